@@ -1,0 +1,244 @@
+#include "core/files.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <system_error>
+
+#include "core/text.h"
+
+namespace ks::core {
+
+std::string joinPath(std::string_view dir, std::string_view name) {
+    if (dir.empty()) return std::string(name);
+    std::string out(dir);
+    if (out.back() != '/') out += '/';
+    out += name;
+    return out;
+}
+
+namespace {
+
+bool matchPart(std::string_view p, std::string_view s) {
+    // Iterative glob with backtracking on the last '*'.
+    std::size_t pi = 0, si = 0, star = std::string_view::npos, mark = 0;
+    while (si < s.size()) {
+        if (pi < p.size() && (p[pi] == '?' || toUpperAscii(p[pi]) == toUpperAscii(s[si]))) {
+            ++pi;
+            ++si;
+        } else if (pi < p.size() && p[pi] == '*') {
+            star = pi++;
+            mark = si;
+        } else if (star != std::string_view::npos) {
+            pi = star + 1;
+            si = ++mark;
+        } else {
+            return false;
+        }
+    }
+    // Trailing '*' and '?' match nothing at the end, as DOS lets them.
+    while (pi < p.size() && (p[pi] == '*' || p[pi] == '?')) ++pi;
+    return pi == p.size();
+}
+
+std::pair<std::string_view, std::string_view> splitExt(std::string_view s) {
+    auto dot = s.rfind('.');
+    if (dot == std::string_view::npos) return {s, {}};
+    return {s.substr(0, dot), s.substr(dot + 1)};
+}
+
+} // namespace
+
+bool wildcardMatch(std::string_view pattern, std::string_view name) {
+    if (pattern == "*.*" || pattern == "*") return true;
+    if (pattern.find('.') == std::string_view::npos) return matchPart(pattern, name);
+    // DOS matches base name and extension separately.
+    auto [pBase, pExt] = splitExt(pattern);
+    auto [sBase, sExt] = splitExt(name);
+    return matchPart(pBase, sBase) && matchPart(pExt, sExt);
+}
+
+std::vector<DirEntry> findFiles(std::string_view dir, std::string_view pattern) {
+    std::vector<std::string_view> patterns;
+    std::size_t start = 0;
+    while (start <= pattern.size()) {
+        auto semi = pattern.find(';', start);
+        auto part = pattern.substr(start, semi == std::string_view::npos ? std::string_view::npos
+                                                                          : semi - start);
+        if (!part.empty()) patterns.push_back(part);
+        if (semi == std::string_view::npos) break;
+        start = semi + 1;
+    }
+    std::vector<DirEntry> out;
+    std::error_code ec;
+    fs::directory_iterator it(fs::path(std::string(dir)), ec);
+    if (ec) return out;
+    for (const auto& entry : it) {
+        std::error_code e2;
+        if (!entry.is_regular_file(e2)) continue;
+        std::string name = entry.path().filename().string();
+        bool match = std::any_of(patterns.begin(), patterns.end(),
+                                 [&](std::string_view p) { return wildcardMatch(p, name); });
+        if (!match) continue;
+        DirEntry d;
+        d.name = name;
+        d.size = entry.file_size(e2);
+        auto ftime = entry.last_write_time(e2);
+        if (!e2) {
+            // g++ 12 lacks clock_cast; the file clock's epoch differs from
+            // the system clock's by a fixed amount.
+            auto sys = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+                ftime - fs::file_time_type::clock::now() + std::chrono::system_clock::now());
+            d.modified = std::chrono::system_clock::to_time_t(sys);
+        }
+        out.push_back(std::move(d));
+    }
+    std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) {
+        int c = compareIgnoreCase(a.name, b.name);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    return out;
+}
+
+std::optional<std::string> findExisting(std::string_view dir, std::string_view name) {
+    std::string exact = joinPath(dir, name);
+    std::error_code ec;
+    if (fs::exists(exact, ec)) return exact;
+    fs::directory_iterator it(fs::path(std::string(dir)), ec);
+    if (ec) return std::nullopt;
+    std::optional<std::string> best;
+    for (const auto& entry : it) {
+        std::string n = entry.path().filename().string();
+        if (equalsIgnoreCase(n, name) && (!best || n < fs::path(*best).filename().string()))
+            best = entry.path().string();
+    }
+    return best;
+}
+
+std::string resolveName(std::string_view dir, std::string_view name) {
+    auto found = findExisting(dir, name);
+    return found ? *found : joinPath(dir, name);
+}
+
+bool fileExists(std::string_view path) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(std::string(path)), ec);
+}
+
+bool dirExists(std::string_view path) {
+    std::error_code ec;
+    return fs::is_directory(fs::path(std::string(path)), ec);
+}
+
+bool pathExists(std::string_view path) {
+    std::error_code ec;
+    return fs::exists(fs::path(std::string(path)), ec);
+}
+
+std::optional<std::uintmax_t> fileSize(std::string_view path) {
+    std::error_code ec;
+    auto size = fs::file_size(fs::path(std::string(path)), ec);
+    if (ec) return std::nullopt;
+    return size;
+}
+
+bool removeFile(std::string_view path) {
+    std::error_code ec;
+    return fs::remove(fs::path(std::string(path)), ec);
+}
+
+std::optional<std::string> readFile(std::string_view path) {
+    std::ifstream in(std::string(path), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return data;
+}
+
+bool atomicWrite(std::string_view path, std::string_view bytes) {
+    fs::path target{std::string(path)};
+    static std::mt19937 rng{std::random_device{}()};
+    fs::path temp = target;
+    temp += ".tmp" + std::to_string(rng() % 1000000);
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+LineReader::LineReader(std::string_view path) : in_(std::string(path), std::ios::binary) {
+    open_ = static_cast<bool>(in_);
+    ended_ = !open_;
+}
+
+std::optional<std::string> LineReader::next(std::size_t width) {
+    if (ended_) return std::nullopt;
+    std::string line;
+    bool any = false;
+    int c;
+    while ((c = in_.get()) != std::char_traits<char>::eof()) {
+        any = true;
+        if (c == 0x1A) { // DOS end-of-file mark
+            ended_ = true;
+            break;
+        }
+        if (c == '\n') return line;
+        if (c == '\r') {
+            if (in_.peek() == '\n') in_.get();
+            return line;
+        }
+        if (line.size() < width) line += static_cast<char>(c);
+    }
+    ended_ = true;
+    if (!any || (line.empty() && c == 0x1A)) return std::nullopt;
+    return line;
+}
+
+std::string LineReader::nextOrEmpty(std::size_t width) {
+    auto line = next(width);
+    return line ? *line : std::string();
+}
+
+bool LineReader::atEnd() {
+    if (ended_) return true;
+    int c = in_.peek();
+    if (c == std::char_traits<char>::eof() || c == 0x1A) ended_ = true;
+    return ended_;
+}
+
+bool writeLines(std::string_view path, const std::vector<std::string>& lines) {
+    std::string data;
+    for (const auto& l : lines) {
+        data += l;
+        data += "\r\n";
+    }
+    return atomicWrite(path, data);
+}
+
+std::optional<std::string> readBlocks(std::string_view path, std::uintmax_t offset, std::size_t count) {
+    std::ifstream in(std::string(path), std::ios::binary);
+    if (!in) return std::nullopt;
+    in.seekg(static_cast<std::streamoff>(offset));
+    std::string data(count * kBlockSize, '\0');
+    in.read(data.data(), static_cast<std::streamsize>(data.size()));
+    data.resize(static_cast<std::size_t>(in.gcount()));
+    return data;
+}
+
+} // namespace ks::core

@@ -1,0 +1,84 @@
+#pragma once
+// File helpers: DOS wildcard search, case-insensitive name lookup, CR LF text
+// lines read up to a width, 128-byte records and atomic replace.
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ks::core {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kBlockSize = 128;
+
+// Joins a directory and a bare name with '/'.
+std::string joinPath(std::string_view dir, std::string_view name);
+
+// DOS wildcard match, letter case ignored. '*' matches any run, '?' one
+// character or nothing at the end of a name part, and "*.*" matches every name
+// (a name without a dot too), as on DOS.
+bool wildcardMatch(std::string_view pattern, std::string_view name);
+
+struct DirEntry {
+    std::string name; // bare file name
+    std::uintmax_t size = 0;
+    std::time_t modified = 0; // local time of the last change
+    bool isDirectory = false;
+};
+
+// Regular files of dir whose names match the pattern (several patterns may be
+// joined with ';'), sorted case-insensitively, so "the first file found" is
+// stable. A missing directory gives an empty list.
+std::vector<DirEntry> findFiles(std::string_view dir, std::string_view pattern);
+
+// The path of an existing file named `name` in dir, whatever its letter case
+// (a packet may hold control.dat); an exact match wins.
+std::optional<std::string> findExisting(std::string_view dir, std::string_view name);
+// The existing file's path, or dir/name when there is none.
+std::string resolveName(std::string_view dir, std::string_view name);
+
+bool fileExists(std::string_view path);
+bool dirExists(std::string_view path);
+bool pathExists(std::string_view path);
+std::optional<std::uintmax_t> fileSize(std::string_view path);
+bool removeFile(std::string_view path);
+
+// Whole files.
+std::optional<std::string> readFile(std::string_view path);
+// Writes through a temporary file in the same directory and renames it over
+// the target, so the target is either the old or the new file.
+bool atomicWrite(std::string_view path, std::string_view bytes);
+
+// Text lines with CR LF (or bare LF) ends. Each read returns at most `width`
+// characters of the next line; the rest of that line is skipped. A ^Z marks
+// the end of a DOS text file.
+class LineReader {
+public:
+    explicit LineReader(std::string_view path);
+    bool isOpen() const { return open_; }
+    // The next line, or nullopt at the end of the file.
+    std::optional<std::string> next(std::size_t width = 255);
+    // The next line, or an empty text at the end ("lines missing at the end
+    // of the file read as empty").
+    std::string nextOrEmpty(std::size_t width = 255);
+    bool atEnd();
+
+private:
+    std::ifstream in_;
+    bool open_ = false;
+    bool ended_ = false;
+};
+
+// Text lines written with CR LF ends through an atomic replace.
+bool writeLines(std::string_view path, const std::vector<std::string>& lines);
+
+// 128-byte block access to binary files.
+std::optional<std::string> readBlocks(std::string_view path, std::uintmax_t offset, std::size_t count);
+
+} // namespace ks::core

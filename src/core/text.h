@@ -1,0 +1,32 @@
+#pragma once
+// Small text helpers over CP437 byte strings.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ks::core {
+
+// Trailing spaces removed; a text of only spaces becomes one space, an empty
+// text stays empty.
+std::string rightTrim(std::string_view text);
+
+// ASCII letter case only: CP437 bytes above 127 are left alone, as the PC did.
+char toUpperAscii(char c);
+std::string toUpper(std::string_view text);
+int compareIgnoreCase(std::string_view a, std::string_view b);
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+bool startsWithIgnoreCase(std::string_view text, std::string_view prefix);
+
+// The whole text as a decimal integer: leading spaces skipped, an optional
+// sign, then digits to the very end. Anything else fails.
+std::optional<long> parseWholeInt(std::string_view text);
+
+// The leading integer of a text (leading spaces, optional sign, digits; the
+// rest ignored); 0 when there are no digits. Like the C library's atoi.
+long leadingInt(std::string_view text);
+
+// Cut to at most n characters.
+std::string cut(std::string_view text, std::size_t n);
+
+} // namespace ks::core

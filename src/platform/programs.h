@@ -1,0 +1,51 @@
+#pragma once
+// Starting outside programs. Never through a shell: a configured command line
+// is split into words, its program name goes through the alias table, and
+// every path is appended as one whole argument.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ks::platform {
+
+// Maps the DOS and Windows program names of the defaults ("PKUNZIP",
+// "NOTEPAD", "TELIX", "calc.exe", ...) to the programs that serve on this
+// system. Names compare without letter case and without a ".EXE" or ".COM".
+class AliasTable {
+public:
+    void set(const std::string& dosName, const std::string& program);
+    // The program for a name, or the name itself when it has no alias.
+    std::string resolve(const std::string& name) const;
+    bool has(const std::string& name) const;
+    const std::map<std::string, std::string>& entries() const { return entries_; }
+
+    static std::string key(const std::string& name);
+
+private:
+    std::map<std::string, std::string> entries_;
+};
+
+// The defaults: PKUNZIP and PKZIP to ks-unpack and ks-pack in programDir, the
+// editors and the Run menu programs to common desktop programs.
+AliasTable defaultAliases(const std::string& programDir);
+
+// Splits a command line into words: blanks separate, double quotes group.
+std::vector<std::string> splitCommandLine(const std::string& commandLine);
+
+// The argument vector for a configured command line plus extra arguments
+// (each kept whole), with the program name resolved through the aliases.
+// Empty when the command line holds no program.
+std::vector<std::string> buildArgv(const std::string& commandLine,
+                                   const std::vector<std::string>& extraArgs,
+                                   const AliasTable& aliases);
+
+class Programs {
+public:
+    virtual ~Programs() = default;
+    // Starts argv[0] with the remaining arguments in workingDir, without
+    // waiting; true when it started.
+    virtual bool start(const std::vector<std::string>& argv, const std::string& workingDir) = 0;
+};
+
+} // namespace ks::platform
