@@ -1,0 +1,42 @@
+#pragma once
+// The main window as the logic sees it: a dialog host for its child controls
+// (edit box 601, combo boxes 539, 532, 584, scroll bar 831, the picture
+// buttons) plus what only a top-level window has.
+
+#include <string>
+
+#include "platform/dialog.h"
+
+namespace ks::platform {
+
+class MainWindowHost : public DialogHost {
+public:
+    // Screen and window-system facts.
+    virtual int screenWidth() const = 0;
+    virtual int screenHeight() const = 0;
+    // The sizing-border factor the window system reports.
+    virtual int borderSize() const = 0;
+
+    // Outer window rectangle in screen pixels.
+    virtual Rect windowRect() const = 0;
+    virtual void setWindowRect(const Rect& rect) = 0;
+    virtual bool isMinimized() const = 0;
+    virtual bool isMaximized() const = 0;
+    // Back from minimised or maximised to a normal window.
+    virtual void restore() = 0;
+    virtual void showWindow() = 0;
+    virtual void hideWindow() = 0;
+    // Closes the window for good: the shutdown runs.
+    virtual void closeWindow() = 0;
+
+    virtual void checkMenuItem(int id, bool checked) = 0;
+    virtual void enableMenuItem(int id, bool enabled) = 0;
+    // Drops down the list of a combo box (List Box commands).
+    virtual void dropDown(int comboId) = 0;
+    // Scroll bar 831.
+    virtual void setScrollRange(int id, int minimum, int maximum) = 0;
+    virtual void setScrollPos(int id, int position) = 0;
+    virtual int scrollPos(int id) const = 0;
+};
+
+} // namespace ks::platform

@@ -1,0 +1,150 @@
+#pragma once
+// The application: owns the long-lived state of the main window (the
+// configuration record, the hidden lists, each module's run-time state) and
+// runs start-up, the size layout, commands and shutdown. The window itself is
+// reached only through the platform interfaces.
+
+#include <array>
+#include <string>
+
+#include "core/string_list.h"
+#include "platform/clock.h"
+#include "platform/edit_box.h"
+#include "platform/help_viewer.h"
+#include "platform/instance_lock.h"
+#include "platform/main_window_host.h"
+#include "platform/programs.h"
+#include "platform/ui.h"
+#include "shell/commands.h"
+#include "shell/config.h"
+
+namespace ks::shell {
+
+struct Services {
+    platform::Ui& ui;
+    platform::MainWindowHost& window;
+    platform::EditBox& editBox;
+    platform::Programs& programs;
+    platform::Clock& clock;
+    platform::InstanceLock& lock;
+    platform::HelpViewer& helpViewer;
+    platform::AliasTable aliases;
+};
+
+// The hidden lists of the main window: plain string lists, never widgets.
+// (The visible combo boxes 539, 532 and 584 belong to the window host.)
+struct HiddenLists {
+    core::StringList indexLines{true};     // 534
+    core::StringList pickOffsets{true};    // 585
+    core::StringList confNames{true};      // 530
+    core::StringList confNumbers{true};    // 531
+    core::StringList runOffsets{true};     // 533
+    core::StringList messageOffsets{true}; // 535
+    core::StringList users{true};          // 536
+    core::StringList subjects{true};       // 537
+    core::StringList dictionary{true};     // 541
+    core::StringList soundMap{true};       // 542
+    core::StringList routes{true};         // 543
+    core::StringList searchResults{true};  // 544
+};
+
+// Texts shared by many modules.
+inline constexpr const char* kNoMessagesText = "\r\nNo messages found.";
+inline constexpr const char* kNoPacketOpened = "No packet opened.";
+
+class App {
+public:
+    App(Services services, std::string startDirectory);
+
+    // Main window construction, before the window is shown: the default
+    // window rectangle for this screen.
+    void construct();
+    // The start-up sequence. False when the program must end at once (a
+    // second copy, or a start directory the paths cannot hold); the window
+    // is then closed without any of the shutdown's saving.
+    bool startup(bool firstInstance);
+    // The shutdown sequence of the main window's destruction.
+    void shutdown();
+    bool shutDown() const { return shutDown_; }
+
+    // Window events.
+    enum class SizeKind { Restored, Maximized, Minimized };
+    void onSize(SizeKind kind, int clientWidth, int clientHeight);
+    void onMove(int left, int top);
+    void onTimer(int timerId);
+    void onCommand(int id, platform::Notice notice = platform::Notice::Clicked);
+    void onMouse(const platform::MouseEvent& event);
+    void onPaint(platform::Canvas& canvas);
+    // Changes of the message text box.
+    void onEditChange();
+
+    // Exit with confirmation (button 511 and command 105).
+    void exitWithConfirmation();
+
+    // Menu state: whether an item can be chosen now.
+    bool commandAvailable(int id) const;
+
+    ConfigRecord& config() { return config_; }
+    const ConfigRecord& config() const { return config_; }
+    const std::string& startDirectory() const { return startDirectory_; }
+    HiddenLists& lists() { return lists_; }
+    CommandMap& commands() { return commands_; }
+    Services& services() { return services_; }
+    int clientWidth() const { return clientWidth_; }
+    int clientHeight() const { return clientHeight_; }
+    bool busy() const { return busy_; }
+    void setBusy(bool busy) { busy_ = busy; }
+
+    // Message boxes captioned with the application title.
+    platform::Answer message(const std::string& text, platform::Icon icon,
+                             platform::Buttons buttons = platform::Buttons::Ok);
+
+    // Text box file exchange (Import Text, Export Text and the user editor).
+    bool loadTextFile(const std::string& path);
+    bool saveTextBox(const std::string& path);
+
+private:
+    void bindCommands();
+    void bindEditCommands();
+    void bindTextFileCommands();
+    void bindRunCommands();
+    void bindComboCommands();
+    void onComboNotice(int id, platform::Notice notice);
+    void importText();
+    void exportText();
+    void userEditor();
+    void runProgram(const std::string& commandLine);
+    std::string textFileSpec() const;
+    void reportUnmadeDirectories();
+
+    // Operations other modules fill in; until then they do nothing.
+    void startupPacketCheck() {}
+    void showGoodbye() {}
+    void saveUserList() {}
+    void saveIndexFile() {}
+    void exitQuestion() {}
+    void packetTick() {}
+    void refreshView() {}
+    void playSound(int slot) { (void)slot; }
+
+    Services services_;
+    std::string startDirectory_;
+    ConfigRecord config_;
+    HiddenLists lists_;
+    CommandMap commands_;
+    std::array<std::uint8_t, 4> workingColours_{0, 15, 3, 4};
+    platform::FontRecord font_;
+
+    int clientWidth_ = 0, clientHeight_ = 0;
+    int prevClientWidth_ = 0, prevClientHeight_ = 0;
+    bool secondCopy_ = false;
+    bool startedUp_ = false;
+    bool shutDown_ = false;
+    bool busy_ = false;
+    bool compositionStarted_ = false;
+    bool readMarksWritten_ = false;
+    int tickCounter_ = 0;
+    std::string packetPath_ = kNoPacketOpened;
+};
+
+} // namespace ks::shell

@@ -1,0 +1,31 @@
+#pragma once
+// The main window's children and where the size message puts them.
+
+#include "platform/dialog.h"
+#include "shell/config.h"
+
+namespace ks::shell {
+
+inline constexpr const char* kApplicationTitle = "Kestrelon 2.10";
+inline constexpr const char* kApplicationName = "Kestrelon";
+// The window background where no child and no painted text covers it.
+inline constexpr int kBackgroundRed = 64, kBackgroundGreen = 128, kBackgroundBlue = 64;
+inline constexpr int kHeaderHeight = 59; // rows 0..58
+inline constexpr int kButtonWidth = 64, kButtonHeight = 30;
+inline constexpr int kComboRowHeight = 24;
+inline constexpr int kDroppedHeight = 430;
+
+// The visible children with their creation geometry, in creation order.
+const platform::DialogTemplate& mainWindowTemplate();
+
+// Applies the layout of a size message of client size W x H to the host's
+// children (without repainting).
+void layOutChildren(platform::DialogHost& host, const ConfigRecord& config, int clientWidth,
+                    int clientHeight);
+
+// The button bar's twelve hideable buttons (all but Next and Last).
+bool isHideableButton(int id);
+void showButtonBar(platform::DialogHost& host, int clientWidth, int clientHeight);
+void hideButtonBar(platform::DialogHost& host, int clientWidth, int clientHeight);
+
+} // namespace ks::shell
