@@ -1,0 +1,29 @@
+#!/bin/bash
+# Installs the Debian 12 packages the build and the tests need, when missing.
+# As root it installs them; otherwise it prints the one command to run.
+set -euo pipefail
+
+packages=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libarchive-dev
+          googletest libgtest-dev libbenchmark-dev xvfb xauth)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+    echo "Some packages are missing. Install them with:"
+    echo "sudo apt-get install ${missing[*]}"
+    exit 1
+fi
