@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/string_list.h"
+#include "packets/current_message.h"
 #include "platform/clock.h"
 #include "platform/edit_box.h"
 #include "platform/help_viewer.h"
@@ -99,6 +100,20 @@ public:
     platform::Answer message(const std::string& text, platform::Icon icon,
                              platform::Buttons buttons = platform::Buttons::Ok);
 
+    // Load message: the message at the current pick-list position, read from
+    // the current folder and handed to the display.
+    void loadMessage();
+    // The file of the current folder: a database in the start directory,
+    // MESSAGES.DAT in WORK for the INBOX, or the outbox file in OUTBOX.
+    std::string folderFilePath() const;
+    const packets::CurrentMessage& currentMessage() const { return message_; }
+    std::string bbsId() const { return config_.text(cfg::kBbsId); }
+    // A new BBS ID and the names derived from it.
+    void setBbsId(const std::string& bbsId);
+    const std::string& outboxFileName() const { return outboxFile_; }
+    const std::string& infoFileName() const { return infoFile_; }
+    bool compositionStarted() const { return compositionStarted_; }
+
     // Text box file exchange (Import Text, Export Text and the user editor).
     bool loadTextFile(const std::string& path);
     bool saveTextBox(const std::string& path);
@@ -116,6 +131,7 @@ private:
     void runProgram(const std::string& commandLine);
     std::string textFileSpec() const;
     void reportUnmadeDirectories();
+    void checkBbsTag(const packets::HeaderBlock& header);
 
     // Operations other modules fill in; until then they do nothing.
     void startupPacketCheck() {}
@@ -126,6 +142,13 @@ private:
     void packetTick() {}
     void refreshView() {}
     void playSound(int slot) { (void)slot; }
+    void layOutBody() {}
+    void resetTextView() {}
+    void drawHeaderPanel() {}
+    void afterLoadUpdate() {}
+    void markRead() {}
+    void announceMessage() {}
+    void autoSteal() {}
 
     Services services_;
     std::string startDirectory_;
@@ -145,6 +168,8 @@ private:
     bool readMarksWritten_ = false;
     int tickCounter_ = 0;
     std::string packetPath_ = kNoPacketOpened;
+    packets::CurrentMessage message_;
+    std::string outboxFile_, infoFile_;
 };
 
 } // namespace ks::shell

@@ -1,0 +1,77 @@
+#include "core/files.h"
+#include "packets/bbs_info.h"
+#include "packets/message_record.h"
+#include "shell/app.h"
+
+namespace ks::shell {
+
+using platform::Icon;
+
+std::string App::folderFilePath() const {
+    const std::string name = config_.text(cfg::kFolderFileName);
+    switch (config_.folderKind()) {
+    case FolderKind::Inbox:
+        return core::resolveName(config_.path(kWorkPath), "MESSAGES.DAT");
+    case FolderKind::Outbox:
+        return core::resolveName(core::joinPath(startDirectory_, "OUTBOX"), name);
+    case FolderKind::Database:
+    default:
+        return core::resolveName(startDirectory_, name);
+    }
+}
+
+void App::setBbsId(const std::string& bbsId) {
+    config_.setText(cfg::kBbsId, bbsId);
+    auto names = packets::deriveNames(bbsId);
+    outboxFile_ = names.outboxFile;
+    infoFile_ = names.infoFile;
+}
+
+void App::checkBbsTag(const packets::HeaderBlock& header) {
+    std::string current = bbsId();
+    if (current.empty()) return;
+    auto tag = packets::bbsTagOf(header);
+    if (!tag || *tag == current) return;
+    std::string id = *tag;
+    packets::readBbsInformation(startDirectory_, id, config_, {lists_.confNumbers, lists_.confNames});
+    setBbsId(id);
+}
+
+void App::loadMessage() {
+    compositionStarted_ = false;
+    services_.editBox.hide();
+    std::string file = folderFilePath();
+    if (!core::fileExists(file)) return;
+    int position = config_.i16(cfg::kPickListPosition);
+    packets::HeaderBlock header{};
+    switch (packets::readMessageAt(file, lists_.pickOffsets.get(position - 1), header, message_)) {
+    case packets::LoadError::None:
+        break;
+    case packets::LoadError::SeekDecodeError:
+        message("\r\nSeek decode error.", Icon::Stop);
+        return;
+    case packets::LoadError::SeekPastEof:
+        message("\r\nSeek past EOF.", Icon::Stop);
+        return;
+    case packets::LoadError::NoFile:
+        return;
+    case packets::LoadError::ReadFailed:
+        message("\r\nCannot read\r\n" + file, Icon::Stop);
+        return;
+    }
+    packets::decodeHeader(header, config_);
+    checkBbsTag(header);
+    // An unknown conference keeps the name shown for the previous message.
+    if (auto name = packets::lookUpConferenceName(message_.conference, {lists_.confNumbers, lists_.confNames}))
+        message_.conferenceName = *name;
+    layOutBody();
+    resetTextView();
+    drawHeaderPanel();
+    refreshView();
+    afterLoadUpdate();
+    markRead();
+    announceMessage();
+    if (config_.byte(cfg::kAutoGrabOff) == 0) autoSteal();
+}
+
+} // namespace ks::shell

@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/files.h"
+#include "packet_builder/qwk_builder.h"
+#include "platform/memory_edit_box.h"
+#include "shell/app.h"
+#include "shell/main_window_layout.h"
+#include "support/fake_instance_lock.h"
+#include "support/fake_main_window.h"
+#include "support/fake_programs.h"
+#include "support/fake_ui.h"
+#include "support/temp_dir.h"
+
+namespace ks::test {
+namespace {
+
+using platform::Answer;
+using platform::Icon;
+using platform::Notice;
+using shell::App;
+namespace cfg = shell::cfg;
+namespace ctl = shell::ctl;
+
+struct FakeHelpViewer : platform::HelpViewer {
+    std::vector<std::string> opened;
+    bool showIndex(const std::string& file) override {
+        opened.push_back(file);
+        return true;
+    }
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    TempDir home;
+    FakeUi ui;
+    FakeMainWindow window;
+    platform::MemoryEditBox editBox;
+    FakePrograms programs;
+    platform::FixedClock clock;
+    FakeInstanceLock lock;
+    FakeHelpViewer help;
+    std::unique_ptr<App> app;
+
+    App& makeApp(const std::string& startDir) {
+        app = std::make_unique<App>(
+            shell::Services{ui, window, editBox, programs, clock, lock, help, platform::defaultAliases("/opt/ks")},
+            startDir);
+        app->construct();
+        return *app;
+    }
+    App& start() {
+        makeApp(home.path());
+        EXPECT_TRUE(app->startup(true));
+        return *app;
+    }
+    std::vector<std::string> messageTexts() const {
+        std::vector<std::string> out;
+        for (const auto& m : ui.messages()) out.push_back(m.text);
+        return out;
+    }
+};
+
+TEST_F(AppTest, FirstStartMakesTheDirectoriesAndShutdownWritesTheFiles) {
+    start();
+    for (const char* d : {"QWK", "REP", "WORK", "BACKUPS", "DATABASE", "OUTBOX"})
+        EXPECT_TRUE(core::dirExists(home.file(d))) << d;
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(window.caption, "Kestrelon 2.10");
+    EXPECT_EQ(window.timers.at(ctl::kMainTimer), 1000);
+    EXPECT_TRUE(window.menuChecks.at(shell::cmd::kColorText));
+    EXPECT_FALSE(window.menuChecks.at(shell::cmd::kEditBox));
+    // Nothing is written before shutdown.
+    EXPECT_FALSE(home.exists("KS.CFG"));
+
+    window.window = {10, 20, 730, 530};
+    app->shutdown();
+    std::string cfgBytes = home.read("KS.CFG");
+    ASSERT_EQ(cfgBytes.size(), 5632u);
+    EXPECT_EQ(cfgBytes.substr(308, 13), std::string("MESSAGES.DAT\0", 13));
+    EXPECT_EQ(cfgBytes.substr(548, home.path().size() + 5), home.path() + "/WORK");
+    EXPECT_EQ(static_cast<unsigned char>(cfgBytes[371]), 10); // window left
+    EXPECT_EQ(static_cast<unsigned char>(cfgBytes[375]), 730 & 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(cfgBytes[376]), 730 >> 8);
+    std::string pth = home.read("KS.PTH");
+    ASSERT_EQ(pth.size(), 1280u);
+    EXPECT_EQ(pth, cfgBytes.substr(412, 1280));
+    EXPECT_FALSE(window.shown);
+}
+
+TEST_F(AppTest, SecondCopySaysSoAndTouchesNothing) {
+    makeApp(home.path());
+    EXPECT_FALSE(app->startup(false));
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].text, "\r\nKS already running!");
+    EXPECT_EQ(ui.messages()[0].caption, ""); // the system's default caption
+    EXPECT_EQ(ui.messages()[0].icon, Icon::Stop);
+    EXPECT_TRUE(window.closed);
+    app->shutdown();
+    EXPECT_TRUE(std::filesystem::is_empty(home.path()));
+}
+
+TEST_F(AppTest, StartDirectoryTooLongForThePathSlotsEndsWithoutWriting) {
+    std::string deep = home.path() + "/" + std::string(60, 'd');
+    std::filesystem::create_directories(deep);
+    makeApp(deep);
+    EXPECT_FALSE(app->startup(true));
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_NE(ui.messages()[0].text.find("is too long"), std::string::npos);
+    EXPECT_NE(ui.messages()[0].text.find("67 characters"), std::string::npos);
+    app->shutdown();
+    EXPECT_TRUE(std::filesystem::is_empty(deep));
+}
+
+TEST_F(AppTest, ConfigurationOfTheWrongSizeIsReplacedByDefaults) {
+    home.write("KS.CFG", std::string(5631, 'x'));
+    start();
+    ASSERT_EQ(messageTexts(), std::vector<std::string>{"New KS.CFG created."});
+    EXPECT_EQ(ui.messages()[0].caption, "");
+    EXPECT_TRUE(window.shown); // the window shows before the message
+    EXPECT_FALSE(home.exists("KS.CFG"));
+    EXPECT_EQ(app->config().text(cfg::kFolderFileName), "MESSAGES.DAT");
+}
+
+TEST_F(AppTest, PathsFromAnotherStartDirectoryAreReset) {
+    shell::ConfigRecord old;
+    old.setDefaults();
+    old.setDefaultPaths("/somewhere/else");
+    old.setPacketInfo(shell::kArchiverCommand, "MYZIP");
+    ASSERT_TRUE(shell::savePaths(old, home.path()));
+    start();
+    ASSERT_EQ(messageTexts(), std::vector<std::string>{"Startup error. Paths reset."});
+    EXPECT_EQ(ui.messages()[0].caption, "Kestrelon 2.10");
+    EXPECT_EQ(app->config().path(shell::kWorkPath), home.path() + "/WORK");
+    // KS.PTH is written at once, and the archiver command it held survives.
+    std::string pth = home.read("KS.PTH");
+    EXPECT_EQ(pth.substr(548 - 412, home.path().size() + 5), home.path() + "/WORK");
+    EXPECT_EQ(app->config().packetInfo(shell::kArchiverCommand), "MYZIP");
+}
+
+TEST_F(AppTest, DefaultWindowRectangleDependsOnTheScreen) {
+    window.screenW = 640;
+    window.screenH = 480;
+    start();
+    EXPECT_EQ(window.window, (platform::Rect{0, 46, 640, 388}));
+    FakeMainWindow other;
+    other.screenW = 1280;
+    other.screenH = 1024;
+    App second({ui, other, editBox, programs, clock, lock, help, {}}, home.path() + "x");
+    second.construct();
+    EXPECT_EQ(second.config().i16(cfg::kWindowLeft), 40);
+    EXPECT_EQ(second.config().i16(cfg::kWindowTop), (1024 - 520) / 2);
+    EXPECT_EQ(second.config().i16(cfg::kWindowWidth), 720);
+    EXPECT_EQ(second.config().i16(cfg::kWindowHeight), 520);
+}
+
+TEST_F(AppTest, SizeMessageLaysOutTheChildren) {
+    start();
+    app->onSize(App::SizeKind::Restored, 700, 480);
+    EXPECT_EQ(window.child(ctl::kFolderCombo).rect, (platform::Rect{0, 456, 140, 430}));
+    EXPECT_EQ(window.child(ctl::kConferenceCombo).rect, (platform::Rect{140, 456, 140, 430}));
+    EXPECT_EQ(window.child(ctl::kPickCombo).rect, (platform::Rect{280, 456, 420, 430}));
+    EXPECT_EQ(window.child(ctl::kButtonExit).rect, (platform::Rect{636, 389, 64, 30}));
+    EXPECT_EQ(window.child(ctl::kButtonNext).rect, (platform::Rect{636, -1, 64, 30}));
+    // Button bar "None" (the default): the text area spans the whole width.
+    EXPECT_EQ(window.child(ctl::kEditBox).rect, (platform::Rect{0, 59, 700, 398}));
+    EXPECT_EQ(window.child(ctl::kScrollBar).rect, (platform::Rect{683, 59, 17, 397}));
+    EXPECT_FALSE(window.child(ctl::kButtonReply).visible);
+    EXPECT_TRUE(window.child(ctl::kButtonNext).visible);
+    EXPECT_TRUE(window.child(ctl::kButtonLast).visible);
+    EXPECT_EQ(app->config().i16(cfg::kWindowWidth), 700 + 2 + 2);
+    EXPECT_EQ(app->config().i16(cfg::kWindowHeight), 480 + 2 + 40);
+
+    // The same size again moves nothing; minimising changes nothing.
+    window.move(ctl::kPickCombo, 1, 2, 3, 4, false);
+    app->onSize(App::SizeKind::Restored, 700, 480);
+    app->onSize(App::SizeKind::Minimized, 0, 0);
+    EXPECT_EQ(window.child(ctl::kPickCombo).rect, (platform::Rect{1, 2, 3, 4}));
+}
+
+TEST_F(AppTest, ButtonBarOnTheRightNarrowsTheTextArea) {
+    shell::ConfigRecord stored;
+    stored.setDefaults();
+    stored.setDefaultPaths(home.path());
+    stored.setByte(cfg::kButtonBar, 1);
+    ASSERT_TRUE(shell::saveConfiguration(stored, home.path()));
+    start();
+    app->onSize(App::SizeKind::Restored, 700, 480);
+    EXPECT_EQ(window.child(ctl::kEditBox).rect, (platform::Rect{0, 59, 636, 398}));
+    EXPECT_EQ(window.child(ctl::kScrollBar).rect, (platform::Rect{619, 59, 17, 397}));
+    EXPECT_TRUE(window.child(ctl::kButtonReply).visible);
+}
+
+TEST_F(AppTest, ExitAsksAndOnlyYesCloses) {
+    start();
+    ui.setNextAnswer(Answer::No);
+    app->onCommand(shell::cmd::kExit);
+    EXPECT_FALSE(window.closed);
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(ui.lastMessage()->text, "\r\nExit Kestrelon?");
+    EXPECT_EQ(ui.lastMessage()->icon, Icon::Exclamation);
+    EXPECT_EQ(ui.lastMessage()->buttons, platform::Buttons::YesNo);
+    ui.setNextAnswer(Answer::Yes);
+    app->onCommand(ctl::kButtonExit);
+    EXPECT_TRUE(window.closed);
+}
+
+TEST_F(AppTest, CombosWidenWhileDroppedAndNarrowAgain) {
+    start();
+    app->onSize(App::SizeKind::Restored, 700, 480);
+    struct Case {
+        int id;
+        platform::Rect dropped, closed;
+    } cases[] = {
+        {ctl::kFolderCombo, {0, 456, 280, 430}, {0, 456, 140, 430}},
+        {ctl::kConferenceCombo, {140, 456, 280, 430}, {140, 456, 140, 430}},
+        {ctl::kPickCombo, {140, 456, 560, 430}, {280, 456, 420, 430}},
+    };
+    for (const auto& c : cases) {
+        int repaints = window.child(c.id).repaints;
+        app->onCommand(c.id, Notice::DropDown);
+        EXPECT_EQ(window.child(c.id).rect, c.dropped) << c.id;
+        EXPECT_EQ(window.child(c.id).repaints, repaints) << "no repaint while dropping";
+        app->onCommand(c.id, Notice::KillFocus); // ignored
+        EXPECT_EQ(window.child(c.id).rect, c.dropped);
+        app->onCommand(c.id, Notice::CloseUp);
+        EXPECT_EQ(window.child(c.id).rect, c.closed) << c.id;
+        EXPECT_EQ(window.child(c.id).repaints, repaints + 1);
+    }
+    app->onCommand(shell::cmd::kConferencesListBox);
+    EXPECT_EQ(window.droppedDown, std::vector<int>{ctl::kConferenceCombo});
+}
+
+TEST_F(AppTest, ImportTextSplitsLongPictureLinesAndRemembersTheMask) {
+    start();
+    std::string longLine = std::string(160, 'a') + "|" + std::string(139, 'b');
+    home.write("NOTES.TXT", "first\r\n" + longLine + "\r\n");
+    ui.setNextOpenFile(home.file("NOTES.TXT"));
+    app->onCommand(shell::cmd::kImportText);
+    EXPECT_EQ(ui.fileDialogs().at(0).prompt, home.path() + "/*.txt");
+    EXPECT_EQ(editBox.lineText(0), "first");
+    EXPECT_EQ(editBox.lineText(1), std::string(160, 'a'));
+    EXPECT_EQ(editBox.lineText(2), "!|" + std::string(139, 'b'));
+    EXPECT_EQ(app->config().text(cfg::kTextFileMask), "*.TXT");
+    EXPECT_FALSE(app->busy());
+    ui.setNextSaveFile(home.file("OUT.TXT"));
+    app->onCommand(shell::cmd::kExportText);
+    EXPECT_EQ(ui.fileDialogs().at(1).prompt, home.path() + "/*.TXT");
+    EXPECT_EQ(home.read("OUT.TXT"), "first\r\n" + std::string(160, 'a') + "\r\n!|" + std::string(139, 'b') +
+                                        "\r\n\r\n");
+}
+
+TEST_F(AppTest, UserEditorStartsWithoutAShellAndReloadsTheText) {
+    start();
+    editBox.setText("hello\r\nworld");
+    app->onCommand(shell::cmd::kUserEditor);
+    ASSERT_EQ(programs.starts().size(), 1u);
+    EXPECT_EQ(programs.starts()[0].argv,
+              (std::vector<std::string>{"xdg-open", home.file("USEREDIT.TXT")}));
+    EXPECT_EQ(ui.lastMessage()->text, "\r\nWait for editor.");
+    EXPECT_EQ(editBox.lineText(0), "hello");
+    EXPECT_EQ(editBox.lineText(1), "world");
+
+    programs.setStartSucceeds(false);
+    app->onCommand(shell::cmd::kUserEditor);
+    EXPECT_EQ(ui.lastMessage()->text, "\r\nUser editor failed.");
+    EXPECT_EQ(ui.lastMessage()->icon, Icon::Stop);
+    EXPECT_EQ(editBox.lineText(0), "hello");
+}
+
+TEST_F(AppTest, RunMenuProgramsGoThroughTheAliasTable) {
+    start();
+    app->onCommand(805);
+    app->onCommand(808);
+    ASSERT_EQ(programs.starts().size(), 2u);
+    EXPECT_EQ(programs.starts()[0].argv, std::vector<std::string>{"gnome-calculator"});
+    EXPECT_EQ(programs.starts()[1].argv, (std::vector<std::string>{"gucharmap", "terminal"}));
+}
+
+TEST_F(AppTest, HelpIndexShowsTheNewUserLinesAndItsButtonOpensTheHelpFile) {
+    start();
+    ui.onDialog("KSHELP", [](FakeDialogHost& host, platform::DialogLogic&) {
+        host.press(205);
+        host.press(1);
+        return 0;
+    });
+    app->onCommand(shell::cmd::kHelpIndex);
+    ASSERT_EQ(ui.dialogsRun(), std::vector<std::string>{"KSHELP"});
+    EXPECT_EQ(ui.lastDialog()->text(150), "Here are some basic operations for new users:");
+    EXPECT_EQ(ui.lastDialog()->text(154), "To enable the new routing use Conferences|Route.");
+    EXPECT_EQ(help.opened, std::vector<std::string>{"KS.HLP"});
+    // OK slid 102 pixels to the right before the dialog closed.
+    EXPECT_EQ(ui.lastDialog()->rect(1).x, 428 + 102);
+}
+
+TEST_F(AppTest, CommandsWithoutAnActionYetAreNotAvailable) {
+    start();
+    EXPECT_TRUE(app->commandAvailable(shell::cmd::kExit));
+    EXPECT_TRUE(app->commandAvailable(shell::cmd::kAbout));
+    EXPECT_FALSE(app->commandAvailable(shell::cmd::kUndo));
+    EXPECT_FALSE(app->commandAvailable(shell::cmd::kPickCustom));
+    // Tab and Ctrl+W have a place in the table but do nothing.
+    app->onCommand(shell::cmd::kNoAction2);
+    EXPECT_TRUE(ui.messages().empty());
+}
+
+class LoadMessageTest : public AppTest {
+protected:
+    void SetUp() override {
+        start();
+        builder::QwkBuilder b;
+        builder::ControlInfo info;
+        info.bbsId = "NODE";
+        b.setControl(info);
+        b.addConference(0, "Main Board");
+        builder::MessageSpec m;
+        m.to = "JOHN DOE";
+        m.from = "SYSOP";
+        m.subject = "Welcome";
+        m.conference = 0;
+        m.bodyLines = {"Hello there.", "Bye."};
+        b.addMessage(m);
+        ASSERT_TRUE(b.writeTo(home.file("WORK")));
+        app->lists().confNumbers.append("0");
+        app->lists().confNames.append("Main Board - 0");
+    }
+    void loadAt(const std::string& offsetText) {
+        app->lists().pickOffsets.clear();
+        app->lists().pickOffsets.append(offsetText);
+        app->config().setI16(cfg::kPickListPosition, 1);
+        app->loadMessage();
+    }
+};
+
+TEST_F(LoadMessageTest, LoadsTheHeaderAndBodyAtTheOffset) {
+    loadAt("128");
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(app->config().text(cfg::kMsgTo), "JOHN DOE                 ");
+    EXPECT_EQ(app->currentMessage().conferenceName, "Main Board - 0");
+    EXPECT_EQ(std::string(app->currentMessage().bodyText().substr(0, 13)), "Hello there.\xE3");
+    EXPECT_FALSE(editBox.isVisible());
+}
+
+TEST_F(LoadMessageTest, OffsetErrorsAreReportedAndNothingIsLoaded) {
+    struct Case {
+        std::string offset, message;
+    } cases[] = {{"abc", "\r\nSeek decode error."}, {"300", "\r\nSeek past EOF."}};
+    for (const auto& c : cases) {
+        loadAt(c.offset);
+        ASSERT_NE(ui.lastMessage(), nullptr) << c.offset;
+        EXPECT_EQ(ui.lastMessage()->text, c.message);
+        EXPECT_EQ(ui.lastMessage()->icon, Icon::Stop);
+        EXPECT_EQ(ui.lastMessage()->caption, "Kestrelon 2.10");
+    }
+    EXPECT_EQ(app->config().text(cfg::kMsgTo), "");
+}
+
+} // namespace
+} // namespace ks::test
