@@ -1,1 +1,83 @@
-int main() { return 0; }
+// ks-mkpacket: writes the demo packet or a generated benchmark packet.
+
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/files.h"
+#include "core/text.h"
+#include "packet_builder/demo_packet.h"
+
+namespace {
+
+// Bigger packets outgrow the memory the builder keeps them in.
+constexpr long kMaxGenerated = 200000;
+
+constexpr const char* kUsage =
+    "usage: ks-mkpacket --demo OUTDIR             write OUTDIR/DEMO.QWK\n"
+    "       ks-mkpacket --demo-unpacked DIR       write the demo packet's files into DIR\n"
+    "       ks-mkpacket --generate N SEED OUT.QWK write a packet of N generated messages\n";
+
+int usage() {
+    std::cerr << kUsage;
+    return 2;
+}
+
+int failed(const std::string& path) {
+    std::cerr << "ks-mkpacket: cannot write " << path << "\n";
+    return 1;
+}
+
+bool makeDir(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return ks::core::dirExists(dir);
+}
+
+int writeDemo(const std::string& dir) {
+    if (!makeDir(dir)) return failed(dir);
+    auto packet = ks::builder::demoPacket();
+    std::string path = ks::core::joinPath(dir, packet.control().bbsId + ".QWK");
+    return packet.writePacket(path) ? 0 : failed(path);
+}
+
+int writeDemoUnpacked(const std::string& dir) {
+    return ks::builder::demoPacket().writeTo(dir) ? 0 : failed(dir);
+}
+
+std::optional<long> parseCount(const std::string& text, long low, long high) {
+    auto value = ks::core::parseWholeInt(text);
+    if (!value || *value < low || *value > high) return std::nullopt;
+    return value;
+}
+
+int writeGenerated(const std::string& countText, const std::string& seedText,
+                   const std::string& path) {
+    auto count = parseCount(countText, 1, kMaxGenerated);
+    auto seed = parseCount(seedText, 0, 4294967295L);
+    if (!count) {
+        std::cerr << "ks-mkpacket: N must be a number from 1 to " << kMaxGenerated << "\n";
+        return 2;
+    }
+    if (!seed) {
+        std::cerr << "ks-mkpacket: SEED must be a number from 0 to 4294967295\n";
+        return 2;
+    }
+    auto packet =
+        ks::builder::generatedPacket(static_cast<int>(*count), static_cast<unsigned>(*seed));
+    return packet.writePacket(path) ? 0 : failed(path);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "--demo") return writeDemo(args[1]);
+    if (args.size() == 2 && args[0] == "--demo-unpacked") return writeDemoUnpacked(args[1]);
+    if (args.size() == 4 && args[0] == "--generate")
+        return writeGenerated(args[1], args[2], args[3]);
+    return usage();
+}

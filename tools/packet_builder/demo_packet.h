@@ -1,0 +1,21 @@
+#pragma once
+// Ready-made packets: the demo packet of BBS DEMO, whose messages show every
+// kind of body the reader displays, and generated packets of any size for
+// benchmarks.
+
+#include "packet_builder/qwk_builder.h"
+
+namespace ks::builder {
+
+// BBS "Kestrel's Nest BBS" (ID DEMO) for the user JOHN DOE: six conferences
+// (one numbered 1001), personal and private mail, messages to ALL, quotes,
+// tear lines and taglines, ANSI art, "@X" colours, a "!|" picture, Re: chains
+// and the WELCOME, NEWS, GOODBYE, NEWFILES.DAT and bulletin files.
+QwkBuilder demoPacket();
+
+// BBS BENCH: 50 conferences and `messages` messages of 2 to 20 blocks with
+// names, subjects, Re: chains, quotes and taglines; the same seed gives the
+// same bytes.
+QwkBuilder generatedPacket(int messages, unsigned seed);
+
+} // namespace ks::builder
