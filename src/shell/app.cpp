@@ -94,9 +94,21 @@ bool App::startup(bool firstInstance) {
     bool colourView = config_.byte(cfg::kColourTextView) == 1;
     window.checkMenuItem(cmd::kColorText, colourView);
     window.checkMenuItem(cmd::kEditBox, !colourView);
+    showMessageArea(colourView);
     startedUp_ = true;
     startupPacketCheck();
     return true;
+}
+
+void App::showMessageArea(bool colourView) {
+    // The Color Text view paints the text with the scroll bar at its right;
+    // the Edit Box view shows the text box instead.
+    auto& window = services_.window;
+    if (colourView)
+        services_.editBox.hide();
+    else
+        services_.editBox.show();
+    window.setVisible(ctl::kScrollBar, colourView);
 }
 
 void App::reportUnmadeDirectories() {

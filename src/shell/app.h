@@ -131,6 +131,7 @@ private:
     void runProgram(const std::string& commandLine);
     std::string textFileSpec() const;
     void reportUnmadeDirectories();
+    void showMessageArea(bool colourView);
     void checkBbsTag(const packets::HeaderBlock& header);
 
     // Operations other modules fill in; until then they do nothing.

@@ -71,6 +71,9 @@ TEST_F(AppTest, FirstStartMakesTheDirectoriesAndShutdownWritesTheFiles) {
     EXPECT_EQ(window.timers.at(ctl::kMainTimer), 1000);
     EXPECT_TRUE(window.menuChecks.at(shell::cmd::kColorText));
     EXPECT_FALSE(window.menuChecks.at(shell::cmd::kEditBox));
+    // The Color Text view: painted text and its scroll bar, no text box.
+    EXPECT_FALSE(editBox.isVisible());
+    EXPECT_TRUE(window.child(ctl::kScrollBar).visible);
     // Nothing is written before shutdown.
     EXPECT_FALSE(home.exists("KS.CFG"));
 
