@@ -29,7 +29,7 @@ public:
     virtual int lineCount() const = 0; // an empty box has one line
     // Position of the first character of a line; -1 when out of range.
     virtual int lineIndex(int line) const = 0;
-    // Length of the line holding the position (without its line end).
+    // Length of a line, by line number (without its line end).
     virtual int lineLength(int line) const = 0;
     virtual int lineFromChar(int position) const = 0;
     virtual std::string lineText(int line) const = 0;

@@ -1,0 +1,40 @@
+#include "qt/accelerators.h"
+
+#include <QKeyEvent>
+
+#include "shell/commands.h"
+
+namespace ks::qt {
+
+using shell::KeyKind;
+
+namespace {
+
+bool matches(const shell::Accelerator& a, int key, Qt::KeyboardModifiers mods) {
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool alt = mods & Qt::AltModifier;
+    const bool keypad = mods & Qt::KeypadModifier;
+    switch (a.kind) {
+    case KeyKind::Ctrl:
+        // Ctrl+I is also the Tab key: both produce the character 9.
+        if (a.key == 'I' && key == Qt::Key_Tab && !ctrl && !alt) return true;
+        return ctrl && !alt && key == Qt::Key_A + (a.key - 'A');
+    case KeyKind::CtrlApostrophe:
+        return ctrl && !alt && key == Qt::Key_Apostrophe;
+    case KeyKind::Function:
+        return !ctrl && !alt && key == Qt::Key_F1 + (a.key - 1);
+    case KeyKind::Numpad:
+        return keypad && !ctrl && !alt && key == Qt::Key_0 + a.key;
+    }
+    return false;
+}
+
+} // namespace
+
+int acceleratorCommand(const QKeyEvent& event) {
+    for (const auto& a : shell::accelerators())
+        if (matches(a, event.key(), event.modifiers())) return a.command;
+    return 0;
+}
+
+} // namespace ks::qt

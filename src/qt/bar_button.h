@@ -1,0 +1,25 @@
+#pragma once
+// A picture push button of the button bar: its caption and a small symbol,
+// drawn raised, pressed or focused.
+
+#include <QAbstractButton>
+
+#include "shell/commands.h"
+
+namespace ks::qt {
+
+class BarButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    BarButton(const QString& caption, shell::ButtonSymbol symbol, QWidget* parent);
+    QSize sizeHint() const override { return {64, 30}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void drawSymbol(QPainter& p, const QRect& box) const;
+    shell::ButtonSymbol symbol_;
+};
+
+} // namespace ks::qt

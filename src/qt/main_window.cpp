@@ -1,0 +1,276 @@
+#include "qt/main_window.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "qt/accelerators.h"
+#include "qt/bar_button.h"
+#include "qt/painter_canvas.h"
+#include "qt/qt_edit_box.h"
+#include "qt/qt_font.h"
+#include "qt/qt_text.h"
+#include "shell/main_window_layout.h"
+
+namespace ks::qt {
+
+using platform::Notice;
+namespace ctl = shell::ctl;
+
+// The client area: the painted header and text, and the parent of every child.
+class ClientArea : public QWidget {
+public:
+    explicit ClientArea(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    void attach(shell::App* app, ControlHost* host) { app_ = app, host_ = host; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(shell::kBackgroundRed, shell::kBackgroundGreen, shell::kBackgroundBlue));
+        if (host_) host_->paintSurface(p);
+    }
+    void resizeEvent(QResizeEvent*) override {
+        if (!app_) return;
+        auto* top = window();
+        auto kind = top->isMaximized() ? shell::App::SizeKind::Maximized
+                    : top->isMinimized() ? shell::App::SizeKind::Minimized
+                                         : shell::App::SizeKind::Restored;
+        app_->onSize(kind, width(), height());
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (host_) host_->mouseOnSurface(*e);
+    }
+
+private:
+    shell::App* app_ = nullptr;
+    ControlHost* host_ = nullptr;
+};
+
+void AppRelay::onCommand(platform::DialogHost&, int id, Notice notice) {
+    if (app_) app_->onCommand(id, notice);
+}
+
+void AppRelay::onTimer(platform::DialogHost&, int timerId) {
+    if (app_) app_->onTimer(timerId);
+}
+
+void AppRelay::onPaint(platform::DialogHost&, int id, platform::Canvas& canvas) {
+    if (app_ && id == 0) app_->onPaint(canvas);
+}
+
+void AppRelay::onMouse(platform::DialogHost&, int id, const platform::MouseEvent& event) {
+    if (app_ && id == 0) app_->onMouse(event);
+}
+
+MainWindow::MainWindow() {
+    setWindowTitle(QString());
+    client_ = new ClientArea(this);
+    setCentralWidget(client_);
+    buildMenu();
+    createChildren();
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    host_->silence();
+}
+
+void MainWindow::attach(shell::App& app) {
+    app_ = &app;
+    relay_.attach(&app);
+    client_->attach(&app, host_.get());
+}
+
+QWidget* MainWindow::clientArea() const { return client_; }
+
+QPlainTextEdit* MainWindow::editWidget() const {
+    return qobject_cast<QPlainTextEdit*>(host_->widget(ctl::kEditBox));
+}
+
+// ---- menu -------------------------------------------------------------
+
+void MainWindow::buildMenu() {
+    for (const auto& popup : shell::menuBar()) {
+        if (popup.rightAligned) {
+            // The Help menu sits at the right end of the bar.
+            auto* corner = new QMenuBar(menuBar());
+            QMenu* menu = corner->addMenu(toQString(popup.text));
+            addMenuItems(menu, popup.submenu);
+            menuBar()->setCornerWidget(corner, Qt::TopRightCorner);
+            continue;
+        }
+        QMenu* menu = menuBar()->addMenu(toQString(popup.text));
+        addMenuItems(menu, popup.submenu);
+    }
+}
+
+void MainWindow::addMenuItems(QMenu* menu, const std::vector<shell::MenuItem>& items) {
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { refreshMenuState(menu); });
+    for (const auto& item : items) {
+        if (item.isSeparator()) {
+            menu->addSeparator();
+        } else if (item.isSubmenu()) {
+            addMenuItems(menu->addMenu(toQString(item.text)), item.submenu);
+        } else {
+            // The text after the tab is shown as the key; the keys themselves
+            // go through the accelerator table.
+            QAction* action = menu->addAction(toQString(item.text));
+            action->setProperty("ksCommand", item.id);
+            action->setProperty("ksGrayed", item.grayed);
+            action->setEnabled(!item.grayed);
+            if (item.id == shell::cmd::kColorText || item.id == shell::cmd::kEditBox) action->setCheckable(true);
+            const int id = item.id;
+            if (!item.grayed) connect(action, &QAction::triggered, this, [this, id] { command(id); });
+            actions_.emplace(item.id, action);
+        }
+    }
+}
+
+void MainWindow::refreshMenuState(QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+        QVariant id = action->property("ksCommand");
+        if (!id.isValid()) continue;
+        bool grayed = action->property("ksGrayed").toBool();
+        action->setEnabled(!grayed && app_ && app_->commandAvailable(id.toInt()));
+    }
+}
+
+QAction* MainWindow::menuAction(int id) const {
+    for (auto [it, last] = actions_.equal_range(id); it != last; ++it)
+        if (!it->second->property("ksGrayed").toBool()) return it->second;
+    auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void MainWindow::checkMenuItem(int id, bool checked) {
+    for (auto [it, last] = actions_.equal_range(id); it != last; ++it) {
+        it->second->setCheckable(true);
+        it->second->setChecked(checked);
+    }
+}
+
+void MainWindow::enableMenuItem(int id, bool enabled) {
+    for (auto [it, last] = actions_.equal_range(id); it != last; ++it)
+        if (!it->second->property("ksGrayed").toBool()) it->second->setEnabled(enabled);
+}
+
+// ---- children -----------------------------------------------------------
+
+void MainWindow::createChildren() {
+    host_ = std::make_unique<ControlHost>(*client_, relay_, shell::mainWindowTemplate().name);
+    host_->setButtonFactory([](const platform::ControlTemplate& c, QWidget& surface) -> QAbstractButton* {
+        for (const auto& b : shell::buttonBar())
+            if (b.id == c.id) return new BarButton(toQString(c.text), b.symbol, &surface);
+        return nullptr;
+    });
+    host_->build(shell::mainWindowTemplate().controls);
+    QPlainTextEdit* edit = editWidget();
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit->setTabChangesFocus(false);
+    edit->setFont(fixedPcFont());
+    for (int id : {ctl::kFolderCombo, ctl::kConferenceCombo, ctl::kPickCombo}) {
+        auto* combo = qobject_cast<QComboBox*>(control(id));
+        combo->setMaxVisibleItems(shell::kDroppedHeight / 18);
+        combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    scrollBar(ctl::kScrollBar)->setRange(0, 100);
+}
+
+QScrollBar* MainWindow::scrollBar(int id) const { return qobject_cast<QScrollBar*>(control(id)); }
+
+void MainWindow::command(int id) {
+    if (app_) app_->onCommand(id, Notice::Clicked);
+}
+
+void MainWindow::setCaption(const std::string& caption) { setWindowTitle(toQString(caption)); }
+
+// ---- the top-level window ---------------------------------------------------
+
+int MainWindow::screenWidth() const {
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 1024;
+}
+
+int MainWindow::screenHeight() const {
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 768;
+}
+
+int MainWindow::menuBarHeight() const { return menuBar()->sizeHint().height(); }
+
+platform::Rect MainWindow::windowRect() const {
+    // The outer size as the configuration stores it: the client area plus
+    // the borders and the caption and menu rows of the stored formula.
+    QRect f = frameGeometry();
+    return {f.x(), f.y(), client_->width() + 2 * kBorder + 2, client_->height() + 2 * kBorder + 40};
+}
+
+void MainWindow::setWindowRect(const platform::Rect& r) {
+    int clientW = std::max(200, r.w - 2 * kBorder - 2);
+    int clientH = std::max(150, r.h - 2 * kBorder - 40);
+    QMainWindow::move(r.x, r.y);
+    resize(clientW, clientH + menuBarHeight());
+}
+
+void MainWindow::restore() {
+    if (QMainWindow::isMinimized() || QMainWindow::isMaximized()) showNormal();
+}
+
+void MainWindow::closeWindow() {
+    if (isVisible()) QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void MainWindow::dropDown(int comboId) {
+    if (auto* combo = qobject_cast<QComboBox*>(control(comboId))) combo->showPopup();
+}
+
+void MainWindow::setScrollRange(int id, int minimum, int maximum) {
+    if (QScrollBar* bar = scrollBar(id)) bar->setRange(minimum, maximum);
+}
+
+void MainWindow::setScrollPos(int id, int position) {
+    if (QScrollBar* bar = scrollBar(id)) bar->setValue(position);
+}
+
+int MainWindow::scrollPos(int id) const {
+    QScrollBar* bar = scrollBar(id);
+    return bar ? bar->value() : 0;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (app_ && !app_->shutDown()) app_->shutdown();
+    event->accept();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (app_) app_->onMove(frameGeometry().x(), frameGeometry().y());
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // Only keys of this window and its children; dialogs keep their own keys.
+    if (!widget || widget->window() != this) return QMainWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    int id = acceleratorCommand(*key);
+    if (id == 0) return QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Claim the key so no widget shortcut (the text box's Ctrl+C) takes it.
+        event->accept();
+        return true;
+    }
+    command(id);
+    return true;
+}
+
+} // namespace ks::qt

@@ -1,0 +1,20 @@
+#include "qt/qt_help_viewer.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
+
+#include "core/files.h"
+#include "shell/main_window_layout.h"
+
+namespace ks::qt {
+
+bool QtHelpViewer::showIndex(const std::string& helpFile) {
+    auto path = core::findExisting(QDir::currentPath().toStdString(), helpFile);
+    if (path && QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(*path)))) return true;
+    ui_.message("\r\nThe help file " + helpFile + " cannot be opened.", shell::kApplicationTitle,
+                platform::Icon::Information);
+    return false;
+}
+
+} // namespace ks::qt

@@ -1,0 +1,125 @@
+// The main window offscreen: its menu, its children where the logic puts
+// them, and the accelerators taking keys before the text box does.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "platform/memory_edit_box.h"
+#include "qt/main_window.h"
+#include "qt/qt_edit_box.h"
+#include "shell/app.h"
+#include "support/fake_instance_lock.h"
+#include "support/fake_programs.h"
+#include "support/fake_ui.h"
+#include "support/temp_dir.h"
+
+namespace ks::test {
+namespace {
+
+namespace ctl = shell::ctl;
+
+struct NoHelp : platform::HelpViewer {
+    bool showIndex(const std::string&) override { return true; }
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    TempDir home;
+    FakeUi ui;
+    qt::MainWindow window;
+    qt::QtEditBox editBox{*window.editWidget()};
+    FakePrograms programs;
+    platform::FixedClock clock;
+    FakeInstanceLock lock;
+    NoHelp help;
+    shell::App app{shell::Services{ui, window, editBox, programs, clock, lock, help, {}}, home.path()};
+
+    void SetUp() override {
+        window.attach(app);
+        app.construct();
+        ASSERT_TRUE(app.startup(true));
+        window.show();
+        window.resize(800, 600);
+        QApplication::processEvents();
+    }
+    void TearDown() override { window.close(); }
+};
+
+TEST_F(MainWindowTest, MenuBarHoldsTheMenusWithHelpInTheCorner) {
+    QStringList titles;
+    for (QAction* a : window.menuBar()->actions()) titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Messages", "&Conferences", "&Database", "&Setup",
+                                   "&Run"}));
+    auto* corner = qobject_cast<QMenuBar*>(window.menuBar()->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->actions().at(0)->text(), "&Help");
+    ASSERT_NE(window.menuAction(105), nullptr);
+    EXPECT_EQ(window.menuAction(105)->text(), "E&xit");
+    EXPECT_EQ(window.menuAction(101)->text(), "&Open Packet...\tF2");
+    // Checked at start-up: the Color Text view.
+    EXPECT_TRUE(window.menuAction(258)->isChecked());
+    EXPECT_FALSE(window.menuAction(259)->isChecked());
+}
+
+TEST_F(MainWindowTest, ChildrenFollowTheClientSize) {
+    QWidget* client = window.clientArea();
+    const int w = client->width(), h = client->height();
+    EXPECT_EQ(app.clientWidth(), w);
+    EXPECT_EQ(app.clientHeight(), h);
+    // A closed combo box is one row high; its rect's height is that of the dropped list.
+    QRect pick = window.control(ctl::kPickCombo)->geometry();
+    EXPECT_EQ(pick.topLeft(), QPoint(280, h - 24));
+    EXPECT_EQ(pick.width(), w - 280);
+    EXPECT_LE(pick.height(), 24);
+    EXPECT_EQ(window.control(ctl::kEditBox)->geometry(), QRect(0, 59, w, h - 82));
+    EXPECT_EQ(window.control(ctl::kButtonNext)->geometry(), QRect(w - 64, -1, 64, 30));
+    EXPECT_TRUE(window.control(ctl::kButtonReply)->isHidden());
+    EXPECT_FALSE(window.control(ctl::kButtonLast)->isHidden());
+}
+
+TEST_F(MainWindowTest, AcceleratorsTakeKeysBeforeTheTextBox) {
+    int conferenceCommands = 0;
+    app.commands().bind(shell::cmd::kPickConference, [&] { ++conferenceCommands; });
+    QPlainTextEdit* edit = window.editWidget();
+    edit->setFocus();
+    editBox.setText("abc");
+    editBox.setSelection(0, 3);
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(conferenceCommands, 1);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(editBox.text(), "abc"); // Tab inserts nothing
+    QTest::keyClick(edit, Qt::Key_X);
+    EXPECT_EQ(editBox.text(), "x"); // ordinary keys still type
+}
+
+TEST_F(MainWindowTest, ComboMirrorsItsList) {
+    auto& folders = window.list(ctl::kFolderCombo);
+    folders.add("OUTBOX");
+    folders.add("INBOX");
+    folders.add("Amiga");
+    auto* combo = qobject_cast<QComboBox*>(window.control(ctl::kFolderCombo));
+    ASSERT_NE(combo, nullptr);
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    EXPECT_EQ(items, (QStringList{"Amiga", "INBOX", "OUTBOX"}));
+    folders.remove(1);
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(1), "OUTBOX");
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowRunsTheShutdown) {
+    window.close();
+    EXPECT_TRUE(app.shutDown());
+    EXPECT_TRUE(home.exists("KS.CFG"));
+    EXPECT_TRUE(home.exists("KS.PTH"));
+}
+
+} // namespace
+} // namespace ks::test
