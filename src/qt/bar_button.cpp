@@ -1,5 +1,6 @@
 #include "qt/bar_button.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -28,12 +29,17 @@ void BarButton::paintEvent(QPaintEvent*) {
     const int shift = down ? 1 : 0;
     QRect symbolBox(4 + shift, (r.height() - 16) / 2 + shift, 16, 16);
     drawSymbol(p, symbolBox);
+    // The caption in bold, as large as fits beside the symbol.
+    const QRect captionBox(22 + shift, shift, r.width() - 23, r.height());
     QFont f = font();
-    f.setPixelSize(11);
     f.setBold(true);
+    for (int size = 11; size >= 7; --size) {
+        f.setPixelSize(size);
+        if (QFontMetrics(f).horizontalAdvance(text()) <= captionBox.width()) break;
+    }
     p.setFont(f);
     p.setPen(isEnabled() ? Qt::black : QColor(128, 128, 128));
-    p.drawText(QRect(22 + shift, shift, r.width() - 24, r.height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    p.drawText(captionBox, Qt::AlignVCenter | Qt::AlignLeft, text());
     if (hasFocus()) {
         p.setPen(QPen(Qt::black, 1, Qt::DotLine));
         p.drawRect(r.adjusted(2, 2, -3, -3));
