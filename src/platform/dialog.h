@@ -41,6 +41,7 @@ enum : unsigned {
     kReadOnly = 1u << 6,
     kPassword = 1u << 7,
     kNotify = 1u << 8,
+    kRightAlign = 1u << 9,   // static text aligned to the right of its cell
 };
 
 struct Rect {

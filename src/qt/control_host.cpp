@@ -145,7 +145,8 @@ QWidget* ControlHost::createWidget(Control& c) {
         auto* label = new QLabel(toQTextLines(c.tpl.text), &surface_);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setAlignment(((c.tpl.flags & platform::kRightAlign) ? Qt::AlignRight : Qt::AlignLeft) |
+                            Qt::AlignTop);
         return label;
     }
     case ControlKind::Frame: {

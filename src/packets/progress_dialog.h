@@ -1,0 +1,64 @@
+#pragma once
+// The progress dialog PARUSE: the modal window in which the long runs (quick
+// index, routing, search, pack, Blue Wave conversion) do their work a slice
+// at a time, with a caption, two labels, two counters and a bar drawn in
+// proportion to the bytes read. The dialog paints between the slices, so the
+// window stays alive while a run goes on.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/canvas.h"
+#include "platform/dialog.h"
+
+namespace ks::packets {
+
+// One long run, done in slices.
+class ProgressTask {
+public:
+    virtual ~ProgressTask() = default;
+    // Does the next slice of the work; false when the run is over.
+    virtual bool step() = 0;
+    // How far the run is, as bytes done of bytes in all.
+    virtual std::uint64_t done() const = 0;
+    virtual std::uint64_t total() const = 0;
+    // The two numbers shown beside the labels.
+    virtual long firstCount() const = 0;
+    virtual long secondCount() const = 0;
+};
+
+struct ProgressTexts {
+    std::string caption;
+    std::string firstLabel;  // text 103
+    std::string secondLabel; // text 104
+    platform::Rgb bar{128, 0, 0};
+};
+
+const platform::DialogTemplate& progressTemplate();
+
+class ProgressDialog : public platform::DialogLogic {
+public:
+    static constexpr int kArea = 101, kFirstLabel = 103, kSecondLabel = 104, kFirstCount = 105,
+                         kSecondCount = 106;
+    static constexpr int kStepTimer = 1;
+    // The bar runs 517 pixels across the area.
+    static constexpr int kBarWidth = 517;
+
+    ProgressDialog(ProgressTask& task, ProgressTexts texts) : task_(task), texts_(std::move(texts)) {}
+
+    void onInit(platform::DialogHost& host) override;
+    void onTimer(platform::DialogHost& host, int timerId) override;
+    void onPaint(platform::DialogHost& host, int id, platform::Canvas& canvas) override;
+    // The run cannot be cancelled halfway: Cancel and the close box wait for it.
+    void onCommand(platform::DialogHost&, int, platform::Notice) override {}
+
+    int barWidth() const;
+
+private:
+    void showCounts(platform::DialogHost& host);
+
+    ProgressTask& task_;
+    ProgressTexts texts_;
+};
+
+} // namespace ks::packets
