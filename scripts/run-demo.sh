@@ -8,6 +8,12 @@ build=${1:-build}
 home="$build/demo-home"
 mkdir -p "$home/QWK"
 "$build/ks-mkpacket" --demo "$home/QWK"
+# The demo packet also waits unpacked in WORK, as a packet left open by an
+# earlier run, so the first start shows its mail.
+if [ ! -e "$home/WORK/CONTROL.DAT" ]; then
+    mkdir -p "$home/WORK"
+    "$build/ks-unpack" "$home/QWK/DEMO.QWK" "$home/WORK"
+fi
 
 if [ -n "${DISPLAY:-}" ]; then
     exec "$build/kestrelon" --home "$home"
@@ -15,7 +21,8 @@ fi
 
 shot="$(cd "$home" && pwd)/screenshot.png"
 rm -f "$shot"
-xvfb-run -a -s "-screen 0 1024x768x24" \
+# Nobody can click under Xvfb: message boxes are answered and written to a log.
+KS_MESSAGE_LOG="$(cd "$home" && pwd)/messages.log" xvfb-run -a -s "-screen 0 1024x768x24" \
     "$build/kestrelon" --home "$home" --screenshot "$shot"
 if [ -f "$shot" ]; then
     echo "No display: Kestrelon ran under Xvfb. Its window is in $shot"

@@ -48,6 +48,23 @@ void StringList::clear() {
     changed(Change::Cleared, kNone);
 }
 
+void StringList::assign(std::vector<std::string> texts) {
+    items_ = std::move(texts);
+    selected_ = kNone;
+    changed(Change::Cleared, kNone);
+    if (!observer_) return;
+    for (int i = 0; i < count(); ++i) changed(Change::Inserted, i);
+}
+
+bool StringList::replace(int index, std::string text) {
+    if (index < 0 || index >= count()) return false;
+    items_[static_cast<std::size_t>(index)] = std::move(text);
+    changed(Change::Removed, index);
+    changed(Change::Inserted, index);
+    if (selected_ == index) changed(Change::Selected, index);
+    return true;
+}
+
 const std::string& StringList::get(int index) const {
     if (index < 0 || index >= count()) return kEmpty;
     return items_[static_cast<std::size_t>(index)];

@@ -29,6 +29,17 @@ public:
     // Returns false when the index is out of range.
     bool remove(int index);
     void clear();
+    // For lists of a hundred thousand entries (the quick index, the pick
+    // list): a whole list built elsewhere moved in at once, and one entry
+    // replaced without moving those after it, as remove and insert would.
+    // Replaces every entry by the texts given, in their order (never sorted):
+    // announced as Cleared, then one Inserted per entry, so a mirror stays
+    // right. The selection is cleared.
+    void assign(std::vector<std::string> texts);
+    // The entry at index replaced in place (order kept, the selection kept):
+    // announced as Removed and Inserted at index, then Selected when the entry
+    // was the selected one. Returns false when the index is out of range.
+    bool replace(int index, std::string text);
 
     int count() const { return static_cast<int>(items_.size()); }
     bool empty() const { return items_.empty(); }

@@ -211,6 +211,7 @@ void App::bindCommands() {
     bindTextFileCommands();
     bindRunCommands();
     bindComboCommands();
+    bindFolderCommands();
 }
 
 void App::bindEditCommands() {
@@ -256,9 +257,15 @@ void App::onComboNotice(int id, Notice notice) {
     int l = config_.i16(cfg::kListWidth);
     int w = clientWidth_, y = clientHeight_ - kComboRowHeight;
     if (notice == Notice::SelChange) {
-        // Switch folder, Choose conference and the pick-list choice arrive
-        // with the folders and pick lists.
-        return;
+        int index = window.list(id).selected();
+        if (id == ctl::kFolderCombo)
+            switchFolder();
+        else if (id == ctl::kConferenceCombo)
+            chooseConference(index);
+        else
+            chooseMessage(index);
+        // A choice also closes the list: the box narrows again.
+        notice = Notice::CloseUp;
     }
     bool dropped = notice == Notice::DropDown;
     if (id == ctl::kFolderCombo)

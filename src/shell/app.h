@@ -9,6 +9,8 @@
 
 #include "core/string_list.h"
 #include "packets/current_message.h"
+#include "packets/pick_list.h"
+#include "packets/quick_index.h"
 #include "platform/clock.h"
 #include "platform/edit_box.h"
 #include "platform/help_viewer.h"
@@ -114,6 +116,36 @@ public:
     const std::string& infoFileName() const { return infoFile_; }
     bool compositionStarted() const { return compositionStarted_; }
 
+    // The quick index and the pick lists of the current folder.
+    packets::QuickIndexLists indexLists();
+    packets::PickSources pickSources();
+    packets::PickTargets pickTargets();
+    const packets::IndexCounts& counts() const { return counts_; }
+    packets::PickMode pickMode() const;
+    void setPickMode(packets::PickMode mode);
+    int pickPosition() const { return config_.i16(cfg::kPickListPosition); }
+    void setPickPosition(int position) { config_.setI16(cfg::kPickListPosition, static_cast<std::int16_t>(position)); }
+    void buildQuickIndex();
+    void rebuildLists();
+    void refreshPickList();
+    void setCheckMarks();
+    void pickCommand(packets::PickMode mode);
+    void chooseConference(int run, bool keepPosition = true);
+    void chooseMessage(int index);
+    void nextMessage();
+    void previousMessage();
+    void firstMessage();
+    void lastMessage();
+    void fillFolderList();
+    void selectCurrentFolder();
+    void switchFolder();
+    void saveIndexFile();
+    // Process packet: the packet unpacked in WORK opened as the INBOX.
+    void processPacket();
+    // Delete and Keep marks (and the OUTBOX deletion).
+    void deleteCommand();
+    void keepCommand();
+
     // Text box file exchange (Import Text, Export Text and the user editor).
     bool loadTextFile(const std::string& path);
     bool saveTextBox(const std::string& path);
@@ -135,10 +167,10 @@ private:
     void checkBbsTag(const packets::HeaderBlock& header);
 
     // Operations other modules fill in; until then they do nothing.
-    void startupPacketCheck() {}
+    void startupPacketCheck();
+    bool packetInWork() const;
     void showGoodbye() {}
     void saveUserList() {}
-    void saveIndexFile() {}
     void exitQuestion() {}
     void packetTick() {}
     void refreshView() {}
@@ -146,8 +178,13 @@ private:
     void layOutBody() {}
     void resetTextView() {}
     void drawHeaderPanel() {}
-    void afterLoadUpdate() {}
-    void markRead() {}
+    void afterLoadUpdate();
+    void markRead();
+    void bindFolderCommands();
+    bool loadCurrentIndexFile();
+    void clearMessageArea();
+    void deleteOutboxMessage();
+    int currentRun() const;
     void announceMessage() {}
     void autoSteal() {}
 
@@ -167,6 +204,7 @@ private:
     bool busy_ = false;
     bool compositionStarted_ = false;
     bool readMarksWritten_ = false;
+    packets::IndexCounts counts_;
     int tickCounter_ = 0;
     std::string packetPath_ = kNoPacketOpened;
     packets::CurrentMessage message_;

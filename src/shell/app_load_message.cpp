@@ -1,3 +1,4 @@
+#include "bases/folder_files.h"
 #include "core/files.h"
 #include "packets/bbs_info.h"
 #include "packets/message_record.h"
@@ -8,16 +9,8 @@ namespace ks::shell {
 using platform::Icon;
 
 std::string App::folderFilePath() const {
-    const std::string name = config_.text(cfg::kFolderFileName);
-    switch (config_.folderKind()) {
-    case FolderKind::Inbox:
-        return core::resolveName(config_.path(kWorkPath), "MESSAGES.DAT");
-    case FolderKind::Outbox:
-        return core::resolveName(core::joinPath(startDirectory_, "OUTBOX"), name);
-    case FolderKind::Database:
-    default:
-        return core::resolveName(startDirectory_, name);
-    }
+    return bases::folderFilePath(config_.folderKind(), config_.text(cfg::kFolderFileName), startDirectory_,
+                                 config_.path(kWorkPath));
 }
 
 void App::setBbsId(const std::string& bbsId) {
@@ -43,6 +36,9 @@ void App::loadMessage() {
     std::string file = folderFilePath();
     if (!core::fileExists(file)) return;
     int position = config_.i16(cfg::kPickListPosition);
+    // An empty pick list has no message to show, rather than an offset to
+    // fail on.
+    if (position < 1 || position > lists_.pickOffsets.count()) return;
     packets::HeaderBlock header{};
     switch (packets::readMessageAt(file, lists_.pickOffsets.get(position - 1), header, message_)) {
     case packets::LoadError::None:

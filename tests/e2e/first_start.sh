@@ -4,9 +4,10 @@
 set -euo pipefail
 build=$1
 home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+log=$(mktemp)
+trap 'rm -rf "$home" "$log"' EXIT
 
-xvfb-run -a -s "-screen 0 1024x768x24" \
+KS_MESSAGE_LOG="$log" xvfb-run -a -s "-screen 0 1024x768x24" \
     "$build/kestrelon" --home "$home" --screenshot "$home/shot.png"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -20,4 +21,6 @@ work=$(dd if="$home/KS.CFG" bs=1 skip=548 count=68 2>/dev/null | tr -d '\0')
 [ "$work" = "$home/WORK" ] || fail "WORK path is '$work'"
 [ "$(head -c 8 "$home/shot.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "no PNG screenshot"
 [ ! -e "$home/KS.LCK" ] || fail "the instance lock was left behind"
+# No database yet: the folder list says so, and nothing else is asked.
+[ "$(cat "$log")" = "Kestrelon 2.10|3|No .DB files found." ] || fail "messages: $(cat "$log")"
 echo "first start: ok"

@@ -5,12 +5,12 @@ set -euo pipefail
 build=$1
 home=$(mktemp -d)
 log=$(mktemp)
-trap 'rm -rf "$home" "$log"' EXIT
+trap 'rm -rf "$home" "$log" "$log.first"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     build=$1 home=$2 log=$3
-    "$build/kestrelon" --home "$home" --quit-after 6000 &
+    KS_MESSAGE_LOG="$log.first" "$build/kestrelon" --home "$home" --quit-after 6000 &
     first=$!
     for i in $(seq 1 50); do [ -e "$home/KS.LCK" ] && break; sleep 0.1; done
     KS_MESSAGE_LOG="$log" timeout 20 "$build/kestrelon" --home "$home"

@@ -101,6 +101,7 @@ TEST_F(MainWindowTest, AcceleratorsTakeKeysBeforeTheTextBox) {
 
 TEST_F(MainWindowTest, ComboMirrorsItsList) {
     auto& folders = window.list(ctl::kFolderCombo);
+    folders.clear();
     folders.add("OUTBOX");
     folders.add("INBOX");
     folders.add("Amiga");

@@ -66,8 +66,12 @@ TEST_F(AppTest, FirstStartMakesTheDirectoriesAndShutdownWritesTheFiles) {
     start();
     for (const char* d : {"QWK", "REP", "WORK", "BACKUPS", "DATABASE", "OUTBOX"})
         EXPECT_TRUE(core::dirExists(home.file(d))) << d;
-    EXPECT_TRUE(ui.messages().empty());
+    // No database yet: the folder list says so once.
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"No .DB files found."});
     EXPECT_EQ(window.caption, "Kestrelon 2.10");
+    // With no packet in WORK the default database is the current folder.
+    EXPECT_EQ(app->config().text(cfg::kFolderFileName), "DEFAULT_.DB");
+    EXPECT_EQ(window.list(ctl::kFolderCombo).items(), (std::vector<std::string>{"INBOX", "OUTBOX"}));
     EXPECT_EQ(window.timers.at(ctl::kMainTimer), 1000);
     EXPECT_TRUE(window.menuChecks.at(shell::cmd::kColorText));
     EXPECT_FALSE(window.menuChecks.at(shell::cmd::kEditBox));
@@ -81,7 +85,7 @@ TEST_F(AppTest, FirstStartMakesTheDirectoriesAndShutdownWritesTheFiles) {
     app->shutdown();
     std::string cfgBytes = home.read("KS.CFG");
     ASSERT_EQ(cfgBytes.size(), 5632u);
-    EXPECT_EQ(cfgBytes.substr(308, 13), std::string("MESSAGES.DAT\0", 13));
+    EXPECT_EQ(cfgBytes.substr(308, 12), std::string("DEFAULT_.DB\0", 12));
     EXPECT_EQ(cfgBytes.substr(548, home.path().size() + 5), home.path() + "/WORK");
     EXPECT_EQ(static_cast<unsigned char>(cfgBytes[371]), 10); // window left
     EXPECT_EQ(static_cast<unsigned char>(cfgBytes[375]), 730 & 0xFF);
@@ -119,11 +123,11 @@ TEST_F(AppTest, StartDirectoryTooLongForThePathSlotsEndsWithoutWriting) {
 TEST_F(AppTest, ConfigurationOfTheWrongSizeIsReplacedByDefaults) {
     home.write("KS.CFG", std::string(5631, 'x'));
     start();
-    ASSERT_EQ(messageTexts(), std::vector<std::string>{"New KS.CFG created."});
+    ASSERT_EQ(messageTexts(), (std::vector<std::string>{"New KS.CFG created.", "No .DB files found."}));
     EXPECT_EQ(ui.messages()[0].caption, "");
     EXPECT_TRUE(window.shown); // the window shows before the message
     EXPECT_FALSE(home.exists("KS.CFG"));
-    EXPECT_EQ(app->config().text(cfg::kFolderFileName), "MESSAGES.DAT");
+    EXPECT_EQ(app->config().text(cfg::kFolderFileName), "DEFAULT_.DB");
 }
 
 TEST_F(AppTest, PathsFromAnotherStartDirectoryAreReset) {
@@ -133,7 +137,7 @@ TEST_F(AppTest, PathsFromAnotherStartDirectoryAreReset) {
     old.setPacketInfo(shell::kArchiverCommand, "MYZIP");
     ASSERT_TRUE(shell::savePaths(old, home.path()));
     start();
-    ASSERT_EQ(messageTexts(), std::vector<std::string>{"Startup error. Paths reset."});
+    ASSERT_EQ(messageTexts(), (std::vector<std::string>{"Startup error. Paths reset.", "No .DB files found."}));
     EXPECT_EQ(ui.messages()[0].caption, "Kestrelon 2.10");
     EXPECT_EQ(app->config().path(shell::kWorkPath), home.path() + "/WORK");
     // KS.PTH is written at once, and the archiver command it held survives.
@@ -304,8 +308,10 @@ TEST_F(AppTest, CommandsWithoutAnActionYetAreNotAvailable) {
     EXPECT_FALSE(app->commandAvailable(shell::cmd::kUndo));
     EXPECT_FALSE(app->commandAvailable(shell::cmd::kPickCustom));
     // Tab and Ctrl+W have a place in the table but do nothing.
+    std::size_t before = ui.messages().size();
     app->onCommand(shell::cmd::kNoAction2);
-    EXPECT_TRUE(ui.messages().empty());
+    app->onCommand(shell::cmd::kNoAction1);
+    EXPECT_EQ(ui.messages().size(), before);
 }
 
 class LoadMessageTest : public AppTest {
@@ -327,7 +333,11 @@ protected:
         ASSERT_TRUE(b.writeTo(home.file("WORK")));
         app->lists().confNumbers.append("0");
         app->lists().confNames.append("Main Board - 0");
+        app->config().setFolderKind(shell::FolderKind::Inbox);
+        app->config().setText(cfg::kFolderFileName, "MESSAGES.DAT");
+        messagesAtStart = ui.messages().size();
     }
+    std::size_t messagesAtStart = 0;
     void loadAt(const std::string& offsetText) {
         app->lists().pickOffsets.clear();
         app->lists().pickOffsets.append(offsetText);
@@ -338,7 +348,7 @@ protected:
 
 TEST_F(LoadMessageTest, LoadsTheHeaderAndBodyAtTheOffset) {
     loadAt("128");
-    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(ui.messages().size(), messagesAtStart);
     EXPECT_EQ(app->config().text(cfg::kMsgTo), "JOHN DOE                 ");
     EXPECT_EQ(app->currentMessage().conferenceName, "Main Board - 0");
     EXPECT_EQ(std::string(app->currentMessage().bodyText().substr(0, 13)), "Hello there.\xE3");

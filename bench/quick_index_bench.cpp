@@ -1,0 +1,311 @@
+// The quick index and the pick lists on generated packets of 1,000, 10,000
+// and 100,000 messages, beside a bare sequential read of the same file.
+// Every figure carries its ratio to the bare read (x_bare) and, for the pick
+// lists, to the scan (x_scan).
+//
+// Two more references: RecordWalk reads the file header by header as the
+// scan does, building nothing; ScanGrouped scans the same messages grouped
+// by conference, as a mail door writes them (the generated packet draws a
+// conference per message, so nearly every message opens a run of its own).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/files.h"
+#include "core/string_list.h"
+#include "core/text.h"
+#include "packet_builder/demo_packet.h"
+#include "packets/pick_list.h"
+#include "packets/quick_index.h"
+#include "shell/config.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ks::core::StringList;
+using ks::packets::PickMode;
+using Clock = std::chrono::steady_clock;
+
+constexpr unsigned kSeed = 1995;
+
+// The generated messages grouped by conference, in their order otherwise.
+ks::builder::QwkBuilder grouped(const ks::builder::QwkBuilder& packet) {
+    std::vector<ks::builder::MessageSpec> messages = packet.messages();
+    std::stable_sort(messages.begin(), messages.end(),
+                     [](const auto& a, const auto& b) { return a.conference < b.conference; });
+    ks::builder::QwkBuilder out;
+    for (auto& m : messages)
+        out.addMessage(std::move(m));
+    return out;
+}
+
+// The folders, written once for the whole run; a negative count names the
+// grouped variant.
+class Folders {
+  public:
+    ~Folders() {
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+    const std::string& path(int messages) {
+        if (dir_.empty()) {
+            dir_ =
+                fs::temp_directory_path() / ("ks-bench-" + std::to_string(std::random_device{}()));
+            fs::create_directories(dir_);
+        }
+        auto it = paths_.find(messages);
+        if (it != paths_.end()) return it->second;
+        std::string file = (dir_ / ("M" + std::to_string(messages) + ".DAT")).string();
+        auto packet = ks::builder::generatedPacket(std::abs(messages), kSeed);
+        ks::core::atomicWrite(file, (messages < 0 ? grouped(packet) : packet).messagesDat());
+        return paths_.emplace(messages, file).first->second;
+    }
+
+  private:
+    fs::path dir_;
+    std::map<int, std::string> paths_;
+};
+
+Folders& folders() {
+    static Folders f;
+    return f;
+}
+
+std::uint64_t bareRead(const std::string& path) {
+    std::vector<char> buffer(ks::packets::kScanReadSize);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::uint64_t total = 0;
+    while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), f))
+        total += got;
+    std::fclose(f);
+    return total;
+}
+
+// Header by header, stepping over the bodies, as the scan reads; no lists.
+int recordWalk(const std::string& path) {
+    std::vector<unsigned char> buffer(ks::packets::kScanReadSize);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::size_t start = 0, end = 0;
+    auto fill = [&](std::size_t needed) {
+        if (end - start >= needed) return true;
+        std::memmove(buffer.data(), buffer.data() + start, end - start);
+        end -= start;
+        start = 0;
+        while (end < needed) {
+            std::size_t got = std::fread(buffer.data() + end, 1, buffer.size() - end, f);
+            if (got == 0) return false;
+            end += got;
+        }
+        return true;
+    };
+    int records = 0;
+    fill(128);
+    for (start += 128; fill(128); ++records) {
+        // The block count as the scan reads it: the field's leading integer.
+        const auto* field = reinterpret_cast<const char*>(buffer.data() + start + 116);
+        const int blocks = static_cast<int>(ks::core::leadingInt(std::string_view(field, 6)));
+        start += 128;
+        if (blocks < 1 || blocks > 160 || !fill(static_cast<std::size_t>(blocks - 1) * 128))
+            continue;
+        start += static_cast<std::size_t>(blocks - 1) * 128;
+    }
+    std::fclose(f);
+    return records;
+}
+
+// The lists the main window owns, with the conference lists of the packet.
+struct Index {
+    StringList indexLines{true}, messageOffsets{true}, runs{true}, runOffsets{true};
+    StringList users{true}, subjects{true}, numbers{true}, names{true};
+    StringList searchResults{true}, pickList{true}, pickOffsets{true};
+    ks::packets::IndexCounts counts;
+    ks::shell::ConfigRecord config;
+
+    explicit Index(int messages) {
+        const auto packet = ks::builder::generatedPacket(0, kSeed);
+        for (const auto& [number, name] : packet.conferences()) {
+            numbers.append(number);
+            names.append(name + " - " + number);
+        }
+        config.setPacketInfo(ks::shell::kUserName, "JOHN DOE");
+        scan(folders().path(messages));
+    }
+    void scan(const std::string& path) {
+        ks::packets::QuickIndexScan s(
+            {indexLines, messageOffsets, runs, runOffsets, users, subjects}, counts,
+            {numbers, names}, config);
+        s.start(path, ks::shell::FolderKind::Inbox);
+        while (s.step(1000)) {
+        }
+        s.finish();
+    }
+    ks::packets::PickSources sources() const { return {indexLines, messageOffsets, searchResults}; }
+};
+
+Index& indexOf(int messages) {
+    static std::map<int, std::unique_ptr<Index>> indexes;
+    auto& slot = indexes[messages];
+    if (!slot) {
+        slot = std::make_unique<Index>(messages);
+        // Search results: every reply, in index order.
+        for (const auto& line : slot->indexLines.items())
+            if (line.find("Re:") != std::string::npos) slot->searchResults.append(line);
+    }
+    return *slot;
+}
+
+template <class F> double bestSeconds(F&& f) {
+    double best = 1e9;
+    for (int i = 0; i < 15; ++i) {
+        auto t0 = Clock::now();
+        f();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    return best;
+}
+
+double bareSeconds(int messages) {
+    static std::map<int, double> cache;
+    auto it = cache.find(messages);
+    if (it != cache.end()) return it->second;
+    const std::string& path = folders().path(messages);
+    return cache[messages] = bestSeconds([&] { benchmark::DoNotOptimize(bareRead(path)); });
+}
+
+double scanSeconds(int messages) {
+    static std::map<int, double> cache;
+    auto it = cache.find(messages);
+    if (it != cache.end()) return it->second;
+    const std::string& path = folders().path(messages);
+    Index index(messages);
+    return cache[messages] = bestSeconds([&] { index.scan(path); });
+}
+
+// Runs the loop and sets the ratio counters from its own clock. The machine
+// may be shared: each ratio compares the fastest iteration with the fastest
+// of fifteen reference runs (for the After-load update, far below the
+// clock's resolution, the mean).
+template <class F> void timed(benchmark::State& state, int messages, bool toScan, F&& body) {
+    const double bare = bareSeconds(messages);
+    const double scan = toScan ? scanSeconds(messages) : 0;
+    double fastest = 1e9;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        body();
+        fastest = std::min(fastest, std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    const double mean = std::chrono::duration<double>(Clock::now() - start).count() /
+                        static_cast<double>(state.iterations());
+    const double each = mean < 1e-5 ? mean : fastest;
+    state.counters["x_bare"] = each / bare;
+    if (toScan) state.counters["x_scan"] = each / scan;
+    state.counters["best_ms"] = each * 1e3;
+    state.counters["messages"] = messages;
+}
+
+void BareRead(benchmark::State& state) {
+    const int messages = static_cast<int>(state.range(0));
+    const std::string& path = folders().path(messages);
+    timed(state, messages, false, [&] { benchmark::DoNotOptimize(bareRead(path)); });
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(*ks::core::fileSize(path)));
+}
+
+void RecordWalk(benchmark::State& state) {
+    const int messages = static_cast<int>(state.range(0));
+    const std::string& path = folders().path(messages);
+    timed(state, messages, false, [&] { benchmark::DoNotOptimize(recordWalk(path)); });
+}
+
+void ScanGrouped(benchmark::State& state) {
+    const int messages = static_cast<int>(state.range(0));
+    const std::string& path = folders().path(-messages);
+    Index index(-messages);
+    timed(state, messages, false, [&] { index.scan(path); });
+    state.counters["runs"] = index.runs.count();
+}
+
+void Scan(benchmark::State& state) {
+    const int messages = static_cast<int>(state.range(0));
+    const std::string& path = folders().path(messages);
+    Index& index = indexOf(messages);
+    timed(state, messages, false, [&] { index.scan(path); });
+    state.counters["runs"] = index.runs.count();
+}
+
+void Count(benchmark::State& state) {
+    const int messages = static_cast<int>(state.range(0));
+    Index& index = indexOf(messages);
+    timed(state, messages, true,
+          [&] { ks::packets::countMail(index.indexLines, "JOHN DOE", index.counts); });
+}
+
+void BuildPickList(benchmark::State& state) {
+    const int messages = static_cast<int>(state.range(0));
+    const auto mode = static_cast<PickMode>(state.range(1));
+    Index& index = indexOf(messages);
+    state.SetLabel(std::string(ks::packets::pickModeName(mode)));
+    // The Conference mode over half the folder.
+    const int last = index.indexLines.count() / 2;
+    int count = 0;
+    timed(state, messages, true, [&] {
+        count = ks::packets::buildPickList(
+            mode, index.sources(), {index.pickList, index.pickOffsets}, "JOHN DOE", 0, last);
+    });
+    state.counters["picked"] = count;
+}
+
+void AfterLoad(benchmark::State& state) {
+    const int messages = static_cast<int>(state.range(0));
+    Index& index = indexOf(messages);
+    ks::packets::buildPickList(PickMode::Total, index.sources(),
+                               {index.pickList, index.pickOffsets}, "JOHN DOE");
+    const int count = index.pickList.count();
+    int position = 0;
+    timed(state, messages, false, [&] {
+        position = position % count + 1;
+        const std::string& name = index.names.get(position % index.names.count());
+        auto r = ks::packets::afterLoadUpdate({index.pickList, index.pickOffsets, index.indexLines,
+                                               index.messageOffsets, index.runs, index.runOffsets},
+                                              position, name.substr(0, 26), 0);
+        benchmark::DoNotOptimize(r);
+        // Unread again for the next round; two more constant-time replaces.
+        const int line = position - 1;
+        index.pickList.replace(line, "* " + index.pickList.get(line));
+        index.indexLines.replace(line, "* " + index.indexLines.get(line));
+    });
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int n : {1000, 10000, 100000})
+        b->Arg(n);
+}
+
+void ModesAndSizes(benchmark::internal::Benchmark* b) {
+    for (int n : {1000, 10000, 100000})
+        for (int mode = 0; mode < 8; ++mode)
+            b->Args({n, mode});
+}
+
+BENCHMARK(BareRead)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(RecordWalk)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(Scan)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScanGrouped)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(Count)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildPickList)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(AfterLoad)->Apply(Sizes)->Unit(benchmark::kNanosecond);
+
+} // namespace

@@ -1,0 +1,344 @@
+#include "packets/pick_list.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "core/text.h"
+#include "shell/app.h"
+
+namespace ks::packets {
+
+namespace {
+
+using core::StringList;
+
+constexpr std::size_t kListTextWidth = 250;
+constexpr std::string_view kToAll = " ALL ";
+constexpr std::string_view kToAllMixed = " All ";
+
+struct ModeInfo {
+    std::string_view name;
+    int menuItem;
+};
+constexpr std::array<ModeInfo, 8> kModes{{{"TOTAL", 420},
+                                          {"PERS", 421},
+                                          {"ALL", 422},
+                                          {"OTHER", 423},
+                                          {"CONF", 424},
+                                          {"SRCH", 426},
+                                          {"UNREAD", 428},
+                                          {"SUBJ", 429}}};
+
+const ModeInfo& info(PickMode mode) {
+    return kModes[static_cast<std::size_t>(mode)];
+}
+
+// The text from the first '>', or nothing when the line has none.
+std::optional<std::string_view> addressed(std::string_view line) {
+    auto arrow = line.find('>');
+    if (arrow == std::string_view::npos) return std::nullopt;
+    return line.substr(arrow);
+}
+
+bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+bool toAll(std::string_view text) {
+    return contains(text, kToAll) || contains(text, kToAllMixed);
+}
+
+// Whether the mode takes index line k (modes 0 to 4 and 6).
+bool takes(PickMode mode, std::string_view line, int k, std::string_view user, int first,
+           int last) {
+    switch (mode) {
+    case PickMode::Total:
+        return true;
+    case PickMode::Personal: {
+        auto text = addressed(line);
+        return text && contains(*text, user);
+    }
+    case PickMode::All: {
+        auto text = addressed(line);
+        return text && toAll(*text);
+    }
+    case PickMode::Other: {
+        auto text = addressed(line);
+        return text && !contains(*text, user) && !toAll(*text);
+    }
+    case PickMode::Conference:
+        return first <= k && k <= last;
+    case PickMode::Unread:
+        return !line.empty() && line.front() == '*';
+    default:
+        return false;
+    }
+}
+
+// A canonical decimal offset (digits, no leading zero but for "0").
+std::optional<std::uint64_t> offsetValue(std::string_view text) {
+    if (text.empty() || text.size() > 19 || (text.size() > 1 && text.front() == '0'))
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return value;
+}
+
+// The first entry not below the value, for offsets in ascending order.
+int lowerBound(const std::vector<std::string>& items, std::uint64_t value) {
+    auto it = std::partition_point(items.begin(), items.end(), [value](const std::string& e) {
+        auto v = offsetValue(e);
+        return v && *v < value;
+    });
+    return static_cast<int>(it - items.begin());
+}
+
+// The entry of an offset, or (orNext) the first entry above it.
+int offsetPosition(const StringList& offsets, std::string_view text, bool orNext) {
+    const auto& items = offsets.items();
+    auto value = offsetValue(text);
+    int at = value ? lowerBound(items, *value) : offsets.count();
+    if (at < offsets.count() && items[static_cast<std::size_t>(at)] == text) return at;
+    // Not in order (an index file edited by hand): look at every entry.
+    auto it = std::find(items.begin(), items.end(), text);
+    if (it != items.end()) return static_cast<int>(it - items.begin());
+    return orNext && value ? at : StringList::kNone;
+}
+
+// The pick list in the given order of index lines. The Subject order jumps
+// about the folder: the entries are allocated in list order (so that freeing
+// the list later walks memory in order) and filled in file order (so that the
+// lines are read in order), as copying line by line in list order would wait
+// on memory for nearly every entry.
+void gather(const std::vector<int>& order, PickSources sources, std::vector<std::string>& picked,
+            std::vector<std::string>& offsets) {
+    const auto& lines = sources.indexLines.items();
+    std::vector<int> first(lines.size() + 1, 0);
+    for (int k : order)
+        ++first[static_cast<std::size_t>(k) + 1];
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        first[k + 1] += first[k];
+    std::vector<int> positions(order.size());
+    for (std::size_t p = 0; p < order.size(); ++p)
+        positions[static_cast<std::size_t>(first[static_cast<std::size_t>(order[p])]++)] =
+            static_cast<int>(p);
+    picked.resize(order.size());
+    offsets.resize(order.size());
+    std::vector<std::uint32_t> length(lines.size()); // small enough to stay in cache
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        length[k] = static_cast<std::uint32_t>(lines[k].size());
+    for (std::size_t p = 0; p < order.size(); ++p)
+        picked[p].reserve(length[static_cast<std::size_t>(order[p])]);
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        // first[k] is now where line k + 1's positions begin.
+        for (; next < static_cast<std::size_t>(first[k]); ++next) {
+            const auto p = static_cast<std::size_t>(positions[next]);
+            picked[p] = lines[k];
+            offsets[p] = sources.messageOffsets.get(static_cast<int>(k));
+        }
+    }
+}
+
+std::string withoutMarker(const std::string& entry) {
+    std::string text = core::cut(entry, kListTextWidth);
+    return text.substr(std::min<std::size_t>(2, text.size()));
+}
+
+} // namespace
+
+PickMode pickModeFromByte(std::uint8_t value) {
+    return value < kModes.size() ? static_cast<PickMode>(value) : PickMode::Total;
+}
+
+std::string_view pickModeName(PickMode mode) {
+    return info(mode).name;
+}
+
+int pickModeMenuItem(PickMode mode) {
+    return info(mode).menuItem;
+}
+
+std::string matchName(const shell::ConfigRecord& config) {
+    return core::rightTrim(config.packetInfo(shell::kUserName));
+}
+
+void countMail(const StringList& indexLines, std::string_view userName, IndexCounts& counts) {
+    const std::string user = core::toUpper(userName);
+    std::string capitals;
+    counts.personal = counts.toAll = 0;
+    for (const auto& line : indexLines.items()) {
+        auto text = addressed(line);
+        if (!text) continue;
+        capitals.assign(*text);
+        for (char& c : capitals)
+            c = core::toUpperAscii(c);
+        if (contains(capitals, user))
+            ++counts.personal;
+        else if (contains(capitals, kToAll))
+            ++counts.toAll;
+    }
+}
+
+int buildPickList(PickMode mode, PickSources sources, PickTargets targets,
+                  std::string_view userName, int first, int last) {
+    const auto& lines = sources.indexLines.items();
+    std::vector<std::string> picked, offsets;
+    auto take = [&](int k) {
+        picked.push_back(lines[static_cast<std::size_t>(k)]);
+        offsets.push_back(sources.messageOffsets.get(k));
+    };
+    if (mode == PickMode::Search) {
+        const auto& results = sources.searchResults.items();
+        auto found = searchSelection(results, lines);
+        picked = results;
+        offsets.reserve(found.size());
+        for (int k : found)
+            offsets.push_back(sources.messageOffsets.get(k));
+    } else if (mode == PickMode::Subject) {
+        gather(subjectSelection(lines, sources.messageOffsets), sources, picked, offsets);
+    } else {
+        if (mode == PickMode::Total) {
+            picked.reserve(lines.size());
+            offsets.reserve(lines.size());
+        }
+        for (int k = 0; k < static_cast<int>(lines.size()); ++k)
+            if (takes(mode, lines[static_cast<std::size_t>(k)], k, userName, first, last)) take(k);
+    }
+    const int count = static_cast<int>(picked.size());
+    targets.pickList.assign(std::move(picked));
+    targets.pickOffsets.assign(std::move(offsets));
+    return count;
+}
+
+RefreshResult refreshPickList(PickMode mode, int position, PickSources sources, PickTargets targets,
+                              std::string_view userName, IndexCounts& counts) {
+    countMail(sources.indexLines, userName, counts);
+    counts.pick = buildPickList(mode, sources, targets, userName);
+    if (counts.pick == 0 && mode != PickMode::Total) {
+        mode = PickMode::Total;
+        counts.pick = buildPickList(mode, sources, targets, userName);
+    }
+    if (counts.pick < position) position = 1;
+    return {mode, position};
+}
+
+PickCheck checkPickCommand(PickMode mode, const IndexCounts& counts) {
+    const PickCheck noMessages{false, shell::kNoMessagesText};
+    switch (mode) {
+    case PickMode::Total:
+        return counts.messages > 0 ? PickCheck{} : noMessages;
+    case PickMode::Personal:
+        return counts.personal > 0 ? PickCheck{} : PickCheck{false, kNoPersonalMessagesText};
+    case PickMode::All:
+        return counts.toAll > 0 ? PickCheck{} : noMessages;
+    case PickMode::Other:
+        return counts.messages - counts.personal - counts.toAll > 0 ? PickCheck{} : noMessages;
+    default:
+        return {};
+    }
+}
+
+PickCheck checkBuiltPickList(PickMode mode, int pickCount) {
+    if (pickCount > 0) return {};
+    if (mode == PickMode::Unread) return {false, shell::kNoMessagesText};
+    if (mode == PickMode::Subject) return {false, {}};
+    return {};
+}
+
+int findOffset(const StringList& messageOffsets, std::string_view offsetText) {
+    return offsetPosition(messageOffsets, offsetText, false);
+}
+
+PickRange conferenceRange(const StringList& runOffsets, const StringList& messageOffsets, int run) {
+    PickRange range;
+    range.first = offsetPosition(messageOffsets, runOffsets.get(run), true);
+    if (run + 1 < runOffsets.count())
+        range.last = offsetPosition(messageOffsets, runOffsets.get(run + 1), true) - 1;
+    else
+        range.last = messageOffsets.count();
+    return range;
+}
+
+AfterLoadResult afterLoadUpdate(AfterLoadLists lists, int position, std::string_view conferenceName,
+                                std::uint64_t messageOffset) {
+    const int at = position - 1;
+    lists.pickList.select(at);
+    const std::string& entry = lists.pickList.get(at);
+    if (!entry.empty() && entry.front() == '*') {
+        lists.pickList.replace(at, withoutMarker(entry));
+        // The file itself was marked by mark read; the index line follows it.
+        int line = findOffset(lists.messageOffsets, lists.pickOffsets.get(at));
+        const std::string& indexLine = lists.indexLines.get(line);
+        if (!indexLine.empty() && indexLine.front() == '*')
+            lists.indexLines.replace(line, withoutMarker(indexLine));
+    }
+    int run = lists.runs.findPrefix(conferenceName);
+    if (run != StringList::kNone) {
+        lists.runs.select(run);
+        return {};
+    }
+    if (conferenceName.empty()) return {};
+    run = lists.runs.append(std::string(conferenceName) + " : 1");
+    lists.runOffsets.append(std::to_string(messageOffset));
+    lists.runs.select(run);
+    return {true};
+}
+
+StepDecision nextMessage(PickMode mode, int position, int pickCount, int toAllCount, int run,
+                         int runCount) {
+    StepDecision d;
+    if (pickCount <= 0) return d;
+    if (position < pickCount) {
+        d.step = Step::Move;
+        d.position = std::max(position, 0) + 1;
+        return d;
+    }
+    switch (mode) {
+    case PickMode::Personal:
+        d.step = Step::SwitchMode;
+        d.mode = toAllCount > 0 ? PickMode::All : PickMode::Other;
+        return d;
+    case PickMode::All:
+        d.step = Step::SwitchMode;
+        d.mode = PickMode::Other;
+        return d;
+    case PickMode::Conference:
+        d.step = Step::ChooseRun;
+        d.run = run + 1;
+        // Past the last run: round to the first, with the end-of-list sound.
+        if (d.run >= runCount) {
+            d.run = 0;
+            d.sound = kEndOfListSound;
+        }
+        return d;
+    default:
+        d.step = Step::Move;
+        d.sound = kEndOfListSound;
+        return d;
+    }
+}
+
+StepDecision previousMessage(PickMode mode, int position, int run) {
+    StepDecision d;
+    d.position = position;
+    if (position > 1) {
+        d.step = Step::Move;
+        d.position = position - 1;
+        return d;
+    }
+    d.sound = kEndOfListSound;
+    // Before the first run there is no run to go to: stay.
+    if (mode == PickMode::Conference && run > 0) {
+        d.step = Step::ChooseRun;
+        d.run = run - 1;
+        d.position = 1;
+    }
+    return d;
+}
+
+} // namespace ks::packets

@@ -1,0 +1,260 @@
+#include "packets/quick_index.h"
+
+#include <cstring>
+
+#include "core/files.h"
+#include "core/text.h"
+#include "packets/message_record.h"
+
+namespace ks::packets {
+
+namespace {
+
+constexpr std::uint64_t kBlock = kHeaderSize;
+// The INBOX is a packet: its scan ends within the last 256 bytes.
+constexpr std::uint64_t kPacketTail = 256;
+// Entries of the user and subject lists come from the first messages only.
+constexpr int kListedMessages = 100;
+
+// A header text field as the program's C strings held it: cut at a NUL.
+std::string_view fieldView(core::ConstByteSpan header, core::Field f) {
+    std::string_view v(reinterpret_cast<const char*>(header.data() + f.offset), f.width);
+    return v.substr(0, v.find('\0'));
+}
+
+// core::rightTrim without the copy, for the hot loop: the index line is
+// built in one allocation. Padding is stepped over eight bytes at a time.
+std::string_view trimmed(std::string_view text) {
+    if (text.empty()) return text;
+    constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
+    std::size_t end = text.size();
+    for (std::uint64_t word; end >= 8; end -= 8) {
+        std::memcpy(&word, text.data() + end - 8, 8);
+        if (word != kSpaces) break;
+    }
+    while (end > 0 && text[end - 1] == ' ')
+        --end;
+    return end == 0 ? text.substr(0, 1) : text.substr(0, end);
+}
+
+// The to, from and subject fields lie side by side: one look for a NUL
+// serves all three.
+bool namesHoldNul(core::ConstByteSpan header) {
+    return std::memchr(header.data() + header::kTo.offset, 0,
+                       header::kSubject.end() - header::kTo.offset) != nullptr;
+}
+
+std::string_view nameField(core::ConstByteSpan header, core::Field f, bool nul) {
+    return trimmed(
+        nul ? fieldView(header, f)
+            : std::string_view(reinterpret_cast<const char*>(header.data() + f.offset), f.width));
+}
+
+// parseBlockCount's "first readable integer of the six characters, longest
+// first" is the leading integer of the field: read without copying it.
+int blockCountOf(core::ConstByteSpan header) {
+    return static_cast<int>(core::leadingInt(fieldView(header, header::kBlockCount)));
+}
+
+void addUnlisted(core::StringList& list, std::string text) {
+    if (list.findPrefix(text) == core::StringList::kNone) list.add(std::move(text));
+}
+
+} // namespace
+
+void clearQuickIndex(QuickIndexLists lists, IndexCounts& counts) {
+    lists.runs.clear();
+    lists.runOffsets.clear();
+    lists.indexLines.clear();
+    lists.messageOffsets.clear();
+    counts = IndexCounts{};
+}
+
+std::string indexLine(core::ConstByteSpan header) {
+    const char mark = static_cast<char>(header[header::kMarkByte]);
+    const char status = static_cast<char>(header[header::kStatus.offset]);
+    const std::string_view marker = mark == 'K'             ? "+ "
+                                    : mark == 'D'           ? "- "
+                                    : !isReadStatus(status) ? "* "
+                                                            : "";
+    const bool nul = namesHoldNul(header);
+    const std::string_view from = nameField(header, header::kFrom, nul);
+    const std::string_view to = nameField(header, header::kTo, nul);
+    const std::string_view subject = nameField(header, header::kSubject, nul);
+    std::string line;
+    line.reserve(marker.size() + from.size() + to.size() + subject.size() + 6);
+    line.append(marker).append(from).append(" > ").append(to).append(" : ").append(subject);
+    return line;
+}
+
+int ScanProgress::barWidth(int fullWidth) const {
+    if (fileSize == 0) return 0;
+    return static_cast<int>(static_cast<double>(position) / static_cast<double>(fileSize) *
+                            fullWidth);
+}
+
+QuickIndexScan::QuickIndexScan(QuickIndexLists lists, IndexCounts& counts,
+                               ConferenceLists conferences, shell::ConfigRecord& config,
+                               ScanHooks hooks)
+    : lists_(lists), counts_(counts), conferences_(conferences), config_(config),
+      hooks_(std::move(hooks)) {}
+
+QuickIndexScan::~QuickIndexScan() {
+    if (file_) std::fclose(file_);
+}
+
+bool QuickIndexScan::start(const std::string& folderFile, shell::FolderKind kind) {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    clearQuickIndex(lists_, counts_);
+    started_ = false;
+    done_ = true;
+    skipped_ = 0;
+    previousConference_ = -1;
+    runCount_ = 0;
+    runStart_ = 2 * kBlock;
+    runNames_.clear();
+    runNameSlot_.assign(std::size_t{1} << 16, -1);
+    shown_ = ScanProgress{};
+    auto size = core::fileSize(folderFile);
+    if (!size || *size <= kBlock) return false;
+    file_ = std::fopen(folderFile.c_str(), "rb");
+    if (!file_) return false;
+    buffer_.resize(kScanReadSize);
+    bufferStart_ = bufferEnd_ = 0;
+    packet_ = kind == shell::FolderKind::Inbox;
+    size_ = *size;
+    // The first block is the name record (or the mail door's), never a message.
+    skip(kBlock);
+    position_ = kBlock;
+    shown_.fileSize = size_;
+    started_ = true;
+    done_ = false;
+    return true;
+}
+
+bool QuickIndexScan::step(int records) {
+    for (int i = 0; i < records && !done_; ++i)
+        record();
+    return !done_;
+}
+
+ScanProgress QuickIndexScan::current() const {
+    return ScanProgress{position_, size_, counts_.messages, skipped_};
+}
+
+bool QuickIndexScan::fill(std::size_t needed) {
+    std::size_t have = bufferEnd_ - bufferStart_;
+    if (have >= needed) return true;
+    if (!file_ || needed > buffer_.size()) return false;
+    std::memmove(buffer_.data(), buffer_.data() + bufferStart_, have);
+    bufferStart_ = 0;
+    bufferEnd_ = have;
+    while (bufferEnd_ < needed) {
+        std::size_t got =
+            std::fread(buffer_.data() + bufferEnd_, 1, buffer_.size() - bufferEnd_, file_);
+        if (got == 0) return false;
+        bufferEnd_ += got;
+    }
+    return true;
+}
+
+void QuickIndexScan::skip(std::uint64_t bytes) {
+    if (bytes <= buffer_.size() && fill(static_cast<std::size_t>(bytes))) {
+        bufferStart_ += static_cast<std::size_t>(bytes);
+        return;
+    }
+    // Longer than the buffer (a record claiming more than 160 blocks) or
+    // past the end of the file.
+    std::uint64_t have = bufferEnd_ - bufferStart_;
+    bufferStart_ = bufferEnd_ = 0;
+    std::fseek(file_, static_cast<long>(bytes - have), SEEK_CUR);
+}
+
+void QuickIndexScan::record() {
+    // A partial block at the end cannot hold a header.
+    if (size_ - position_ < kBlock || !fill(kBlock)) {
+        done_ = true;
+        return;
+    }
+    core::ConstByteSpan header(buffer_.data() + bufferStart_, kBlock);
+    position_ += kBlock;
+    const int blocks = blockCountOf(header);
+    const std::uint64_t left = size_ - position_;
+    const std::uint64_t body = blocks > 0 ? static_cast<std::uint64_t>(blocks - 1) * kBlock : 0;
+    // A negative count is as damaged as 0: there is no body length to step over.
+    if (blocks < 1 || blocks > kMaxBlocks || body > left) {
+        bufferStart_ += kBlock;
+        if (hooks_.playSound) hooks_.playSound(kDamagedRecordSound);
+        if (blocks > kMaxBlocks) {
+            ++skipped_;
+            if (body <= left) {
+                skip(body);
+                position_ += body;
+            }
+        }
+    } else {
+        addEntry(header);
+        bufferStart_ += kBlock;
+        skip(body);
+        position_ += body;
+        ++counts_.messages;
+    }
+    if (counts_.messages % 10 == 0) shown_ = current();
+    if (packet_ ? position_ + kPacketTail >= size_ : position_ >= size_) done_ = true;
+}
+
+void QuickIndexScan::addEntry(core::ConstByteSpan header) {
+    const int conference = parseConferenceNumber(header);
+    if (conference == previousConference_ || previousConference_ == -1)
+        ++runCount_;
+    else
+        closeRun();
+    previousConference_ = conference;
+    lists_.indexLines.append(indexLine(header));
+    lists_.messageOffsets.append(std::to_string(position_ - kBlock));
+    if (!packet_ || counts_.messages >= kListedMessages) return;
+    addUnlisted(lists_.users, core::rightTrim(fieldView(header, header::kTo)));
+    addUnlisted(lists_.users, core::rightTrim(fieldView(header, header::kFrom)));
+    addUnlisted(lists_.subjects, core::rightTrim(fieldView(header, header::kSubject)));
+}
+
+void QuickIndexScan::closeRun() {
+    const std::string& name = runName(previousConference_);
+    const std::string count = std::to_string(runCount_);
+    std::string entry;
+    entry.reserve(name.size() + 3 + count.size());
+    entry.append(name).append(" : ").append(count);
+    int at = lists_.runs.append(std::move(entry));
+    lists_.runOffsets.insert(at, std::to_string(runStart_ - kBlock));
+    runCount_ = 1;
+    runStart_ = position_;
+}
+
+const std::string& QuickIndexScan::runName(int conference) {
+    int& slot = runNameSlot_[static_cast<std::size_t>(conference)];
+    if (slot >= 0) return runNames_[static_cast<std::size_t>(slot)];
+    int index = conferences_.numbers.findPrefix(std::to_string(conference));
+    // A conference missing from CONTROL.DAT is shown by its number rather than
+    // by the name of whichever conference was looked up before it.
+    slot = static_cast<int>(runNames_.size());
+    runNames_.push_back(index == core::StringList::kNone ? std::to_string(conference)
+                                                         : conferences_.names.get(index));
+    return runNames_.back();
+}
+
+void QuickIndexScan::finish() {
+    if (!started_) return;
+    // A folder without one sound record has no run to close.
+    if (previousConference_ != -1) closeRun();
+    shown_ = current();
+    std::fclose(file_);
+    file_ = nullptr;
+    started_ = false;
+    done_ = true;
+    config_.setPacketInfo(shell::kMessageCount, std::to_string(counts_.messages));
+    if (config_.flag(shell::cfg::kTwitListEnabled) && hooks_.twitFilter)
+        hooks_.twitFilter(lists_, counts_);
+}
+
+} // namespace ks::packets

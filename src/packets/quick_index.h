@@ -1,0 +1,145 @@
+#pragma once
+// The quick index of the current folder: one index line and one header offset
+// per message, the conference runs and, for a packet, the user and subject
+// lists. One pass over the folder file builds it, inside the progress dialog,
+// so the scan is a resumable object that does a slice of the work per step.
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/bytes.h"
+#include "core/string_list.h"
+#include "packets/bbs_info.h"
+#include "platform/canvas.h"
+#include "shell/config.h"
+
+namespace ks::packets {
+
+// The lists the quick index fills; the main window owns them.
+struct QuickIndexLists {
+    core::StringList& indexLines;     // 534: marker, from, " > ", to, " : ", subject
+    core::StringList& messageOffsets; // 535: decimal header offset of each index line
+    core::StringList& runs;           // 532, the visible conference list: "name : count"
+    core::StringList& runOffsets;     // 533: decimal header offset of each run's first message
+    core::StringList& users;          // 536, sorted
+    core::StringList& subjects;       // 537, sorted
+};
+
+struct IndexCounts {
+    int messages = 0; // index lines
+    int personal = 0;
+    int toAll = 0;
+    int pick = 0; // pick-list entries
+};
+
+// Clear quick index: runs, run offsets, index lines and message offsets
+// emptied, every count 0. The user and subject lists grow for the whole run.
+void clearQuickIndex(QuickIndexLists lists, IndexCounts& counts);
+
+// The index line of a header: "* " unread (status none of '-', '*', '`'),
+// "+ " kept, "- " marked for deletion (the mark wins), nothing for a read
+// message; then the right-trimmed from, " > ", to, " : ", subject. A NUL ends
+// a field early.
+std::string indexLine(core::ConstByteSpan header);
+
+// Progress dialog PARUSE while the quick index is built.
+inline constexpr std::string_view kScanCaption =
+    "Creating quick index list...user list...subject list...";
+inline constexpr std::string_view kProcessedLabel = "Messages Processed:"; // text 103
+inline constexpr std::string_view kSkippedLabel = "Messages Skipped:";     // text 104
+inline constexpr platform::Rgb kProgressBarColour{128, 0, 0};
+// The bar fills (17, 22) to (17 + w, 88) in dialog pixels.
+inline constexpr int kProgressBarLeft = 17, kProgressBarTop = 22, kProgressBarBottom = 88;
+inline constexpr int kProgressBarWidth = 517;
+// Sound event played for every damaged record.
+inline constexpr int kDamagedRecordSound = 0;
+// The scan reads the folder file sequentially in pieces of this size.
+inline constexpr std::size_t kScanReadSize = std::size_t{1} << 20;
+
+// What the dialog shows: counters 105 and 106 and the bar. It changes only
+// every tenth message and once at the end.
+struct ScanProgress {
+    std::uint64_t position = 0; // bytes read
+    std::uint64_t fileSize = 0;
+    int messages = 0;
+    int skipped = 0;
+    // trunc(position / file size x full width).
+    int barWidth(int fullWidth = kProgressBarWidth) const;
+};
+
+struct ScanHooks {
+    // Sound events by slot.
+    std::function<void(int slot)> playSound;
+    // The twit filter, run after the scan when the twit list is enabled: it
+    // removes twit messages' index lines and offsets and lowers the message
+    // count. The runs and the user and subject lists stay as scanned.
+    std::function<void(QuickIndexLists lists, IndexCounts& counts)> twitFilter;
+};
+
+// Scan folder. Usage: start(); while (step(n)) show(shown()); finish().
+class QuickIndexScan {
+  public:
+    QuickIndexScan(QuickIndexLists lists, IndexCounts& counts, ConferenceLists conferences,
+                   shell::ConfigRecord& config, ScanHooks hooks = {});
+    ~QuickIndexScan();
+    QuickIndexScan(const QuickIndexScan&) = delete;
+    QuickIndexScan& operator=(const QuickIndexScan&) = delete;
+
+    // Clear quick index, then open the folder file. The INBOX (a packet) ends
+    // when 256 bytes or fewer remain and fills the user and subject lists;
+    // other folders are read to their last whole block. False when there is
+    // nothing to index: no file, or 128 bytes or less.
+    bool start(const std::string& folderFile, shell::FolderKind kind);
+    // Reads up to `records` records; true while more remain.
+    bool step(int records);
+    // Closes the last run and the file, stores the message count in packet
+    // information slot 9 and runs the twit filter when the twit list is
+    // enabled. Nothing happens when start found nothing to index.
+    void finish();
+
+    // The figures as the dialog last showed them, and as they are now.
+    const ScanProgress& shown() const { return shown_; }
+    ScanProgress current() const;
+    bool done() const { return done_; }
+
+  private:
+    bool readHeader();
+    bool fill(std::size_t needed);
+    void skip(std::uint64_t bytes);
+    void record();
+    void addEntry(core::ConstByteSpan header);
+    void closeRun();
+    const std::string& runName(int conference);
+
+    QuickIndexLists lists_;
+    IndexCounts& counts_;
+    ConferenceLists conferences_;
+    shell::ConfigRecord& config_;
+    ScanHooks hooks_;
+
+    std::FILE* file_ = nullptr;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t bufferStart_ = 0, bufferEnd_ = 0; // unread bytes of the buffer
+    bool packet_ = false;
+    bool started_ = false;
+    bool done_ = true;
+    std::uint64_t size_ = 0;
+    std::uint64_t position_ = 0;
+    int skipped_ = 0;
+    // Run state: the previous message's conference, messages in the run, the
+    // read position after the header of the run's first message.
+    int previousConference_ = -1;
+    int runCount_ = 0;
+    std::uint64_t runStart_ = 256;
+    // Run names, looked up once per conference: conference number (16 bits)
+    // to its place in runNames_, -1 before the first look-up.
+    std::vector<int> runNameSlot_;
+    std::vector<std::string> runNames_;
+    ScanProgress shown_;
+};
+
+} // namespace ks::packets

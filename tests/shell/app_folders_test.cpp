@@ -1,0 +1,197 @@
+// The folders, pick lists and marks as the main window uses them, on a small
+// packet left in WORK.
+
+#include <gtest/gtest.h>
+
+#include "core/files.h"
+#include "packet_builder/qwk_builder.h"
+#include "platform/memory_edit_box.h"
+#include "shell/app.h"
+#include "support/fake_instance_lock.h"
+#include "support/fake_main_window.h"
+#include "support/fake_programs.h"
+#include "support/fake_ui.h"
+#include "support/temp_dir.h"
+
+namespace ks::test {
+namespace {
+
+using platform::Answer;
+using platform::Icon;
+using platform::Notice;
+namespace cfg = shell::cfg;
+namespace cmd = shell::cmd;
+namespace ctl = shell::ctl;
+
+struct NoHelp : platform::HelpViewer {
+    bool showIndex(const std::string&) override { return true; }
+};
+
+builder::MessageSpec msg(const char* from, const char* to, const char* subject, int conference, char status = ' ') {
+    builder::MessageSpec m;
+    m.from = from;
+    m.to = to;
+    m.subject = subject;
+    m.conference = static_cast<std::uint16_t>(conference);
+    m.status = status;
+    m.bodyLines = {std::string("Text of ") + subject};
+    return m;
+}
+
+class FolderTest : public ::testing::Test {
+protected:
+    TempDir home;
+    FakeUi ui;
+    FakeMainWindow window;
+    platform::MemoryEditBox editBox;
+    FakePrograms programs;
+    platform::FixedClock clock;
+    FakeInstanceLock lock;
+    NoHelp help;
+    std::unique_ptr<shell::App> app;
+
+    void SetUp() override {
+        builder::QwkBuilder b;
+        builder::ControlInfo info;
+        info.bbsId = "NODE";
+        info.userName = "JOHN DOE";
+        b.setControl(info);
+        b.addConference(0, "Main Board");
+        b.addConference(3, "Retro");
+        b.addMessage(msg("SYSOP", "JOHN DOE", "Welcome", 0));
+        b.addMessage(msg("BOB", "ALL", "Hello", 0, '-'));
+        b.addMessage(msg("ANN", "CARL", "Re: Hello", 3));
+        b.addMessage(msg("CARL", "ANN", "World", 3));
+        b.addMessage(msg("SYSOP", "ALL", "Rules", 0));
+        // One more so the last real message lies before the final 256 bytes.
+        b.addMessage(msg("END", "ALL", "Trailer", 0));
+        ASSERT_TRUE(b.writeTo(home.file("WORK")));
+        app = std::make_unique<shell::App>(
+            shell::Services{ui, window, editBox, programs, clock, lock, help, {}}, home.path());
+        app->construct();
+        ASSERT_TRUE(app->startup(true));
+    }
+
+    std::vector<std::string> pickList() { return window.list(ctl::kPickCombo).items(); }
+    std::string workFile() { return *core::readFile(home.file("WORK/MESSAGES.DAT")); }
+};
+
+TEST_F(FolderTest, PacketLeftInWorkOpensAsTheInbox) {
+    EXPECT_EQ(app->bbsId(), "NODE");
+    EXPECT_EQ(app->config().text(cfg::kFolderFileName), "MESSAGES.DAT");
+    EXPECT_EQ(app->counts().messages, 5);
+    EXPECT_EQ(app->counts().personal, 1);
+    EXPECT_EQ(window.list(ctl::kConferenceCombo).items(),
+              (std::vector<std::string>{"Main Board - 0 : 2", "Retro - 3 : 2", "Main Board - 0 : 1"}));
+    EXPECT_EQ(window.list(ctl::kFolderCombo).items(), (std::vector<std::string>{"INBOX", "OUTBOX"}));
+    EXPECT_EQ(window.list(ctl::kFolderCombo).selected(), 0);
+    // The first message was shown: its unread marker is gone and the file says read.
+    EXPECT_EQ(pickList().at(0), "SYSOP > JOHN DOE : Welcome");
+    EXPECT_EQ(workFile()[128], '-');
+    EXPECT_TRUE(home.exists("NODE.DAT"));
+}
+
+TEST_F(FolderTest, PickListCommandsSelectTheirLinesOrSaySo) {
+    app->onCommand(cmd::kPickAll);
+    EXPECT_EQ(pickList(), (std::vector<std::string>{"BOB > ALL : Hello", "* SYSOP > ALL : Rules"}));
+    EXPECT_TRUE(window.menuChecks.at(422));
+    EXPECT_FALSE(window.menuChecks.at(420));
+    app->onCommand(cmd::kPickOther);
+    // Each command shows its first message, which loses its unread marker.
+    EXPECT_EQ(pickList(), (std::vector<std::string>{"ANN > CARL : Re: Hello", "* CARL > ANN : World"}));
+    app->onCommand(cmd::kPickUnread);
+    EXPECT_EQ(pickList(), (std::vector<std::string>{"CARL > ANN : World", "* SYSOP > ALL : Rules"}));
+    app->onCommand(cmd::kPickSubject);
+    EXPECT_EQ(pickList().front(), "SYSOP > JOHN DOE : Welcome");
+    // A packet without personal mail says so (the counts come with the index).
+    app->config().setPacketInfo(shell::kUserName, "NOBODY");
+    auto& folders = window.list(ctl::kFolderCombo);
+    folders.select(folders.findExact("INBOX"));
+    app->onCommand(ctl::kFolderCombo, Notice::SelChange);
+    app->onCommand(cmd::kPickPersonal);
+    EXPECT_EQ(ui.lastMessage()->text, "No personal messages.");
+    EXPECT_EQ(ui.lastMessage()->icon, Icon::Information);
+}
+
+TEST_F(FolderTest, NextAndPreviousFollowTheEndOfListRules) {
+    app->onCommand(cmd::kPickTotal);
+    EXPECT_EQ(app->pickPosition(), 1);
+    app->onCommand(ctl::kButtonLast); // at position 1: stays
+    EXPECT_EQ(app->pickPosition(), 1);
+    for (int i = 0; i < 4; ++i) app->onCommand(ctl::kButtonNext);
+    EXPECT_EQ(app->pickPosition(), 5);
+    app->onCommand(ctl::kButtonNext); // past the end: back to the first
+    EXPECT_EQ(app->pickPosition(), 1);
+    // Personal at its end goes on to the mail to all.
+    app->onCommand(cmd::kPickPersonal);
+    app->onCommand(cmd::kNext);
+    EXPECT_EQ(pickList(), (std::vector<std::string>{"BOB > ALL : Hello", "SYSOP > ALL : Rules"}));
+}
+
+TEST_F(FolderTest, ChoosingAConferenceRunAndAMessage) {
+    auto& runs = window.list(ctl::kConferenceCombo);
+    runs.select(1);
+    app->onCommand(ctl::kConferenceCombo, Notice::SelChange);
+    EXPECT_EQ(pickList(), (std::vector<std::string>{"ANN > CARL : Re: Hello", "* CARL > ANN : World"}));
+    EXPECT_EQ(app->config().text(cfg::kMsgFrom).substr(0, 3), "ANN");
+    window.list(ctl::kPickCombo).select(1);
+    app->onCommand(ctl::kPickCombo, Notice::SelChange);
+    EXPECT_EQ(app->pickPosition(), 2);
+    EXPECT_EQ(pickList().at(1), "CARL > ANN : World"); // read now
+    // Next at the end of a run goes to the next run.
+    app->onCommand(cmd::kNext);
+    EXPECT_EQ(pickList(), (std::vector<std::string>{"SYSOP > ALL : Rules"}));
+}
+
+TEST_F(FolderTest, DeleteAndKeepToggleTheMarkByteInPlace) {
+    app->onCommand(cmd::kDelete);
+    EXPECT_EQ(workFile()[128 + 96], 'D');
+    app->onCommand(ctl::kButtonTrash);
+    EXPECT_EQ(workFile()[128 + 96], ' ');
+    app->onCommand(cmd::kDelete);
+    app->onCommand(cmd::kKeep);
+    EXPECT_EQ(workFile()[128 + 96], 'K');
+    EXPECT_EQ(app->config().text(cfg::kMsgPassword), "K           ");
+}
+
+TEST_F(FolderTest, SwitchingToTheEmptyOutboxSaysSoAndBackToTheInbox) {
+    auto& folders = window.list(ctl::kFolderCombo);
+    folders.select(folders.findExact("OUTBOX"));
+    app->onCommand(ctl::kFolderCombo, Notice::SelChange);
+    EXPECT_EQ(app->config().text(cfg::kFolderFileName), "NODE.MSG");
+    EXPECT_EQ(ui.lastMessage()->text, "\r\nNo messages found.");
+    EXPECT_TRUE(pickList().empty());
+    // The combo box narrows again after the choice.
+    folders.select(folders.findExact("INBOX"));
+    app->onCommand(ctl::kFolderCombo, Notice::SelChange);
+    EXPECT_EQ(app->counts().messages, 5);
+    EXPECT_EQ(pickList().size(), 5u);
+}
+
+TEST_F(FolderTest, DeletingAnOutboxMessageAsksFirst) {
+    // Two messages in the outbox of NODE.
+    builder::QwkBuilder out;
+    out.addMessage(msg("JOHN DOE", "BOB", "First", 0));
+    out.addMessage(msg("JOHN DOE", "ANN", "Second", 0));
+    out.addMessage(msg("JOHN DOE", "ALL", "Third", 0));
+    out.setFirstBlock("NODE");
+    home.write("OUTBOX/NODE.MSG", out.messagesDat());
+    auto& folders = window.list(ctl::kFolderCombo);
+    folders.select(folders.findExact("OUTBOX"));
+    app->onCommand(ctl::kFolderCombo, Notice::SelChange);
+    ASSERT_EQ(app->counts().messages, 3);
+    std::string before = home.read("OUTBOX/NODE.MSG");
+    ui.setNextAnswer(Answer::No);
+    app->onCommand(cmd::kDelete);
+    EXPECT_EQ(ui.lastMessage()->text, "\r\nDelete Outbox message?");
+    EXPECT_EQ(home.read("OUTBOX/NODE.MSG"), before);
+    app->onCommand(cmd::kKeep); // nothing in the OUTBOX
+    EXPECT_EQ(home.read("OUTBOX/NODE.MSG"), before);
+    ui.setNextAnswer(Answer::Yes);
+    app->onCommand(cmd::kDelete);
+    EXPECT_EQ(app->counts().messages, 2);
+    EXPECT_EQ(home.read("OUTBOX/NODE.MSG").size(), before.size() - 256);
+}
+
+} // namespace
+} // namespace ks::test

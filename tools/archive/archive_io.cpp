@@ -1,0 +1,579 @@
+#include "archive/archive_io.h"
+
+#include <fcntl.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <set>
+#include <system_error>
+
+#include "core/files.h"
+#include "core/text.h"
+
+namespace ks::archive {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+bool isSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+// Names come from outside: keep a message on one line.
+std::string printable(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return out;
+}
+
+std::string inQuotes(std::string_view text) {
+    return "\"" + printable(text) + "\"";
+}
+
+std::string systemError(int err) {
+    return std::strerror(err);
+}
+
+std::string archiveError(struct archive* a) {
+    const char* text = archive_error_string(a);
+    return text && *text ? printable(text) : std::string("unreadable data");
+}
+
+std::string replaceBackslashes(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c == '\\') c = '/';
+    return out;
+}
+
+std::string parentOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string bareOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A file created fresh (never an existing one, never through a link) in a
+// directory, removed again unless it was kept.
+class TempFile {
+  public:
+    TempFile(const std::string& dir, const std::string& prefix) {
+        std::random_device rd;
+        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+            char suffix[16];
+            std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(rd()));
+            path_ = core::joinPath(dir, prefix + suffix);
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd_ < 0 && errno != EEXIST) break;
+        }
+        if (fd_ < 0) error_ = errno;
+    }
+    ~TempFile() {
+        closeFd();
+        if (!kept_) ::unlink(path_.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    int error() const { return error_; }
+    const std::string& path() const { return path_; }
+    std::string name() const { return bareOf(path_); }
+
+    // Flushes to the disk and closes; false (with error()) on a fault.
+    bool finish() {
+        if (fd_ < 0) return false;
+        bool ok = ::fsync(fd_) == 0;
+        if (!ok) error_ = errno;
+        if (::close(fd_) != 0 && ok) {
+            ok = false;
+            error_ = errno;
+        }
+        fd_ = -1;
+        return ok;
+    }
+    // Renames the finished file to target; it is no longer removed.
+    bool moveTo(const std::string& target) {
+        if (::rename(path_.c_str(), target.c_str()) != 0) {
+            error_ = errno;
+            return false;
+        }
+        kept_ = true;
+        return true;
+    }
+
+  private:
+    void closeFd() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+    std::string path_;
+    int fd_ = -1;
+    int error_ = 0;
+    bool kept_ = false;
+};
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+using ArchivePtr = std::unique_ptr<struct archive, int (*)(struct archive*)>;
+
+// Every archive format libarchive reads, except mtree (its members are files
+// of this machine), raw and empty (they take any file for an archive) and warc.
+ArchivePtr openReader(const std::string& packet, std::string& error) {
+    ArchivePtr a(archive_read_new(), archive_read_free);
+    using Support = int (*)(struct archive*);
+    constexpr std::array<Support, 11> kFormats = {
+        archive_read_support_format_7zip,    archive_read_support_format_ar,
+        archive_read_support_format_cab,     archive_read_support_format_cpio,
+        archive_read_support_format_iso9660, archive_read_support_format_lha,
+        archive_read_support_format_rar,     archive_read_support_format_rar5,
+        archive_read_support_format_tar,     archive_read_support_format_xar,
+        archive_read_support_format_zip};
+    // Filters that decode in-process; lrzip, lzop and grzip need outside programs.
+    constexpr std::array<Support, 10> kFilters = {
+        archive_read_support_filter_bzip2, archive_read_support_filter_compress,
+        archive_read_support_filter_gzip,  archive_read_support_filter_lz4,
+        archive_read_support_filter_lzip,  archive_read_support_filter_lzma,
+        archive_read_support_filter_xz,    archive_read_support_filter_zstd,
+        archive_read_support_filter_uu,    archive_read_support_filter_rpm};
+    for (Support s : kFormats)
+        s(a.get());
+    for (Support s : kFilters)
+        s(a.get());
+    if (archive_read_open_filename(a.get(), packet.c_str(), kChunk) != ARCHIVE_OK) {
+        error = archiveError(a.get());
+        return ArchivePtr(nullptr, archive_read_free);
+    }
+    return a;
+}
+
+// Why a stored path may not be written anywhere: absolute, on a drive, or
+// climbing out with "..". Empty when it is safe.
+std::string unsafeReason(std::string_view path) {
+    if (path.empty()) return "has no name";
+    if (isSeparator(path.front())) return "has an absolute path";
+    if (path.size() >= 2 && path[1] == ':') return "has a drive in its path";
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = start;
+        while (end < path.size() && !isSeparator(path[end]))
+            ++end;
+        if (path.substr(start, end - start) == "..") return "has \"..\" in its path";
+        start = end + 1;
+    }
+    return {};
+}
+
+// libarchive converts names stored as Unicode (zip's UTF-8 flag, pax, 7z) to
+// the locale's character set, and the C locale loses every one outside ASCII.
+// A UTF-8 locale for this thread keeps them; names stored as plain bytes (DOS
+// packets) pass unchanged either way.
+class Utf8Names {
+  public:
+    Utf8Names() : locale_(::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{})) {
+        if (locale_) previous_ = ::uselocale(locale_);
+    }
+    ~Utf8Names() {
+        if (!locale_) return;
+        ::uselocale(previous_);
+        ::freelocale(locale_);
+    }
+    Utf8Names(const Utf8Names&) = delete;
+    Utf8Names& operator=(const Utf8Names&) = delete;
+
+  private:
+    locale_t locale_;
+    locale_t previous_ = LC_GLOBAL_LOCALE;
+};
+
+// A member read into its temporary file, waiting for the end of the archive.
+struct Pending {
+    std::unique_ptr<TempFile> temp;
+    std::string bareName;
+};
+
+class Unpacker {
+  public:
+    Unpacker(const std::string& packet, const std::string& workDir, std::string& error)
+        : packet_(packet), workDir_(workDir), error_(error) {}
+
+    UnpackResult run() {
+        if (!core::fileExists(packet_))
+            return fail(UnpackStatus::Missing, packet_ + ": no such file");
+        if (!core::dirExists(workDir_))
+            return fail(UnpackStatus::Missing, workDir_ + ": no such directory");
+        Utf8Names names;
+        std::string why;
+        ArchivePtr reader = openReader(packet_, why);
+        if (!reader)
+            return fail(UnpackStatus::Damaged, packet_ + ": not a readable archive (" + why + ")");
+        UnpackStatus status = readAll(reader.get());
+        if (status != UnpackStatus::Ok) return fail(status, error_);
+        return commit();
+    }
+
+  private:
+    UnpackResult fail(UnpackStatus status, const std::string& message) {
+        error_ = printable(message);
+        pending_.clear(); // the temporaries go with it
+        return UnpackResult{status, {}};
+    }
+
+    UnpackStatus damaged(const std::string& what) {
+        error_ = packet_ + ": damaged archive" + what;
+        return UnpackStatus::Damaged;
+    }
+
+    UnpackStatus refused(std::string_view stored, const std::string& why) {
+        error_ = packet_ + ": member " + inQuotes(stored) + " " + why + "; nothing extracted";
+        return UnpackStatus::Refused;
+    }
+
+    UnpackStatus readAll(struct archive* a) {
+        for (;;) {
+            struct archive_entry* entry = nullptr;
+            int r = archive_read_next_header(a, &entry);
+            if (r == ARCHIVE_EOF) return UnpackStatus::Ok;
+            if (r < ARCHIVE_WARN) return damaged(" (" + archiveError(a) + ")");
+            UnpackStatus status = readMember(a, entry);
+            if (status != UnpackStatus::Ok) return status;
+        }
+    }
+
+    UnpackStatus readMember(struct archive* a, struct archive_entry* entry) {
+        const char* path = archive_entry_pathname(entry);
+        if (!path) return refused("?", "has an unreadable name");
+        std::string_view stored = path;
+        if (archive_entry_symlink(entry) || archive_entry_hardlink(entry) ||
+            archive_entry_filetype(entry) == AE_IFLNK)
+            return refused(stored, "is a link");
+        if (archive_entry_filetype(entry) == AE_IFDIR) {
+            // A flat packet needs no directories; a hostile path is refused all the same.
+            std::string why = unsafeReason(stored);
+            return why.empty() ? UnpackStatus::Ok : refused(stored, why);
+        }
+        if (archive_entry_filetype(entry) != AE_IFREG)
+            return refused(stored, "is not a regular file");
+        MemberName name = memberName(stored);
+        if (!name.refusal.empty()) return refused(stored, name.refusal);
+        return extract(a, entry, name.bareName);
+    }
+
+    UnpackStatus extract(struct archive* a, struct archive_entry* entry,
+                         const std::string& bareName) {
+        auto temp = std::make_unique<TempFile>(workDir_, ".ks-unpack-");
+        if (!temp->isOpen()) return writeFailed(workDir_, temp->error());
+        std::array<char, kChunk> buffer;
+        for (;;) {
+            la_ssize_t n = archive_read_data(a, buffer.data(), buffer.size());
+            if (n == 0) break;
+            if (n < 0)
+                return damaged(" at member " + inQuotes(bareName) + " (" + archiveError(a) + ")");
+            if (!writeAll(temp->fd(), buffer.data(), static_cast<std::size_t>(n)))
+                return writeFailed(core::joinPath(workDir_, bareName), errno);
+        }
+        // The member keeps its time in the archive; a time that cannot be set is no fault.
+        if (archive_entry_mtime_is_set(entry)) {
+            struct timespec times[2] = {
+                {0, UTIME_OMIT}, {archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)}};
+            ::futimens(temp->fd(), times);
+        }
+        if (!temp->finish()) return writeFailed(core::joinPath(workDir_, bareName), temp->error());
+        pending_.push_back({std::move(temp), bareName});
+        return UnpackStatus::Ok;
+    }
+
+    UnpackStatus writeFailed(const std::string& path, int err) {
+        error_ = path + ": cannot write (" + systemError(err) + ")";
+        return UnpackStatus::WriteFailed;
+    }
+
+    bool isPendingTemp(const std::string& name) const {
+        for (const auto& p : pending_)
+            if (p.temp->name() == name) return true;
+        return false;
+    }
+
+    // Same-named files in the DOS sense: the name in another letter case.
+    void removeCaseVariants(const std::string& bareName) {
+        std::error_code ec;
+        for (const auto& item : fs::directory_iterator(fs::path(workDir_), ec)) {
+            std::string name = item.path().filename().string();
+            if (name == bareName || !core::equalsIgnoreCase(name, bareName)) continue;
+            if (isPendingTemp(name) || item.is_directory(ec)) continue;
+            fs::remove(item.path(), ec);
+        }
+    }
+
+    UnpackResult commit() {
+        // A directory in the way would fail half-way through; look first.
+        for (const auto& p : pending_) {
+            std::string target = core::joinPath(workDir_, p.bareName);
+            std::error_code ec;
+            if (fs::is_directory(fs::symlink_status(target, ec)))
+                return fail(UnpackStatus::WriteFailed, target + ": cannot write (a directory)");
+        }
+        UnpackResult result;
+        for (auto& p : pending_) {
+            std::string target = core::joinPath(workDir_, p.bareName);
+            if (!p.temp->moveTo(target)) {
+                return fail(UnpackStatus::WriteFailed,
+                            target + ": cannot write (" + systemError(p.temp->error()) + ")");
+            }
+            removeCaseVariants(p.bareName);
+            std::erase_if(result.written, [&](const std::string& w) {
+                return core::equalsIgnoreCase(w, p.bareName);
+            });
+            result.written.push_back(p.bareName);
+        }
+        pending_.clear();
+        return result;
+    }
+
+    const std::string& packet_;
+    const std::string& workDir_;
+    std::string& error_;
+    std::vector<Pending> pending_;
+};
+
+// The archive's own path: a backslash separates directories when the
+// directory it then names exists.
+std::string archivePath(const std::string& archive) {
+    if (archive.find('\\') == std::string::npos) return archive;
+    std::string converted = replaceBackslashes(archive);
+    return core::dirExists(parentOf(converted)) ? converted : archive;
+}
+
+class FileList {
+  public:
+    FileList(const std::string& archive, std::vector<PackFile>& files, std::string& error)
+        : files_(files), error_(error) {
+        std::error_code ec;
+        std::string path = archivePath(archive);
+        if (core::fileExists(path)) archive_ = fs::canonical(path, ec);
+    }
+
+    bool add(const std::string& path, const std::string& member) {
+        std::error_code ec;
+        fs::path real = fs::canonical(path, ec);
+        if (!archive_.empty() && real == archive_) return true;
+        if (!seen_.insert(real.string()).second) return true; // named twice
+        for (const auto& f : files_) {
+            if (f.memberName == member) {
+                error_ = printable("two different files named " + member + ": " + f.path + " and " +
+                                   path);
+                return false;
+            }
+        }
+        files_.push_back({path, member});
+        return true;
+    }
+
+  private:
+    std::vector<PackFile>& files_;
+    std::string& error_;
+    fs::path archive_;
+    std::set<std::string> seen_;
+};
+
+bool isSymlink(const std::string& path) {
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(path, ec));
+}
+
+bool expandPattern(const PackArg& arg, FileList& list, std::string& error) {
+    std::string dir = arg.dir.empty() ? std::string(".") : arg.dir;
+    if (!core::dirExists(dir)) {
+        error = printable(dir + ": no such directory");
+        return false;
+    }
+    for (const auto& found : core::findFiles(dir, arg.name)) {
+        std::string path = core::joinPath(arg.dir, found.name);
+        if (isSymlink(path)) continue;
+        if (!list.add(path, found.name)) return false;
+    }
+    return true;
+}
+
+bool expandOne(const std::string& arg, FileList& list, std::string& error) {
+    if (core::fileExists(arg)) return list.add(arg, bareOf(arg));
+    PackArg split = splitPackArg(arg);
+    if (split.isPattern) return expandPattern(split, list, error);
+    std::string path = core::joinPath(split.dir, split.name);
+    if (split.name.empty() || !core::fileExists(path)) {
+        error = printable(arg + ": no such file");
+        return false;
+    }
+    return list.add(path, split.name);
+}
+
+bool addToZip(struct archive* zip, const PackFile& file, std::string& error) {
+    int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = printable(file.path + ": cannot read (" + systemError(errno) + ")");
+        return false;
+    }
+    std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = printable(file.path + ": not a regular file");
+        return false;
+    }
+    std::unique_ptr<struct archive_entry, void (*)(struct archive_entry*)> entry(
+        archive_entry_new(), archive_entry_free);
+    archive_entry_set_pathname(entry.get(), file.memberName.c_str());
+    archive_entry_set_filetype(entry.get(), AE_IFREG);
+    archive_entry_set_perm(entry.get(), 0644);
+    archive_entry_set_size(entry.get(), st.st_size);
+    archive_entry_set_mtime(entry.get(), st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+    if (archive_write_header(zip, entry.get()) != ARCHIVE_OK) {
+        error = printable(file.path + ": cannot pack (" + archiveError(zip) + ")");
+        return false;
+    }
+    std::array<char, kChunk> buffer;
+    off_t total = 0;
+    for (;;) {
+        ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = printable(file.path + ": cannot read (" + systemError(errno) + ")");
+            return false;
+        }
+        if (n == 0) break;
+        if (archive_write_data(zip, buffer.data(), static_cast<std::size_t>(n)) != n) {
+            error = "cannot write the archive (" + archiveError(zip) + ")";
+            return false;
+        }
+        total += n;
+    }
+    if (total != st.st_size) {
+        error = printable(file.path + ": changed while it was packed");
+        return false;
+    }
+    return archive_write_finish_entry(zip) == ARCHIVE_OK;
+}
+
+bool writeZip(int fd, const std::vector<PackFile>& files, std::string& error) {
+    ArchivePtr zip(archive_write_new(), archive_write_free);
+    archive_write_set_format_zip(zip.get());
+    // No padding after the end record.
+    archive_write_set_bytes_in_last_block(zip.get(), 1);
+    if (archive_write_open_fd(zip.get(), fd) != ARCHIVE_OK) {
+        error = "cannot write the archive (" + archiveError(zip.get()) + ")";
+        return false;
+    }
+    for (const auto& file : files) {
+        if (!addToZip(zip.get(), file, error)) {
+            if (error.empty()) error = "cannot write the archive (" + archiveError(zip.get()) + ")";
+            return false;
+        }
+    }
+    if (archive_write_close(zip.get()) != ARCHIVE_OK) {
+        error = "cannot write the archive (" + archiveError(zip.get()) + ")";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+MemberName memberName(std::string_view storedPath) {
+    std::string why = unsafeReason(storedPath);
+    if (!why.empty()) return {{}, why};
+    std::size_t cut = storedPath.size();
+    while (cut > 0 && !isSeparator(storedPath[cut - 1]))
+        --cut;
+    std::string bare(storedPath.substr(cut));
+    if (bare.empty() || bare == ".") return {{}, "has no file name"};
+    return {bare, {}};
+}
+
+UnpackResult unpackArchive(const std::string& packet, const std::string& workDir,
+                           std::string& error) {
+    error.clear();
+    return Unpacker(packet, workDir, error).run();
+}
+
+PackArg splitPackArg(std::string_view arg) {
+    std::size_t cut = arg.size();
+    while (cut > 0 && !isSeparator(arg[cut - 1]))
+        --cut;
+    PackArg out;
+    out.name = std::string(arg.substr(cut));
+    if (cut > 0) {
+        out.dir = replaceBackslashes(arg.substr(0, cut - 1));
+        if (out.dir.empty()) out.dir = "/";
+    }
+    out.isPattern = out.name.find_first_of("*?") != std::string::npos;
+    return out;
+}
+
+bool expandPackArgs(const std::vector<std::string>& args, const std::string& archive,
+                    std::vector<PackFile>& files, std::string& error) {
+    files.clear();
+    error.clear();
+    FileList list(archive, files, error);
+    for (const auto& arg : args)
+        if (!expandOne(arg, list, error)) return false;
+    if (files.empty()) {
+        error = "no files to pack";
+        return false;
+    }
+    return true;
+}
+
+bool packFiles(const std::string& archive, const std::vector<std::string>& args,
+               std::string& error) {
+    std::vector<PackFile> files;
+    if (!expandPackArgs(args, archive, files, error)) return false;
+    std::string target = archivePath(archive);
+    std::string dir = parentOf(target);
+    auto cannotWrite = [&](const std::string& why) {
+        error = printable(target + ": cannot write (" + why + ")");
+        return false;
+    };
+    if (!core::dirExists(dir)) return cannotWrite("no such directory");
+    if (core::dirExists(target)) return cannotWrite("a directory");
+    TempFile temp(dir, ".ks-pack-");
+    if (!temp.isOpen()) return cannotWrite(systemError(temp.error()));
+    std::string why;
+    if (!writeZip(temp.fd(), files, why)) {
+        error = printable(target + ": " + why);
+        return false;
+    }
+    if (!temp.finish()) return cannotWrite(systemError(temp.error()));
+    if (!temp.moveTo(target)) return cannotWrite(systemError(temp.error()));
+    return true;
+}
+
+} // namespace ks::archive

@@ -1,0 +1,81 @@
+#pragma once
+// The outside archivers of the packet workflow, on libarchive: unpack any
+// archive libarchive reads into a flat directory, and pack files into a zip.
+//
+// Unpacking is all or nothing: every member goes to a temporary file in the
+// work directory, and only when the whole archive has been read without a
+// fault are they renamed to their names. A damaged archive, or one member with
+// an absolute path, a ".." or a link, leaves the work directory as it was.
+// A packet is flat, so members land by their bare name; directory entries are
+// skipped.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ks::archive {
+
+enum class UnpackStatus {
+    Ok,
+    Missing,     // no packet file or no work directory
+    Damaged,     // not an archive, or a fault while reading it
+    Refused,     // a member with an absolute path, a "..", a link or no file name
+    WriteFailed, // the work directory could not take a member
+};
+
+struct UnpackResult {
+    UnpackStatus status = UnpackStatus::Ok;
+    std::vector<std::string> written; // bare names, in archive order
+    bool ok() const { return status == UnpackStatus::Ok; }
+};
+
+// What a member's stored path means for the flat work directory.
+struct MemberName {
+    std::string bareName; // the last part of the path; empty when refused
+    std::string refusal;  // why it is refused; empty when accepted
+};
+
+// Both '/' and '\' separate parts, since DOS archivers store either.
+// Refused: an empty name, a leading '/' or '\', a drive letter ("C:"), any
+// ".." part, and a path whose last part is empty or ".".
+MemberName memberName(std::string_view storedPath);
+
+// Extracts every member of the archive at `packet` (its format found by its
+// content) into `workDir`. A file of the same name, letter case ignored, is
+// replaced; nothing else in workDir changes. `error` gets a one-line reason.
+UnpackResult unpackArchive(const std::string& packet, const std::string& workDir,
+                           std::string& error);
+
+// One argument of the archiver's command line, split at its last '/' or '\'
+// (a backslash becomes '/' in the directory part).
+struct PackArg {
+    std::string dir;        // empty when the argument has no directory part
+    std::string name;       // file name or DOS wildcard pattern
+    bool isPattern = false; // the name holds '*' or '?'
+};
+
+PackArg splitPackArg(std::string_view arg);
+
+// A file to pack and the member name it is stored under.
+struct PackFile {
+    std::string path;
+    std::string memberName;
+};
+
+// The files the arguments name, in argument order: a plain argument is one
+// regular file (a literal path that exists wins over its DOS reading); a
+// pattern such as "DIR/*.*" or "DIR\*.MSG" means every regular file of DIR
+// that matches, symbolic links left out. The archive itself is never one of
+// them. False, with `error` set, for a missing file or directory, two
+// different files of the same bare name, or nothing at all to pack.
+bool expandPackArgs(const std::vector<std::string>& args, const std::string& archive,
+                    std::vector<PackFile>& files, std::string& error);
+
+// Creates or replaces the zip archive at `archive` with the files the
+// arguments name, stored by bare file name. The archive is written to a
+// temporary file next to it and renamed over at the end; on any failure the
+// temporary is removed and an old archive stays as it was.
+bool packFiles(const std::string& archive, const std::vector<std::string>& args,
+               std::string& error);
+
+} // namespace ks::archive

@@ -1,0 +1,21 @@
+// ks-unpack PACKET WORKDIR: the un-archiver of the packet workflow.
+
+#include <iostream>
+#include <string>
+
+#include "archive/archive_io.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: ks-unpack PACKET WORKDIR\n"
+                     "Extracts every member of the archive PACKET (zip, lha, rar, 7z, tar, ...)\n"
+                     "into the directory WORKDIR by its bare name.\n";
+        return 2;
+    }
+    std::string error;
+    if (!ks::archive::unpackArchive(argv[1], argv[2], error).ok()) {
+        std::cerr << "ks-unpack: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
