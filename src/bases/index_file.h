@@ -9,18 +9,16 @@
 #include <string_view>
 
 #include "core/string_list.h"
+#include "packets/quick_index.h"
 
 namespace ks::bases {
 
 // List texts are cut to this when read back.
 constexpr std::size_t kIndexTextWidth = 128;
 
-struct IndexCounts {
-    int messages = 0;
-    int personal = 0;
-    int toAll = 0;
-    bool operator==(const IndexCounts&) const = default;
-};
+// The counts the file keeps: messages, personal and to-all (the pick count
+// is not stored).
+using IndexCounts = packets::IndexCounts;
 
 // The quick index lists the file holds: conference runs (532) and their run
 // offsets (533), index lines (534) and their message offsets (535).

@@ -34,6 +34,7 @@ struct IndexCounts {
     int personal = 0;
     int toAll = 0;
     int pick = 0; // pick-list entries
+    bool operator==(const IndexCounts&) const = default;
 };
 
 // Clear quick index: runs, run offsets, index lines and message offsets

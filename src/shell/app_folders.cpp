@@ -33,8 +33,6 @@ private:
     packets::QuickIndexScan& scan_;
 };
 
-bases::IndexCounts indexFileCounts(const packets::IndexCounts& c) { return {c.messages, c.personal, c.toAll}; }
-
 } // namespace
 
 packets::QuickIndexLists App::indexLists() {
@@ -216,14 +214,8 @@ void App::selectCurrentFolder() {
 
 bool App::loadCurrentIndexFile() {
     auto& runs = services_.window.list(ctl::kConferenceCombo);
-    bases::IndexCounts loaded;
-    if (!bases::loadIndexFile(startDirectory_, config_.text(cfg::kFolderFileName), loaded,
-                              {runs, lists_.runOffsets, lists_.indexLines, lists_.messageOffsets}))
-        return false;
-    counts_.messages = loaded.messages;
-    counts_.personal = loaded.personal;
-    counts_.toAll = loaded.toAll;
-    return true;
+    return bases::loadIndexFile(startDirectory_, config_.text(cfg::kFolderFileName), counts_,
+                                {runs, lists_.runOffsets, lists_.indexLines, lists_.messageOffsets});
 }
 
 void App::clearMessageArea() {
@@ -274,7 +266,7 @@ void App::switchFolder() {
 
 void App::saveIndexFile() {
     auto& runs = services_.window.list(ctl::kConferenceCombo);
-    bases::saveIndexFile(startDirectory_, config_.text(cfg::kFolderFileName), indexFileCounts(counts_),
+    bases::saveIndexFile(startDirectory_, config_.text(cfg::kFolderFileName), counts_,
                          {runs, lists_.runOffsets, lists_.indexLines, lists_.messageOffsets});
 }
 
