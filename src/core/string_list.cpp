@@ -51,9 +51,7 @@ void StringList::clear() {
 void StringList::assign(std::vector<std::string> texts) {
     items_ = std::move(texts);
     selected_ = kNone;
-    changed(Change::Cleared, kNone);
-    if (!observer_) return;
-    for (int i = 0; i < count(); ++i) changed(Change::Inserted, i);
+    changed(Change::Reset, kNone);
 }
 
 bool StringList::replace(int index, std::string text) {

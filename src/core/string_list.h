@@ -61,7 +61,9 @@ public:
 
     // A widget mirrors the list through these notices, one per change, so it
     // never needs to copy the whole list again.
-    enum class Change { Inserted, Removed, Cleared, Selected };
+    // Reset: every entry replaced at once (index kNone); a mirror copies the
+    // whole list again.
+    enum class Change { Inserted, Removed, Cleared, Selected, Reset };
     using Observer = std::function<void(Change, int index)>;
     void setObserver(Observer observer) { observer_ = std::move(observer); }
 

@@ -277,7 +277,13 @@ void ControlHost::place(Control& c) {
 void ControlHost::mirror(Control& c, core::StringList::Change change, int index) {
     using Change = core::StringList::Change;
     QSignalBlocker block(c.widget);
+    QStringList all;
+    if (change == Change::Reset) {
+        all.reserve(c.list->count());
+        for (const auto& item : c.list->items()) all.append(toQString(item));
+    }
     if (auto* w = qobject_cast<QListWidget*>(c.widget)) {
+        if (change == Change::Reset) w->clear(), w->addItems(all);
         if (change == Change::Inserted) w->insertItem(index, toQString(c.list->get(index)));
         if (change == Change::Removed) delete w->takeItem(index);
         if (change == Change::Cleared) w->clear();
@@ -287,6 +293,7 @@ void ControlHost::mirror(Control& c, core::StringList::Change change, int index)
         if (change == Change::Inserted) w->insertItem(index, toQString(c.list->get(index)));
         if (change == Change::Removed) w->removeItem(index);
         if (change == Change::Cleared) w->clear();
+        if (change == Change::Reset) w->clear(), w->addItems(all);
         // Qt selects the first entry of an empty combo by itself; the list decides.
         w->setCurrentIndex(c.list->selected());
         if (w->isEditable() && change != Change::Selected) w->setEditText(typed);

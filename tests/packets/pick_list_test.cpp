@@ -484,8 +484,9 @@ TEST(PickList, MirrorsSeeEveryChange) {
     l.pickList.setObserver([&seen](StringList::Change c, int i) { seen.emplace_back(c, i); });
     l.build(PickMode::Total);
     using C = StringList::Change;
-    EXPECT_EQ(seen, (std::vector<std::pair<C, int>>{
-                        {C::Cleared, -1}, {C::Inserted, 0}, {C::Inserted, 1}}));
+    // The whole list at once: the mirror copies it in one go.
+    EXPECT_EQ(seen, (std::vector<std::pair<C, int>>{{C::Reset, -1}}));
+    EXPECT_EQ(l.pickList.count(), 2);
     seen.clear();
     afterLoadUpdate(
         {l.pickList, l.pickOffsets, l.indexLines, l.messageOffsets, l.runs, l.runOffsets}, 2, "",
