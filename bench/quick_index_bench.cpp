@@ -23,6 +23,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bases/index_file.h"
 #include "core/files.h"
 #include "core/string_list.h"
 #include "core/text.h"
@@ -289,6 +290,49 @@ void AfterLoad(benchmark::State& state) {
     });
 }
 
+// Switch folder to a database: with its index file the lists are read back
+// and the pick list built; without one the folder is scanned, the pick list
+// built and the index file written.
+void clearIndex(Index& index) {
+    ks::packets::clearQuickIndex({index.indexLines, index.messageOffsets, index.runs, index.runOffsets,
+                                  index.users, index.subjects},
+                                 index.counts);
+}
+
+ks::bases::IndexLists indexFileLists(Index& index) {
+    return {index.runs, index.runOffsets, index.indexLines, index.messageOffsets};
+}
+
+void SwitchWithIndexFile(benchmark::State& state) {
+    const int messages = static_cast<int>(state.range(0));
+    Index& index = indexOf(messages);
+    const std::string dir = fs::path(folders().path(messages)).parent_path().string();
+    const std::string db = "SWITCH" + std::to_string(messages) + ".DB";
+    ks::bases::saveIndexFile(dir, db, index.counts, indexFileLists(index));
+    Index work(1000);
+    timed(state, messages, true, [&] {
+        clearIndex(work);
+        ks::bases::loadIndexFile(dir, db, work.counts, indexFileLists(work));
+        ks::packets::buildPickList(PickMode::Total, work.sources(), {work.pickList, work.pickOffsets},
+                                   "JOHN DOE");
+    });
+    state.counters["lines"] = work.indexLines.count();
+}
+
+void SwitchWithoutIndexFile(benchmark::State& state) {
+    const int messages = static_cast<int>(state.range(0));
+    const std::string& path = folders().path(messages);
+    const std::string dir = fs::path(path).parent_path().string();
+    const std::string db = "REBUILD" + std::to_string(messages) + ".DB";
+    Index work(1000);
+    timed(state, messages, true, [&] {
+        work.scan(path);
+        ks::packets::refreshPickList(PickMode::Total, 1, work.sources(), {work.pickList, work.pickOffsets},
+                                     "JOHN DOE", work.counts);
+        ks::bases::saveIndexFile(dir, db, work.counts, indexFileLists(work));
+    });
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int n : {1000, 10000, 100000})
         b->Arg(n);
@@ -307,5 +351,7 @@ BENCHMARK(ScanGrouped)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Count)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildPickList)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(AfterLoad)->Apply(Sizes)->Unit(benchmark::kNanosecond);
+BENCHMARK(SwitchWithIndexFile)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(SwitchWithoutIndexFile)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 } // namespace

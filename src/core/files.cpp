@@ -187,26 +187,56 @@ LineReader::LineReader(std::string_view path) : in_(std::string(path), std::ios:
     ended_ = !open_;
 }
 
+bool LineReader::refill() {
+    constexpr std::size_t kPiece = 64 * 1024;
+    if (!in_) return false;
+    buffer_.resize(kPiece);
+    in_.read(buffer_.data(), static_cast<std::streamsize>(kPiece));
+    buffer_.resize(static_cast<std::size_t>(in_.gcount()));
+    at_ = 0;
+    return !buffer_.empty();
+}
+
+int LineReader::get() {
+    if (at_ >= buffer_.size() && !refill()) return -1;
+    return static_cast<unsigned char>(buffer_[at_++]);
+}
+
+int LineReader::peek() {
+    if (at_ >= buffer_.size() && !refill()) return -1;
+    return static_cast<unsigned char>(buffer_[at_]);
+}
+
 std::optional<std::string> LineReader::next(std::size_t width) {
     if (ended_) return std::nullopt;
     std::string line;
     bool any = false;
-    int c;
-    while ((c = in_.get()) != std::char_traits<char>::eof()) {
+    for (;;) {
+        // Copy the run of ordinary bytes up to the next line end at once.
+        if (at_ >= buffer_.size() && !refill()) break;
+        const char* begin = buffer_.data() + at_;
+        const char* end = buffer_.data() + buffer_.size();
+        const char* stop = begin;
+        while (stop != end && *stop != '\n' && *stop != '\r' && *stop != 0x1A) ++stop;
+        if (stop != begin) {
+            any = true;
+            std::size_t room = width > line.size() ? width - line.size() : 0;
+            line.append(begin, std::min(room, static_cast<std::size_t>(stop - begin)));
+            at_ += static_cast<std::size_t>(stop - begin);
+        }
+        if (stop == end) continue;
+        int c = get();
         any = true;
         if (c == 0x1A) { // DOS end-of-file mark
             ended_ = true;
-            break;
-        }
-        if (c == '\n') return line;
-        if (c == '\r') {
-            if (in_.peek() == '\n') in_.get();
+            if (line.empty()) return std::nullopt;
             return line;
         }
-        if (line.size() < width) line += static_cast<char>(c);
+        if (c == '\r' && peek() == '\n') get();
+        return line;
     }
     ended_ = true;
-    if (!any || (line.empty() && c == 0x1A)) return std::nullopt;
+    if (!any) return std::nullopt;
     return line;
 }
 
@@ -217,8 +247,8 @@ std::string LineReader::nextOrEmpty(std::size_t width) {
 
 bool LineReader::atEnd() {
     if (ended_) return true;
-    int c = in_.peek();
-    if (c == std::char_traits<char>::eof() || c == 0x1A) ended_ = true;
+    int c = peek();
+    if (c == -1 || c == 0x1A) ended_ = true;
     return ended_;
 }
 

@@ -70,7 +70,15 @@ public:
     bool atEnd();
 
 private:
+    // The next byte, or -1 at the end of the file; read in large pieces, so
+    // a line costs no call per character.
+    int get();
+    int peek();
+    bool refill();
+
     std::ifstream in_;
+    std::string buffer_;
+    std::size_t at_ = 0;
     bool open_ = false;
     bool ended_ = false;
 };
