@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <optional>
 
 #include "qt/accelerators.h"
 #include "qt/bar_button.h"
@@ -181,7 +182,24 @@ void MainWindow::createChildren() {
         combo->setMaxVisibleItems(shell::kDroppedHeight / 18);
         combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
-    scrollBar(ctl::kScrollBar)->setRange(0, 100);
+    QScrollBar* bar = scrollBar(ctl::kScrollBar);
+    bar->setRange(0, 100);
+    // The logic moves the text itself: it needs the kind of each action.
+    connect(bar, &QScrollBar::actionTriggered, this, [this, bar](int action) {
+        using A = display::ScrollAction;
+        std::optional<A> a;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: a = A::LineDown; break;
+        case QAbstractSlider::SliderSingleStepSub: a = A::LineUp; break;
+        case QAbstractSlider::SliderPageStepAdd: a = A::PageDown; break;
+        case QAbstractSlider::SliderPageStepSub: a = A::PageUp; break;
+        case QAbstractSlider::SliderMove: a = A::Track; break;
+        case QAbstractSlider::SliderToMinimum: a = A::Top; break;
+        case QAbstractSlider::SliderToMaximum: a = A::Bottom; break;
+        default: break;
+        }
+        if (a && app_) app_->onScroll(*a, bar->sliderPosition());
+    });
 }
 
 QScrollBar* MainWindow::scrollBar(int id) const { return qobject_cast<QScrollBar*>(control(id)); }

@@ -1,13 +1,12 @@
 #include "qt/painter_canvas.h"
 
-#include <QGlyphRun>
 #include <QPainter>
+#include <algorithm>
 #include <QPen>
 #include <QPolygon>
-#include <cmath>
 #include <optional>
 
-#include "core/cp437.h"
+#include "qt/pc_font.h"
 #include "qt/qt_font.h"
 #include "qt/qt_text.h"
 
@@ -18,51 +17,20 @@ namespace {
 constexpr int kCellW = platform::Canvas::kCellWidth;
 constexpr int kCellH = platform::Canvas::kCellHeight;
 
+static_assert(kCellW == kPcCellWidth && kCellH == kPcCellHeight);
+
 QColor toQColor(platform::Rgb c) {
     return QColor(c.r, c.g, c.b);
 }
 
-// The glyph source of the fixed font and where a glyph sits in its cell.
-struct FixedGlyphs {
-    QRawFont raw;
-    double baseline = 0; // from the top of the cell
-    double left = 0;     // from the left of the cell
-};
-
-const FixedGlyphs& fixedGlyphs() {
-    static const FixedGlyphs glyphs = [] {
-        FixedGlyphs g;
-        g.raw = QRawFont::fromFont(fixedPcFont());
-        QFontMetricsF m(fixedPcFont());
-        g.baseline = std::floor((kCellH - m.height()) / 2) + m.ascent();
-        g.left = std::floor((kCellW - m.horizontalAdvance(QLatin1Char('M'))) / 2);
-        return g;
-    }();
-    return glyphs;
+QRgb toQRgb(platform::Rgb c) {
+    return qRgb(c.r, c.g, c.b);
 }
 
-// The block characters fill exact parts of their cell, so ANSI art meets
-// edge to edge whatever the font.
-bool drawBlockElement(QPainter& p, std::uint8_t byte, int x, int y, const QColor& c) {
-    switch (byte) {
-    case 219:
-        p.fillRect(x, y, kCellW, kCellH, c);
-        return true;
-    case 220:
-        p.fillRect(x, y + kCellH / 2, kCellW, kCellH / 2, c);
-        return true;
-    case 221:
-        p.fillRect(x, y, kCellW / 2, kCellH, c);
-        return true;
-    case 222:
-        p.fillRect(x + kCellW / 2, y, kCellW / 2, kCellH, c);
-        return true;
-    case 223:
-        p.fillRect(x, y, kCellW, kCellH / 2, c);
-        return true;
-    default:
-        return false;
-    }
+bool axisAligned(const std::vector<platform::Point>& points) {
+    for (std::size_t i = 1; i < points.size(); ++i)
+        if (points[i].x != points[i - 1].x && points[i].y != points[i - 1].y) return false;
+    return points.size() > 1;
 }
 
 struct CachedFont {
@@ -87,11 +55,31 @@ PainterCanvas::PainterCanvas(QPainter& painter)
     : painter_(painter), font_(fixedPcFont()), metrics_(font_) {}
 
 void PainterCanvas::setPen(platform::Rgb colour, int thickness) {
+    // A picture sets the same pen for hundreds of shapes: build it only on a change.
+    const int width = thickness <= 1 ? 0 : thickness; // 0: exactly one pixel
+    if (penValid_ && colour == penColour_ && width == penWidth_) return;
     QPen pen(toQColor(colour));
-    pen.setWidth(thickness <= 1 ? 0 : thickness); // 0: exactly one pixel
+    pen.setWidth(width);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter_.setPen(pen);
+    penValid_ = true, penColour_ = colour, penWidth_ = width;
+}
+
+void PainterCanvas::setBrush(std::optional<platform::Rgb> colour) {
+    if (brushValid_ && colour == brushColour_) return;
+    if (colour)
+        painter_.setBrush(toQColor(*colour));
+    else
+        painter_.setBrush(Qt::NoBrush);
+    brushValid_ = true, brushColour_ = colour;
+}
+
+const QPolygon& PainterCanvas::polygonOf(const std::vector<platform::Point>& points) {
+    polygon_.resize(static_cast<qsizetype>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i)
+        polygon_[static_cast<qsizetype>(i)] = QPoint(points[i].x, points[i].y);
+    return polygon_;
 }
 
 void PainterCanvas::fillRect(int x, int y, int w, int h, platform::Rgb colour) {
@@ -101,43 +89,45 @@ void PainterCanvas::fillRect(int x, int y, int w, int h, platform::Rgb colour) {
 void PainterCanvas::frameRect(int x, int y, int w, int h, platform::Rgb colour) {
     if (w <= 0 || h <= 0) return;
     setPen(colour, 1);
-    painter_.setBrush(Qt::NoBrush);
+    setBrush(std::nullopt);
     painter_.drawRect(x, y, w - 1, h - 1);
 }
 
 void PainterCanvas::line(int x1, int y1, int x2, int y2, platform::Rgb colour, int thickness) {
+    if (thickness <= 1 && (x1 == x2 || y1 == y2)) {
+        // A one-pixel line along an axis is a thin rectangle, and far quicker so.
+        const QPoint topLeft(std::min(x1, x2), std::min(y1, y2));
+        const QPoint bottomRight(std::max(x1, x2), std::max(y1, y2));
+        painter_.fillRect(QRect(topLeft, bottomRight), toQColor(colour));
+        return;
+    }
     setPen(colour, thickness);
     painter_.drawLine(x1, y1, x2, y2);
 }
 
 void PainterCanvas::polyline(const std::vector<platform::Point>& points, platform::Rgb colour,
                              int thickness) {
-    QPolygon poly;
-    poly.reserve(static_cast<qsizetype>(points.size()));
-    for (const auto& pt : points)
-        poly << QPoint(pt.x, pt.y);
+    if (thickness <= 1 && axisAligned(points)) {
+        for (std::size_t i = 1; i < points.size(); ++i)
+            line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, colour, 1);
+        return;
+    }
     setPen(colour, thickness);
-    painter_.drawPolyline(poly);
+    painter_.drawPolyline(polygonOf(points));
 }
 
 void PainterCanvas::filledPolygon(const std::vector<platform::Point>& points, platform::Rgb fill,
                                   platform::Rgb outline) {
-    QPolygon poly;
-    poly.reserve(static_cast<qsizetype>(points.size()));
-    for (const auto& pt : points)
-        poly << QPoint(pt.x, pt.y);
+    if (points.empty()) return;
     setPen(outline, 1);
-    painter_.setBrush(toQColor(fill));
-    painter_.drawPolygon(poly, Qt::OddEvenFill);
+    setBrush(fill);
+    painter_.drawPolygon(polygonOf(points), Qt::OddEvenFill);
 }
 
 void PainterCanvas::ellipse(int x, int y, int w, int h, platform::Rgb outline, bool fill,
                             platform::Rgb fillColour) {
     setPen(outline, 1);
-    if (fill)
-        painter_.setBrush(toQColor(fillColour));
-    else
-        painter_.setBrush(Qt::NoBrush);
+    setBrush(fill ? std::optional<platform::Rgb>(fillColour) : std::nullopt);
     painter_.drawEllipse(QRect(x, y, w - 1, h - 1));
 }
 
@@ -156,15 +146,19 @@ void PainterCanvas::pixel(int x, int y, platform::Rgb colour) {
 
 void PainterCanvas::text(int x, int y, const std::string& bytes, platform::Rgb colour) {
     if (fixed_)
-        drawFixedText(x, y, bytes, colour);
+        drawPcText(painter_, x, y, bytes, toQRgb(colour), qRgba(0, 0, 0, 0));
     else
         drawFontText(x, y, bytes, colour);
 }
 
 void PainterCanvas::textOpaque(int x, int y, const std::string& bytes, platform::Rgb colour,
                                platform::Rgb background) {
+    if (fixed_) {
+        drawPcText(painter_, x, y, bytes, toQRgb(colour), toQRgb(background));
+        return;
+    }
     fillRect(x, y, textWidth(bytes), lineHeight(), background);
-    text(x, y, bytes, colour);
+    drawFontText(x, y, bytes, colour);
 }
 
 void PainterCanvas::invert(int x, int y, int w, int h) {
@@ -195,48 +189,10 @@ int PainterCanvas::textWidth(const std::string& bytes) const {
     return metrics_.horizontalAdvance(toQString(bytes));
 }
 
-void PainterCanvas::drawFixedText(int x, int y, const std::string& bytes, platform::Rgb colour) {
-    const FixedGlyphs& font = fixedGlyphs();
-    const QColor qcolour = toQColor(colour);
-    const int n = static_cast<int>(bytes.size());
-    chars_.resize(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        auto byte = static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(i)]);
-        bool drawn = drawBlockElement(painter_, byte, x + kCellW * i, y, qcolour);
-        chars_[static_cast<std::size_t>(i)] =
-            drawn ? u' ' : static_cast<char16_t>(core::cp437Glyph(byte));
-    }
-    glyphs_.resize(static_cast<std::size_t>(n));
-    int count = n;
-    font.raw.glyphIndexesForChars(reinterpret_cast<const QChar*>(chars_.data()), n, glyphs_.data(),
-                                  &count);
-    positions_.clear();
-    int kept = 0;
-    for (int i = 0; i < count && i < n; ++i) {
-        char16_t ch = chars_[static_cast<std::size_t>(i)];
-        if (ch == u' ' || ch == 0 || ch == 0xA0) continue;
-        QPointF at(x + kCellW * i + font.left, y + font.baseline);
-        quint32 glyph = glyphs_[static_cast<std::size_t>(i)];
-        if (glyph == 0) { // not in this font: let Qt find one that has it
-            painter_.setFont(fixedPcFont());
-            painter_.setPen(qcolour);
-            painter_.drawText(at, QString(QChar(ch)));
-            continue;
-        }
-        glyphs_[static_cast<std::size_t>(kept++)] = glyph;
-        positions_.push_back(at);
-    }
-    if (kept == 0) return;
-    QGlyphRun run;
-    run.setRawFont(font.raw);
-    run.setRawData(glyphs_.data(), positions_.data(), kept);
-    painter_.setPen(qcolour);
-    painter_.drawGlyphRun(QPointF(0, 0), run);
-}
-
 void PainterCanvas::drawFontText(int x, int y, const std::string& bytes, platform::Rgb colour) {
     painter_.setFont(font_);
     painter_.setPen(toQColor(colour));
+    penValid_ = false;
     painter_.drawText(QPoint(x, y + metrics_.ascent()), toQString(bytes));
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // Canvas over a QPainter: the painters draw on widgets, images and printers
-// through it.
+// through it. Fixed-font text is drawn with the bitmaps of the PC font
+// (qt/pc_font.h), every byte in its own 8x12 cell.
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QPointF>
-#include <QRawFont>
+#include <QPolygon>
+#include <optional>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -41,20 +42,23 @@ class PainterCanvas : public platform::Canvas {
     int lineHeight() const override;
 
   private:
-    // Every byte in its own 8x12 cell, drawn as its PC glyph.
-    void drawFixedText(int x, int y, const std::string& bytes, platform::Rgb colour);
     void drawFontText(int x, int y, const std::string& bytes, platform::Rgb colour);
     int textWidth(const std::string& bytes) const;
     void setPen(platform::Rgb colour, int thickness);
+    void setBrush(std::optional<platform::Rgb> colour); // nullopt: no brush
+    const QPolygon& polygonOf(const std::vector<platform::Point>& points);
 
     QPainter& painter_;
     bool fixed_ = true;
     QFont font_;
     QFontMetrics metrics_;
-    // Reused for every fixed-font text so a run of glyphs allocates nothing.
-    std::vector<char16_t> chars_;
-    std::vector<quint32> glyphs_;
-    std::vector<QPointF> positions_;
+    // The pen and brush last set, so repeated shapes set nothing; the
+    // polygon buffer is reused by every polyline and polygon.
+    bool penValid_ = false, brushValid_ = false;
+    platform::Rgb penColour_;
+    int penWidth_ = 0;
+    std::optional<platform::Rgb> brushColour_;
+    QPolygon polygon_;
 };
 
 } // namespace ks::qt

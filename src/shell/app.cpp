@@ -86,29 +86,17 @@ bool App::startup(bool firstInstance) {
 
     platform::Rect rect{config_.i16(cfg::kWindowLeft), config_.i16(cfg::kWindowTop),
                         config_.i16(cfg::kWindowWidth), config_.i16(cfg::kWindowHeight)};
-    for (std::size_t i = 0; i < workingColours_.size(); ++i)
-        workingColours_[i] = config_.byte(cfg::kBackgroundColour + i);
+    display_.colours = display::storedColours(config_);
     if (config_.buttonBar() == ButtonBar::None) hideButtonBar(window, clientWidth_, clientHeight_);
     window.setWindowRect(rect);
     window.setCaption(kApplicationTitle);
     bool colourView = config_.byte(cfg::kColourTextView) == 1;
     window.checkMenuItem(cmd::kColorText, colourView);
     window.checkMenuItem(cmd::kEditBox, !colourView);
-    showMessageArea(colourView);
+    refreshView();
     startedUp_ = true;
     startupPacketCheck();
     return true;
-}
-
-void App::showMessageArea(bool colourView) {
-    // The Color Text view paints the text with the scroll bar at its right;
-    // the Edit Box view shows the text box instead.
-    auto& window = services_.window;
-    if (colourView)
-        services_.editBox.hide();
-    else
-        services_.editBox.show();
-    window.setVisible(ctl::kScrollBar, colourView);
 }
 
 void App::reportUnmadeDirectories() {
@@ -167,6 +155,8 @@ void App::onMove(int left, int top) {
 void App::onTimer(int timerId) {
     if (timerId != ctl::kMainTimer) return;
     packetTick();
+    ++tickCounter_;
+    if (display::slideStepDue(display_, counts_.messages, tickCounter_)) commands_.dispatch(cmd::kNext);
 }
 
 void App::onCommand(int id, Notice notice) {
@@ -183,11 +173,18 @@ void App::onCommand(int id, Notice notice) {
 
 void App::onMouse(const platform::MouseEvent& event) {
     // The header panel switches views; below it a click marks a line.
-    if (event.y <= kHeaderHeight - 1)
+    if (event.y <= kHeaderHeight - 1) {
         commands_.dispatch(event.button == platform::MouseEvent::Button::Left ? cmd::kEditBox : cmd::kColorText);
+        return;
+    }
+    auto v = displayView();
+    if (v.colourTextView()) display::toggleLineMarkAt(v, event.y);
 }
 
-void App::onPaint(platform::Canvas& canvas) { (void)canvas; }
+void App::onPaint(platform::Canvas& canvas) {
+    display::paintWindow(canvas, displayView(),
+                         {counts_.messages, counts_.pick, message_.conferenceName});
+}
 
 void App::onEditChange() {}
 
@@ -212,6 +209,7 @@ void App::bindCommands() {
     bindRunCommands();
     bindComboCommands();
     bindFolderCommands();
+    bindDisplayCommands();
 }
 
 void App::bindEditCommands() {

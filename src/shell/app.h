@@ -8,6 +8,8 @@
 #include <string>
 
 #include "core/string_list.h"
+#include "display/display_state.h"
+#include "display/view.h"
 #include "packets/current_message.h"
 #include "packets/pick_list.h"
 #include "packets/quick_index.h"
@@ -80,6 +82,8 @@ public:
     void onPaint(platform::Canvas& canvas);
     // Changes of the message text box.
     void onEditChange();
+    // The scroll bar's actions.
+    void onScroll(display::ScrollAction action, int position);
 
     // Exit with confirmation (button 511 and command 105).
     void exitWithConfirmation();
@@ -96,6 +100,7 @@ public:
     int clientWidth() const { return clientWidth_; }
     int clientHeight() const { return clientHeight_; }
     bool busy() const { return busy_; }
+    const display::DisplayState& displayState() const { return display_; }
     void setBusy(bool busy) { busy_ = busy; }
 
     // Message boxes captioned with the application title.
@@ -134,8 +139,6 @@ public:
     void chooseMessage(int index);
     void nextMessage();
     void previousMessage();
-    void firstMessage();
-    void lastMessage();
     void fillFolderList();
     void selectCurrentFolder();
     void switchFolder();
@@ -163,7 +166,6 @@ private:
     void runProgram(const std::string& commandLine);
     std::string textFileSpec() const;
     void reportUnmadeDirectories();
-    void showMessageArea(bool colourView);
     void checkBbsTag(const packets::HeaderBlock& header);
 
     // Operations other modules fill in; until then they do nothing.
@@ -173,11 +175,14 @@ private:
     void saveUserList() {}
     void exitQuestion() {}
     void packetTick() {}
-    void refreshView() {}
+    void refreshView();
     void playSound(int slot) { (void)slot; }
-    void layOutBody() {}
-    void resetTextView() {}
-    void drawHeaderPanel() {}
+    void layOutBody();
+    void resetTextView();
+    void drawHeaderPanel();
+    display::View displayView();
+    void bindDisplayCommands();
+    void goResult(display::Go result);
     void afterLoadUpdate();
     void markRead();
     void bindFolderCommands();
@@ -185,7 +190,7 @@ private:
     void clearMessageArea();
     void deleteOutboxMessage();
     int currentRun() const;
-    void announceMessage() {}
+    void announceMessage();
     void autoSteal() {}
 
     Services services_;
@@ -193,8 +198,7 @@ private:
     ConfigRecord config_;
     HiddenLists lists_;
     CommandMap commands_;
-    std::array<std::uint8_t, 4> workingColours_{0, 15, 3, 4};
-    platform::FontRecord font_;
+    display::DisplayState display_;
 
     int clientWidth_ = 0, clientHeight_ = 0;
     int prevClientWidth_ = 0, prevClientHeight_ = 0;

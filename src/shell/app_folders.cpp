@@ -8,6 +8,7 @@
 #include "bases/marks.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "display/announce.h"
 #include "packets/progress_dialog.h"
 #include "shell/app.h"
 
@@ -50,6 +51,7 @@ PickMode App::pickMode() const { return packets::pickModeFromByte(config_.byte(c
 void App::setPickMode(PickMode mode) { config_.setByte(cfg::kPickListMode, static_cast<std::uint8_t>(mode)); }
 
 void App::buildQuickIndex() {
+    display::forgetAnnouncedConference(display_);
     packets::ScanHooks hooks;
     hooks.playSound = [this](int slot) { playSound(slot); };
     packets::QuickIndexScan scan(indexLists(), counts_, {lists_.confNumbers, lists_.confNames}, config_, hooks);
@@ -161,18 +163,6 @@ void App::previousMessage() {
         setPickPosition(1);
         chooseConference(d.run);
     }
-}
-
-void App::firstMessage() {
-    if (counts_.pick <= 0) return;
-    setPickPosition(1);
-    loadMessage();
-}
-
-void App::lastMessage() {
-    if (counts_.pick <= 0) return;
-    setPickPosition(counts_.pick);
-    loadMessage();
 }
 
 void App::afterLoadUpdate() {
@@ -293,8 +283,6 @@ void App::bindFolderCommands() {
     commands_.bind(ctl::kButtonNext, [this] { nextMessage(); });
     commands_.bind(cmd::kPrevious, [this] { previousMessage(); });
     commands_.bind(ctl::kButtonLast, [this] { previousMessage(); });
-    commands_.bind(cmd::kFirst, [this] { firstMessage(); });
-    commands_.bind(cmd::kLast, [this] { lastMessage(); });
     commands_.bind(cmd::kDelete, [this] { deleteCommand(); });
     commands_.bind(ctl::kButtonTrash, [this] { deleteCommand(); });
     commands_.bind(cmd::kKeep, [this] { keepCommand(); });

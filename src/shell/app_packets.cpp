@@ -40,7 +40,7 @@ void App::startupPacketCheck() {
         }
     }
     fillFolderList();
-    loadFont(font_, startDirectory_);
+    loadFont(display_.font, startDirectory_);
     if (inWork) processPacket();
 
     if (pickPosition() > counts_.messages || pickMode() == packets::PickMode::Unread) setPickPosition(1);

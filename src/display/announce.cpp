@@ -1,0 +1,34 @@
+#include "display/announce.h"
+
+#include "core/text.h"
+
+namespace ks::display {
+
+namespace {
+
+namespace cfg = shell::cfg;
+constexpr std::uint8_t kTotalMode = 0, kConferenceMode = 4;
+
+// An empty field names nobody.
+bool namedIn(const std::string& field, const std::string& userName) {
+    const std::string name = core::rightTrim(field);
+    return !name.empty() && userName.find(name) != std::string::npos;
+}
+
+} // namespace
+
+std::optional<int> announceMessage(const shell::ConfigRecord& config, int conference,
+                                   DisplayState& state) {
+    const std::string user = config.packetInfo(shell::kUserName);
+    const std::uint8_t mode = config.byte(cfg::kPickListMode);
+    const bool laterInTotal = config.i16(cfg::kPickListPosition) != 1 && mode == kTotalMode;
+    if (laterInTotal && namedIn(config.text(cfg::kMsgTo), user)) return kMessageToYouSound;
+    if (laterInTotal && namedIn(config.text(cfg::kMsgFrom), user)) return kMessageFromYouSound;
+    if (mode == kConferenceMode && state.lastAnnouncedConference != conference) {
+        state.lastAnnouncedConference = conference;
+        return kNewConferenceSound;
+    }
+    return std::nullopt;
+}
+
+} // namespace ks::display

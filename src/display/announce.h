@@ -1,0 +1,25 @@
+#pragma once
+// Announce message: after every Load message, the sound for mail to or from
+// the user in the TOTAL pick list, or for a new conference in the CONF list.
+
+#include <optional>
+
+#include "display/display_state.h"
+#include "shell/config.h"
+
+namespace ks::display {
+
+inline constexpr int kMessageFromYouSound = 1;
+inline constexpr int kMessageToYouSound = 2;
+inline constexpr int kNewConferenceSound = 3;
+
+// The sound slot to play, if any; remembers the conference announced.
+std::optional<int> announceMessage(const shell::ConfigRecord& config, int conference,
+                                   DisplayState& state);
+
+// A quick-index build starts over: no conference has been announced.
+inline void forgetAnnouncedConference(DisplayState& state) {
+    state.lastAnnouncedConference.reset();
+}
+
+} // namespace ks::display

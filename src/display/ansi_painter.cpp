@@ -1,0 +1,200 @@
+// The ANSI painter: ANSI art on an 80-column screen drawn from the first line
+// of the text box; the screen rows scroll with the top line. Sequence
+// parameters are read backwards from the final character by fixed positions,
+// so of one- and two-digit parameters the last three count.
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "display/painters.h"
+#include "display/text_runs.h"
+
+namespace ks::display {
+
+namespace {
+
+constexpr int kScreenColumns = 80;
+constexpr int kCellX = 3, kCellY = 59;
+constexpr char kEscape = 27;
+
+// A line with positions outside it reading as NUL: neither digit nor ';'.
+class Line {
+  public:
+    explicit Line(std::string_view s) : s_(s) {}
+    char at(long i) const { return i >= 0 && i < size() ? s_[static_cast<std::size_t>(i)] : '\0'; }
+    long size() const { return static_cast<long>(s_.size()); }
+    bool digit(long i) const { return at(i) >= '0' && at(i) <= '9'; }
+    bool semicolon(long i) const { return at(i) == ';'; }
+    // The number ending at e: the two characters e-1, e when e-1 is a digit
+    // (read as far as they are digits), else the digit at e, else 0.
+    int numberEndingAt(long e) const {
+        if (digit(e - 1)) return digit(e) ? 10 * value(e - 1) + value(e) : value(e - 1);
+        return digit(e) ? value(e) : 0;
+    }
+    bool isNumberEndingAt(long e) const { return digit(e - 1) || digit(e); }
+    // Up to two digits from i on.
+    int twoDigitsFrom(long i) const {
+        return digit(i + 1) ? 10 * value(i) + value(i + 1) : value(i);
+    }
+    int value(long i) const { return at(i) - '0'; }
+
+  private:
+    std::string_view s_;
+};
+
+struct Cursor {
+    int x = 0, y = 0;
+};
+
+// Foreground and background of 30..37 and 40..47: bright forms first, the
+// bold rule takes 8 off.
+constexpr int kForeground[] = {8, 12, 10, 14, 9, 13, 11, 15};
+constexpr int kBackground[] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+class AnsiScreen {
+  public:
+    AnsiScreen(platform::Canvas& canvas, const PaintSource& source)
+        : runs_(canvas), top_(source.state.topLine), columns_(source.geometry.columns()),
+          rows_(rowsToDraw(source.geometry.fixedRows(), source.box.lineCount(),
+                           source.state.topLine)) {}
+
+    // One line of the box; false when it ends the art (a tear line).
+    bool line(std::string_view text) {
+        if (text.empty() || text.find("[ANSIART]") != std::string_view::npos) return true;
+        const Line s(text);
+        long k = 0;
+        while (k < s.size()) {
+            if ((s.at(k) == kEscape || s.at(k) == '`') && s.at(k + 1) == '[') {
+                long m = k + 2;
+                while (s.digit(m) || s.semicolon(m))
+                    ++m;
+                k = apply(s, m);
+            } else {
+                draw(s.at(k));
+                ++k;
+            }
+            if (cursor_.x > kScreenColumns - 1) {
+                cursor_.x = 0;
+                ++cursor_.y;
+            }
+        }
+        cursor_.x = 0;
+        ++cursor_.y;
+        return text.substr(0, 2) != "--";
+    }
+
+  private:
+    void draw(char c) {
+        const int row = cursor_.y - top_;
+        if (cursor_.x < columns_ && row >= 0 && row < rows_)
+            runs_.cell(kCellX + 8 * cursor_.x, kCellY + 12 * row, c, paletteColour(fg_),
+                       paletteColour(bg_));
+        ++cursor_.x;
+    }
+
+    // Applies the sequence ending at m; returns where the walk goes on.
+    long apply(const Line& s, long m) {
+        const char f = s.at(m);
+        switch (f) {
+        case 's':
+            saved_ = cursor_;
+            break;
+        case 'u':
+            cursor_ = saved_;
+            break;
+        case 'A':
+            cursor_.y = std::max(0, cursor_.y - count(s, m));
+            break;
+        case 'B':
+            cursor_.y += count(s, m);
+            break;
+        case 'C':
+            cursor_.x += count(s, m);
+            break;
+        case 'D':
+            cursor_.x = std::max(0, cursor_.x - count(s, m));
+            break;
+        case 'H':
+        case 'f':
+            position(s, m);
+            break;
+        case 'J':
+            cursor_ = {1, 1}; // nothing is erased
+            break;
+        case 'K':
+            break;
+        case '?':
+            return m + 3;
+        case 'm':
+            colours(s, m);
+            break;
+        default:
+            return m; // not a sequence we know: the character is text
+        }
+        return m + 1;
+    }
+
+    static int count(const Line& s, long m) {
+        return s.isNumberEndingAt(m - 1) ? s.numberEndingAt(m - 1) : 1;
+    }
+
+    void position(const Line& s, long m) {
+        if (s.semicolon(m - 3) || s.semicolon(m - 2)) {
+            cursor_.x = s.numberEndingAt(m - 1);
+        } else {
+            cursor_.y = s.numberEndingAt(m - 1);
+            cursor_.x = 0;
+        }
+        if (s.semicolon(m - 3)) {
+            if (s.digit(m - 5))
+                cursor_.y = s.twoDigitsFrom(m - 5);
+            else if (s.digit(m - 4))
+                cursor_.y = s.value(m - 4);
+        }
+        if (s.semicolon(m - 2)) {
+            if (s.digit(m - 4))
+                cursor_.y = s.twoDigitsFrom(m - 4);
+            else if (s.digit(m - 3))
+                cursor_.y = s.value(m - 3);
+        }
+    }
+
+    void colours(const Line& s, long m) {
+        const int p1 = s.numberEndingAt(m - 1);
+        int p2 = -1, p3 = -1;
+        if (s.semicolon(m - 3)) p2 = s.numberEndingAt(m - 4);
+        if (s.semicolon(m - 2)) p2 = s.numberEndingAt(m - 3);
+        if (s.semicolon(m - 6)) p3 = s.numberEndingAt(m - 7);
+        if (s.semicolon(m - 5)) p3 = s.numberEndingAt(m - 6);
+        if (s.semicolon(m - 4)) p3 = s.numberEndingAt(m - 5);
+        fg_ = 15;
+        for (int p : {p1, p2, p3}) {
+            if (p >= 30 && p <= 37) fg_ = kForeground[p - 30];
+            if (p >= 40 && p <= 47) bg_ = kBackground[p - 40];
+            if (p == 7) fg_ = 0, bg_ = 15;
+        }
+        if (p1 == 0 || p2 == 0 || p3 == 0) bold_ = false;
+        if (p1 == 1 || p2 == 1 || p3 == 1) bold_ = true;
+        if (!bold_) fg_ = std::max(0, fg_ - 8);
+    }
+
+    TextRuns runs_;
+    const int top_, columns_, rows_;
+    Cursor cursor_, saved_; // the saved cursor starts at the top-left corner
+    int fg_ = 15, bg_ = 0;
+    bool bold_ = true;
+};
+
+} // namespace
+
+void paintAnsi(platform::Canvas& canvas, const PaintSource& source) {
+    clearTextArea(canvas, source.geometry, 0, false);
+    canvas.useFixedFont();
+    AnsiScreen screen(canvas, source);
+    const int n = source.box.lineCount();
+    for (int i = 0; i < n; ++i)
+        if (!screen.line(source.box.lineText(i))) break;
+}
+
+} // namespace ks::display

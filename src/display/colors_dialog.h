@@ -1,0 +1,66 @@
+#pragma once
+// The colour dialog "Setup Colors" (resource COLORS): the four message
+// colours picked from swatches of the sixteen palette colours.
+
+#include <functional>
+
+#include "display/display_state.h"
+#include "platform/dialog.h"
+#include "platform/ui.h"
+#include "shell/config.h"
+#include "shell/help.h"
+
+namespace ks::display {
+
+namespace colors {
+constexpr int kBackground = 108, kMessage = 109, kQuote = 110, kTags = 111; // radio buttons
+constexpr int kSectionFrame = 101, kPickFrame = 222;
+constexpr int kSwatches = 223; // the area over the "Pick Colors" frame the swatches are painted in
+constexpr int kDefault = 529, kHelp = 205;
+constexpr int kTimer = 1;
+constexpr int kColorsSound = 13;
+} // namespace colors
+
+const platform::DialogTemplate& colorsTemplate();
+const shell::HelpLines& colorsHelpLines();
+
+// Shows the help dialog with a dialog's help lines.
+using ShowHelp = std::function<void(const shell::HelpLines&)>;
+
+class ColorsDialog : public platform::DialogLogic {
+  public:
+    ColorsDialog(shell::ConfigRecord& config, DisplayState& state, platform::Ui& ui,
+                 ShowHelp showHelp)
+        : config_(config), state_(state), ui_(ui), showHelp_(std::move(showHelp)) {}
+
+    void onInit(platform::DialogHost& host) override;
+    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
+    void onTimer(platform::DialogHost& host, int timerId) override;
+    void onPaint(platform::DialogHost& host, int id, platform::Canvas& canvas) override;
+    void onMouse(platform::DialogHost& host, int id, const platform::MouseEvent& event) override;
+    void onClose(platform::DialogHost& host, int result) override;
+
+    int section() const { return section_; }
+
+  private:
+    void drawSwatches(platform::DialogHost& host) { host.repaint(colors::kSwatches); }
+
+    shell::ConfigRecord& config_;
+    DisplayState& state_;
+    platform::Ui& ui_;
+    ShowHelp showHelp_;
+    int section_ = kMessageSection;
+};
+
+// Draws the swatches and the cross on the working colour c, in the
+// coordinates of the "Pick Colors" frame.
+void drawSwatches(platform::Canvas& canvas, int c);
+
+// Colors (command 707) without its sound: runs the dialog; true when it
+// ended with OK (the caller then loads the current message again when the
+// quick index holds messages). Cancel keeps the picked working colours for
+// the run but not the stored ones.
+bool runColorsDialog(platform::Ui& ui, shell::ConfigRecord& config, DisplayState& state,
+                     ShowHelp showHelp);
+
+} // namespace ks::display

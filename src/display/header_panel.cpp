@@ -1,0 +1,112 @@
+#include "display/header_panel.h"
+
+#include "core/text.h"
+#include "packets/message_record.h"
+#include "packets/pick_list.h"
+
+namespace ks::display {
+
+namespace {
+
+namespace cfg = shell::cfg;
+
+constexpr platform::Rgb kPanel{0, 0, 128};
+constexpr platform::Rgb kWhite{255, 255, 255};
+constexpr platform::Rgb kYellow{255, 255, 0};
+constexpr platform::Rgb kMagenta{255, 0, 255};
+constexpr platform::Rgb kBlack{0, 0, 0};
+constexpr platform::Rgb kLightBlue{128, 128, 255};
+constexpr platform::Rgb kRed{255, 0, 0};
+constexpr platform::Rgb kGreen{0, 255, 0};
+
+constexpr std::size_t kShortField = 25;
+constexpr std::size_t kConferenceWidth = 20;
+
+// Bytes 96.. of the message header as the current-message fields hold them.
+char passwordByte(const shell::ConfigRecord& config, std::size_t i) {
+    return static_cast<char>(config.bytes()[cfg::kMsgPassword.offset + i]);
+}
+
+std::string bbsText(const shell::ConfigRecord& config) {
+    constexpr std::size_t kTagAt =
+        packets::header::kBbsTag.offset - packets::header::kPassword.offset;
+    std::string tag;
+    for (std::size_t i = 0; i < packets::header::kBbsTag.width; ++i) {
+        char c = passwordByte(config, kTagAt + i);
+        if (c == '\0') break;
+        tag += c;
+    }
+    if (!tag.empty() && tag.front() != ' ') return tag;
+    std::string id = config.text(cfg::kBbsId);
+    return id.empty() ? "?" : id;
+}
+
+void shadowed(platform::Canvas& canvas, int x, int y, const std::string& text,
+              platform::Rgb colour) {
+    canvas.text(x + 1, y + 1, text, kBlack);
+    canvas.text(x, y, text, colour);
+}
+
+void drawValues(platform::Canvas& canvas, const shell::ConfigRecord& config,
+                const HeaderPanelData& data) {
+    canvas.text(75, 43, config.text(cfg::kMsgDate), kYellow);
+    canvas.text(150, 43, config.text(cfg::kMsgTime), kYellow);
+    canvas.text(75, 17, core::cut(config.text(cfg::kMsgTo), kShortField), kYellow);
+    shadowed(canvas, 75, 4, config.text(cfg::kMsgFrom), kMagenta);
+    canvas.text(75, 30, core::cut(config.text(cfg::kMsgSubject), kShortField), kYellow);
+    shadowed(canvas, 345, 43,
+             "[" + std::to_string(config.i16(cfg::kPickListPosition)) + "/" +
+                 std::to_string(data.pickCount) + "]",
+             kYellow);
+    auto mode = packets::pickModeFromByte(config.byte(cfg::kPickListMode));
+    canvas.text(515, 4, std::string(packets::pickModeName(mode)), kLightBlue);
+    std::string conference = core::cut(data.conferenceName, kConferenceWidth);
+    canvas.text(345, 4, conference.empty() ? "?" : conference, kYellow);
+    canvas.text(345, 17, bbsText(config), kYellow);
+    std::string status = config.text(cfg::kMsgStatus);
+    canvas.text(345, 30, statusText(status.empty() ? '\0' : status.front()), kYellow);
+    const char mark = passwordByte(config, 0);
+    if (mark == 'D') canvas.text(515, 43, "DEL", kRed);
+    if (mark == 'K') canvas.text(515, 43, "KEEP", kGreen);
+    canvas.text(515, 17, passwordByte(config, 1) == 'B' ? "BW" : "QWK", kLightBlue);
+}
+
+} // namespace
+
+std::string statusText(char status) {
+    switch (status) {
+    case ' ':
+        return "Public, Unread";
+    case '-':
+        return "Public, Read";
+    case '+':
+        return "Private, Unread";
+    case '*':
+        return "Private, Read";
+    case '~':
+        return "SysOp, Unread";
+    case '`':
+        return "SysOp, Read";
+    default:
+        return "Unknown !";
+    }
+}
+
+void drawHeaderPanel(platform::Canvas& canvas, const shell::ConfigRecord& config,
+                     const HeaderPanelData& data, int clientWidth) {
+    // The panel's rectangle (0, 0)-(W - 64, 58) with its 3-pixel outline
+    // covers rows 0..58 up to x = W - 64.
+    const int width = clientWidth - 64 + 1;
+    if (width > 0) canvas.fillRect(0, 0, width, 59, kPanel);
+    canvas.useFixedFont();
+    static const struct {
+        int x, y;
+        const char* text;
+    } kLabels[] = {{10, 4, "From"},  {10, 17, "To"},   {10, 30, "Subj"},    {10, 43, "Date"},
+                   {280, 4, "Conf"}, {280, 17, "BBS"}, {280, 30, "Status"}, {280, 43, "Num"}};
+    for (const auto& label : kLabels)
+        canvas.text(label.x, label.y, label.text, kWhite);
+    if (data.messageCount > 0) drawValues(canvas, config, data);
+}
+
+} // namespace ks::display

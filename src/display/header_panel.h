@@ -1,0 +1,26 @@
+#pragma once
+// Draw header panel: the strip above the message with its labels and the
+// current message's fields, always in the fixed PC font.
+
+#include <string>
+
+#include "platform/canvas.h"
+#include "shell/config.h"
+
+namespace ks::display {
+
+// What the panel shows beyond the configuration record's current-message
+// fields, pick-list position and mode and BBS ID.
+struct HeaderPanelData {
+    int messageCount = 0; // of the quick index; 0 shows the labels only
+    int pickCount = 0;
+    std::string conferenceName;
+};
+
+void drawHeaderPanel(platform::Canvas& canvas, const shell::ConfigRecord& config,
+                     const HeaderPanelData& data, int clientWidth);
+
+// The status text of a status character; "Unknown !" for any other.
+std::string statusText(char status);
+
+} // namespace ks::display

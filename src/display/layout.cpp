@@ -1,0 +1,118 @@
+#include "display/layout.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/files.h"
+
+namespace ks::display {
+
+namespace {
+
+constexpr std::size_t kTextFileLineWidth = 255;
+
+bool hasAnsi(std::string_view text) {
+    return text.find("\x1b[") != std::string_view::npos ||
+           text.find("`[") != std::string_view::npos;
+}
+
+// The pending text of one body line, with its long-line breaks.
+void appendBroken(std::string& out, std::string_view p) {
+    while (p.size() > kLongLine) {
+        std::size_t space = std::string_view::npos;
+        for (std::size_t at = kBreakSearchFrom; at <= kLongLine; ++at) {
+            if (p[at] == ' ') {
+                space = at;
+                break;
+            }
+        }
+        if (space != std::string_view::npos) {
+            out.append(p.substr(0, space)).append("\r\n");
+            p.remove_prefix(space + 1);
+        } else if (p.size() > kHardBreak) {
+            out.append(p.substr(0, kHardBreak)).append("\r\n");
+            p.remove_prefix(kHardBreak);
+        } else {
+            break;
+        }
+    }
+    out.append(p).append("\r\n");
+}
+
+} // namespace
+
+std::string bodyLines(std::string_view body, int leftMargin) {
+    std::string out;
+    out.reserve(body.size() + body.size() / 32 + 16);
+    const std::string tab(static_cast<std::size_t>(std::max(0, leftMargin) + 1), ' ');
+    std::size_t s = 0;
+    for (std::size_t k = 0; k < body.size(); ++k) {
+        const auto c = static_cast<unsigned char>(body[k]);
+        if (c == kLineEnd) {
+            appendBroken(out, body.substr(s, k - s));
+            s = k + 1;
+        } else if (c == '\t') {
+            out.append(body.substr(s, k - s)).append(tab);
+            s = k + 1;
+        }
+    }
+    return out;
+}
+
+DisplayKind displayKindOf(std::string_view body) {
+    DisplayKind kind;
+    if (body.find("@X") != std::string_view::npos)
+        kind.atX = true;
+    else if (hasAnsi(body))
+        kind.ansi = true;
+    else if (body.find("!|") != std::string_view::npos)
+        kind.picture = true;
+    return kind;
+}
+
+void layOutBody(packets::CurrentMessage& message, const shell::ConfigRecord& config,
+                platform::EditBox& box, DisplayState& state, bool& busy) {
+    busy = true;
+    char* body = message.body.data();
+    // The stated length, kept within what was read: bytes past it are not
+    // this message's.
+    const long blocks = message.blockCount;
+    const std::size_t stated =
+        blocks > 1 ? std::min(static_cast<std::size_t>(blocks - 1) * packets::kHeaderSize,
+                              message.bodyLength)
+                   : 0;
+    std::size_t length = strnlen(body, message.bodyLength);
+    if (stated > length) {
+        std::replace(body, body + stated, '\0', ' ');
+        length = strnlen(body, message.bodyLength);
+    }
+    const std::string_view text(body, length);
+    box.setText(bodyLines(text, config.byte(shell::cfg::kLeftMargin)));
+    state.kind = displayKindOf(text);
+    busy = false;
+}
+
+bool showTextFile(const std::string& workDirectory, const std::string& fileName,
+                  platform::EditBox& box, DisplayState& state, bool& busy) {
+    busy = true;
+    box.setText("");
+    state.kind = {};
+    core::LineReader reader(core::resolveName(workDirectory, fileName));
+    if (!reader.isOpen()) {
+        busy = false;
+        return false;
+    }
+    std::string text;
+    while (auto line = reader.next(kTextFileLineWidth)) {
+        if (line->find("@X") != std::string::npos)
+            state.kind.atX = true;
+        else if (hasAnsi(*line))
+            state.kind.ansi = true;
+        text.append(*line).append("\r\n");
+    }
+    box.setText(text);
+    busy = false;
+    return true;
+}
+
+} // namespace ks::display

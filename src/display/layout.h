@@ -1,0 +1,45 @@
+#pragma once
+// Lay out body and Show text file: the message text box receives the lines of
+// a message body or a text file, and the display kind is set from what they
+// hold.
+
+#include <string>
+#include <string_view>
+
+#include "display/display_state.h"
+#include "packets/current_message.h"
+#include "platform/edit_box.h"
+#include "shell/config.h"
+
+namespace ks::display {
+
+inline constexpr unsigned char kLineEnd = 0xE3;
+inline constexpr std::size_t kBreakSearchFrom = 70; // a long line breaks at a space at 70..80
+inline constexpr std::size_t kLongLine = 80;
+inline constexpr std::size_t kHardBreak = 250;
+
+// The text-box text of a body: each 0xE3 ends a line (CR LF); lines longer
+// than 80 characters break at the first space at offsets 70..80, or every
+// 250 characters when there is none and more than 250 remain; a tab becomes
+// leftMargin + 1 spaces. Text after the last 0xE3 is not shown.
+std::string bodyLines(std::string_view body, int leftMargin);
+
+// @X, else ESC "[" or "`[" (ANSI), else "!|" (picture).
+DisplayKind displayKindOf(std::string_view body);
+
+// Lay out body: NUL bytes within the body's stated length, (block count - 1)
+// x 128 bytes, become spaces in the buffer (so the stored body shows them as
+// spaces too); then the lines go into the box and the display kind is set.
+// busy is set while the box is filled.
+void layOutBody(packets::CurrentMessage& message, const shell::ConfigRecord& config,
+                platform::EditBox& box, DisplayState& state, bool& busy);
+
+// Show text file: the file WORK/fileName (name found whatever its letter
+// case) line by line, up to 255 characters a line, into the box. A line with
+// "@X" sets the @X kind, else one with ESC "[" or "`[" the ANSI kind; picture
+// lines are not recognised here. False (box emptied, kind clear) when the
+// file cannot be read.
+bool showTextFile(const std::string& workDirectory, const std::string& fileName,
+                  platform::EditBox& box, DisplayState& state, bool& busy);
+
+} // namespace ks::display

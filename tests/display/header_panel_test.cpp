@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "display/header_panel.h"
+#include "display_fixture.h"
+#include "packets/message_record.h"
+
+namespace ks::test {
+namespace {
+
+namespace cfg = shell::cfg;
+using K = DrawCall::Kind;
+
+const Rgb kWhite{255, 255, 255}, kYellow{255, 255, 0}, kMagenta{255, 0, 255}, kBlack{0, 0, 0},
+    kLightBlue{128, 128, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0};
+
+struct Drawn {
+    std::string text;
+    Rgb colour;
+};
+
+class HeaderPanel : public ::testing::Test {
+  protected:
+    shell::ConfigRecord config;
+    display::HeaderPanelData data{12, 40, "General - 1"};
+    platform::RecordingCanvas canvas;
+
+    void SetUp() override {
+        // A header as Load message leaves it in the current-message fields.
+        packets::HeaderBlock header{};
+        std::string h = "+     42"
+                        "03-13-95"
+                        "16:45"
+                        "JOHN DOE                 "
+                        "ROSA DIAZ                "
+                        "ANSI: Kestrel's Nest logo";
+        h.resize(128, ' ');
+        std::copy(h.begin(), h.end(), header.begin());
+        header[packets::header::kMarkByte] = ' ';
+        packets::decodeHeader(header, config);
+        config.setI16(cfg::kPickListPosition, 7);
+        config.setText(cfg::kBbsId, "DEMO");
+    }
+    void setHeaderByte(std::size_t offset, char c) {
+        config.bytes()[cfg::kMsgPassword.offset + offset - packets::header::kPassword.offset] =
+            static_cast<std::uint8_t>(c);
+    }
+    std::map<std::pair<int, int>, Drawn> draw() {
+        canvas.clear();
+        display::drawHeaderPanel(canvas, config, data, 704);
+        std::map<std::pair<int, int>, Drawn> out;
+        for (const auto& c : callsOf(canvas, K::Text))
+            out[{c.x, c.y}] = {c.text, c.colour};
+        return out;
+    }
+    static Drawn of(const std::map<std::pair<int, int>, Drawn>& texts, int x, int y) {
+        auto it = texts.find({x, y});
+        return it == texts.end() ? Drawn{"(nothing)", {}} : it->second;
+    }
+    std::string at(int x, int y) {
+        auto texts = draw();
+        auto it = texts.find({x, y});
+        return it == texts.end() ? "(nothing)" : it->second.text;
+    }
+};
+
+TEST_F(HeaderPanel, PanelAndLabels) {
+    auto texts = draw();
+    const DrawCall& fill = canvas.calls().front();
+    EXPECT_EQ(fill.kind, K::FillRect);
+    EXPECT_EQ((std::vector<int>{fill.x, fill.y, fill.w, fill.h}),
+              (std::vector<int>{0, 0, 704 - 63, 59}));
+    EXPECT_EQ(fill.colour, (Rgb{0, 0, 128}));
+    const std::map<std::pair<int, int>, std::string> labels = {
+        {{10, 4}, "From"},  {{10, 17}, "To"},   {{10, 30}, "Subj"},    {{10, 43}, "Date"},
+        {{280, 4}, "Conf"}, {{280, 17}, "BBS"}, {{280, 30}, "Status"}, {{280, 43}, "Num"}};
+    for (const auto& [pos, text] : labels) {
+        EXPECT_EQ(of(texts, pos.first, pos.second).text, text);
+        EXPECT_EQ(of(texts, pos.first, pos.second).colour, kWhite) << text;
+    }
+    EXPECT_EQ(callsOf(canvas, K::Font).front().text, "fixed");
+}
+
+TEST_F(HeaderPanel, Values) {
+    auto texts = draw();
+    struct Expect {
+        int x, y;
+        std::string text;
+        Rgb colour;
+    };
+    const Expect expected[] = {
+        {75, 43, "03-13-95", kYellow},
+        {150, 43, "16:45", kYellow},
+        {75, 17, "JOHN DOE                 ", kYellow},
+        {76, 5, "ROSA DIAZ                ", kBlack},
+        {75, 4, "ROSA DIAZ                ", kMagenta},
+        {75, 30, "ANSI: Kestrel's Nest logo", kYellow},
+        {346, 44, "[7/40]", kBlack},
+        {345, 43, "[7/40]", kYellow},
+        {515, 4, "TOTAL", kLightBlue},
+        {345, 4, "General - 1", kYellow},
+        {345, 17, "DEMO", kYellow},
+        {345, 30, "Private, Unread", kYellow},
+        {515, 17, "QWK", kLightBlue},
+    };
+    for (const auto& e : expected) {
+        EXPECT_EQ(of(texts, e.x, e.y).text, e.text) << e.x << "," << e.y;
+        EXPECT_EQ(of(texts, e.x, e.y).colour, e.colour) << e.text;
+    }
+    EXPECT_EQ(texts.count({515, 43}), 0u); // no mark
+}
+
+TEST_F(HeaderPanel, ShadowsComeFirst) {
+    draw();
+    auto texts = callsOf(canvas, K::Text);
+    auto index = [&](int x, int y) {
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            if (texts[i].x == x && texts[i].y == y) return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_LT(index(76, 5), index(75, 4));
+    EXPECT_LT(index(346, 44), index(345, 43));
+}
+
+TEST_F(HeaderPanel, OnlyLabelsWithoutMessages) {
+    data.messageCount = 0;
+    auto texts = draw();
+    EXPECT_EQ(texts.size(), 8u);
+}
+
+TEST_F(HeaderPanel, StatusTexts) {
+    const std::pair<char, const char*> cases[] = {
+        {' ', "Public, Unread"}, {'-', "Public, Read"},  {'+', "Private, Unread"},
+        {'*', "Private, Read"},  {'~', "SysOp, Unread"}, {'`', "SysOp, Read"},
+        {'#', "Unknown !"},      {'X', "Unknown !"},
+    };
+    for (const auto& [status, text] : cases) {
+        config.setText(cfg::kMsgStatus, std::string(1, status));
+        EXPECT_EQ(at(345, 30), text) << status;
+    }
+}
+
+TEST_F(HeaderPanel, MarksAndOrigin) {
+    setHeaderByte(packets::header::kMarkByte, 'D');
+    auto texts = draw();
+    EXPECT_EQ(of(texts, 515, 43).text, "DEL");
+    EXPECT_EQ(of(texts, 515, 43).colour, kRed);
+    setHeaderByte(packets::header::kMarkByte, 'K');
+    setHeaderByte(packets::header::kOriginByte, 'B');
+    texts = draw();
+    EXPECT_EQ(of(texts, 515, 43).text, "KEEP");
+    EXPECT_EQ(of(texts, 515, 43).colour, kGreen);
+    EXPECT_EQ(of(texts, 515, 17).text, "BW");
+}
+
+TEST_F(HeaderPanel, BbsTagThenBbsIdThenQuestionMark) {
+    const std::string tag = "NEST";
+    for (std::size_t i = 0; i < tag.size(); ++i)
+        setHeaderByte(packets::header::kBbsTag.offset + i, tag[i]);
+    setHeaderByte(packets::header::kBbsTag.offset + tag.size(), '\0');
+    EXPECT_EQ(at(345, 17), "NEST");
+    setHeaderByte(packets::header::kBbsTag.offset, ' ');
+    EXPECT_EQ(at(345, 17), "DEMO");
+    config.setText(cfg::kBbsId, "");
+    EXPECT_EQ(at(345, 17), "?");
+}
+
+TEST_F(HeaderPanel, ShortFieldsAndPickModes) {
+    config.setText(cfg::kMsgSubject, std::string(40, 's'));
+    EXPECT_EQ(at(75, 30), std::string(25, 's'));
+    data.conferenceName = "A very long conference name";
+    EXPECT_EQ(at(345, 4), "A very long conferen");
+    data.conferenceName.clear();
+    EXPECT_EQ(at(345, 4), "?");
+    const char* modes[] = {"TOTAL", "PERS", "ALL", "OTHER", "CONF", "SRCH", "UNREAD", "SUBJ"};
+    for (int m = 0; m < 8; ++m) {
+        config.setByte(cfg::kPickListMode, static_cast<std::uint8_t>(m));
+        EXPECT_EQ(at(515, 4), modes[m]);
+    }
+}
+
+} // namespace
+} // namespace ks::test
