@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "packet_builder/qwk_builder.h"
 #include "platform/memory_edit_box.h"
+#include "platform/recording_canvas.h"
 #include "shell/app.h"
 #include "support/fake_instance_lock.h"
 #include "support/fake_main_window.h"
@@ -191,6 +192,32 @@ TEST_F(FolderTest, DeletingAnOutboxMessageAsksFirst) {
     app->onCommand(cmd::kDelete);
     EXPECT_EQ(app->counts().messages, 2);
     EXPECT_EQ(home.read("OUTBOX/NODE.MSG").size(), before.size() - 256);
+}
+
+} // namespace
+} // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+TEST_F(FolderTest, TheMessageShownIsPaintedAndTheViewsSwitch) {
+    app->onSize(shell::App::SizeKind::Restored, 716, 478);
+    platform::RecordingCanvas canvas;
+    app->onPaint(canvas);
+    std::string texts = canvas.texts();
+    EXPECT_NE(texts.find("SYSOP"), std::string::npos);
+    EXPECT_NE(texts.find("Welcome"), std::string::npos);
+    EXPECT_NE(texts.find("Text of Welcome"), std::string::npos); // the body in the Color Text view
+    EXPECT_FALSE(editBox.isVisible());
+    // A left click on the header: the Edit Box view with the same text.
+    app->onMouse({platform::MouseEvent::Button::Left, 10, 10});
+    EXPECT_TRUE(editBox.isVisible());
+    EXPECT_EQ(editBox.lineText(0), "Text of Welcome");
+    EXPECT_EQ(app->config().byte(cfg::kColourTextView), 0);
+    EXPECT_FALSE(window.child(ctl::kScrollBar).visible);
+    app->onMouse({platform::MouseEvent::Button::Right, 10, 10});
+    EXPECT_FALSE(editBox.isVisible());
+    EXPECT_EQ(app->config().byte(cfg::kColourTextView), 1);
 }
 
 } // namespace
