@@ -3,6 +3,7 @@
 // is split into words, its program name goes through the alias table, and
 // every path is appended as one whole argument.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +47,15 @@ public:
     // Starts argv[0] with the remaining arguments in workingDir, without
     // waiting; true when it started.
     virtual bool start(const std::vector<std::string>& argv, const std::string& workingDir) = 0;
+    // Starts argv like start() and waits until the program has ended, the
+    // window still painting meanwhile; whileWaiting (when set) is called
+    // between the slices of the wait. True when the program started and ended
+    // with exit status 0. A platform that cannot wait only starts it.
+    virtual bool run(const std::vector<std::string>& argv, const std::string& workingDir,
+                     const std::function<void()>& whileWaiting) {
+        (void)whileWaiting;
+        return start(argv, workingDir);
+    }
 };
 
 } // namespace ks::platform

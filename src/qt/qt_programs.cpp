@@ -1,22 +1,62 @@
 #include "qt/qt_programs.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
+
+#include <optional>
 
 #include "qt/qt_text.h"
 
 namespace ks::qt {
 
-bool QtPrograms::start(const std::vector<std::string>& argv, const std::string& workingDir) {
-    if (argv.empty() || argv.front().empty()) return false;
-    QString program = toQPath(argv.front());
-    // The child changes to workingDir first; "./ks-unpack" must still be ours.
-    if (program.contains(QLatin1Char('/'))) program = QFileInfo(program).absoluteFilePath();
+namespace {
+
+constexpr int kWaitSliceMs = 50;
+
+struct Command {
+    QString program;
     QStringList args;
+};
+
+std::optional<Command> command(const std::vector<std::string>& argv) {
+    if (argv.empty() || argv.front().empty()) return std::nullopt;
+    Command c;
+    c.program = toQPath(argv.front());
+    // The child changes to workingDir first; "./ks-unpack" must still be ours.
+    if (c.program.contains(QLatin1Char('/'))) c.program = QFileInfo(c.program).absoluteFilePath();
     for (std::size_t i = 1; i < argv.size(); ++i)
-        args << toQPath(argv[i]);
-    return QProcess::startDetached(program, args, toQPath(workingDir));
+        c.args << toQPath(argv[i]);
+    return c;
+}
+
+} // namespace
+
+bool QtPrograms::start(const std::vector<std::string>& argv, const std::string& workingDir) {
+    auto c = command(argv);
+    if (!c) return false;
+    return QProcess::startDetached(c->program, c->args, toQPath(workingDir));
+}
+
+bool QtPrograms::run(const std::vector<std::string>& argv, const std::string& workingDir,
+                     const std::function<void()>& whileWaiting) {
+    auto c = command(argv);
+    if (!c) return false;
+    QProcess process;
+    process.setProgram(c->program);
+    process.setArguments(c->args);
+    if (!workingDir.empty()) process.setWorkingDirectory(toQPath(workingDir));
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start();
+    if (!process.waitForStarted()) return false;
+    while (process.state() != QProcess::NotRunning && !process.waitForFinished(kWaitSliceMs)) {
+        if (whileWaiting) whileWaiting();
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 } // namespace ks::qt

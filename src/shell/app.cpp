@@ -65,8 +65,7 @@ bool App::startup(bool firstInstance) {
 
     config_.setDefaults();
     clientWidth_ = clientHeight_ = prevClientWidth_ = prevClientHeight_ = 0;
-    tickCounter_ = 0;
-    packetPath_ = kNoPacketOpened;
+    workflow_ = {};
     config_.setDefaultPaths(startDirectory_);
 
     if (loadConfiguration(config_, startDirectory_) == LoadResult::Recreated) {
@@ -155,8 +154,6 @@ void App::onMove(int left, int top) {
 void App::onTimer(int timerId) {
     if (timerId != ctl::kMainTimer) return;
     packetTick();
-    ++tickCounter_;
-    if (display::slideStepDue(display_, counts_.messages, tickCounter_)) commands_.dispatch(cmd::kNext);
 }
 
 void App::onCommand(int id, Notice notice) {
@@ -210,6 +207,7 @@ void App::bindCommands() {
     bindComboCommands();
     bindFolderCommands();
     bindDisplayCommands();
+    bindPacketCommands();
 }
 
 void App::bindEditCommands() {

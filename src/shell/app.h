@@ -11,6 +11,7 @@
 #include "display/display_state.h"
 #include "display/view.h"
 #include "packets/current_message.h"
+#include "packets/packet_workflow.h"
 #include "packets/pick_list.h"
 #include "packets/quick_index.h"
 #include "platform/clock.h"
@@ -55,7 +56,6 @@ struct HiddenLists {
 
 // Texts shared by many modules.
 inline constexpr const char* kNoMessagesText = "\r\nNo messages found.";
-inline constexpr const char* kNoPacketOpened = "No packet opened.";
 
 class App {
 public:
@@ -145,6 +145,7 @@ public:
     void saveIndexFile();
     // Process packet: the packet unpacked in WORK opened as the INBOX.
     void processPacket();
+    const packets::PacketWorkflow& workflow() const { return workflow_; }
     // Delete and Keep marks (and the OUTBOX deletion).
     void deleteCommand();
     void keepCommand();
@@ -170,11 +171,17 @@ private:
 
     // Operations other modules fill in; until then they do nothing.
     void startupPacketCheck();
-    bool packetInWork() const;
-    void showGoodbye() {}
+    class PacketHooks;
+    friend class PacketHooks;
+    packets::WorkflowContext packetContext() const;
+    packets::SlideShowState slideShowState() const;
+    void showPacketText(const std::string& path, bool refresh);
+    void bindPacketCommands();
+    void readDataFiles();
+    void showGoodbye();
     void saveUserList() {}
-    void exitQuestion() {}
-    void packetTick() {}
+    void exitQuestion();
+    void packetTick();
     void refreshView();
     void playSound(int slot) { (void)slot; }
     void layOutBody();
@@ -209,8 +216,7 @@ private:
     bool compositionStarted_ = false;
     bool readMarksWritten_ = false;
     packets::IndexCounts counts_;
-    int tickCounter_ = 0;
-    std::string packetPath_ = kNoPacketOpened;
+    packets::PacketWorkflow workflow_;
     packets::CurrentMessage message_;
     std::string outboxFile_, infoFile_;
 };

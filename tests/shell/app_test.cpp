@@ -242,6 +242,9 @@ TEST_F(AppTest, CombosWidenWhileDroppedAndNarrowAgain) {
 TEST_F(AppTest, ImportTextSplitsLongPictureLinesAndRemembersTheMask) {
     start();
     std::string longLine = std::string(160, 'a') + "|" + std::string(139, 'b');
+    // Start-up says "No open packets found." in the box; import into an empty one.
+    EXPECT_EQ(editBox.lineText(0), "No open packets found.");
+    editBox.setText("");
     home.write("NOTES.TXT", "first\r\n" + longLine + "\r\n");
     ui.setNextOpenFile(home.file("NOTES.TXT"));
     app->onCommand(shell::cmd::kImportText);

@@ -1,0 +1,317 @@
+#include "packets/packet_manager.h"
+
+#include <set>
+
+#include "core/files.h"
+#include "core/text.h"
+#include "shell/main_window_layout.h"
+
+namespace ks::packets {
+
+using platform::ControlKind;
+using platform::DialogHost;
+using platform::Notice;
+
+namespace {
+
+constexpr const char* kDeleteQuestion = "Delete the selected packet?";
+constexpr const char* kBrowseCaption = "Open Packet";
+constexpr const char* kQwkPattern = "*.qw?";
+constexpr const char* kBlueWavePattern = "*.mo?;*.tu?";
+constexpr const char* kAllPattern = "*.*";
+
+platform::DialogTemplate buildTemplate() {
+    using D = PacketManagerDialog;
+    platform::DialogTemplate t;
+    t.name = "PACKET";
+    t.caption = "Inbox/Qwk Manager";
+    t.width = 530;
+    t.height = 336;
+    auto add = [&t](int id, ControlKind kind, const char* text, platform::Rect r,
+                    unsigned flags = 0) {
+        t.controls.push_back({id, kind, text, r, flags, 0});
+    };
+    add(D::kViewFrame, ControlKind::Frame, "View", {10, 8, 150, 104});
+    add(D::kQwkView, ControlKind::RadioButton, "QWK", {22, 30, 126, 22}, platform::kGroupStart);
+    add(D::kBlueWaveView, ControlKind::RadioButton, "BlueWave", {22, 54, 126, 22});
+    add(D::kBackupsView, ControlKind::RadioButton, "Backups", {22, 78, 126, 22});
+    add(D::kSelectFrame, ControlKind::Frame, "Select", {10, 120, 150, 104});
+    add(D::kNewest, ControlKind::RadioButton, "Newest", {22, 142, 126, 22}, platform::kGroupStart);
+    add(D::kRecent, ControlKind::RadioButton, "Recent", {22, 166, 126, 22});
+    add(D::kOldest, ControlKind::RadioButton, "Oldest", {22, 190, 126, 22});
+    add(D::kList, ControlKind::ListBox, "", {172, 14, 348, 196},
+        platform::kSorted | platform::kNotify);
+    add(D::kPattern, ControlKind::Edit, "", {172, 218, 120, 24});
+    add(D::kSummary, ControlKind::Static, "", {172, 250, 348, 20});
+    add(D::kBrowse, ControlKind::Button, "Browse", {10, 286, 76, 38});
+    add(D::kBackup, ControlKind::Button, "Backup", {92, 286, 76, 38});
+    add(D::kDelete, ControlKind::Button, "Delete", {174, 286, 76, 38});
+    add(D::kHelp, ControlKind::Button, "Help", {256, 286, 76, 38});
+    add(1, ControlKind::DefaultButton, "OK", {362, 286, 76, 38}, platform::kDefault);
+    add(2, ControlKind::Button, "Cancel", {444, 286, 76, 38});
+    return t;
+}
+
+std::string twoDigits(int value) {
+    return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
+           static_cast<char>('0' + value % 10);
+}
+
+// The patterns of the field, each cut as the directory search takes it.
+std::vector<std::string> searchPatterns(const std::string& field) {
+    std::vector<std::string> patterns;
+    std::size_t start = 0;
+    while (start <= field.size()) {
+        std::size_t semi = field.find(';', start);
+        std::string part = field.substr(start, semi == std::string::npos ? semi : semi - start);
+        part = core::cut(part, PacketManagerDialog::kPatternWidth);
+        if (!part.empty()) patterns.push_back(part);
+        if (semi == std::string::npos) break;
+        start = semi + 1;
+    }
+    return patterns;
+}
+
+} // namespace
+
+const platform::DialogTemplate& packetManagerTemplate() {
+    static const platform::DialogTemplate t = buildTemplate();
+    return t;
+}
+
+const shell::HelpLines& packetManagerHelpLines() {
+    static const shell::HelpLines lines = {
+        "This dialog lets you manage and open new packets in one step.",
+        "To open a new packet, select from the list and then click OK.",
+        "To locate a packet in another directory or drive, use Browse.",
+        "You can also move a packet to the backups directory, or delete it.",
+        "To avoid loading a new packet, click on Cancel.",
+    };
+    return lines;
+}
+
+std::string packetListEntry(const std::string& name, std::time_t modified, std::uintmax_t size) {
+    std::tm tm{};
+    localtime_r(&modified, &tm);
+    return name + " : " + std::to_string(tm.tm_mon + 1) + "-" + twoDigits(tm.tm_mday) + "-" +
+           std::to_string(tm.tm_year + 1900) + " - " + std::to_string(tm.tm_hour) + ":" +
+           twoDigits(tm.tm_min) + " > " + std::to_string(size);
+}
+
+int entryDay(const std::string& entry) {
+    auto colon = entry.find(':');
+    if (colon == std::string::npos) return -1;
+    auto dash = entry.find('-', colon + 1);
+    if (dash == std::string::npos) return -1;
+    long day = core::leadingInt(entry.substr(dash + 1, 2));
+    return day > 0 ? static_cast<int>(day) : 0;
+}
+
+int pickEntry(const std::vector<std::string>& entries, Pick pick) {
+    if (entries.empty()) return core::StringList::kNone;
+    int largest = -1, second = -1, smallest = 32;
+    int largestAt = 0, secondAt = 0, smallestAt = 0;
+    for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+        int day = entryDay(entries[static_cast<std::size_t>(i)]);
+        if (day < 0) continue;
+        if (day > largest) {
+            second = largest;
+            secondAt = largestAt;
+            largest = day;
+            largestAt = i;
+        } else if (day < largest && day > second) {
+            second = day;
+            secondAt = i;
+        }
+        if (day < smallest) {
+            smallest = day;
+            smallestAt = i;
+        }
+    }
+    switch (pick) {
+    case Pick::Newest:
+        return largestAt;
+    case Pick::Recent:
+        return second >= 0 ? secondAt : 0;
+    case Pick::Oldest:
+        return smallestAt;
+    }
+    return 0;
+}
+
+void PacketManagerDialog::onInit(DialogHost& host) {
+    host.setChecked(kNewest, true);
+    host.setText(kPattern, kAllPattern);
+    view_ = View::Qwk;
+    host.setChecked(kQwkView, true);
+    host.setVisible(kBackup, true);
+    choice_.newPacket = true;
+    listView(host);
+    if (host.list(kList).empty()) {
+        view_ = View::Backups;
+        host.setChecked(kBackupsView, true);
+        host.setVisible(kBackup, false);
+        listView(host);
+        choice_.newPacket = false;
+    }
+    choice_.chosenPacket.clear();
+}
+
+void PacketManagerDialog::onCommand(DialogHost& host, int id, Notice notice) {
+    if (id == kList) {
+        if (notice == Notice::DoubleClicked) choose(host);
+        return;
+    }
+    if (id == kPattern) {
+        if (notice == Notice::EditChange) listView(host);
+        return;
+    }
+    if (notice != Notice::Clicked) return;
+    switch (id) {
+    case kQwkView:
+        setView(host, View::Qwk);
+        break;
+    case kBlueWaveView:
+        setView(host, View::BlueWave);
+        break;
+    case kBackupsView:
+        setView(host, View::Backups);
+        break;
+    case kNewest:
+    case kRecent:
+    case kOldest:
+        applyPick(host);
+        break;
+    case kBrowse:
+        browse(host);
+        break;
+    case kBackup:
+        backup(host);
+        break;
+    case kDelete:
+        remove(host);
+        break;
+    case kHelp:
+        shell::showHelp(ui_, helpViewer_, packetManagerHelpLines());
+        break;
+    case 1:
+        choose(host);
+        break;
+    case 2:
+        host.end(2);
+        break;
+    default:
+        break;
+    }
+}
+
+void PacketManagerDialog::setView(DialogHost& host, View view) {
+    view_ = view;
+    host.setChecked(view == View::Qwk        ? kQwkView
+                    : view == View::BlueWave ? kBlueWaveView
+                                             : kBackupsView,
+                    true);
+    host.setVisible(kBackup, view != View::Backups);
+    choice_.newPacket = view != View::Backups;
+    host.setText(kPattern, view == View::Qwk        ? kQwkPattern
+                           : view == View::BlueWave ? kBlueWavePattern
+                                                    : kAllPattern);
+    // Setting the field is a change of the pattern: list again.
+    listView(host);
+}
+
+std::string PacketManagerDialog::viewDirectory() const {
+    return view_ == View::Backups ? dirs_.backups : dirs_.qwk;
+}
+
+int PacketManagerDialog::addEntry(DialogHost& host, const std::string& entry, Source source) {
+    int at = host.list(kList).add(entry);
+    sources_.insert(sources_.begin() + at, std::move(source));
+    return at;
+}
+
+void PacketManagerDialog::listView(DialogHost& host) {
+    auto& list = host.list(kList);
+    list.clear();
+    sources_.clear();
+    std::string dir = viewDirectory();
+    // One search per pattern; a file that two patterns find is listed once.
+    std::set<std::string> seen;
+    long count = 0;
+    std::uintmax_t bytes = 0;
+    for (const auto& pattern : searchPatterns(host.text(kPattern))) {
+        for (const auto& file : core::findFiles(dir, pattern)) {
+            if (file.name.size() <= 2 || !seen.insert(file.name).second) continue;
+            addEntry(host, packetListEntry(file.name, file.modified, file.size),
+                     {file.name, false});
+            ++count;
+            bytes += file.size;
+        }
+    }
+    applyPick(host);
+    const char* kind = view_ == View::Qwk        ? "QWK packets found: "
+                       : view_ == View::BlueWave ? "BW packets found: "
+                                                 : "BACKUP packets found: ";
+    host.setText(kSummary,
+                 kind + std::to_string(count) + "     using: " + std::to_string(bytes) + " bytes.");
+}
+
+void PacketManagerDialog::applyPick(DialogHost& host) {
+    auto& list = host.list(kList);
+    Pick pick = host.checked(kRecent)   ? Pick::Recent
+                : host.checked(kOldest) ? Pick::Oldest
+                                        : Pick::Newest;
+    list.select(pickEntry(list.items(), pick));
+}
+
+const PacketManagerDialog::Source* PacketManagerDialog::selectedSource(DialogHost& host) const {
+    int at = host.list(kList).selected();
+    if (at < 0 || at >= static_cast<int>(sources_.size())) return nullptr;
+    return &sources_[static_cast<std::size_t>(at)];
+}
+
+void PacketManagerDialog::browse(DialogHost& host) {
+    auto path = ui_.openFile(kBrowseCaption, core::joinPath(dirs_.qwk, kAllPattern));
+    if (!path || path->empty()) return;
+    host.list(kList).select(addEntry(host, *path, {*path, true}));
+}
+
+void PacketManagerDialog::backup(DialogHost& host) {
+    const Source* source = selectedSource(host);
+    if (!source || source->browsed) return;
+    moveAside(dirs_, dirs_.qwk, source->name);
+    listView(host);
+}
+
+void PacketManagerDialog::remove(DialogHost& host) {
+    auto answer = ui_.message(kDeleteQuestion, shell::kApplicationTitle, platform::Icon::Question,
+                              platform::Buttons::YesNo);
+    if (answer != platform::Answer::Yes) return;
+    // Only files of the view's directory are deleted, never a Browse entry.
+    const Source* source = selectedSource(host);
+    if (source && !source->browsed) core::removeFile(core::joinPath(viewDirectory(), source->name));
+    listView(host);
+}
+
+void PacketManagerDialog::choose(DialogHost& host) {
+    if (const Source* source = selectedSource(host)) {
+        if (source->browsed) {
+            choice_.chosenPacket = source->name;
+            choice_.packetFileName.clear();
+            choice_.newPacket = false;
+        } else {
+            choice_.chosenPacket = core::joinPath(viewDirectory(), source->name);
+            choice_.packetFileName = source->name;
+        }
+    }
+    host.end(1);
+}
+
+PacketChoice runPacketManager(platform::Ui& ui, platform::HelpViewer& helpViewer,
+                              const PacketDirs& dirs) {
+    PacketManagerDialog dialog(dirs, ui, helpViewer);
+    ui.runDialog(packetManagerTemplate(), dialog);
+    return dialog.choice();
+}
+
+} // namespace ks::packets

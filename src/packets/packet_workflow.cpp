@@ -1,0 +1,359 @@
+#include "packets/packet_workflow.h"
+
+#include <system_error>
+
+#include "bases/folder_files.h"
+#include "core/files.h"
+#include "core/text.h"
+#include "packets/bbs_info.h"
+#include "packets/packet_manager.h"
+#include "shell/main_window_layout.h"
+
+namespace ks::packets {
+
+namespace fs = std::filesystem;
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+namespace {
+
+constexpr std::string_view kMessagesFile = "MESSAGES.DAT";
+
+// The settings "At startup" and "At exit".
+enum WorkSetting : std::uint8_t { kAskAbout = 0, kLeave = 1, kEraseWork = 2 };
+
+Answer tell(const WorkflowContext& ctx, std::string_view text, Icon icon,
+            Buttons buttons = Buttons::Ok) {
+    return ctx.ui.message(std::string(text), shell::kApplicationTitle, icon, buttons);
+}
+
+bool anyFile(const std::string& dir, std::string_view pattern) {
+    return !core::findFiles(dir, pattern).empty();
+}
+
+bool hasContent(const std::string& dir, std::string_view name) {
+    auto path = core::findExisting(dir, name);
+    if (!path) return false;
+    auto size = core::fileSize(*path);
+    return size && *size > 0;
+}
+
+// The first file the search finds, when it holds anything.
+std::optional<core::DirEntry> firstWithContent(const std::string& dir, std::string_view pattern) {
+    auto found = core::findFiles(dir, pattern);
+    if (found.empty() || found.front().size == 0) return std::nullopt;
+    return found.front();
+}
+
+bool sameDirectory(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return fs::equivalent(fs::path(a), fs::path(b), ec) && !ec;
+}
+
+// A rename within a drive; across file systems a copy and a delete.
+bool moveFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    if (fs::exists(to, ec)) return false; // never over another file
+    fs::rename(from, to, ec);
+    if (!ec) return true;
+    if (!fs::copy_file(from, to, fs::copy_options::none, ec) || ec) {
+        fs::remove(to, ec);
+        return false;
+    }
+    return fs::remove(from, ec) && !ec;
+}
+
+// Whether WORK is to be erased for an "At startup" or "At exit" setting.
+bool eraseWanted(const WorkflowContext& ctx, std::uint8_t setting, std::string_view question) {
+    switch (setting) {
+    case kAskAbout:
+        return tell(ctx, question, Icon::Question, Buttons::YesNo) != Answer::No;
+    case kEraseWork:
+        return true;
+    default: // "Leave", and anything a damaged KS.CFG holds
+        return false;
+    }
+}
+
+// Runs the packet manager and takes its choice over.
+void choosePacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketDirs& dirs) {
+    state.chosenPacket.clear();
+    applyChoice(state, runPacketManager(ctx.ui, ctx.helpViewer, dirs));
+}
+
+} // namespace
+
+PacketDirs packetDirs(const shell::ConfigRecord& config, const std::string& startDir) {
+    return {config.path(shell::kQwkPath),      config.path(shell::kRepPath),
+            config.path(shell::kWorkPath),     config.path(shell::kBackupsPath),
+            config.path(shell::kDatabasePath), startDir};
+}
+
+PresenceFlags findPresence(const PacketDirs& dirs) {
+    PresenceFlags flags;
+    flags.packetInWork = core::findExisting(dirs.work, "control.dat").has_value();
+    flags.newPackets = anyFile(dirs.qwk, "*.?w?");
+    flags.repliesWaiting = anyFile(dirs.rep, "*.re?");
+    flags.outboxWaiting = anyFile(bases::outboxDirectory(dirs.start), "*.msg");
+    return flags;
+}
+
+void refreshPresenceFlags(PacketWorkflow& state, const PacketDirs& dirs) {
+    state.presence = findPresence(dirs);
+}
+
+void applyChoice(PacketWorkflow& state, const PacketChoice& choice) {
+    state.newPacket = choice.newPacket;
+    if (!choice.chosen()) return;
+    state.chosenPacket = choice.chosenPacket;
+    state.packetPath = choice.chosenPacket;
+    state.packetFileName = choice.packetFileName;
+}
+
+std::vector<std::string> unarchiverArgv(const std::string& command, const std::string& packet,
+                                        const std::string& workDir,
+                                        const platform::AliasTable& aliases) {
+    return platform::buildArgv(command, {packet, workDir}, aliases);
+}
+
+std::vector<std::string> archiverArgv(const std::string& command, const std::string& packetPath,
+                                      const std::string& workDir,
+                                      const platform::AliasTable& aliases) {
+    return platform::buildArgv(command, {packetPath, core::joinPath(workDir, "*.*")}, aliases);
+}
+
+std::size_t eraseWork(const PacketDirs& dirs) {
+    if (dirs.work.empty() || sameDirectory(dirs.work, dirs.start)) return 0;
+    std::size_t erased = 0;
+    for (const auto& entry : core::findFiles(dirs.work, "*.*"))
+        if (core::removeFile(core::joinPath(dirs.work, entry.name))) ++erased;
+    return erased;
+}
+
+std::optional<std::string> moveAside(const PacketDirs& dirs, const std::string& dir,
+                                     const std::string& name) {
+    // Names come from packets and directory listings: never a path.
+    if (!bases::isSafeFileName(name)) return std::nullopt;
+    auto source = core::findExisting(dir, name);
+    if (!source || !core::fileExists(*source)) return std::nullopt;
+    std::string target = bases::moveAsideDirectory(name, dirs.start, dirs.database, dirs.backups);
+    if (target.empty()) return std::nullopt;
+    std::string targetName = name;
+    if (core::findExisting(target, name)) {
+        auto free = bases::numberedFreeName(target, name);
+        if (!free) return std::nullopt;
+        targetName = *free;
+    }
+    std::string targetPath = core::joinPath(target, targetName);
+    if (!moveFile(*source, targetPath)) return std::nullopt;
+    return targetPath;
+}
+
+bool attachmentPresent(const std::string& workDir) {
+    for (const auto& entry : core::findFiles(workDir, "*.000"))
+        if (entry.name.size() > 2) return true;
+    return false;
+}
+
+bool qwkFilesArrived(const std::string& workDir) {
+    return hasContent(workDir, kMessagesFile) && hasContent(workDir, kControlFileName);
+}
+
+std::optional<std::string> blueWaveFilesArrived(const std::string& workDir) {
+    if (!firstWithContent(workDir, "*.DAT") || !firstWithContent(workDir, "*.FTI"))
+        return std::nullopt;
+    auto mix = firstWithContent(workDir, "*.MIX");
+    if (!mix) return std::nullopt;
+    return mix->name.substr(0, mix->name.find('.'));
+}
+
+std::string titleText(TitleMode mode, int phase, const platform::DateTime& now,
+                      std::string_view packetPath) {
+    bool alternate = mode == TitleMode::Alternate;
+    if (mode == TitleMode::Clock || (alternate && phase == 0))
+        return "Date: " + shell::dateText(now) + " Time: " + shell::timeText(now);
+    if (mode == TitleMode::Packet || (alternate && phase == 2)) {
+        auto slash = packetPath.find_last_of("/\\");
+        return std::string(slash == std::string_view::npos ? packetPath
+                                                           : packetPath.substr(slash + 1));
+    }
+    return shell::kApplicationTitle;
+}
+
+TickDecision decideTick(PacketWorkflow& state, const TickInputs& inputs) {
+    TickDecision decision;
+    std::uint16_t tick = ++state.tickCounter;
+    if (tick % 10 == 0) {
+        int phase = state.titlePhase % 3;
+        decision.title = titleText(inputs.titleMode, phase, inputs.now, state.packetPath);
+        state.titlePhase = (phase + 1) % 3;
+    }
+    const SlideShowState& slides = inputs.slideShow;
+    if (slides.on && !slides.quickIndexEmpty && slides.seconds > 0 && tick % slides.seconds == 0)
+        decision.slideStep = true;
+    if (!state.waiting || tick <= 5) return decision;
+    if (qwkFilesArrived(inputs.workDir)) {
+        decision.arrival = Arrival::Qwk;
+    } else if (auto bbsId = blueWaveFilesArrived(inputs.workDir)) {
+        decision.arrival = Arrival::BlueWave;
+        decision.blueWaveBbsId = *bbsId;
+    }
+    return decision;
+}
+
+void openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const std::string& packet) {
+    auto argv = unarchiverArgv(ctx.config.packetInfo(shell::kUnarchiverCommand), packet,
+                               ctx.dirs().work, ctx.aliases);
+    // No working directory of its own: the paths are whole.
+    bool started = !argv.empty() && ctx.programs.start(argv, "");
+    if (!started) tell(ctx, kUnarchiverFailedText, Icon::Stop);
+    state.tickCounter = 0;
+    state.waiting = true;
+}
+
+void openPacketCommand(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops) {
+    ops.playSound(kOpenPacketSound);
+    PacketDirs dirs = ctx.dirs();
+    choosePacket(state, ctx, dirs);
+    if (state.chosenPacket.empty()) return;
+    eraseWork(dirs);
+    openPacket(state, ctx, state.chosenPacket);
+}
+
+void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops,
+                const SlideShowState& slideShow) {
+    // Close packet keeps the window painting while the archiver runs; the
+    // tick must not open or convert anything meanwhile.
+    if (state.archiving) return;
+    PacketDirs dirs = ctx.dirs();
+    TickInputs inputs{static_cast<TitleMode>(ctx.config.byte(shell::cfg::kTitleMode)),
+                      ctx.clock.now(), slideShow, dirs.work};
+    TickDecision decision = decideTick(state, inputs);
+    if (decision.title) ops.setTitle(*decision.title);
+    if (decision.slideStep) ops.nextMessage();
+    switch (decision.arrival) {
+    case Arrival::Qwk:
+        state.waiting = false;
+        ops.repaintWindow();
+        ops.clearQuickIndex();
+        ops.makeInboxCurrent();
+        refreshPresenceFlags(state, dirs);
+        processPacket(state, ctx, ops);
+        break;
+    case Arrival::BlueWave:
+        state.waiting = false;
+        ops.convertBlueWave(decision.blueWaveBbsId);
+        // The next tick finds the converted MESSAGES.DAT and CONTROL.DAT.
+        state.waiting = true;
+        break;
+    case Arrival::None:
+        break;
+    }
+}
+
+void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops) {
+    ops.stopSlideShow();
+    if (!ops.readControlFile()) return;
+    ops.showWelcome();
+    ops.adoptPacketBbsId();
+    PacketDirs dirs = ctx.dirs();
+    if (state.newPacket && ctx.config.flag(shell::cfg::kRoutingEnabled)) {
+        ops.routePacket();
+        if (!state.packetFileName.empty()) {
+            moveAside(dirs, dirs.qwk, state.packetFileName);
+            state.packetPath = core::joinPath(dirs.backups, state.packetFileName);
+        }
+        moveAside(dirs, dirs.work, ops.bbsId() + ".PTR");
+        state.newPacket = false;
+    }
+    ops.saveBbsInformation();
+    ops.rebuildLists();
+    ops.selectCurrentFolder();
+    ops.showPersonalMail();
+    if (attachmentPresent(dirs.work)) tell(ctx, kAttachmentText, Icon::Information);
+}
+
+void closePacket(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops) {
+    if (!state.packetOpen()) {
+        tell(ctx, kNoPacketLoadedText, Icon::Exclamation);
+        return;
+    }
+    ops.playSound(kClosePacketSound);
+    PacketDirs dirs = ctx.dirs();
+    // The message text file of a Blue Wave packet; never the QWK files
+    // themselves, whatever the BBS ID is called.
+    std::string id = ops.bbsId();
+    std::string textFile = id + ".DAT";
+    if (isPlainBbsId(id) && !core::equalsIgnoreCase(textFile, kControlFileName) &&
+        !core::equalsIgnoreCase(textFile, kMessagesFile))
+        if (auto path = core::findExisting(dirs.work, textFile)) core::removeFile(*path);
+    if (core::fileExists(state.packetPath)) core::removeFile(state.packetPath);
+
+    auto argv = archiverArgv(ctx.config.packetInfo(shell::kArchiverCommand), state.packetPath,
+                             dirs.work, ctx.aliases);
+    state.archiving = true;
+    bool packed = !argv.empty() && ctx.programs.run(argv, "", {});
+    state.archiving = false;
+    if (!packed) {
+        // WORK is all that is left of the packet: it stays.
+        tell(ctx, kArchiverFailedText, Icon::Stop);
+        return;
+    }
+    tell(ctx, kWaitForArchiverText, Icon::Information);
+    eraseWork(dirs);
+    state.packetPath = kNoPacketOpened;
+}
+
+void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops) {
+    ops.showWindow();
+    ops.clearLineMarks();
+    ops.blankBody();
+    ops.seedRandom();
+    ops.readSoundMap();
+    ops.readBbsInformation();
+
+    PacketDirs dirs = ctx.dirs();
+    refreshPresenceFlags(state, dirs);
+    if (state.presence.packetInWork) {
+        if (eraseWanted(ctx, ctx.config.byte(shell::cfg::kAtStartup), kEraseAtStartupText))
+            eraseWork(dirs);
+        refreshPresenceFlags(state, dirs);
+    }
+    bool inWork = state.presence.packetInWork;
+    if (!inWork && !state.presence.newPackets) {
+        ops.appendText(std::string(kNoOpenPacketsText));
+        ops.refreshView();
+    }
+    if (!inWork) {
+        if (ops.currentFolderIsInbox()) ops.makeDefaultDatabaseCurrent();
+        if (!ops.loadIndexFileAndPickList()) {
+            ops.rebuildLists();
+            ops.saveIndexFile();
+        }
+    }
+    ops.showWelcome();
+    ops.fillFolderList();
+    ops.loadDataFiles();
+    // Opened again without unpacking; the packet path stays "No packet opened.".
+    if (inWork) processPacket(state, ctx, ops);
+
+    refreshPresenceFlags(state, dirs);
+    if (state.presence.repliesWaiting || state.presence.outboxWaiting) ops.openReplyExport();
+    if (!state.presence.packetInWork && state.presence.newPackets) {
+        ops.playSound(kOpenPacketSound);
+        choosePacket(state, ctx, dirs);
+        if (!state.chosenPacket.empty()) openPacket(state, ctx, state.chosenPacket);
+    }
+    if (ops.pickPosition() > ops.messageCount() || ops.unreadMode()) ops.setPickPosition(1);
+    if (ops.messageCount() > 0) ops.loadMessage();
+}
+
+void exitQuestion(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops) {
+    PacketDirs dirs = ctx.dirs();
+    refreshPresenceFlags(state, dirs);
+    if (eraseWanted(ctx, ctx.config.byte(shell::cfg::kAtExit), kEraseAtExitText)) eraseWork(dirs);
+    if (state.presence.outboxWaiting) ops.openReplyExport();
+}
+
+} // namespace ks::packets

@@ -1,0 +1,259 @@
+#pragma once
+// The road of a packet through the WORK directory: the presence flags, the
+// un-archiver started on a chosen packet, the one-second tick that notices
+// the unpacked files, Process packet, Close packet with the archiver, Erase
+// WORK, Move aside, the start-up packet check and the exit question.
+//
+// The main window keeps a PacketWorkflow and hands these functions the
+// operations of its own they need through PacketOps.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/help_viewer.h"
+#include "platform/programs.h"
+#include "platform/ui.h"
+#include "shell/config.h"
+
+namespace ks::packets {
+
+inline constexpr std::string_view kNoPacketOpened = "No packet opened.";
+inline constexpr std::string_view kNoPacketLoadedText = "No packet loaded!";
+inline constexpr std::string_view kWaitForArchiverText = "Wait for archiver.";
+inline constexpr std::string_view kArchiverFailedText = "Archiver failed.";
+inline constexpr std::string_view kUnarchiverFailedText = "UnArchiver failed.";
+inline constexpr std::string_view kAttachmentText = "Message Attachment detected.";
+inline constexpr std::string_view kNoOpenPacketsText = "No open packets found.\r\n";
+inline constexpr std::string_view kEraseAtStartupText = "\r\nErase WORK directory?";
+inline constexpr std::string_view kEraseAtExitText = "\r\n\r\nErase work directory?";
+
+// Sound events played before the commands.
+constexpr int kOpenPacketSound = 20;
+constexpr int kClosePacketSound = 15;
+
+// The directories a packet passes through.
+struct PacketDirs {
+    std::string qwk;      // new packets arrive here
+    std::string rep;      // reply packets
+    std::string work;     // the unpacked packet
+    std::string backups;  // packets already opened
+    std::string database; // pointer files
+    std::string start;    // the start directory
+};
+PacketDirs packetDirs(const shell::ConfigRecord& config, const std::string& startDir);
+
+struct PresenceFlags {
+    bool packetInWork = false;   // control.dat in WORK
+    bool newPackets = false;     // *.?w? in QWK
+    bool repliesWaiting = false; // *.re? in REP
+    bool outboxWaiting = false;  // *.msg in the start directory's OUTBOX
+    bool operator==(const PresenceFlags&) const = default;
+};
+PresenceFlags findPresence(const PacketDirs& dirs);
+
+// What the packet manager leaves for the opening step.
+struct PacketChoice {
+    // Full path of the chosen packet; empty when nothing was chosen.
+    std::string chosenPacket;
+    // Its bare name when it was chosen from the list; empty after Browse.
+    std::string packetFileName;
+    // The new-packet flag as the dialog left it: set by the QWK and BlueWave
+    // views, cleared by Backups and by a Browse choice.
+    bool newPacket = false;
+
+    bool chosen() const { return !chosenPacket.empty(); }
+};
+
+// The run-time state of the workflow.
+struct PacketWorkflow {
+    std::string packetPath{kNoPacketOpened};
+    std::string packetFileName;
+    std::string chosenPacket;
+    bool newPacket = false;
+    // The un-archiver was started and its files have not been seen yet.
+    bool waiting = false;
+    // Seconds since the un-archiver was started; counts on every tick.
+    std::uint16_t tickCounter = 0;
+    PresenceFlags presence;
+    int titlePhase = 0; // 0, 1, 2: what the Alternate title shows next
+    // Close packet is waiting for the archiver; the tick holds still.
+    bool archiving = false;
+
+    bool packetOpen() const { return packetPath.find(kNoPacketOpened) == std::string::npos; }
+};
+
+void refreshPresenceFlags(PacketWorkflow& state, const PacketDirs& dirs);
+// The dialog's choice taken over: the new-packet flag always, the packet
+// path, chosen packet and file name when something was chosen.
+void applyChoice(PacketWorkflow& state, const PacketChoice& choice);
+
+// The argument vectors of the outside programs. The configured command is
+// split into words and its program name resolved through the aliases; every
+// path is one whole argument, whatever spaces or shell characters it holds.
+// Empty when the command holds no program.
+std::vector<std::string> unarchiverArgv(const std::string& command, const std::string& packet,
+                                        const std::string& workDir,
+                                        const platform::AliasTable& aliases);
+// The archiver gets the packet path and WORK + "/*.*".
+std::vector<std::string> archiverArgv(const std::string& command, const std::string& packetPath,
+                                      const std::string& workDir,
+                                      const platform::AliasTable& aliases);
+
+// Deletes every file of WORK (directories stay); the number deleted. An empty
+// WORK path, or one that names the start directory, erases nothing: the
+// program's own files live there.
+std::size_t eraseWork(const PacketDirs& dirs);
+
+// Moves the file `name` of `dir` aside: into DATABASE for a name holding
+// ".PTR", the start directory for ".DAT", BACKUPS otherwise, under the
+// numbered free name when the target already has that name. The new path, or
+// nullopt when the file is not there, the name is not a bare file name, or
+// the move failed.
+std::optional<std::string> moveAside(const PacketDirs& dirs, const std::string& dir,
+                                     const std::string& name);
+
+// A *.000 file (a message attachment) in WORK.
+bool attachmentPresent(const std::string& workDir);
+// MESSAGES.DAT and CONTROL.DAT of WORK, both longer than 0 bytes.
+bool qwkFilesArrived(const std::string& workDir);
+// The BBS ID of a Blue Wave packet in WORK (the base name of its first *.MIX)
+// when the first *.DAT, *.FTI and *.MIX are all longer than 0 bytes.
+std::optional<std::string> blueWaveFilesArrived(const std::string& workDir);
+
+enum class TitleMode : std::uint8_t { Clock = 0, Version = 1, Alternate = 2, Packet = 3 };
+// The main window's title in a mode; Alternate shows by phase the clock, the
+// application title and the packet name. Unknown modes show the application
+// title.
+std::string titleText(TitleMode mode, int phase, const platform::DateTime& now,
+                      std::string_view packetPath);
+
+struct SlideShowState {
+    bool on = false;
+    int seconds = 15;
+    bool quickIndexEmpty = true;
+};
+
+struct TickInputs {
+    TitleMode titleMode = TitleMode::Alternate;
+    platform::DateTime now;
+    SlideShowState slideShow;
+    std::string workDir;
+};
+
+enum class Arrival { None, Qwk, BlueWave };
+
+struct TickDecision {
+    std::optional<std::string> title; // a new main window title
+    bool slideStep = false;           // perform the next-message action
+    Arrival arrival = Arrival::None;
+    std::string blueWaveBbsId; // for a Blue Wave arrival
+};
+
+// One tick: counts, advances the title phase every tenth tick, and looks for
+// arrived files only while waiting and after more than five ticks. It leaves
+// the waiting flag alone; packetTick acts on the decision.
+TickDecision decideTick(PacketWorkflow& state, const TickInputs& inputs);
+
+// The operations of the main window the workflow calls, named as the other
+// modules name them.
+class PacketOps {
+  public:
+    virtual ~PacketOps() = default;
+
+    virtual void playSound(int slot) = 0;
+
+    // Process packet.
+    virtual void stopSlideShow() = 0;
+    // Read control file: false when WORK holds no CONTROL.DAT.
+    virtual bool readControlFile() = 0;
+    // The View "Welcome" command: the first welcome.* of WORK shown.
+    virtual void showWelcome() = 0;
+    // The BBS ID taken from the packet ID slot and the names derived from it.
+    virtual void adoptPacketBbsId() = 0;
+    virtual std::string bbsId() const = 0;
+    // Routing of the packet's messages into databases.
+    virtual void routePacket() = 0;
+    virtual void saveBbsInformation() = 0;
+    virtual void rebuildLists() = 0;
+    virtual void selectCurrentFolder() = 0;
+    // The "&Personal" pick-list command (it reports "No personal messages.").
+    virtual void showPersonalMail() = 0;
+
+    // Timer tick.
+    virtual void setTitle(const std::string& title) = 0;
+    virtual void nextMessage() = 0;
+    virtual void repaintWindow() = 0;
+    virtual void clearQuickIndex() = 0;
+    // Folder kind 1, folder file MESSAGES.DAT.
+    virtual void makeInboxCurrent() = 0;
+    // Blue Wave conversion of the packet in WORK into MESSAGES.DAT and
+    // CONTROL.DAT; a later module fills it in.
+    virtual void convertBlueWave(const std::string& bbsId) { (void)bbsId; }
+
+    // Start-up packet check.
+    virtual void showWindow() = 0; // shown and repainted
+    virtual void clearLineMarks() = 0;
+    virtual void blankBody() = 0; // the body buffer filled with spaces
+    virtual void seedRandom() = 0;
+    virtual void readSoundMap() = 0;
+    // Read BBS information for the stored BBS ID; on success the names are
+    // derived.
+    virtual bool readBbsInformation() = 0;
+    virtual void appendText(const std::string& text) = 0; // to the message text box
+    virtual void refreshView() = 0;
+    virtual bool currentFolderIsInbox() = 0; // the folder file is MESSAGES.DAT
+    virtual void makeDefaultDatabaseCurrent() = 0;
+    // Loads the current folder's index file and builds the pick list from it
+    // (switching to "TOTAL" when it is empty); false when no index file loaded.
+    virtual bool loadIndexFileAndPickList() = 0;
+    virtual void saveIndexFile() = 0;
+    virtual void fillFolderList() = 0;
+    // The route file, the user list, the taglines and the font file.
+    virtual void loadDataFiles() = 0;
+    virtual void openReplyExport() = 0;
+    virtual int pickPosition() const = 0;
+    virtual void setPickPosition(int position) = 0;
+    virtual int messageCount() const = 0;
+    virtual bool unreadMode() const = 0;
+    virtual void loadMessage() = 0;
+};
+
+// The services and settings the workflow reads. The configuration is read
+// at every use, so changes made through PacketOps are seen.
+struct WorkflowContext {
+    platform::Ui& ui;
+    platform::HelpViewer& helpViewer;
+    platform::Programs& programs;
+    const platform::AliasTable& aliases;
+    const platform::Clock& clock;
+    const shell::ConfigRecord& config;
+    std::string startDir;
+
+    PacketDirs dirs() const { return packetDirs(config, startDir); }
+};
+
+// The File "&Open Packet..." command: sound 20, the packet manager, and for
+// a choice Erase WORK and Open packet.
+void openPacketCommand(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops);
+// Starts the un-archiver on a packet without waiting: tick counter 0,
+// waiting set. A start that fails is reported with kUnarchiverFailedText
+// (the workflow still waits, as for an archive without packet files).
+void openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const std::string& packet);
+// The one-second timer of the main window.
+void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops,
+                const SlideShowState& slideShow);
+// Opens the packet unpacked in WORK.
+void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops);
+// File "&Close Packet": WORK packed back into the packet file, and erased
+// only once the archiver has ended.
+void closePacket(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops);
+// Once, after the main window is shown.
+void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops);
+// At shutdown, after the goodbye screen and the saved configuration.
+void exitQuestion(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops);
+
+} // namespace ks::packets

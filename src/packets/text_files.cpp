@@ -1,0 +1,138 @@
+#include "packets/text_files.h"
+
+#include "core/files.h"
+#include "shell/main_window_layout.h"
+
+namespace ks::packets {
+
+using platform::ControlKind;
+using platform::DialogHost;
+using platform::Notice;
+
+namespace {
+
+constexpr const char* kBulletinPattern = "blt-*.*";
+
+platform::DialogTemplate buildTemplate() {
+    using D = BulletinsDialog;
+    platform::DialogTemplate t;
+    t.name = "BULLETINS";
+    t.caption = "View Bulletin";
+    t.width = 380;
+    t.height = 276;
+    t.controls.push_back({D::kEntries,
+                          ControlKind::ListBox,
+                          "",
+                          {14, 14, 352, 196},
+                          platform::kSorted | platform::kNotify,
+                          0});
+    // Kept beside the visible list entry by entry (so not sorted itself): the
+    // file each display entry was made from.
+    t.controls.push_back(
+        {D::kFileNames, ControlKind::ListBox, "", {14, 14, 352, 196}, platform::kHidden, 0});
+    t.controls.push_back(
+        {1, ControlKind::DefaultButton, "OK", {70, 224, 72, 38}, platform::kDefault, 0});
+    t.controls.push_back({2, ControlKind::Button, "Cancel", {154, 224, 72, 38}, 0, 0});
+    t.controls.push_back({D::kHelp, ControlKind::Button, "Help", {238, 224, 72, 38}, 0, 0});
+    return t;
+}
+
+} // namespace
+
+const char* packetTextPattern(PacketText which) {
+    switch (which) {
+    case PacketText::Welcome:
+        return "welcome.*";
+    case PacketText::News:
+        return "news.*";
+    case PacketText::NewFiles:
+        return "newfiles.*";
+    case PacketText::Goodbye:
+        return "goodbye.*";
+    }
+    return "welcome.*";
+}
+
+std::optional<std::string> findPacketText(const std::string& workDir, PacketText which) {
+    auto found = core::findFiles(workDir, packetTextPattern(which));
+    if (found.empty()) return std::nullopt;
+    return core::joinPath(workDir, found.front().name);
+}
+
+std::string bulletinEntry(const std::string& fileName, const core::StringList& confNumbers,
+                          const core::StringList& confNames) {
+    auto dash = fileName.find('-');
+    auto dot = fileName.find('.');
+    std::string number;
+    if (dash != std::string::npos && (dot == std::string::npos || dot > dash))
+        number = fileName.substr(dash + 1, dot == std::string::npos ? dot : dot - dash - 1);
+    std::string bulletin = dot == std::string::npos ? std::string() : fileName.substr(dot + 1);
+    // An empty number would match the first conference of all.
+    int at = number.empty() ? core::StringList::kNone : confNumbers.findPrefix(number);
+    std::string conference =
+        at != core::StringList::kNone && at < confNames.count() ? confNames.get(at) : number;
+    return conference + " - Bulletin " + bulletin;
+}
+
+const platform::DialogTemplate& bulletinsTemplate() {
+    static const platform::DialogTemplate t = buildTemplate();
+    return t;
+}
+
+const shell::HelpLines& bulletinsHelpLines() {
+    static const shell::HelpLines lines = {
+        "If you setup your mail door to capture bulletins in your packet,",
+        "Kestrelon will list them here.",
+        "",
+        "",
+        "To view a bulletin, select it and click on OK.",
+    };
+    return lines;
+}
+
+void BulletinsDialog::onInit(DialogHost& host) {
+    auto& entries = host.list(kEntries);
+    auto& names = host.list(kFileNames);
+    entries.clear();
+    names.clear();
+    for (const auto& file : core::findFiles(workDir_, kBulletinPattern)) {
+        int at = entries.add(bulletinEntry(file.name, confNumbers_, confNames_));
+        names.insert(at, file.name);
+    }
+    if (entries.empty()) {
+        ui_.message(kNoBulletinsText, shell::kApplicationTitle, platform::Icon::Information);
+        return;
+    }
+    entries.select(0);
+}
+
+void BulletinsDialog::onCommand(DialogHost& host, int id, Notice notice) {
+    if (id == kEntries) {
+        if (notice == Notice::DoubleClicked) choose(host);
+        return;
+    }
+    if (notice != Notice::Clicked) return;
+    if (id == 1)
+        choose(host);
+    else if (id == 2)
+        host.end(2);
+    else if (id == kHelp)
+        shell::showHelp(ui_, helpViewer_, bulletinsHelpLines());
+}
+
+void BulletinsDialog::choose(DialogHost& host) {
+    int at = host.list(kEntries).selected();
+    const auto& names = host.list(kFileNames);
+    if (at >= 0 && at < names.count()) chosen_ = core::joinPath(workDir_, names.get(at));
+    host.end(1);
+}
+
+std::optional<std::string> chooseBulletin(platform::Ui& ui, platform::HelpViewer& helpViewer,
+                                          const std::string& workDir, ConferenceLists lists) {
+    BulletinsDialog dialog(workDir, lists.numbers, lists.names, ui, helpViewer);
+    int result = ui.runDialog(bulletinsTemplate(), dialog);
+    if (result != 1 || dialog.chosen().empty()) return std::nullopt;
+    return dialog.chosen();
+}
+
+} // namespace ks::packets

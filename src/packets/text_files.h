@@ -1,0 +1,72 @@
+#pragma once
+// The text files a mail door adds to a packet: the welcome, news, new-files
+// and goodbye screens, found by name in WORK, and the bulletins BLT-<conf>.<n>
+// listed by conference in the "View Bulletin" dialog (resource BULLETINS).
+// Showing a file is the display's Show text file; this module picks the file.
+
+#include <optional>
+#include <string>
+
+#include "packets/bbs_info.h"
+#include "platform/dialog.h"
+#include "platform/help_viewer.h"
+#include "platform/ui.h"
+#include "shell/help.h"
+
+namespace ks::packets {
+
+// Sound event played before the bulletins dialog opens.
+constexpr int kBulletinsSound = 11;
+
+inline constexpr const char* kNoBulletinsText = "No bulletin files found!";
+
+enum class PacketText { Welcome, News, NewFiles, Goodbye };
+
+// The name pattern of a text file: "welcome.*", "news.*", ...
+const char* packetTextPattern(PacketText which);
+// The first file of WORK the search finds for it; nullopt when none matches.
+std::optional<std::string> findPacketText(const std::string& workDir, PacketText which);
+
+// The display entry of a bulletin file: the conference's display name
+// ("Sales - 12", looked up by select-by-prefix of the number), " - Bulletin "
+// and the text after the name's first '.'. A conference missing from the
+// lists shows its number alone ("12 - Bulletin 1").
+std::string bulletinEntry(const std::string& fileName, const core::StringList& confNumbers,
+                          const core::StringList& confNames);
+
+const platform::DialogTemplate& bulletinsTemplate();
+const shell::HelpLines& bulletinsHelpLines();
+
+class BulletinsDialog : public platform::DialogLogic {
+  public:
+    static constexpr int kEntries = 100, kFileNames = 101, kHelp = 205;
+
+    BulletinsDialog(std::string workDir, const core::StringList& confNumbers,
+                    const core::StringList& confNames, platform::Ui& ui,
+                    platform::HelpViewer& helpViewer)
+        : workDir_(std::move(workDir)), confNumbers_(confNumbers), confNames_(confNames), ui_(ui),
+          helpViewer_(helpViewer) {}
+
+    void onInit(platform::DialogHost& host) override;
+    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
+
+    // Full path of the bulletin chosen with OK; empty when none was.
+    const std::string& chosen() const { return chosen_; }
+
+  private:
+    void choose(platform::DialogHost& host);
+
+    std::string workDir_;
+    const core::StringList& confNumbers_;
+    const core::StringList& confNames_;
+    platform::Ui& ui_;
+    platform::HelpViewer& helpViewer_;
+    std::string chosen_;
+};
+
+// Runs the bulletins dialog; the path of the bulletin to show (without the
+// refresh flag), or nullopt after Cancel or with no bulletin chosen.
+std::optional<std::string> chooseBulletin(platform::Ui& ui, platform::HelpViewer& helpViewer,
+                                          const std::string& workDir, ConferenceLists lists);
+
+} // namespace ks::packets

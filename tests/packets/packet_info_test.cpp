@@ -1,0 +1,104 @@
+// "Mail Packet Info": the eleven slots as stored and the ten-second close.
+
+#include <gtest/gtest.h>
+
+#include "packets/packet_info.h"
+#include "shell/config.h"
+#include "support/fake_dialog_host.h"
+#include "support/fake_ui.h"
+
+namespace ks::test {
+namespace {
+
+using packets::PacketInfoDialog;
+
+TEST(PacketInfoTemplate, ElevenLabelledValuesAndOk) {
+    const auto& t = packets::packetInfoTemplate();
+    EXPECT_EQ(t.name, "INFO");
+    EXPECT_EQ(t.caption, "Mail Packet Info");
+    const char* labels[] = {"BBS Name",      "Location", "Data Number", "SysOp Name",
+                            "Packet ID",     "Creation", "User Name",   "BBS Archive",
+                            "BBS UnArchive", "Messages", "Conferences"};
+    for (int i = 0; i < 11; ++i) {
+        ASSERT_NE(t.find(701 + i), nullptr) << 701 + i;
+        bool labelled = false;
+        for (const auto& c : t.controls)
+            labelled = labelled ||
+                       (c.id == -1 && c.text == labels[i] && c.rect.y == t.find(701 + i)->rect.y);
+        EXPECT_TRUE(labelled) << labels[i];
+    }
+    EXPECT_NE(t.find(1), nullptr);
+}
+
+TEST(PacketInfoDialog, ShowsEverySlotAsStored) {
+    shell::ConfigRecord config;
+    config.setDefaults();
+    const char* values[] = {"Node BBS  ",
+                            "Kingston, ON",
+                            "613-555-0100",
+                            "Sam Sysop",
+                            "1234,NODE",
+                            "01-02-1995,10:11:12",
+                            "JOHN DOE",
+                            "PKZIP -ex",
+                            "PKUNZIP -o",
+                            "17",
+                            "2"};
+    for (int slot = 0; slot < 11; ++slot)
+        config.setPacketInfo(slot, values[slot]);
+    config.setPacketInfo(shell::kBbsName, std::string(40, 'N') + "  "); // stored cut to 40
+    PacketInfoDialog logic(config);
+    FakeDialogHost host(packets::packetInfoTemplate(), logic);
+    host.init();
+    EXPECT_EQ(host.text(701), std::string(40, 'N'));
+    for (int slot = 1; slot < 11; ++slot)
+        EXPECT_EQ(host.text(701 + slot), values[slot]) << slot;
+}
+
+TEST(PacketInfoDialog, FirstRunShowsOnlyTheArchiverCommands) {
+    shell::ConfigRecord config;
+    config.setDefaults();
+    PacketInfoDialog logic(config);
+    FakeDialogHost host(packets::packetInfoTemplate(), logic);
+    host.init();
+    for (int slot = 0; slot < 11; ++slot) {
+        std::string expected = slot == 7 ? "PKZIP" : slot == 8 ? "PKUNZIP" : "";
+        EXPECT_EQ(host.text(701 + slot), expected) << slot;
+    }
+}
+
+TEST(PacketInfoDialog, ClosesItselfAfterTenSecondsOrOnOk) {
+    shell::ConfigRecord config;
+    {
+        PacketInfoDialog logic(config);
+        FakeDialogHost host(packets::packetInfoTemplate(), logic);
+        host.init();
+        ASSERT_TRUE(host.timerRunning(PacketInfoDialog::kCloseTimer));
+        EXPECT_EQ(host.timerInterval(PacketInfoDialog::kCloseTimer), 10000);
+        EXPECT_FALSE(host.ended());
+        host.fireTimer(PacketInfoDialog::kCloseTimer);
+        EXPECT_TRUE(host.ended());
+        EXPECT_FALSE(host.timerRunning(PacketInfoDialog::kCloseTimer));
+    }
+    {
+        PacketInfoDialog logic(config);
+        FakeDialogHost host(packets::packetInfoTemplate(), logic);
+        host.init();
+        host.press(1);
+        EXPECT_TRUE(host.ended());
+        EXPECT_EQ(host.result(), 1);
+        EXPECT_FALSE(host.timerRunning(PacketInfoDialog::kCloseTimer));
+    }
+}
+
+TEST(ShowPacketInfo, ReadsTheRecordWhenItOpens) {
+    shell::ConfigRecord config;
+    config.setPacketInfo(shell::kBbsName, "Hub BBS");
+    FakeUi ui;
+    packets::showPacketInfo(ui, config);
+    ASSERT_EQ(ui.dialogsRun(), std::vector<std::string>{"INFO"});
+    EXPECT_EQ(ui.lastDialog()->text(701), "Hub BBS");
+}
+
+} // namespace
+} // namespace ks::test

@@ -1,0 +1,797 @@
+// The packet workflow: argument vectors, presence flags, Erase WORK, Move
+// aside, the timer tick, Open, Process and Close packet, the start-up check
+// and the exit question.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/files.h"
+#include "packet_builder/qwk_builder.h"
+#include "packet_fixture.h"
+#include "packets/packet_workflow.h"
+#include "platform/clock.h"
+#include "shell/config.h"
+#include "support/fake_dialog_host.h"
+#include "support/fake_programs.h"
+#include "support/fake_ui.h"
+
+namespace ks::test {
+namespace {
+
+using packets::Arrival;
+using packets::PacketWorkflow;
+using packets::TitleMode;
+using Argv = std::vector<std::string>;
+using Calls = std::vector<std::string>;
+
+platform::AliasTable testAliases() {
+    return platform::defaultAliases("/opt/ks");
+}
+
+TEST(PacketArgv, EveryPathIsOneArgumentAndNothingGoesThroughAShell) {
+    const auto aliases = testAliases();
+    struct Case {
+        const char* what;
+        std::string command, packet, work;
+        Argv unarchiver, archiver;
+    } cases[] = {
+        {"the defaults go to our archivers",
+         "PKUNZIP",
+         "/home/u/QWK/NODE.QWK",
+         "/home/u/WORK",
+         {"/opt/ks/ks-unpack", "/home/u/QWK/NODE.QWK", "/home/u/WORK"},
+         {"/opt/ks/ks-unpack", "/home/u/QWK/NODE.QWK", "/home/u/WORK/*.*"}},
+        {"spaces and shell characters stay in their argument",
+         "pkunzip.exe",
+         "/q/my packet; rm -rf ~ $(id) `x` | y > z.qwk",
+         "/w d/WORK",
+         {"/opt/ks/ks-unpack", "/q/my packet; rm -rf ~ $(id) `x` | y > z.qwk", "/w d/WORK"},
+         {"/opt/ks/ks-unpack", "/q/my packet; rm -rf ~ $(id) `x` | y > z.qwk", "/w d/WORK/*.*"}},
+        {"a command with options keeps them first",
+         "unzip -o -qq",
+         "/q/A.QWK",
+         "/w",
+         {"unzip", "-o", "-qq", "/q/A.QWK", "/w"},
+         {"unzip", "-o", "-qq", "/q/A.QWK", "/w/*.*"}},
+        {"a quoted program path is one word",
+         "\"/opt/my tools/unz\" -x",
+         "/q/A.QWK",
+         "/w",
+         {"/opt/my tools/unz", "-x", "/q/A.QWK", "/w"},
+         {"/opt/my tools/unz", "-x", "/q/A.QWK", "/w/*.*"}},
+        {"no program, no start", "   ", "/q/A.QWK", "/w", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(packets::unarchiverArgv(c.command, c.packet, c.work, aliases), c.unarchiver);
+        EXPECT_EQ(packets::archiverArgv(c.command, c.packet, c.work, aliases), c.archiver);
+    }
+    EXPECT_EQ(packets::archiverArgv("PKZIP", "/b/NODE.QWK", "/w", aliases),
+              (Argv{"/opt/ks/ks-pack", "/b/NODE.QWK", "/w/*.*"}));
+}
+
+TEST(PresenceFlags, EachFlagFromItsOwnDirectory) {
+    struct Case {
+        std::vector<std::string> files;
+        packets::PresenceFlags flags;
+    } cases[] = {
+        {{}, {false, false, false, false}},
+        {{"WORK/control.dat"}, {true, false, false, false}},
+        {{"WORK/MESSAGES.DAT", "QWK/NODE.QWK"}, {false, true, false, false}},
+        {{"QWK/node.mo1", "QWK/NODE.TXT"}, {false, false, false, false}},
+        {{"QWK/HUB.QW3"}, {false, true, false, false}},
+        {{"REP/NODE.REP"}, {false, false, true, false}},
+        {{"OUTBOX/NODE.MSG"}, {false, false, false, true}},
+        {{"WORK/CONTROL.DAT", "QWK/A.QWK", "REP/A.RE1", "OUTBOX/a.msg"}, {true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        PacketTree tree;
+        for (const auto& f : c.files)
+            tree.write(f, "x");
+        PacketWorkflow state;
+        packets::refreshPresenceFlags(state, tree.dirs);
+        EXPECT_EQ(state.presence, c.flags) << (c.files.empty() ? "" : c.files[0]);
+    }
+}
+
+TEST(EraseWork, DeletesEveryFileAndNoDirectory) {
+    PacketTree tree;
+    tree.write("WORK/CONTROL.DAT", "x");
+    tree.write("WORK/messages.dat", "x");
+    tree.write("WORK/.hidden", "x");
+    tree.write("WORK/BLT-0.1", "x");
+    tree.write("WORK/sub/keep.txt", "x");
+    EXPECT_EQ(packets::eraseWork(tree.dirs), 4u);
+    EXPECT_TRUE(core::findFiles(tree.dirs.work, "*.*").empty());
+    EXPECT_TRUE(tree.exists("WORK/sub/keep.txt"));
+}
+
+TEST(EraseWork, NeverErasesTheStartDirectory) {
+    PacketTree tree;
+    tree.write("KS.CFG", "settings");
+    auto dirs = tree.dirs;
+    dirs.work = tree.root.path();
+    EXPECT_EQ(packets::eraseWork(dirs), 0u);
+    dirs.work = tree.root.path() + "/.";
+    EXPECT_EQ(packets::eraseWork(dirs), 0u);
+    dirs.work.clear();
+    EXPECT_EQ(packets::eraseWork(dirs), 0u);
+    EXPECT_TRUE(tree.exists("KS.CFG"));
+}
+
+TEST(MoveAside, ChoosesTheTargetByNameAndNumbersAFreeName) {
+    PacketTree tree;
+    tree.write("QWK/NODE.QWK", "first");
+    auto moved = packets::moveAside(tree.dirs, tree.dirs.qwk, "NODE.QWK");
+    EXPECT_EQ(moved, tree.path("BACKUPS/NODE.QWK"));
+    EXPECT_EQ(tree.read("BACKUPS/NODE.QWK"), "first");
+    EXPECT_FALSE(tree.exists("QWK/NODE.QWK"));
+
+    tree.write("QWK/NODE.QWK", "second");
+    EXPECT_EQ(packets::moveAside(tree.dirs, tree.dirs.qwk, "NODE.QWK"),
+              tree.path("BACKUPS/NODE.QW0"));
+    tree.write("QWK/NODE.QWK", "third");
+    EXPECT_EQ(packets::moveAside(tree.dirs, tree.dirs.qwk, "NODE.QWK"),
+              tree.path("BACKUPS/NODE.QW1"));
+    EXPECT_EQ(tree.read("BACKUPS/NODE.QWK"), "first");
+    EXPECT_EQ(tree.read("BACKUPS/NODE.QW0"), "second");
+    EXPECT_EQ(tree.read("BACKUPS/NODE.QW1"), "third");
+
+    // A pointer file in lower case, as real packets have them.
+    tree.write("WORK/node.ptr", "pointers");
+    EXPECT_EQ(packets::moveAside(tree.dirs, tree.dirs.work, "NODE.PTR"),
+              tree.path("DATABASE/NODE.PTR"));
+    EXPECT_EQ(tree.read("DATABASE/NODE.PTR"), "pointers");
+    EXPECT_FALSE(tree.exists("WORK/node.ptr"));
+
+    tree.write("QWK/HUB.DAT", "info");
+    EXPECT_EQ(packets::moveAside(tree.dirs, tree.dirs.qwk, "HUB.DAT"), tree.path("HUB.DAT"));
+}
+
+TEST(MoveAside, DoesNothingForAMissingFileOrAPath) {
+    PacketTree tree;
+    tree.write("secret.txt", "x");
+    EXPECT_EQ(packets::moveAside(tree.dirs, tree.dirs.qwk, "NODE.QWK"), std::nullopt);
+    EXPECT_EQ(packets::moveAside(tree.dirs, tree.dirs.qwk, "../secret.txt"), std::nullopt);
+    EXPECT_EQ(packets::moveAside(tree.dirs, tree.dirs.qwk, ""), std::nullopt);
+    EXPECT_TRUE(tree.exists("secret.txt"));
+    EXPECT_TRUE(core::findFiles(tree.dirs.backups, "*.*").empty());
+}
+
+TEST(TitleText, ByModeAndPhase) {
+    platform::DateTime at{1995, 5, 17, 0, 5, 9, 3};
+    const std::string clock = "Date: 5-17-95 Time: 12:05:09";
+    const std::string path = "/home/u/BACKUPS/NODE.QWK";
+    struct Case {
+        TitleMode mode;
+        int phase;
+        std::string packetPath, title;
+    } cases[] = {
+        {TitleMode::Clock, 2, path, clock},
+        {TitleMode::Version, 0, path, "Kestrelon 2.10"},
+        {TitleMode::Packet, 0, path, "NODE.QWK"},
+        {TitleMode::Packet, 1, "C:\\QWK\\HUB.QWK", "HUB.QWK"},
+        {TitleMode::Packet, 0, "No packet opened.", "No packet opened."},
+        {TitleMode::Alternate, 0, path, clock},
+        {TitleMode::Alternate, 1, path, "Kestrelon 2.10"},
+        {TitleMode::Alternate, 2, path, "NODE.QWK"},
+        {static_cast<TitleMode>(9), 0, path, "Kestrelon 2.10"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(packets::titleText(c.mode, c.phase, at, c.packetPath), c.title)
+            << static_cast<int>(c.mode) << " phase " << c.phase;
+    platform::DateTime evening{2003, 12, 1, 23, 59, 0, 1};
+    EXPECT_EQ(packets::titleText(TitleMode::Clock, 0, evening, path),
+              "Date: 12-1-03 Time: 11:59:00");
+}
+
+TEST(DecideTick, TitleEveryTenthTickAlternatingClockVersionAndPacket) {
+    PacketWorkflow state;
+    state.packetPath = "/q/NODE.QWK";
+    packets::TickInputs inputs;
+    inputs.titleMode = TitleMode::Alternate;
+    inputs.now = {1995, 3, 5, 13, 7, 2, 0};
+    std::vector<std::string> titles;
+    for (int tick = 1; tick <= 40; ++tick) {
+        auto d = packets::decideTick(state, inputs);
+        EXPECT_EQ(d.title.has_value(), tick % 10 == 0) << tick;
+        if (d.title) titles.push_back(*d.title);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Date: 3-5-95 Time: 1:07:02", "Kestrelon 2.10",
+                                                "NODE.QWK", "Date: 3-5-95 Time: 1:07:02"}));
+    EXPECT_EQ(state.tickCounter, 40);
+}
+
+TEST(DecideTick, SlideStepOnEverySlideIntervalWithMessages) {
+    struct Case {
+        packets::SlideShowState slides;
+        std::vector<int> steps;
+    } cases[] = {
+        {{true, 15, false}, {15, 30}}, {{true, 7, false}, {7, 14, 21, 28}},
+        {{false, 15, false}, {}},      {{true, 15, true}, {}},
+        {{true, 0, false}, {}},
+    };
+    for (const auto& c : cases) {
+        PacketWorkflow state;
+        packets::TickInputs inputs;
+        inputs.slideShow = c.slides;
+        std::vector<int> steps;
+        for (int tick = 1; tick <= 30; ++tick)
+            if (packets::decideTick(state, inputs).slideStep) steps.push_back(tick);
+        EXPECT_EQ(steps, c.steps) << c.slides.seconds;
+    }
+}
+
+class Arrivals : public ::testing::Test {
+  protected:
+    // The tick on which the files are first noticed, 0 when never in 20 ticks.
+    int arrivalTick(Arrival* kind = nullptr, std::string* bbsId = nullptr) {
+        PacketWorkflow state;
+        state.waiting = true;
+        packets::TickInputs inputs;
+        inputs.workDir = tree.dirs.work;
+        for (int tick = 1; tick <= 20; ++tick) {
+            auto d = packets::decideTick(state, inputs);
+            if (d.arrival == Arrival::None) continue;
+            if (kind) *kind = d.arrival;
+            if (bbsId) *bbsId = d.blueWaveBbsId;
+            return tick;
+        }
+        return 0;
+    }
+    PacketTree tree;
+};
+
+TEST_F(Arrivals, QwkFilesOpenAfterMoreThanFiveTicks) {
+    tree.write("WORK/MESSAGES.DAT", std::string(256, ' '));
+    tree.write("WORK/CONTROL.DAT", "Node BBS\r\n");
+    Arrival kind = Arrival::None;
+    EXPECT_EQ(arrivalTick(&kind), 6);
+    EXPECT_EQ(kind, Arrival::Qwk);
+}
+
+TEST_F(Arrivals, LowerCaseMembersAndExtraFilesOpenToo) {
+    tree.write("WORK/messages.dat", std::string(256, ' '));
+    tree.write("WORK/control.dat", "Node BBS\r\n");
+    for (const char* extra : {"DOOR.ID", "000.NDX", "HEADERS.DAT", "TOREADER.EXT"})
+        tree.write(std::string("WORK/") + extra, "x");
+    EXPECT_EQ(arrivalTick(), 6);
+}
+
+TEST_F(Arrivals, EmptyOrMissingFilesAreWaitedFor) {
+    tree.write("WORK/MESSAGES.DAT", "");
+    tree.write("WORK/CONTROL.DAT", "Node BBS\r\n");
+    EXPECT_EQ(arrivalTick(), 0);
+    tree.write("WORK/MESSAGES.DAT", std::string(256, ' '));
+    std::filesystem::remove(tree.path("WORK/CONTROL.DAT"));
+    EXPECT_EQ(arrivalTick(), 0);
+}
+
+TEST_F(Arrivals, NothingArrivesWhileNotWaiting) {
+    tree.write("WORK/MESSAGES.DAT", std::string(256, ' '));
+    tree.write("WORK/CONTROL.DAT", "x");
+    PacketWorkflow state;
+    packets::TickInputs inputs;
+    inputs.workDir = tree.dirs.work;
+    for (int tick = 1; tick <= 20; ++tick)
+        EXPECT_EQ(packets::decideTick(state, inputs).arrival, Arrival::None);
+}
+
+TEST_F(Arrivals, BlueWaveFilesNameTheBbs) {
+    tree.write("WORK/NODE.DAT", "t");
+    tree.write("WORK/NODE.FTI", "f");
+    tree.write("WORK/NODE.MIX", "m");
+    tree.write("WORK/NODE.INF", "i");
+    Arrival kind = Arrival::None;
+    std::string bbsId;
+    EXPECT_EQ(arrivalTick(&kind, &bbsId), 6);
+    EXPECT_EQ(kind, Arrival::BlueWave);
+    EXPECT_EQ(bbsId, "NODE");
+    tree.write("WORK/NODE.FTI", "");
+    EXPECT_EQ(arrivalTick(), 0);
+}
+
+// The main window as the workflow sees it: every call recorded by name.
+struct RecordingOps : packets::PacketOps {
+    Calls calls;
+    bool controlFile = true;
+    bool indexFile = true;
+    bool inboxCurrent = false;
+    std::string id = "NODE";
+    int position = 1, messages = 0;
+    bool unread = false;
+    std::vector<int> sounds;
+    std::vector<std::string> titles, texts, converted;
+
+    void note(const std::string& call) { calls.push_back(call); }
+    bool called(const std::string& call) const {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
+
+    void playSound(int slot) override { sounds.push_back(slot); }
+    void stopSlideShow() override { note("stopSlideShow"); }
+    bool readControlFile() override {
+        note("readControlFile");
+        return controlFile;
+    }
+    void showWelcome() override { note("showWelcome"); }
+    void adoptPacketBbsId() override { note("adoptPacketBbsId"); }
+    std::string bbsId() const override { return id; }
+    void routePacket() override { note("routePacket"); }
+    void saveBbsInformation() override { note("saveBbsInformation"); }
+    void rebuildLists() override { note("rebuildLists"); }
+    void selectCurrentFolder() override { note("selectCurrentFolder"); }
+    void showPersonalMail() override { note("showPersonalMail"); }
+    void setTitle(const std::string& title) override { titles.push_back(title); }
+    void nextMessage() override { note("nextMessage"); }
+    void repaintWindow() override { note("repaintWindow"); }
+    void clearQuickIndex() override { note("clearQuickIndex"); }
+    void makeInboxCurrent() override { note("makeInboxCurrent"); }
+    void convertBlueWave(const std::string& bbsId) override { converted.push_back(bbsId); }
+    void showWindow() override { note("showWindow"); }
+    void clearLineMarks() override { note("clearLineMarks"); }
+    void blankBody() override { note("blankBody"); }
+    void seedRandom() override { note("seedRandom"); }
+    void readSoundMap() override { note("readSoundMap"); }
+    bool readBbsInformation() override {
+        note("readBbsInformation");
+        return true;
+    }
+    void appendText(const std::string& text) override { texts.push_back(text); }
+    void refreshView() override { note("refreshView"); }
+    bool currentFolderIsInbox() override { return inboxCurrent; }
+    void makeDefaultDatabaseCurrent() override { note("makeDefaultDatabaseCurrent"); }
+    bool loadIndexFileAndPickList() override {
+        note("loadIndexFileAndPickList");
+        return indexFile;
+    }
+    void saveIndexFile() override { note("saveIndexFile"); }
+    void fillFolderList() override { note("fillFolderList"); }
+    void loadDataFiles() override { note("loadDataFiles"); }
+    void openReplyExport() override { note("openReplyExport"); }
+    int pickPosition() const override { return position; }
+    void setPickPosition(int p) override { position = p; }
+    int messageCount() const override { return messages; }
+    bool unreadMode() const override { return unread; }
+    void loadMessage() override { note("loadMessage"); }
+};
+
+const Calls kProcessCalls = {"stopSlideShow",       "readControlFile",    "showWelcome",
+                             "adoptPacketBbsId",    "saveBbsInformation", "rebuildLists",
+                             "selectCurrentFolder", "showPersonalMail"};
+
+// A start directory with its configuration, the fakes and the workflow.
+class Workflow : public ::testing::Test {
+  protected:
+    Workflow() {
+        config.setDefaults();
+        config.setPath(shell::kQwkPath, tree.dirs.qwk);
+        config.setPath(shell::kRepPath, tree.dirs.rep);
+        config.setPath(shell::kWorkPath, tree.dirs.work);
+        config.setPath(shell::kBackupsPath, tree.dirs.backups);
+        config.setPath(shell::kDatabasePath, tree.dirs.database);
+    }
+    // A packet as the door made it, in WORK.
+    void unpackedPacket() {
+        builder::QwkBuilder b;
+        b.control().bbsId = "NODE";
+        b.addConference(0, "Main");
+        b.addMessage({});
+        ASSERT_TRUE(b.writeTo(tree.dirs.work));
+    }
+    const FakeUi::Message* messageSaying(std::string_view text) const {
+        for (const auto& m : ui.messages())
+            if (m.text == text) return &m;
+        return nullptr;
+    }
+    void pressOkInThePacketManager() {
+        ui.onDialog("PACKET", [](FakeDialogHost& host, platform::DialogLogic&) {
+            host.press(1);
+            return 1;
+        });
+    }
+
+    PacketTree tree;
+    shell::ConfigRecord config;
+    FakeUi ui;
+    CountingHelpViewer viewer;
+    FakePrograms programs;
+    platform::AliasTable aliases = testAliases();
+    platform::FixedClock clock{{1995, 3, 5, 13, 7, 2, 0}};
+    packets::WorkflowContext ctx{ui, viewer, programs, aliases, clock, config, tree.root.path()};
+    RecordingOps ops;
+    PacketWorkflow state;
+};
+
+TEST_F(Workflow, OpenPacketErasesWorkAndStartsTheUnarchiverWithoutWaiting) {
+    tree.write("QWK/NODE.QWK", "zip");
+    tree.write("WORK/OLD.TXT", "left over");
+    pressOkInThePacketManager();
+    state.tickCounter = 77;
+    packets::openPacketCommand(state, ctx, ops);
+    EXPECT_EQ(ops.sounds, std::vector<int>{20});
+    EXPECT_EQ(ui.dialogsRun(), std::vector<std::string>{"PACKET"});
+    EXPECT_FALSE(tree.exists("WORK/OLD.TXT"));
+    ASSERT_EQ(programs.starts().size(), 1u);
+    EXPECT_EQ(programs.starts()[0].argv,
+              (Argv{"/opt/ks/ks-unpack", tree.path("QWK/NODE.QWK"), tree.dirs.work}));
+    EXPECT_EQ(programs.starts()[0].workingDir, "");
+    EXPECT_TRUE(state.waiting);
+    EXPECT_EQ(state.tickCounter, 0);
+    EXPECT_EQ(state.packetPath, tree.path("QWK/NODE.QWK"));
+    EXPECT_EQ(state.packetFileName, "NODE.QWK");
+    EXPECT_TRUE(state.newPacket);
+    EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST_F(Workflow, CancelInThePacketManagerOpensNothing) {
+    tree.write("QWK/NODE.QWK", "zip");
+    tree.write("WORK/CONTROL.DAT", "still open");
+    packets::openPacketCommand(state, ctx, ops); // the fake dialog ends with Cancel
+    EXPECT_TRUE(programs.starts().empty());
+    EXPECT_TRUE(tree.exists("WORK/CONTROL.DAT"));
+    EXPECT_FALSE(state.waiting);
+    EXPECT_EQ(state.packetPath, "No packet opened.");
+}
+
+TEST_F(Workflow, AnUnarchiverThatDoesNotStartIsReported) {
+    programs.setStartSucceeds(false);
+    packets::openPacket(state, ctx, tree.path("QWK/NODE.QWK"));
+    const auto* m = messageSaying("UnArchiver failed.");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->icon, platform::Icon::Stop);
+    EXPECT_EQ(m->caption, "Kestrelon 2.10");
+
+    config.setPacketInfo(shell::kUnarchiverCommand, "");
+    packets::openPacket(state, ctx, tree.path("QWK/NODE.QWK"));
+    EXPECT_EQ(ui.messages().size(), 2u);
+    EXPECT_EQ(programs.starts().size(), 1u); // an empty command starts nothing
+}
+
+TEST_F(Workflow, TickOpensTheArrivedPacketAsTheInbox) {
+    state.waiting = true;
+    for (int i = 0; i < 5; ++i)
+        packets::packetTick(state, ctx, ops, {});
+    unpackedPacket();
+    tree.write("QWK/NEXT.QWK", "zip");
+    packets::packetTick(state, ctx, ops, {});
+    EXPECT_FALSE(state.waiting);
+    Calls expected = {"repaintWindow", "clearQuickIndex", "makeInboxCurrent"};
+    expected.insert(expected.end(), kProcessCalls.begin(), kProcessCalls.end());
+    EXPECT_EQ(ops.calls, expected);
+    EXPECT_TRUE(state.presence.packetInWork);
+    EXPECT_TRUE(state.presence.newPackets);
+}
+
+TEST_F(Workflow, TickWaitsForTheFilesAsLongAsItTakes) {
+    state.waiting = true;
+    for (int i = 0; i < 30; ++i)
+        packets::packetTick(state, ctx, ops, {});
+    EXPECT_TRUE(state.waiting);
+    EXPECT_TRUE(ops.calls.empty());
+    EXPECT_EQ(ops.titles.size(), 3u); // the title goes on changing
+}
+
+TEST_F(Workflow, TickHandsBlueWaveFilesToTheConversionAndWaitsOn) {
+    state.waiting = true;
+    tree.write("WORK/NODE.DAT", "t");
+    tree.write("WORK/NODE.FTI", "f");
+    tree.write("WORK/NODE.MIX", "m");
+    for (int i = 0; i < 6; ++i)
+        packets::packetTick(state, ctx, ops, {});
+    EXPECT_EQ(ops.converted, std::vector<std::string>{"NODE"});
+    EXPECT_TRUE(state.waiting);
+    EXPECT_TRUE(ops.calls.empty());
+}
+
+TEST_F(Workflow, TickSetsTheTitleByTheConfiguredModeAndStepsTheSlideShow) {
+    config.setByte(shell::cfg::kTitleMode, 0);
+    for (int i = 0; i < 15; ++i)
+        packets::packetTick(state, ctx, ops, {true, 5, false});
+    EXPECT_EQ(ops.titles, std::vector<std::string>{"Date: 3-5-95 Time: 1:07:02"});
+    EXPECT_EQ(std::count(ops.calls.begin(), ops.calls.end(), "nextMessage"), 3);
+}
+
+TEST_F(Workflow, TickHoldsStillWhileTheArchiverRuns) {
+    unpackedPacket();
+    state.waiting = true;
+    state.archiving = true;
+    for (int i = 0; i < 20; ++i)
+        packets::packetTick(state, ctx, ops, {true, 1, false});
+    EXPECT_TRUE(ops.calls.empty());
+    EXPECT_TRUE(ops.titles.empty());
+}
+
+TEST_F(Workflow, ProcessPacketWithRoutingMovesThePacketAndItsPointers) {
+    unpackedPacket();
+    tree.write("WORK/NODE.PTR", "pointers");
+    tree.write("QWK/NODE.QWK", "this packet");
+    tree.write("BACKUPS/NODE.QWK", "an older one");
+    config.setFlag(shell::cfg::kRoutingEnabled, true);
+    state.newPacket = true;
+    state.packetFileName = "NODE.QWK";
+    state.packetPath = tree.path("QWK/NODE.QWK");
+    packets::processPacket(state, ctx, ops);
+
+    Calls expected = {"stopSlideShow",    "readControlFile",     "showWelcome",
+                      "adoptPacketBbsId", "routePacket",         "saveBbsInformation",
+                      "rebuildLists",     "selectCurrentFolder", "showPersonalMail"};
+    EXPECT_EQ(ops.calls, expected);
+    EXPECT_EQ(tree.read("BACKUPS/NODE.QW0"), "this packet");
+    EXPECT_EQ(tree.read("BACKUPS/NODE.QWK"), "an older one");
+    EXPECT_FALSE(tree.exists("QWK/NODE.QWK"));
+    EXPECT_EQ(state.packetPath, tree.path("BACKUPS/NODE.QWK"));
+    EXPECT_EQ(tree.read("DATABASE/NODE.PTR"), "pointers");
+    EXPECT_FALSE(state.newPacket);
+}
+
+TEST_F(Workflow, ProcessPacketWithoutRoutingOrFromBackupsMovesNothing) {
+    unpackedPacket();
+    tree.write("QWK/NODE.QWK", "this packet");
+    for (bool routing : {false, true}) {
+        config.setFlag(shell::cfg::kRoutingEnabled, routing);
+        state.newPacket = !routing; // routing on, but the packet came from Backups
+        state.packetFileName = "NODE.QWK";
+        ops.calls.clear();
+        packets::processPacket(state, ctx, ops);
+        EXPECT_EQ(ops.calls, kProcessCalls);
+        EXPECT_TRUE(tree.exists("QWK/NODE.QWK"));
+    }
+}
+
+TEST_F(Workflow, ProcessPacketStopsWithoutAControlFile) {
+    ops.controlFile = false;
+    packets::processPacket(state, ctx, ops);
+    EXPECT_EQ(ops.calls, (Calls{"stopSlideShow", "readControlFile"}));
+}
+
+TEST_F(Workflow, AttachmentCheckReportsA000File) {
+    unpackedPacket();
+    packets::processPacket(state, ctx, ops);
+    EXPECT_EQ(messageSaying("Message Attachment detected."), nullptr);
+    tree.write("WORK/PICTURE.000", "gif");
+    packets::processPacket(state, ctx, ops);
+    const auto* m = messageSaying("Message Attachment detected.");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->icon, platform::Icon::Information);
+}
+
+TEST_F(Workflow, ClosePacketWithoutAPacketSaysSo) {
+    packets::closePacket(state, ctx, ops);
+    ASSERT_NE(messageSaying("No packet loaded!"), nullptr);
+    EXPECT_EQ(messageSaying("No packet loaded!")->buttons, platform::Buttons::Ok);
+    EXPECT_TRUE(programs.starts().empty());
+    EXPECT_TRUE(ops.sounds.empty());
+}
+
+// An archiver that packs WORK while the workflow waits for it: it zips every
+// file it finds there into the packet, as ks-pack does, and notes what it saw.
+class PackingArchiver : public FakePrograms {
+  public:
+    PackingArchiver(const FakeUi& ui, bool succeeds) : ui_(ui), succeeds_(succeeds) {}
+    bool run(const Argv& argv, const std::string& workingDir,
+             const std::function<void()>& whileWaiting) override {
+        start(argv, workingDir);
+        messagesBefore = ui_.messages().size();
+        std::string workDir = argv.back().substr(0, argv.back().size() - 4); // without "/*.*"
+        std::vector<builder::ZipMember> members;
+        for (const auto& f : core::findFiles(workDir, "*.*")) {
+            seen.push_back(f.name);
+            members.push_back({f.name, *core::readFile(workDir + "/" + f.name)});
+        }
+        if (whileWaiting) whileWaiting();
+        if (succeeds_) builder::writeZip(argv[1], members);
+        return succeeds_;
+    }
+    std::vector<std::string> seen;
+    std::size_t messagesBefore = 0;
+
+  private:
+    const FakeUi& ui_;
+    bool succeeds_;
+};
+
+TEST_F(Workflow, ClosePacketErasesWorkOnlyAfterTheArchiverEnded) {
+    PackingArchiver archiver(ui, true);
+    packets::WorkflowContext ctx{ui, viewer, archiver, aliases, clock, config, tree.root.path()};
+    unpackedPacket();
+    tree.write("WORK/NODE.DAT", "blue wave text");
+    tree.write("BACKUPS/NODE.QWK", "the packet as it came");
+    state.packetPath = tree.path("BACKUPS/NODE.QWK");
+    packets::closePacket(state, ctx, ops);
+
+    EXPECT_EQ(ops.sounds, std::vector<int>{15});
+    ASSERT_EQ(archiver.starts().size(), 1u);
+    EXPECT_EQ(archiver.starts()[0].argv,
+              (Argv{"/opt/ks/ks-pack", tree.path("BACKUPS/NODE.QWK"), tree.dirs.work + "/*.*"}));
+    // WORK was whole while packing, without the Blue Wave text file, and no
+    // question came before the archiver ended.
+    EXPECT_EQ(archiver.seen, (std::vector<std::string>{"CONTROL.DAT", "MESSAGES.DAT"}));
+    EXPECT_EQ(archiver.messagesBefore, 0u);
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].text, "Wait for archiver.");
+    EXPECT_EQ(ui.messages()[0].buttons, platform::Buttons::Ok);
+    EXPECT_TRUE(core::findFiles(tree.dirs.work, "*.*").empty());
+    EXPECT_EQ(state.packetPath, "No packet opened.");
+    EXPECT_NE(tree.read("BACKUPS/NODE.QWK"), "the packet as it came");
+    EXPECT_FALSE(state.archiving);
+}
+
+TEST_F(Workflow, ClosePacketKeepsWorkWhenTheArchiverFails) {
+    PackingArchiver archiver(ui, false);
+    packets::WorkflowContext ctx{ui, viewer, archiver, aliases, clock, config, tree.root.path()};
+    unpackedPacket();
+    state.packetPath = tree.path("BACKUPS/NODE.QWK");
+    packets::closePacket(state, ctx, ops);
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].text, "Archiver failed.");
+    EXPECT_EQ(ui.messages()[0].icon, platform::Icon::Stop);
+    EXPECT_TRUE(tree.exists("WORK/MESSAGES.DAT"));
+    EXPECT_TRUE(tree.exists("WORK/CONTROL.DAT"));
+    EXPECT_EQ(state.packetPath, tree.path("BACKUPS/NODE.QWK"));
+}
+
+TEST_F(Workflow, ClosePacketNeverDeletesTheQwkFilesForAnOddBbsId) {
+    programs.setStartSucceeds(false);
+    unpackedPacket();
+    state.packetPath = tree.path("BACKUPS/NODE.QWK");
+    for (const char* id : {"CONTROL", "messages", "../WORK/CONTROL"}) {
+        ops.id = id;
+        packets::closePacket(state, ctx, ops);
+        EXPECT_TRUE(tree.exists("WORK/CONTROL.DAT")) << id;
+        EXPECT_TRUE(tree.exists("WORK/MESSAGES.DAT")) << id;
+    }
+}
+
+TEST_F(Workflow, StartupAsksAboutAPacketLeftInWorkAndReopensItOnNo) {
+    unpackedPacket();
+    ui.setNextAnswer(platform::Answer::No);
+    ops.messages = 3;
+    ops.position = 9;
+    packets::startupPacketCheck(state, ctx, ops);
+    ASSERT_FALSE(ui.messages().empty());
+    EXPECT_EQ(ui.messages()[0].text, "\r\nErase WORK directory?");
+    EXPECT_EQ(ui.messages()[0].icon, platform::Icon::Question);
+    EXPECT_EQ(ui.messages()[0].buttons, platform::Buttons::YesNo);
+    EXPECT_TRUE(tree.exists("WORK/CONTROL.DAT"));
+    Calls expected = {"showWindow",  "clearLineMarks", "blankBody",
+                      "seedRandom",  "readSoundMap",   "readBbsInformation",
+                      "showWelcome", "fillFolderList", "loadDataFiles"};
+    expected.insert(expected.end(), kProcessCalls.begin(), kProcessCalls.end());
+    expected.push_back("loadMessage");
+    EXPECT_EQ(ops.calls, expected);
+    EXPECT_EQ(state.packetPath, "No packet opened.");
+    EXPECT_EQ(ops.position, 1);
+    EXPECT_TRUE(ops.texts.empty());
+}
+
+TEST_F(Workflow, StartupEraseSettings) {
+    struct Case {
+        std::uint8_t setting;
+        std::optional<platform::Answer> answer; // the question asked, answered so
+        bool erased;
+    } cases[] = {
+        {0, platform::Answer::Yes, true},
+        {0, platform::Answer::No, false},
+        {1, std::nullopt, false},
+        {2, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.setting));
+        FakeUi fresh;
+        packets::WorkflowContext context{fresh, viewer, programs,        aliases,
+                                         clock, config, tree.root.path()};
+        unpackedPacket();
+        config.setByte(shell::cfg::kAtStartup, c.setting);
+        if (c.answer) fresh.setNextAnswer(*c.answer);
+        RecordingOps calls;
+        PacketWorkflow s;
+        packets::startupPacketCheck(s, context, calls);
+        EXPECT_EQ(!fresh.messages().empty() &&
+                      fresh.messages()[0].text == "\r\nErase WORK directory?",
+                  c.answer.has_value());
+        EXPECT_EQ(!tree.exists("WORK/CONTROL.DAT"), c.erased);
+        EXPECT_EQ(calls.called("readControlFile"), !c.erased);
+        // With nothing left to open the message box says so and the folder comes back.
+        EXPECT_EQ(calls.texts, c.erased ? std::vector<std::string>{"No open packets found.\r\n"}
+                                        : std::vector<std::string>{});
+        EXPECT_EQ(calls.called("loadIndexFileAndPickList"), c.erased);
+    }
+}
+
+TEST_F(Workflow, StartupWithoutAPacketRebuildsTheFolderAndOffersNewPackets) {
+    tree.write("QWK/NODE.QWK", "zip");
+    ops.inboxCurrent = true;
+    ops.indexFile = false;
+    ops.unread = true;
+    ops.position = 2;
+    ops.messages = 5;
+    pressOkInThePacketManager();
+    packets::startupPacketCheck(state, ctx, ops);
+    EXPECT_TRUE(ops.texts.empty()); // new packets wait
+    Calls expected = {"showWindow",
+                      "clearLineMarks",
+                      "blankBody",
+                      "seedRandom",
+                      "readSoundMap",
+                      "readBbsInformation",
+                      "makeDefaultDatabaseCurrent",
+                      "loadIndexFileAndPickList",
+                      "rebuildLists",
+                      "saveIndexFile",
+                      "showWelcome",
+                      "fillFolderList",
+                      "loadDataFiles",
+                      "loadMessage"};
+    EXPECT_EQ(ops.calls, expected);
+    EXPECT_EQ(ops.sounds, std::vector<int>{20});
+    EXPECT_EQ(ui.dialogsRun(), std::vector<std::string>{"PACKET"});
+    ASSERT_EQ(programs.starts().size(), 1u);
+    EXPECT_EQ(programs.starts()[0].argv[1], tree.path("QWK/NODE.QWK"));
+    EXPECT_TRUE(state.waiting);
+    EXPECT_EQ(ops.position, 1); // the "UNREAD" mode starts at the top
+}
+
+TEST_F(Workflow, StartupOffersTheReplyExportWhenRepliesWait) {
+    for (const char* waiting : {"REP/NODE.REP", "OUTBOX/NODE.MSG"}) {
+        SCOPED_TRACE(waiting);
+        PacketTree fresh;
+        config.setPath(shell::kRepPath, fresh.dirs.rep);
+        config.setPath(shell::kWorkPath, fresh.dirs.work);
+        config.setPath(shell::kQwkPath, fresh.dirs.qwk);
+        packets::WorkflowContext context{ui,    viewer, programs,         aliases,
+                                         clock, config, fresh.root.path()};
+        fresh.write(waiting, "x");
+        RecordingOps calls;
+        PacketWorkflow s;
+        packets::startupPacketCheck(s, context, calls);
+        EXPECT_TRUE(calls.called("openReplyExport"));
+        EXPECT_FALSE(calls.called("loadMessage")); // no messages
+    }
+}
+
+TEST_F(Workflow, ExitQuestionBySetting) {
+    struct Case {
+        std::uint8_t setting;
+        std::optional<platform::Answer> answer;
+        bool erased;
+    } cases[] = {
+        {0, platform::Answer::Yes, true},
+        {0, platform::Answer::No, false},
+        {1, std::nullopt, false},
+        {2, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.setting));
+        FakeUi fresh;
+        packets::WorkflowContext context{fresh, viewer, programs,        aliases,
+                                         clock, config, tree.root.path()};
+        unpackedPacket();
+        config.setByte(shell::cfg::kAtExit, c.setting);
+        if (c.answer) fresh.setNextAnswer(*c.answer);
+        RecordingOps calls;
+        packets::exitQuestion(state, context, calls);
+        ASSERT_EQ(fresh.messages().size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(fresh.messages()[0].text, "\r\n\r\nErase work directory?");
+            EXPECT_EQ(fresh.messages()[0].icon, platform::Icon::Question);
+        }
+        EXPECT_EQ(!tree.exists("WORK/CONTROL.DAT"), c.erased);
+        EXPECT_FALSE(calls.called("openReplyExport"));
+    }
+}
+
+TEST_F(Workflow, ExitQuestionOffersTheReplyExportForWaitingOutboxMessages) {
+    config.setByte(shell::cfg::kAtExit, 1);
+    tree.write("OUTBOX/NODE.MSG", "x");
+    packets::exitQuestion(state, ctx, ops);
+    EXPECT_EQ(ops.calls, Calls{"openReplyExport"});
+}
+
+} // namespace
+} // namespace ks::test

@@ -1,0 +1,144 @@
+// The packet workflow with the real archivers: ks-unpack started on a packet
+// whose name holds spaces and shell characters, the arrival noticed in WORK,
+// and Close packet packing WORK back with ks-pack before it is erased.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "core/files.h"
+#include "packet_builder/qwk_builder.h"
+#include "packets/packet_workflow.h"
+#include "platform/clock.h"
+#include "qt/qt_programs.h"
+#include "shell/config.h"
+#include "support/fake_ui.h"
+#include "support/temp_dir.h"
+
+namespace ks::qt {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct NoHelp : platform::HelpViewer {
+    bool showIndex(const std::string&) override { return true; }
+};
+
+// Nothing of the main window is needed to close a packet.
+struct QuietOps : packets::PacketOps {
+    void playSound(int) override {}
+    void stopSlideShow() override {}
+    bool readControlFile() override { return true; }
+    void showWelcome() override {}
+    void adoptPacketBbsId() override {}
+    std::string bbsId() const override { return "NODE"; }
+    void routePacket() override {}
+    void saveBbsInformation() override {}
+    void rebuildLists() override {}
+    void selectCurrentFolder() override {}
+    void showPersonalMail() override {}
+    void setTitle(const std::string&) override {}
+    void nextMessage() override {}
+    void repaintWindow() override {}
+    void clearQuickIndex() override {}
+    void makeInboxCurrent() override {}
+    void showWindow() override {}
+    void clearLineMarks() override {}
+    void blankBody() override {}
+    void seedRandom() override {}
+    void readSoundMap() override {}
+    bool readBbsInformation() override { return false; }
+    void appendText(const std::string&) override {}
+    void refreshView() override {}
+    bool currentFolderIsInbox() override { return false; }
+    void makeDefaultDatabaseCurrent() override {}
+    bool loadIndexFileAndPickList() override { return true; }
+    void saveIndexFile() override {}
+    void fillFolderList() override {}
+    void loadDataFiles() override {}
+    void openReplyExport() override {}
+    int pickPosition() const override { return 1; }
+    void setPickPosition(int) override {}
+    int messageCount() const override { return 0; }
+    bool unreadMode() const override { return false; }
+    void loadMessage() override {}
+};
+
+TEST(PacketWorkflowWithArchivers, OpensAndRepacksAPacketWithReadMarks) {
+    const std::string buildDir = KS_BUILD_DIR;
+    if (!core::fileExists(buildDir + "/ks-unpack") || !core::fileExists(buildDir + "/ks-pack"))
+        GTEST_SKIP() << "ks-unpack and ks-pack are not built";
+
+    test::TempDir start;
+    for (const char* d : {"QWK", "REP", "WORK", "BACKUPS", "DATABASE"})
+        fs::create_directories(start.file(d));
+    shell::ConfigRecord config;
+    config.setDefaults();
+    config.setDefaultPaths(start.path());
+
+    // A real door's packet: members in lower case and extra files.
+    builder::QwkBuilder b;
+    b.control().bbsId = "NODE";
+    b.addConference(0, "Main");
+    b.addMessage({});
+    b.addMessage({});
+    const std::string packet = start.file("QWK/my node;touch pwned $(id).qwk");
+    ASSERT_TRUE(builder::writeZip(packet, {{"control.dat", b.controlDat()},
+                                           {"messages.dat", b.messagesDat()},
+                                           {"DOOR.ID", "DOOR = Test\r\n"},
+                                           {"000.NDX", std::string(5, '\0')}}));
+
+    test::FakeUi ui;
+    NoHelp help;
+    QtPrograms programs;
+    auto aliases = platform::defaultAliases(buildDir);
+    platform::FixedClock clock;
+    packets::WorkflowContext ctx{ui, help, programs, aliases, clock, config, start.path()};
+    packets::PacketWorkflow state;
+    packets::applyChoice(state, {packet, "my node;touch pwned $(id).qwk", true});
+    packets::openPacket(state, ctx, packet);
+    ASSERT_TRUE(ui.messages().empty()) << ui.messages()[0].text;
+
+    // One tick every 20 ms stands in for the seconds of the timer.
+    packets::TickInputs inputs;
+    inputs.workDir = config.path(shell::kWorkPath);
+    bool arrived = false;
+    for (int i = 0; i < 500 && !arrived; ++i) {
+        arrived = packets::decideTick(state, inputs).arrival == packets::Arrival::Qwk;
+        if (!arrived) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(arrived);
+    EXPECT_GT(state.tickCounter, 5);
+    EXPECT_FALSE(start.exists("pwned"));
+    EXPECT_TRUE(start.exists("WORK/DOOR.ID"));
+
+    // The first message read: its status becomes '-'.
+    auto messages = core::findExisting(inputs.workDir, "MESSAGES.DAT");
+    ASSERT_TRUE(messages);
+    std::string bytes = *core::readFile(*messages);
+    bytes[128] = '-';
+    ASSERT_TRUE(core::atomicWrite(*messages, bytes));
+
+    QuietOps ops;
+    packets::closePacket(state, ctx, ops);
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].text, "Wait for archiver.");
+    EXPECT_TRUE(core::findFiles(inputs.workDir, "*.*").empty());
+    EXPECT_EQ(state.packetPath, "No packet opened.");
+
+    // The re-packed packet holds the read mark.
+    const std::string check = start.file("check");
+    fs::create_directories(check);
+    ASSERT_TRUE(programs.run({buildDir + "/ks-unpack", packet, check}, "", {}));
+    auto repacked = core::findExisting(check, "MESSAGES.DAT");
+    ASSERT_TRUE(repacked);
+    EXPECT_EQ(core::readFile(*repacked)->at(128), '-');
+    EXPECT_TRUE(core::findExisting(check, "CONTROL.DAT"));
+    EXPECT_TRUE(core::findExisting(check, "DOOR.ID"));
+    EXPECT_FALSE(start.exists("pwned"));
+}
+
+} // namespace
+} // namespace ks::qt
