@@ -50,10 +50,23 @@ Options parseOptions(const QStringList& args) {
     return o;
 }
 
+// Ends the run the normal way: an open dialog is cancelled first (its modal
+// loop returns), then the main window closes and the shutdown runs.
+void endRun(ks::qt::MainWindow& window) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != &window && w->isVisible() && w->isModal()) {
+            w->close();
+            QTimer::singleShot(100, &window, [&window] { endRun(window); });
+            return;
+        }
+    }
+    window.close();
+}
+
 void scheduleScreenshot(ks::qt::MainWindow& window, const QString& file) {
     QTimer::singleShot(1500, &window, [&window, file] {
         if (!window.grab().save(file)) std::fprintf(stderr, "kestrelon: cannot write %s\n", qPrintable(file));
-        window.close();
+        endRun(window);
     });
 }
 
@@ -91,10 +104,11 @@ int main(int argc, char** argv) {
     window.attach(app);
     app.construct();
 
+    // Set before start-up: its questions and dialogs run modal loops of their own.
+    if (!options.screenshot.isEmpty()) scheduleScreenshot(window, options.screenshot);
+    if (options.quitAfterMs > 0) QTimer::singleShot(options.quitAfterMs, &window, [&window] { endRun(window); });
     if (!app.startup(lock.acquire(startDirectory))) return 0;
     window.show();
-    if (!options.screenshot.isEmpty()) scheduleScreenshot(window, options.screenshot);
-    if (options.quitAfterMs > 0) QTimer::singleShot(options.quitAfterMs, &window, [&window] { window.close(); });
     int result = QApplication::exec();
     lock.release();
     return result;

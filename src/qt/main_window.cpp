@@ -205,7 +205,7 @@ void MainWindow::createChildren() {
 QScrollBar* MainWindow::scrollBar(int id) const { return qobject_cast<QScrollBar*>(control(id)); }
 
 void MainWindow::command(int id) {
-    if (app_) app_->onCommand(id, Notice::Clicked);
+    if (app_) app_->onMenuCommand(id);
 }
 
 void MainWindow::setCaption(const std::string& caption) { setWindowTitle(toQString(caption)); }

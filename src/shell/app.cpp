@@ -93,6 +93,7 @@ bool App::startup(bool firstInstance) {
     window.checkMenuItem(cmd::kColorText, colourView);
     window.checkMenuItem(cmd::kEditBox, !colourView);
     refreshView();
+    taglines_.seed(services_.clock.randomSeed());
     startedUp_ = true;
     startupPacketCheck();
     return true;
@@ -165,8 +166,10 @@ void App::onCommand(int id, Notice notice) {
         if (notice == Notice::EditChange) onEditChange();
         return;
     }
-    commands_.dispatch(id);
+    if (notice == Notice::Clicked) commands_.dispatchButton(id);
 }
+
+void App::onMenuCommand(int id) { commands_.dispatch(id); }
 
 void App::onMouse(const platform::MouseEvent& event) {
     // The header panel switches views; below it a click marks a line.
@@ -183,7 +186,6 @@ void App::onPaint(platform::Canvas& canvas) {
                          {counts_.messages, counts_.pick, message_.conferenceName});
 }
 
-void App::onEditChange() {}
 
 bool App::commandAvailable(int id) const { return !isGrayedItem(id) && commands_.bound(id); }
 
@@ -191,7 +193,7 @@ void App::bindCommands() {
     commands_.bind(cmd::kNoAction1, [] {});
     commands_.bind(cmd::kNoAction2, [] {});
     commands_.bind(cmd::kExit, [this] { exitWithConfirmation(); });
-    commands_.bind(ctl::kButtonExit, [this] { exitWithConfirmation(); });
+    commands_.bindButton(ctl::kButtonExit, [this] { exitWithConfirmation(); });
     commands_.bind(cmd::kHelpIndex, [this] {
         playSound(kSoundWinHelp);
         showHelp(services_.ui, services_.helpViewer, indexHelpLines());
@@ -208,6 +210,7 @@ void App::bindCommands() {
     bindFolderCommands();
     bindDisplayCommands();
     bindPacketCommands();
+    bindComposeCommands();
 }
 
 void App::bindEditCommands() {

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "compose/host.h"
 #include "core/string_list.h"
 #include "display/display_state.h"
 #include "display/view.h"
@@ -77,7 +78,10 @@ public:
     void onSize(SizeKind kind, int clientWidth, int clientHeight);
     void onMove(int left, int top);
     void onTimer(int timerId);
+    // A notice of a child control (buttons, combo boxes, the text box).
     void onCommand(int id, platform::Notice notice = platform::Notice::Clicked);
+    // A menu item or an accelerator key.
+    void onMenuCommand(int id);
     void onMouse(const platform::MouseEvent& event);
     void onPaint(platform::Canvas& canvas);
     // Changes of the message text box.
@@ -198,7 +202,10 @@ private:
     void deleteOutboxMessage();
     int currentRun() const;
     void announceMessage();
-    void autoSteal() {}
+    void autoSteal();
+    class ComposeHost;
+    friend class ComposeHost;
+    void bindComposeCommands();
 
     Services services_;
     std::string startDirectory_;
@@ -217,6 +224,8 @@ private:
     bool readMarksWritten_ = false;
     packets::IndexCounts counts_;
     packets::PacketWorkflow workflow_;
+    compose::TypingState typing_;
+    compose::TaglineState taglines_;
     packets::CurrentMessage message_;
     std::string outboxFile_, infoFile_;
 };

@@ -280,11 +280,11 @@ void App::bindFolderCommands() {
         chooseConference(run < 0 ? 0 : run);
     });
     commands_.bind(cmd::kNext, [this] { nextMessage(); });
-    commands_.bind(ctl::kButtonNext, [this] { nextMessage(); });
+    commands_.bindButton(ctl::kButtonNext, [this] { nextMessage(); });
     commands_.bind(cmd::kPrevious, [this] { previousMessage(); });
-    commands_.bind(ctl::kButtonLast, [this] { previousMessage(); });
+    commands_.bindButton(ctl::kButtonLast, [this] { previousMessage(); });
     commands_.bind(cmd::kDelete, [this] { deleteCommand(); });
-    commands_.bind(ctl::kButtonTrash, [this] { deleteCommand(); });
+    commands_.bindButton(ctl::kButtonTrash, [this] { deleteCommand(); });
     commands_.bind(cmd::kKeep, [this] { keepCommand(); });
 }
 

@@ -158,7 +158,7 @@ void App::bindPacketCommands() {
         PacketHooks ops(*this);
         packets::openPacketCommand(workflow_, packetContext(), ops);
     });
-    commands_.bind(ctl::kButtonQwk, [this] { commands_.dispatch(cmd::kOpenPacket); });
+    commands_.bindButton(ctl::kButtonQwk, [this] { commands_.dispatch(cmd::kOpenPacket); });
     commands_.bind(cmd::kClosePacket, [this] {
         PacketHooks ops(*this);
         packets::closePacket(workflow_, packetContext(), ops);

@@ -125,6 +125,15 @@ bool isGrayedItem(int id) {
 
 void CommandMap::bind(int id, Action action) { actions_[id] = std::move(action); }
 
+void CommandMap::bindButton(int id, Action action) { buttons_[id] = std::move(action); }
+
+bool CommandMap::dispatchButton(int id) const {
+    auto it = buttons_.find(id);
+    if (it == buttons_.end()) return false;
+    it->second();
+    return true;
+}
+
 bool CommandMap::dispatch(int id) const {
     auto it = actions_.find(id);
     if (it == actions_.end()) return false;

@@ -101,13 +101,20 @@ class CommandMap {
 public:
     using Action = std::function<void()>;
 
+    // Menu items and accelerators.
     void bind(int id, Action action);
     bool bound(int id) const { return actions_.count(id) != 0; }
     // Runs the action; false when the ID has none.
     bool dispatch(int id) const;
+    // The picture buttons, apart: several of their IDs are menu commands too
+    // (503 is the Reply button and Conferences "List Box", 502 the Last button
+    // and "Route...").
+    void bindButton(int id, Action action);
+    bool dispatchButton(int id) const;
 
 private:
     std::map<int, Action> actions_;
+    std::map<int, Action> buttons_;
 };
 
 } // namespace ks::shell

@@ -93,29 +93,29 @@ TEST_F(FolderTest, PacketLeftInWorkOpensAsTheInbox) {
 }
 
 TEST_F(FolderTest, PickListCommandsSelectTheirLinesOrSaySo) {
-    app->onCommand(cmd::kPickAll);
+    app->onMenuCommand(cmd::kPickAll);
     EXPECT_EQ(pickList(), (std::vector<std::string>{"BOB > ALL : Hello", "* SYSOP > ALL : Rules"}));
     EXPECT_TRUE(window.menuChecks.at(422));
     EXPECT_FALSE(window.menuChecks.at(420));
-    app->onCommand(cmd::kPickOther);
+    app->onMenuCommand(cmd::kPickOther);
     // Each command shows its first message, which loses its unread marker.
     EXPECT_EQ(pickList(), (std::vector<std::string>{"ANN > CARL : Re: Hello", "* CARL > ANN : World"}));
-    app->onCommand(cmd::kPickUnread);
+    app->onMenuCommand(cmd::kPickUnread);
     EXPECT_EQ(pickList(), (std::vector<std::string>{"CARL > ANN : World", "* SYSOP > ALL : Rules"}));
-    app->onCommand(cmd::kPickSubject);
+    app->onMenuCommand(cmd::kPickSubject);
     EXPECT_EQ(pickList().front(), "SYSOP > JOHN DOE : Welcome");
     // A packet without personal mail says so (the counts come with the index).
     app->config().setPacketInfo(shell::kUserName, "NOBODY");
     auto& folders = window.list(ctl::kFolderCombo);
     folders.select(folders.findExact("INBOX"));
     app->onCommand(ctl::kFolderCombo, Notice::SelChange);
-    app->onCommand(cmd::kPickPersonal);
+    app->onMenuCommand(cmd::kPickPersonal);
     EXPECT_EQ(ui.lastMessage()->text, "No personal messages.");
     EXPECT_EQ(ui.lastMessage()->icon, Icon::Information);
 }
 
 TEST_F(FolderTest, NextAndPreviousFollowTheEndOfListRules) {
-    app->onCommand(cmd::kPickTotal);
+    app->onMenuCommand(cmd::kPickTotal);
     EXPECT_EQ(app->pickPosition(), 1);
     app->onCommand(ctl::kButtonLast); // at position 1: stays
     EXPECT_EQ(app->pickPosition(), 1);
@@ -124,8 +124,8 @@ TEST_F(FolderTest, NextAndPreviousFollowTheEndOfListRules) {
     app->onCommand(ctl::kButtonNext); // past the end: back to the first
     EXPECT_EQ(app->pickPosition(), 1);
     // Personal at its end goes on to the mail to all.
-    app->onCommand(cmd::kPickPersonal);
-    app->onCommand(cmd::kNext);
+    app->onMenuCommand(cmd::kPickPersonal);
+    app->onMenuCommand(cmd::kNext);
     EXPECT_EQ(pickList(), (std::vector<std::string>{"BOB > ALL : Hello", "SYSOP > ALL : Rules"}));
 }
 
@@ -140,17 +140,17 @@ TEST_F(FolderTest, ChoosingAConferenceRunAndAMessage) {
     EXPECT_EQ(app->pickPosition(), 2);
     EXPECT_EQ(pickList().at(1), "CARL > ANN : World"); // read now
     // Next at the end of a run goes to the next run.
-    app->onCommand(cmd::kNext);
+    app->onMenuCommand(cmd::kNext);
     EXPECT_EQ(pickList(), (std::vector<std::string>{"SYSOP > ALL : Rules"}));
 }
 
 TEST_F(FolderTest, DeleteAndKeepToggleTheMarkByteInPlace) {
-    app->onCommand(cmd::kDelete);
+    app->onMenuCommand(cmd::kDelete);
     EXPECT_EQ(workFile()[128 + 96], 'D');
     app->onCommand(ctl::kButtonTrash);
     EXPECT_EQ(workFile()[128 + 96], ' ');
-    app->onCommand(cmd::kDelete);
-    app->onCommand(cmd::kKeep);
+    app->onMenuCommand(cmd::kDelete);
+    app->onMenuCommand(cmd::kKeep);
     EXPECT_EQ(workFile()[128 + 96], 'K');
     EXPECT_EQ(app->config().text(cfg::kMsgPassword), "K           ");
 }
@@ -183,13 +183,13 @@ TEST_F(FolderTest, DeletingAnOutboxMessageAsksFirst) {
     ASSERT_EQ(app->counts().messages, 3);
     std::string before = home.read("OUTBOX/NODE.MSG");
     ui.setNextAnswer(Answer::No);
-    app->onCommand(cmd::kDelete);
+    app->onMenuCommand(cmd::kDelete);
     EXPECT_EQ(ui.lastMessage()->text, "\r\nDelete Outbox message?");
     EXPECT_EQ(home.read("OUTBOX/NODE.MSG"), before);
-    app->onCommand(cmd::kKeep); // nothing in the OUTBOX
+    app->onMenuCommand(cmd::kKeep); // nothing in the OUTBOX
     EXPECT_EQ(home.read("OUTBOX/NODE.MSG"), before);
     ui.setNextAnswer(Answer::Yes);
-    app->onCommand(cmd::kDelete);
+    app->onMenuCommand(cmd::kDelete);
     EXPECT_EQ(app->counts().messages, 2);
     EXPECT_EQ(home.read("OUTBOX/NODE.MSG").size(), before.size() - 256);
 }
@@ -218,6 +218,36 @@ TEST_F(FolderTest, TheMessageShownIsPaintedAndTheViewsSwitch) {
     app->onMouse({platform::MouseEvent::Button::Right, 10, 10});
     EXPECT_FALSE(editBox.isVisible());
     EXPECT_EQ(app->config().byte(cfg::kColourTextView), 1);
+}
+
+} // namespace
+} // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+TEST_F(FolderTest, AReplyFromMarkedLinesIsSentToTheOutbox) {
+    app->onSize(shell::App::SizeKind::Restored, 716, 478);
+    // Mark the first text line in the Color Text view, then Reply.
+    app->onMouse({platform::MouseEvent::Button::Left, 20, 65});
+    ASSERT_TRUE(app->displayState().marked(0));
+    app->onMenuCommand(cmd::kReply);
+    EXPECT_TRUE(app->compositionStarted());
+    std::string text = editBox.text();
+    EXPECT_NE(text.find("> Text of Welcome"), std::string::npos) << text;
+    editBox.setSelection(editBox.length(), editBox.length());
+    editBox.replaceSelection("\r\nThanks for the welcome.");
+    ui.onDialog("MESSAGE", [](FakeDialogHost& host, platform::DialogLogic&) {
+        host.press(519);
+        return 519;
+    });
+    app->onMenuCommand(cmd::kSend);
+    ASSERT_TRUE(home.exists("OUTBOX/NODE.MSG"));
+    std::string outbox = home.read("OUTBOX/NODE.MSG");
+    ASSERT_GE(outbox.size(), 256u);
+    EXPECT_EQ(outbox.substr(128 + 21, 5), "SYSOP"); // To: the sender of the message replied to
+    EXPECT_NE(outbox.find("Thanks for the welcome."), std::string::npos);
+    EXPECT_NE(outbox.find(" KS 2.10 "), std::string::npos); // the tagline line
 }
 
 } // namespace

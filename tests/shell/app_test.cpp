@@ -202,7 +202,7 @@ TEST_F(AppTest, ButtonBarOnTheRightNarrowsTheTextArea) {
 TEST_F(AppTest, ExitAsksAndOnlyYesCloses) {
     start();
     ui.setNextAnswer(Answer::No);
-    app->onCommand(shell::cmd::kExit);
+    app->onMenuCommand(shell::cmd::kExit);
     EXPECT_FALSE(window.closed);
     ASSERT_NE(ui.lastMessage(), nullptr);
     EXPECT_EQ(ui.lastMessage()->text, "\r\nExit Kestrelon?");
@@ -235,7 +235,7 @@ TEST_F(AppTest, CombosWidenWhileDroppedAndNarrowAgain) {
         EXPECT_EQ(window.child(c.id).rect, c.closed) << c.id;
         EXPECT_EQ(window.child(c.id).repaints, repaints + 1);
     }
-    app->onCommand(shell::cmd::kConferencesListBox);
+    app->onMenuCommand(shell::cmd::kConferencesListBox);
     EXPECT_EQ(window.droppedDown, std::vector<int>{ctl::kConferenceCombo});
 }
 
@@ -247,7 +247,7 @@ TEST_F(AppTest, ImportTextSplitsLongPictureLinesAndRemembersTheMask) {
     editBox.setText("");
     home.write("NOTES.TXT", "first\r\n" + longLine + "\r\n");
     ui.setNextOpenFile(home.file("NOTES.TXT"));
-    app->onCommand(shell::cmd::kImportText);
+    app->onMenuCommand(shell::cmd::kImportText);
     EXPECT_EQ(ui.fileDialogs().at(0).prompt, home.path() + "/*.txt");
     EXPECT_EQ(editBox.lineText(0), "first");
     EXPECT_EQ(editBox.lineText(1), std::string(160, 'a'));
@@ -255,7 +255,7 @@ TEST_F(AppTest, ImportTextSplitsLongPictureLinesAndRemembersTheMask) {
     EXPECT_EQ(app->config().text(cfg::kTextFileMask), "*.TXT");
     EXPECT_FALSE(app->busy());
     ui.setNextSaveFile(home.file("OUT.TXT"));
-    app->onCommand(shell::cmd::kExportText);
+    app->onMenuCommand(shell::cmd::kExportText);
     EXPECT_EQ(ui.fileDialogs().at(1).prompt, home.path() + "/*.TXT");
     EXPECT_EQ(home.read("OUT.TXT"), "first\r\n" + std::string(160, 'a') + "\r\n!|" + std::string(139, 'b') +
                                         "\r\n\r\n");
@@ -264,7 +264,7 @@ TEST_F(AppTest, ImportTextSplitsLongPictureLinesAndRemembersTheMask) {
 TEST_F(AppTest, UserEditorStartsWithoutAShellAndReloadsTheText) {
     start();
     editBox.setText("hello\r\nworld");
-    app->onCommand(shell::cmd::kUserEditor);
+    app->onMenuCommand(shell::cmd::kUserEditor);
     ASSERT_EQ(programs.starts().size(), 1u);
     EXPECT_EQ(programs.starts()[0].argv,
               (std::vector<std::string>{"xdg-open", home.file("USEREDIT.TXT")}));
@@ -273,7 +273,7 @@ TEST_F(AppTest, UserEditorStartsWithoutAShellAndReloadsTheText) {
     EXPECT_EQ(editBox.lineText(1), "world");
 
     programs.setStartSucceeds(false);
-    app->onCommand(shell::cmd::kUserEditor);
+    app->onMenuCommand(shell::cmd::kUserEditor);
     EXPECT_EQ(ui.lastMessage()->text, "\r\nUser editor failed.");
     EXPECT_EQ(ui.lastMessage()->icon, Icon::Stop);
     EXPECT_EQ(editBox.lineText(0), "hello");
@@ -281,8 +281,8 @@ TEST_F(AppTest, UserEditorStartsWithoutAShellAndReloadsTheText) {
 
 TEST_F(AppTest, RunMenuProgramsGoThroughTheAliasTable) {
     start();
-    app->onCommand(805);
-    app->onCommand(808);
+    app->onMenuCommand(805);
+    app->onMenuCommand(808);
     ASSERT_EQ(programs.starts().size(), 2u);
     EXPECT_EQ(programs.starts()[0].argv, std::vector<std::string>{"gnome-calculator"});
     EXPECT_EQ(programs.starts()[1].argv, (std::vector<std::string>{"gucharmap", "terminal"}));
@@ -295,7 +295,7 @@ TEST_F(AppTest, HelpIndexShowsTheNewUserLinesAndItsButtonOpensTheHelpFile) {
         host.press(1);
         return 0;
     });
-    app->onCommand(shell::cmd::kHelpIndex);
+    app->onMenuCommand(shell::cmd::kHelpIndex);
     ASSERT_EQ(ui.dialogsRun(), std::vector<std::string>{"KSHELP"});
     EXPECT_EQ(ui.lastDialog()->text(150), "Here are some basic operations for new users:");
     EXPECT_EQ(ui.lastDialog()->text(154), "To enable the new routing use Conferences|Route.");
@@ -312,8 +312,8 @@ TEST_F(AppTest, CommandsWithoutAnActionYetAreNotAvailable) {
     EXPECT_FALSE(app->commandAvailable(shell::cmd::kPickCustom));
     // Tab and Ctrl+W have a place in the table but do nothing.
     std::size_t before = ui.messages().size();
-    app->onCommand(shell::cmd::kNoAction2);
-    app->onCommand(shell::cmd::kNoAction1);
+    app->onMenuCommand(shell::cmd::kNoAction2);
+    app->onMenuCommand(shell::cmd::kNoAction1);
     EXPECT_EQ(ui.messages().size(), before);
 }
 

@@ -1,0 +1,155 @@
+#include "compose/quoting.h"
+
+#include "core/text.h"
+
+namespace ks::compose {
+
+namespace cfg = shell::cfg;
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+namespace {
+
+void insertAt(platform::EditBox& box, int position, const std::string& text) {
+    box.setSelection(position, position);
+    box.replaceSelection(text);
+}
+
+bool colourTextView(const shell::ConfigRecord& config) {
+    return config.byte(cfg::kColourTextView) == 1;
+}
+
+std::string leftMargin(const shell::ConfigRecord& config) {
+    return std::string(config.byte(cfg::kLeftMargin), ' ');
+}
+
+std::string userName(const shell::ConfigRecord& config) {
+    return config.packetInfo(shell::kUserName);
+}
+
+// Collects the quote into the box; false when nothing was marked or selected.
+bool takeQuote(platform::EditBox& box, bool colourView, const std::vector<bool>& marks) {
+    if (colourView) {
+        std::string quote = quoteFromMarks(box, marks);
+        if (quote.empty()) return false;
+        box.setText("");
+        box.replaceSelection(quote);
+        return true;
+    }
+    if (box.selectionStart() == box.selectionEnd()) return false;
+    box.hide();
+    std::string quote = box.selectedText();
+    box.setText("");
+    box.replaceSelection(quote + "\r\n");
+    return true;
+}
+
+} // namespace
+
+std::string initials(std::string_view from) {
+    std::string name = core::rightTrim(from);
+    if (name.empty()) return {};
+    std::string out(1, name[0]);
+    auto space = name.find(' ');
+    if (space != std::string::npos && space + 1 < name.size()) out += name[space + 1];
+    return out;
+}
+
+std::string quotePrefix(std::string_view from, char separator) {
+    return initials(from) + separator + ' ';
+}
+
+std::string quoteFromMarks(const platform::EditBox& box, const std::vector<bool>& marks) {
+    auto marked = [&marks](int i) {
+        return i >= 0 && i < static_cast<int>(marks.size()) && marks[static_cast<std::size_t>(i)];
+    };
+    std::string quote;
+    for (int i = 0; i < kQuotedMarks; ++i) {
+        if (!marked(i)) continue;
+        if (i > 0 && !marked(i - 1)) quote += "\r\n";
+        quote += box.lineText(i);
+        quote += "\r\n";
+    }
+    return quote;
+}
+
+void prefixQuote(platform::EditBox& box, std::string_view from, char separator, bool quoteBox) {
+    const std::string prefix = quotePrefix(from, separator);
+    if (quoteBox) {
+        insertAt(box, 0, "\r\n");
+        insertAt(box, 0, std::string(kQuoteBoxRuler));
+    }
+    const int n = box.lineCount();
+    for (int i = quoteBox ? 1 : 0; i < n; ++i)
+        if (box.lineLength(i) > 0) insertAt(box, box.lineIndex(i), prefix);
+    if (quoteBox) insertAt(box, kEndOfText, std::string(kQuoteBoxRuler));
+}
+
+bool startNew(platform::EditBox& box, shell::ConfigRecord& config, platform::Ui& ui) {
+    if (tell(ui, kEraseQuestion, Icon::Question, Buttons::YesNo) != Answer::Yes) return false;
+    box.setText("");
+    box.replaceSelection(leftMargin(config));
+    config.setText(cfg::kMsgTo, kToAll);
+    config.setText(cfg::kMsgFrom, userName(config));
+    box.show();
+    box.setFocus();
+    return true;
+}
+
+bool startReply(platform::EditBox& box, shell::ConfigRecord& config, platform::Ui& ui,
+                const std::vector<bool>& marks) {
+    const bool colourView = colourTextView(config);
+    if (!takeQuote(box, colourView, marks) &&
+        tell(ui, kQuoteAllQuestion, Icon::None, Buttons::YesNo) != Answer::Yes)
+        return false;
+    if (!colourView) box.hide();
+    const std::string from = config.text(cfg::kMsgFrom);
+    prefixQuote(box, from, static_cast<char>(config.byte(cfg::kQuoteSeparator)),
+                config.flag(cfg::kQuoteBox));
+    config.setText(cfg::kMsgTo, from);
+    config.setText(cfg::kMsgFrom, userName(config));
+    insertAt(box, kEndOfText, "\r\n" + leftMargin(config));
+    box.setSelection(kEndOfText, kEndOfText);
+    box.show();
+    box.setFocus();
+    return true;
+}
+
+void newCommand(Host& host) {
+    BusyScope busy(host);
+    if (!startNew(host.editBox(), host.config(), host.ui())) return;
+    host.repaintHeader();
+    host.setCompositionStarted(true);
+}
+
+void replyCommand(Host& host) {
+    BusyScope busy(host);
+    std::vector<bool> marks(kQuotedMarks);
+    for (int i = 0; i < kQuotedMarks; ++i)
+        marks[static_cast<std::size_t>(i)] = host.lineMarked(i);
+    if (!startReply(host.editBox(), host.config(), host.ui(), marks)) return;
+    host.repaintHeader();
+    host.setCompositionStarted(true);
+    host.clearLineMarks();
+}
+
+void editCommand(Host& host) {
+    tell(host.ui(), kEditNotWorking, Icon::None);
+}
+
+void spellcheckCommand(Host& host) {
+    auto& box = host.editBox();
+    if (colourTextView(host.config())) {
+        box.hide();
+        host.repaintText();
+    } else {
+        box.show();
+    }
+    if (host.spellCheck())
+        host.playSound(kRefusalSound);
+    else
+        tell(host.ui(), kAllWordsCorrect, Icon::Information);
+}
+
+} // namespace ks::compose

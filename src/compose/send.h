@@ -1,0 +1,98 @@
+#pragma once
+// Send: the text of the message text box made into an outgoing message in
+// the outbox of the current BBS, through the "Send Message" dialog (resource
+// MESSAGE), where the BBS, addressee, conference, subject, public or private
+// and the tagline are chosen.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compose/host.h"
+#include "core/string_list.h"
+#include "platform/dialog.h"
+#include "platform/edit_box.h"
+#include "shell/help.h"
+
+namespace ks::compose {
+
+namespace senddlg {
+constexpr int kBbs = 131, kConference = 132, kTo = 133, kSubject = 134;
+constexpr int kPublic = 141, kPrivate = 142, kTagline = 145;
+constexpr int kSend = 519, kNext = 4, kTaglines = 584, kHelp = 205;
+constexpr std::size_t kMaxTo = 79, kMaxSubject = 79, kMaxConference = 25;
+constexpr std::size_t kMaxBbsName = 150, kBbsLineWidth = 200;
+} // namespace senddlg
+
+inline constexpr std::string_view kToTag = " @TO     :";
+inline constexpr std::string_view kSubjectTag = " @SUBJECT:";
+// To, From and Subject of a QWK header.
+inline constexpr std::size_t kHeaderNameWidth = 25;
+// No line of a sent message is longer.
+inline constexpr int kSentLineWidth = 80;
+
+inline constexpr const char* kNotComposed = "You must use New or Reply first!";
+inline constexpr const char* kToYourself = "\r\nSend message to yourself?!";
+inline constexpr const char* kNoBbsInfo = "No BBS info file found.";
+
+const platform::DialogTemplate& sendTemplate();
+const shell::HelpLines& sendHelpLines();
+
+// A BBS information file of the start directory: its first line, the BBS
+// name, and its file name up to the '.', the BBS ID.
+struct BbsEntry {
+    std::string name;
+    std::string bbsId;
+};
+std::vector<BbsEntry> bbsEntries(const std::string& startDirectory);
+// The BBS ID of the file whose first line is exactly the name.
+std::optional<std::string> bbsIdOfName(const std::string& startDirectory, std::string_view name);
+
+// The conference number for the conference text chosen in the dialog: the
+// first name entry (file order) that starts with its first 25 characters
+// gives the number at the same place. nullopt for an empty text or when
+// none matches.
+std::optional<int> conferenceNumberFor(std::string_view chosen, const core::StringList& names,
+                                       const core::StringList& numbers);
+
+// " @SUBJECT:" or " @TO     :" and the whole text, the line padded with
+// spaces to 70 characters, then "N".
+std::string extendedHeaderLine(std::string_view tag, std::string_view text);
+// The To line (when To is longer than 25), the Subject line (when Subject
+// is) and an empty line before the text; a long To joins the user list.
+void insertExtendedHeaderLines(platform::EditBox& box, const std::string& to,
+                               const std::string& subject, core::StringList& users);
+// Every line longer than width cut to its first width characters.
+void cutLongLines(platform::EditBox& box, int width);
+
+class SendDialog : public platform::DialogLogic {
+  public:
+    explicit SendDialog(Host& main) : main_(main) {}
+
+    void onInit(platform::DialogHost& host) override;
+    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
+
+    bool isPublic() const { return public_; }
+
+  private:
+    void fillConferences(platform::DialogHost& host);
+    void chooseBbs(platform::DialogHost& host);
+    void take(platform::DialogHost& host);
+
+    Host& main_;
+    bool public_ = true;
+};
+
+enum class SendResult {
+    NotComposed, // no New or Reply since the last message was displayed
+    Cancelled,   // the dialog did not end through Send
+    Declined,    // not sent to yourself
+    Sent,
+    NotSaved, // completed, but the outbox was not written
+};
+
+// Send: command 413, button 505.
+SendResult send(Host& host);
+
+} // namespace ks::compose

@@ -1,0 +1,194 @@
+#include "compose/send.h"
+
+#include "compose/tagline_dialogs.h"
+#include "compose/taglines.h"
+#include "core/files.h"
+#include "core/text.h"
+
+namespace ks::compose {
+
+namespace cfg = shell::cfg;
+using core::StringList;
+using platform::ControlKind;
+using platform::DialogHost;
+using platform::Icon;
+using platform::Notice;
+using namespace senddlg;
+
+namespace {
+
+platform::DialogTemplate buildSendTemplate() {
+    platform::DialogTemplate t;
+    t.name = "MESSAGE";
+    t.caption = "Send Message";
+    t.width = 560;
+    t.height = 300;
+    t.controls = {
+        {-1, ControlKind::Static, "BBS", {10, 14, 60, 20}, 0, 0},
+        {kBbs,
+         ControlKind::ComboEdit,
+         "",
+         {74, 10, 476, 200},
+         platform::kSorted,
+         static_cast<int>(kMaxBbsName)},
+        {-1, ControlKind::Static, "To", {10, 46, 60, 20}, 0, 0},
+        {kTo,
+         ControlKind::ComboEdit,
+         "",
+         {74, 42, 476, 200},
+         platform::kSorted,
+         static_cast<int>(kMaxTo)},
+        {-1, ControlKind::Static, "Conf", {10, 78, 60, 20}, 0, 0},
+        {kConference, ControlKind::ComboBox, "", {74, 74, 476, 200}, platform::kSorted, 0},
+        {-1, ControlKind::Static, "Subject", {10, 110, 60, 20}, 0, 0},
+        {kSubject,
+         ControlKind::ComboEdit,
+         "",
+         {74, 106, 476, 200},
+         platform::kSorted,
+         static_cast<int>(kMaxSubject)},
+        {kPublic, ControlKind::RadioButton, "Public", {74, 140, 90, 22}, platform::kGroupStart, 0},
+        {kPrivate, ControlKind::RadioButton, "Private", {170, 140, 90, 22}, 0, 0},
+        {-1, ControlKind::Frame, "Tagline:", {10, 170, 540, 52}, 0, 0},
+        {kTagline, ControlKind::Static, "", {20, 192, 520, 22}, 0, 0},
+        {kSend, ControlKind::DefaultButton, "Send", {10, 240, 76, 40}, platform::kDefault, 0},
+        {kNext, ControlKind::Button, "Next", {94, 240, 76, 40}, 0, 0},
+        {kTaglines, ControlKind::Button, "Tagline", {178, 240, 76, 40}, 0, 0},
+        {kHelp, ControlKind::Button, "Help", {262, 240, 76, 40}, 0, 0},
+        {2, ControlKind::Button, "Cancel", {346, 240, 76, 40}, 0, 0},
+    };
+    return t;
+}
+
+void selectWithText(DialogHost& host, int id, int index) {
+    StringList& list = host.list(id);
+    list.select(index);
+    if (index != StringList::kNone) host.setText(id, list.get(index));
+}
+
+void showTagline(Host& main, DialogHost& host) {
+    host.setText(kTagline, main.config().text(cfg::kCurrentTagline));
+}
+
+} // namespace
+
+const platform::DialogTemplate& sendTemplate() {
+    static const platform::DialogTemplate t = buildSendTemplate();
+    return t;
+}
+
+const shell::HelpLines& sendHelpLines() {
+    static const shell::HelpLines lines = {
+        "This dialog will send the current message to the OUTBOX.",
+        "You can change the To: Conference: and Subject: fields",
+        "by picking from the drop-down lists, or typing your own.",
+        "Retry chooses a new tagline, and Tagline runs the manager.",
+        "To send a private message, click on Private.",
+    };
+    return lines;
+}
+
+std::vector<BbsEntry> bbsEntries(const std::string& startDirectory) {
+    std::vector<BbsEntry> entries;
+    for (const auto& f : core::findFiles(startDirectory, "*.DAT")) {
+        core::LineReader in(core::joinPath(startDirectory, f.name));
+        entries.push_back({in.nextOrEmpty(kBbsLineWidth), f.name.substr(0, f.name.find('.'))});
+    }
+    return entries;
+}
+
+std::optional<std::string> bbsIdOfName(const std::string& startDirectory, std::string_view name) {
+    const std::string wanted = core::cut(name, kMaxBbsName);
+    for (auto& entry : bbsEntries(startDirectory))
+        if (entry.name == wanted) return std::move(entry.bbsId);
+    return std::nullopt;
+}
+
+void SendDialog::onInit(DialogHost& host) {
+    auto& config = main_.config();
+    const std::string bbsId = config.text(cfg::kBbsId);
+    std::optional<std::string> currentName;
+    for (auto& entry : bbsEntries(main_.startDirectory())) {
+        if (!bbsId.empty() && core::equalsIgnoreCase(entry.bbsId, bbsId)) currentName = entry.name;
+        host.list(kBbs).add(std::move(entry.name));
+    }
+    if (currentName) selectWithText(host, kBbs, host.list(kBbs).findExact(*currentName));
+    if (bbsId.empty()) main_.ui().message(kNoBbsInfo, bbsId, Icon::Stop);
+
+    fillConferences(host);
+    StringList& to = host.list(kTo);
+    for (const auto& user : main_.users().items())
+        if (user.size() > 1) to.add(user);
+    to.insert(0, "ALL");
+    for (const auto& subject : main_.subjects().items())
+        host.list(kSubject).add(subject);
+
+    const std::string status = config.text(cfg::kMsgStatus);
+    const bool isPrivate = !status.empty() && (status[0] == '+' || status[0] == '*');
+    host.setChecked(isPrivate ? kPrivate : kPublic, true);
+    showTagline(main_, host);
+
+    host.setText(kTo, core::rightTrim(config.text(cfg::kMsgTo)));
+    const int conference = host.list(kConference).findPrefix(main_.conferenceName());
+    if (conference != StringList::kNone) host.list(kConference).select(conference);
+    host.setText(kSubject, core::rightTrim(config.text(cfg::kMsgSubject)));
+}
+
+void SendDialog::fillConferences(DialogHost& host) {
+    StringList& list = host.list(kConference);
+    list.clear();
+    for (const auto& name : main_.conferenceNames().items())
+        list.add(name);
+    if (!list.empty()) list.select(0);
+}
+
+void SendDialog::chooseBbs(DialogHost& host) {
+    const StringList& list = host.list(kBbs);
+    if (list.selected() == StringList::kNone) return;
+    auto id = bbsIdOfName(main_.startDirectory(), list.get(list.selected()));
+    if (!id || !main_.switchBbs(*id)) return;
+    fillConferences(host);
+}
+
+void SendDialog::take(DialogHost& host) {
+    auto& config = main_.config();
+    config.setText(cfg::kMsgTo, core::cut(host.text(kTo), kMaxTo));
+    // Without a conference to look up, the message keeps the one it has.
+    if (auto number = conferenceNumberFor(host.text(kConference), main_.conferenceNames(),
+                                          main_.conferenceNumbers()))
+        main_.setConference(*number);
+    config.setText(cfg::kMsgSubject, core::cut(host.text(kSubject), kMaxSubject));
+    public_ = host.checked(kPublic);
+    host.end(kSend);
+}
+
+void SendDialog::onCommand(DialogHost& host, int id, Notice notice) {
+    if (id == kBbs && notice == Notice::SelChange) {
+        chooseBbs(host);
+        return;
+    }
+    if (notice != Notice::Clicked) return;
+    switch (id) {
+    case kSend:
+        take(host);
+        break;
+    case kNext:
+        chooseTagline(main_);
+        showTagline(main_, host);
+        break;
+    case kTaglines:
+        runTaglineManager(main_);
+        showTagline(main_, host);
+        break;
+    case kHelp:
+        shell::showHelp(main_.ui(), main_.helpViewer(), sendHelpLines());
+        break;
+    case 2:
+        host.end(2);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace ks::compose

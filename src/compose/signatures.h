@@ -1,0 +1,59 @@
+#pragma once
+// Signatures: a *.SIG file of the start directory appended to the message
+// text box, its %DATE and %TIME filled in, and the "Signature Manager"
+// (resource SIGNATURE) that picks the file and starts the ANSI editor on it.
+
+#include <string>
+
+#include "compose/host.h"
+#include "platform/clock.h"
+#include "platform/dialog.h"
+#include "platform/edit_box.h"
+#include "platform/ui.h"
+#include "shell/config.h"
+#include "shell/help.h"
+
+namespace ks::compose {
+
+inline constexpr std::string_view kSignaturePattern = "*.SIG";
+inline constexpr const char* kSignatureNotFound = "Signature file not found!";
+inline constexpr const char* kEditorFailed = "\r\nUser editor failed.";
+
+// Append signature: a line break at the end of the box, then every line of
+// the signature file with its line break, placeholders expanded. False, after
+// the stop-icon message, when the file is missing; the box is then unchanged.
+bool appendSignature(platform::EditBox& box, const std::string& startDirectory,
+                     const shell::ConfigRecord& config, platform::Ui& ui,
+                     const platform::DateTime& now);
+// The same under the busy flag, the painted text repainted in the Color Text
+// view: command 419, and the manager's Append.
+bool signatureCommand(Host& host);
+
+namespace sig {
+constexpr int kList = 110, kEnable = 103, kConferenceSpecific = 104;
+constexpr int kEdit = 593, kUpdate = 106, kAppend = 519, kHelp = 205;
+constexpr std::size_t kMaxName = 14;
+} // namespace sig
+
+const platform::DialogTemplate& signatureTemplate();
+const shell::HelpLines& signatureHelpLines();
+
+class SignatureManager : public platform::DialogLogic {
+  public:
+    explicit SignatureManager(Host& main) : main_(main) {}
+
+    void onInit(platform::DialogHost& host) override;
+    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
+
+  private:
+    void update(platform::DialogHost& host);
+    void takeSelection(platform::DialogHost& host);
+    void edit(platform::DialogHost& host);
+
+    Host& main_;
+};
+
+// Command 708: the sound, then the manager.
+void signatureSetupCommand(Host& main);
+
+} // namespace ks::compose

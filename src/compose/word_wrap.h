@@ -1,0 +1,40 @@
+#pragma once
+// What happens while the user types into the message text box: the word wrap
+// at the margins, the left margin put before the first character of a line,
+// and the hand-over of each finished word to the check while typing.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "compose/host.h"
+#include "platform/edit_box.h"
+
+namespace ks::compose {
+
+// Word wrap of the caret's line, which is longer than the right margin: it is
+// broken at its last space before the margin (or, when it has none and does
+// not start with a space, at the margin itself), the rest indented by the
+// left margin and flowed into the next line of the paragraph, and so on down
+// the paragraph. The selection moves with the text.
+void wordWrap(platform::EditBox& box, int leftMargin, int rightMargin);
+
+// The quoted-line guard: a line whose first character is the first initial
+// of the name, or whose second is its second initial (a space when the name
+// has no space), is not touched while typing.
+bool isGuardedLine(std::string_view line, std::string_view from);
+
+// The word a line that ends in a space offers to the check while typing: the
+// text after its last inner space, without a final non-letter. start and end
+// are offsets in the line (end not included); the range keeps the dropped
+// character. nullopt when the line offers none or the word is shorter than 2.
+struct TypedWord {
+    std::string word;
+    int start = 0, end = 0;
+};
+std::optional<TypedWord> typedWord(std::string_view line);
+
+// The typing handler: the text box's change notice.
+void onTextChanged(Host& host);
+
+} // namespace ks::compose

@@ -1,0 +1,530 @@
+#include "packets/bluewave_convert.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <span>
+
+#include "core/bytes.h"
+#include "core/files.h"
+#include "core/text.h"
+#include "packets/bbs_info.h"
+#include "packets/bluewave_records.h"
+#include "packets/message_record.h"
+#include "shell/main_window_layout.h"
+
+namespace ks::packets {
+
+namespace {
+
+constexpr char kLineEnd = '\xE3';
+constexpr std::size_t kMaxBody = (kMaxBlocks - 1) * kHeaderSize;
+// A text of this length or more does not fit the body buffer.
+constexpr std::uint32_t kTooLong = kBodyBufferSize;
+constexpr int kMaxConference = 0xFFFF;
+// Slots 0-6, 9 and 10 name what a Blue Wave packet may not tell.
+constexpr const char* kUnknown = "?";
+// Names go into slots of 40 characters with room to spare, as the door's
+// fields were copied.
+constexpr std::size_t kNameWidth = 39;
+constexpr std::size_t kBbsTagWidth = 8;
+
+std::string twoDigits(long n) {
+    return std::string{static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+}
+
+std::vector<std::string> words(std::string_view text) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        std::size_t start = i;
+        while (i < text.size() && text[i] != ' ')
+            ++i;
+        if (i > start) out.emplace_back(text.substr(start, i - start));
+    }
+    return out;
+}
+
+bool allDigits(std::string_view s) {
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<long> number(std::string_view s, std::size_t minDigits, std::size_t maxDigits) {
+    if (!allDigits(s) || s.size() < minDigits || s.size() > maxDigits) return std::nullopt;
+    return core::parseWholeInt(s);
+}
+
+int indexIn(std::span<const char* const> names, std::string_view word) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (core::equalsIgnoreCase(word, names[i])) return static_cast<int>(i);
+    return -1;
+}
+
+int monthOf(std::string_view word) {
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return indexIn(kMonths, word) + 1;
+}
+
+bool isWeekday(std::string_view word) {
+    static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    return indexIn(kDays, word) >= 0;
+}
+
+struct Ymd {
+    long year = -1, month = 0, day = 0;
+};
+
+// "01-02-24", "1/2/2024", "2024-01-02".
+std::optional<Ymd> numericDate(std::string_view word) {
+    char sep = word.find('-') != std::string_view::npos ? '-' : '/';
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= word.size(); ++i)
+        if (i == word.size() || word[i] == sep) {
+            parts.emplace_back(word.substr(start, i - start));
+            start = i + 1;
+        }
+    if (parts.size() != 3) return std::nullopt;
+    Ymd d;
+    if (parts[0].size() == 4) {
+        auto y = number(parts[0], 4, 4), m = number(parts[1], 1, 2), day = number(parts[2], 1, 2);
+        if (!y || !m || !day) return std::nullopt;
+        return Ymd{*y, *m, *day};
+    }
+    auto m = number(parts[0], 1, 2), day = number(parts[1], 1, 2), y = number(parts[2], 2, 4);
+    if (!m || !day || !y || parts[2].size() == 3) return std::nullopt;
+    d = Ymd{*y, *m, *day};
+    // A day-first date gives itself away by its month above 12.
+    if (d.month > 12 && d.day <= 12) std::swap(d.month, d.day);
+    return d;
+}
+
+std::optional<std::string> timeOf(std::string_view word) {
+    auto colon = word.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    auto h = number(word.substr(0, colon), 1, 2);
+    std::string_view rest = word.substr(colon + 1);
+    auto second = rest.find(':');
+    auto m = number(rest.substr(0, second), 2, 2);
+    if (second != std::string_view::npos && !number(rest.substr(second + 1), 2, 2))
+        return std::nullopt;
+    if (!h || !m || *h > 23 || *m > 59) return std::nullopt;
+    return twoDigits(*h) + ":" + twoDigits(*m);
+}
+
+std::string fieldText(core::ConstByteSpan record, core::Field f) {
+    return core::readZText(record, f);
+}
+
+} // namespace
+
+ProgressTexts blueWaveProgressTexts() {
+    return {"Converting BlueWave to QWK format...",
+            "Messages Kept:",
+            "Messages Skipped:",
+            {128, 128, 0}};
+}
+
+std::optional<QwkDateTime> parseBlueWaveDate(std::string_view text) {
+    std::vector<std::string> w = words(text);
+    std::size_t at = 0;
+    if (at < w.size() && isWeekday(w[at])) ++at;
+    if (at >= w.size()) return std::nullopt;
+    std::optional<Ymd> date;
+    if (w[at].find_first_of("-/") != std::string::npos) {
+        date = numericDate(w[at]);
+        ++at;
+    } else if (at + 2 < w.size()) {
+        auto day = number(w[at], 1, 2);
+        int month = monthOf(w[at + 1]);
+        auto year = number(w[at + 2], 2, 4);
+        if (day && month > 0 && year && w[at + 2].size() != 3) date = Ymd{*year, month, *day};
+        at += 3;
+    }
+    if (!date || date->month < 1 || date->month > 12 || date->day < 1 || date->day > 31)
+        return std::nullopt;
+    QwkDateTime out;
+    out.date =
+        twoDigits(date->month) + "-" + twoDigits(date->day) + "-" + twoDigits(date->year % 100);
+    if (at < w.size()) out.time = timeOf(w[at]).value_or("");
+    return out;
+}
+
+std::string blueWaveBody(std::string_view text) {
+    // The leading space belongs to the .DAT's own layout.
+    if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    std::string body;
+    body.reserve(text.size() + 1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r') {
+            body += kLineEnd;
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (c == '\n' || c == '\x8D') {
+            body += kLineEnd;
+        } else {
+            body += c;
+        }
+    }
+    // The last line shows only when it ends.
+    if (body.empty() || body.back() != kLineEnd) body += kLineEnd;
+    if (body.size() > kMaxBody) {
+        auto lastEnd = body.rfind(kLineEnd, kMaxBody - 1);
+        if (lastEnd != std::string::npos && lastEnd > 0) {
+            body.resize(lastEnd + 1);
+        } else {
+            body.resize(kMaxBody - 1);
+            body += kLineEnd;
+        }
+    }
+    return body;
+}
+
+namespace {
+
+std::string areaKey(const std::string& text) {
+    return core::toUpper(core::rightTrim(text));
+}
+
+std::optional<int> areaNumber(const std::string& text) {
+    auto n = core::parseWholeInt(core::rightTrim(text));
+    if (!n || *n < 0 || *n > kMaxConference) return std::nullopt;
+    return static_cast<int>(*n);
+}
+
+} // namespace
+
+ConferenceNumbers::ConferenceNumbers(const std::vector<std::string>& areaTexts)
+    : numbers_(areaTexts.size(), -1) {
+    for (std::size_t i = 0; i < areaTexts.size(); ++i) {
+        keys_.push_back(areaKey(areaTexts[i]));
+        if (auto n = areaNumber(areaTexts[i])) {
+            numbers_[i] = *n;
+            used_.insert(*n);
+            highest_ = std::max<long>(highest_, *n);
+        }
+    }
+    for (std::size_t i = 0; i < areaTexts.size(); ++i)
+        if (numbers_[i] < 0) numbers_[i] = freeNumber(highest_ + 1 + static_cast<long>(i));
+}
+
+int ConferenceNumbers::freeNumber(long wanted) {
+    long n = wanted > kMaxConference ? 0 : wanted;
+    for (long tries = 0; tries <= kMaxConference && used_.count(static_cast<int>(n)); ++tries)
+        n = n >= kMaxConference ? 0 : n + 1;
+    used_.insert(static_cast<int>(n));
+    assigned_.insert(static_cast<int>(n));
+    return static_cast<int>(n);
+}
+
+int ConferenceNumbers::lookUp(const std::string& text) {
+    std::string key = areaKey(text);
+    auto it = std::find(keys_.begin(), keys_.end(), key);
+    if (it != keys_.end()) return numbers_[static_cast<std::size_t>(it - keys_.begin())];
+    // An area the .INF does not list: a number of its own all the same.
+    auto n = areaNumber(text);
+    int conference =
+        n && !assigned_.count(*n) ? *n : freeNumber(highest_ + 1 + static_cast<long>(keys_.size()));
+    used_.insert(conference);
+    keys_.push_back(key);
+    numbers_.push_back(conference);
+    return conference;
+}
+
+BlueWaveConversion::BlueWaveConversion(std::string workDir, std::string startDir, std::string bbsId,
+                                       shell::ConfigRecord& config, platform::Ui& ui)
+    : workDir_(std::move(workDir)), startDir_(std::move(startDir)), tagId_(std::move(bbsId)),
+      config_(config), ui_(ui), infHeaderLength_(bw::inf::kDefaultHeaderLength),
+      areaLength_(bw::inf::kDefaultAreaLength), mixLength_(bw::mix::kDefaultLength),
+      ftiLength_(bw::fti::kDefaultLength), text_(kBodyBufferSize) {
+    result_.bbsId = tagId_;
+}
+
+std::uint64_t BlueWaveConversion::done() const {
+    return static_cast<std::uint64_t>(result_.records) * ftiLength_;
+}
+
+std::uint64_t BlueWaveConversion::total() const {
+    // The bar is full when the last record has been read.
+    return ftiSize_ > ftiLength_ ? ftiSize_ - ftiLength_ : ftiSize_;
+}
+
+bool BlueWaveConversion::step() {
+    if (result_.status != ConversionResult::Status::Running) return false;
+    if (!begun_) {
+        begun_ = true;
+        begin();
+        return result_.status == ConversionResult::Status::Running;
+    }
+    for (int i = 0; i < kSlice; ++i)
+        if (!convertNext()) {
+            finish();
+            return false;
+        }
+    return true;
+}
+
+namespace {
+
+// More than the largest .INF (65535 areas) or .MIX a door writes; a damaged
+// file is read no further.
+constexpr std::size_t kMaxIndexBytes = 8u << 20;
+
+std::string readIndexFile(const std::string& path) {
+    return core::readBlocks(path, 0, kMaxIndexBytes / core::kBlockSize).value_or("");
+}
+
+// A text that goes on one line of a text file: a CR, LF or ^Z in it would
+// end the line, or the file.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n' || c == '\x1A') c = ' ';
+    return text;
+}
+
+std::optional<std::string> blueWaveFile(const std::string& dir, const std::string& id,
+                                        std::string_view extension) {
+    auto path = core::findExisting(dir, id + std::string(extension));
+    if (path && core::fileExists(*path)) return path;
+    return std::nullopt;
+}
+
+// A record length the door declares: 0 (and anything shorter than the
+// fields read) means the published length.
+std::size_t declaredLength(core::ConstByteSpan header, std::size_t offset, std::size_t fallback) {
+    if (header.size() < offset + 2) return fallback;
+    std::size_t n = core::readU16(header, offset);
+    return n < fallback ? fallback : n;
+}
+
+} // namespace
+
+void BlueWaveConversion::readInf() {
+    std::string inf;
+    if (auto path = blueWaveFile(workDir_, tagId_, ".INF")) inf = readIndexFile(*path);
+    core::ConstByteSpan raw(reinterpret_cast<const std::uint8_t*>(inf.data()), inf.size());
+    infHeaderLength_ = declaredLength(raw, bw::inf::kHeaderLength, bw::inf::kDefaultHeaderLength);
+    areaLength_ = declaredLength(raw, bw::inf::kAreaLength, bw::inf::kDefaultAreaLength);
+    mixLength_ = declaredLength(raw, bw::inf::kMixLength, bw::mix::kDefaultLength);
+    ftiLength_ = declaredLength(raw, bw::inf::kFtiLength, bw::fti::kDefaultLength);
+
+    // A short header reads as zeros past its end.
+    infHeader_.assign(infHeaderLength_, 0);
+    std::copy_n(raw.begin(), std::min(raw.size(), infHeaderLength_), infHeader_.begin());
+    for (std::size_t at = infHeaderLength_; at + areaLength_ <= raw.size(); at += areaLength_) {
+        auto rec = raw.subspan(at, areaLength_);
+        areas_.push_back({oneLine(fieldText(rec, bw::area::kNumber)),
+                          oneLine(fieldText(rec, bw::area::kEchotag)),
+                          oneLine(fieldText(rec, bw::area::kTitle))});
+    }
+}
+
+void BlueWaveConversion::planRuns() {
+    std::vector<std::string> texts;
+    for (const auto& a : areas_)
+        texts.push_back(a.number);
+    ConferenceNumbers numbers(texts);
+    for (std::size_t i = 0; i < areas_.size(); ++i)
+        areaConferences_.push_back(numbers.ofArea(i));
+
+    std::string mix;
+    if (auto path = blueWaveFile(workDir_, tagId_, ".MIX")) mix = readIndexFile(*path);
+    core::ConstByteSpan raw(reinterpret_cast<const std::uint8_t*>(mix.data()), mix.size());
+    std::uint64_t cursor = 0; // where file order goes on
+    for (std::size_t at = 0; at + mixLength_ <= raw.size(); at += mixLength_) {
+        auto rec = raw.subspan(at, mixLength_);
+        long count = core::readU16(rec, bw::mix::kMessages);
+        if (count == 0) continue;
+        std::uint64_t first = core::readU32(rec, bw::mix::kFirstHeader);
+        std::uint64_t end = first + static_cast<std::uint64_t>(count) * ftiLength_;
+        // The area's own offset, unless it is outside the file or points into
+        // another area's records (a door that leaves it 0).
+        bool inside = first + ftiLength_ <= ftiSize_;
+        for (const auto& r : runs_) {
+            std::uint64_t rEnd = r.start + static_cast<std::uint64_t>(r.count) * ftiLength_;
+            if (first < std::min(rEnd, ftiSize_) && r.start < std::min(end, ftiSize_))
+                inside = false;
+        }
+        std::uint64_t start = inside ? first : cursor;
+        runs_.push_back({numbers.lookUp(fieldText(rec, bw::mix::kNumber)), start, count});
+        cursor = start + static_cast<std::uint64_t>(count) * ftiLength_;
+    }
+}
+
+void BlueWaveConversion::begin() {
+    readInf();
+    if (auto path = blueWaveFile(workDir_, tagId_, ".FTI")) {
+        fti_.open(*path, std::ios::binary);
+        ftiSize_ = core::fileSize(*path).value_or(0);
+    }
+    if (auto path = blueWaveFile(workDir_, tagId_, ".DAT")) {
+        dat_.open(*path, std::ios::binary);
+        datSize_ = core::fileSize(*path).value_or(0);
+    }
+    planRuns();
+
+    messagesPath_ = core::resolveName(workDir_, "MESSAGES.DAT");
+    // Not a *.DAT name: the tick must not take a half-written file for the packet.
+    tempPath_ = messagesPath_ + ".tmp";
+    out_.open(tempPath_, std::ios::binary | std::ios::trunc);
+    const std::string firstBlock(kHeaderSize, ' ');
+    out_.write(firstBlock.data(), static_cast<std::streamsize>(firstBlock.size()));
+    written_ = firstBlock.size();
+    if (!out_) fail();
+}
+
+bool BlueWaveConversion::convertNext() {
+    record_.resize(ftiLength_);
+    while (runAt_ < runs_.size()) {
+        const Run& run = runs_[runAt_];
+        std::uint64_t at = run.start + static_cast<std::uint64_t>(usedInRun_) * ftiLength_;
+        // An area that claims more records than the file holds ends with it.
+        if (usedInRun_ >= run.count || at + ftiLength_ > ftiSize_) {
+            ++runAt_;
+            usedInRun_ = 0;
+            continue;
+        }
+        fti_.seekg(static_cast<std::streamoff>(at));
+        fti_.read(reinterpret_cast<char*>(record_.data()),
+                  static_cast<std::streamsize>(ftiLength_));
+        if (fti_.gcount() != static_cast<std::streamsize>(ftiLength_)) {
+            fti_.clear();
+            runAt_ = runs_.size();
+            break;
+        }
+        ++usedInRun_;
+        ++result_.records;
+        convertRecord(record_, run.conference);
+        return result_.status == ConversionResult::Status::Running;
+    }
+    // Records no area announced are left out and counted.
+    long inFile = static_cast<long>(ftiSize_ / ftiLength_);
+    if (inFile > result_.records) result_.skipped += inFile - result_.records;
+    return false;
+}
+
+void BlueWaveConversion::skip() {
+    ++result_.skipped;
+}
+
+void BlueWaveConversion::convertRecord(const std::vector<std::uint8_t>& record, int conference) {
+    std::uint32_t offset = core::readU32(record, bw::fti::kTextOffset);
+    std::uint32_t length = core::readU32(record, bw::fti::kTextLength);
+    // A text of 0 or 1 bytes is at most the leading space.
+    if (length <= 1 || length >= kTooLong) {
+        if (!bigBlockShown_) {
+            bigBlockShown_ = true;
+            ui_.message(std::string(kBigBlockText), "", platform::Icon::None);
+        }
+        return skip();
+    }
+    if (offset >= datSize_) return skip();
+    std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(length, datSize_ - offset));
+    dat_.seekg(static_cast<std::streamoff>(offset));
+    dat_.read(text_.data(), static_cast<std::streamsize>(n));
+    n = static_cast<std::size_t>(std::max<std::streamsize>(dat_.gcount(), 0));
+    dat_.clear();
+    std::string body = blueWaveBody(std::string_view(text_.data(), n));
+
+    std::array<std::uint8_t, kHeaderSize> h;
+    h.fill(' ');
+    std::uint16_t flags = core::readU16(record, bw::fti::kFlags);
+    h[header::kStatus.offset] = (flags & bw::fti::kPrivate) ? '+' : ' ';
+    std::string dateText = fieldText(record, bw::fti::kDate);
+    if (auto qwk = parseBlueWaveDate(dateText)) {
+        core::writePadded(h, header::kDate, qwk->date);
+        core::writePadded(h, header::kTime, qwk->time);
+    } else {
+        core::writePadded(h, header::kDate, dateText);
+    }
+    core::writePadded(h, header::kTo, fieldText(record, bw::fti::kTo));
+    core::writePadded(h, header::kFrom, fieldText(record, bw::fti::kFrom));
+    core::writePadded(h, header::kSubject, fieldText(record, bw::fti::kSubject));
+    h[header::kOriginByte] = 'B';
+    core::writePadded(h, header::kBbsTag, core::cut(tagId_, kBbsTagWidth));
+    std::size_t bodyBlocks = (body.size() + kHeaderSize - 1) / kHeaderSize;
+    core::writePadded(h, header::kBlockCount, std::to_string(bodyBlocks + 1));
+    core::writeU16(h, header::kConference.offset, static_cast<std::uint16_t>(conference));
+    core::writeU16(h, header::kLogicalNumber.offset, 0);
+
+    body.resize(bodyBlocks * kHeaderSize, ' ');
+    out_.write(reinterpret_cast<const char*>(h.data()), static_cast<std::streamsize>(h.size()));
+    out_.write(body.data(), static_cast<std::streamsize>(body.size()));
+    written_ += h.size() + body.size();
+    ++result_.kept;
+    if (!out_) fail();
+}
+
+void BlueWaveConversion::writeControl() {
+    auto infText = [this](core::Field f) { return oneLine(fieldText(infHeader_, f)); };
+    const std::string serial = infText(bw::inf::kSerial);
+    const std::string packetId = core::rightTrim(infText(bw::inf::kPacketId));
+    for (int slot : {0, 1, 2, 3, 4, 5, 6, 9, 10})
+        config_.setPacketInfo(slot, kUnknown);
+    config_.setPacketInfo(shell::kUserName, core::cut(infText(bw::inf::kUserName), kNameWidth));
+    config_.setPacketInfo(shell::kSysopName, core::cut(infText(bw::inf::kSysop), kNameWidth));
+    config_.setPacketInfo(shell::kBbsName, core::cut(infText(bw::inf::kBbsName), kNameWidth));
+    // A packet ID that could not name a file leaves the BBS ID as it was.
+    if (!packetId.empty() && packetId != " " && isPlainBbsId(packetId)) result_.bbsId = packetId;
+    config_.setPacketInfo(shell::kPacketId, serial + "," + result_.bbsId);
+    config_.setPacketInfo(shell::kMessageCount, std::to_string(result_.records));
+    config_.setPacketInfo(shell::kConferenceCount,
+                          std::to_string(static_cast<long>(areas_.size()) - 1));
+
+    std::vector<std::string> lines;
+    for (int slot = 0; slot < shell::cfg::kPacketInfoSlots; ++slot)
+        lines.push_back(config_.packetInfo(slot));
+    // In ascending order, so that looking a conference up by the first entry
+    // its number begins finds its own.
+    std::vector<std::size_t> order(areas_.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        return areaConferences_[a] < areaConferences_[b];
+    });
+    for (std::size_t i : order) {
+        lines.push_back(std::to_string(areaConferences_[i]));
+        lines.push_back(areas_[i].title);
+    }
+    if (!core::writeLines(core::resolveName(workDir_, kControlFileName), lines)) return fail();
+
+    std::vector<AreaTag> tags;
+    for (std::size_t i = 0; i < areas_.size(); ++i)
+        tags.push_back({areaConferences_[i], core::rightTrim(areas_[i].echotag)});
+    writeAreaFile(startDir_, result_.bbsId, tags);
+}
+
+void BlueWaveConversion::finish() {
+    if (result_.status != ConversionResult::Status::Running) return;
+    out_.close();
+    fti_.close();
+    dat_.close();
+    if (!out_) return fail();
+    if (written_ % kHeaderSize != 0) {
+        ui_.message(std::string(kSizeErrorText), "", platform::Icon::None);
+        ui_.message(std::to_string(written_ % kHeaderSize), "", platform::Icon::None);
+    }
+    std::error_code ec;
+    std::filesystem::rename(tempPath_, messagesPath_, ec);
+    if (ec) return fail();
+    writeControl();
+    if (result_.status == ConversionResult::Status::Running)
+        result_.status = ConversionResult::Status::Converted;
+}
+
+void BlueWaveConversion::fail() {
+    if (result_.status == ConversionResult::Status::WriteFailed) return;
+    result_.status = ConversionResult::Status::WriteFailed;
+    out_.close();
+    std::error_code ec;
+    std::filesystem::remove(tempPath_, ec);
+    ui_.message(std::string(kConvertWriteFailedText), shell::kApplicationTitle,
+                platform::Icon::Stop);
+}
+
+} // namespace ks::packets

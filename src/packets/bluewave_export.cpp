@@ -1,0 +1,227 @@
+#include "packets/bluewave_export.h"
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "bases/folder_files.h"
+#include "core/bytes.h"
+#include "core/files.h"
+#include "core/text.h"
+#include "packets/bluewave_records.h"
+#include "packets/message_record.h"
+
+namespace ks::packets {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kLineEnd = '\xE3';
+constexpr int kOrdinalDigits = 3;
+
+using Bytes = std::vector<std::uint8_t>;
+
+core::ConstByteSpan bytesOf(const bases::FolderReader::Block& block) {
+    return block;
+}
+
+std::string text(const Bytes& b) {
+    return std::string(b.begin(), b.end());
+}
+
+Bytes uplHeader(const UploadSource& source) {
+    namespace h = bw::uplHeader;
+    Bytes b(h::kLength, 0);
+    b[h::kReaderMajor] = 2;
+    b[h::kReaderMinor] = 0;
+    core::writeZText(b, h::kReaderName, source.readerTitle);
+    core::writeU16(b, h::kHeaderLength, h::kLength);
+    core::writeU16(b, h::kRecordLength, bw::upl::kLength);
+    core::writeZText(b, h::kLoginName, source.userName);
+    // Cut to 15 characters, as the field keeps a NUL.
+    core::writeZText(b, h::kReaderTear, source.readerTitle);
+    return b;
+}
+
+// What one outbox message gives both upload records.
+struct Upload {
+    std::string to, subject, fileName, echotag;
+    std::uint32_t date = 0;
+    std::uint32_t replyTo = 0;
+    bool isPrivate = false;
+};
+
+Upload uploadOf(const UploadSource& source, const bases::FolderReader& reader, int ordinal) {
+    auto h = bytesOf(reader.header());
+    Upload u;
+    u.to = core::rightTrim(core::readRaw(h, header::kTo));
+    u.subject = core::rightTrim(core::readRaw(h, header::kSubject));
+    int conference = parseConferenceNumber(h);
+    u.fileName = uploadTextFileName(conference, ordinal);
+    u.echotag = uploadEchotag(source, conference);
+    u.date = uploadDate(core::readRaw(h, header::kDate), core::readRaw(h, header::kTime));
+    auto ref = core::parseWholeInt(core::rightTrim(core::readRaw(h, header::kReference)));
+    u.replyTo = ref && *ref > 0 ? static_cast<std::uint32_t>(*ref) : 0;
+    char status = static_cast<char>(h[header::kStatus.offset]);
+    u.isPrivate = status == '+' || status == '*';
+    return u;
+}
+
+Bytes uplRecord(const UploadSource& source, const Upload& u) {
+    namespace r = bw::upl;
+    Bytes b(r::kLength, 0);
+    core::writeZText(b, r::kFrom, source.userName);
+    core::writeZText(b, r::kTo, u.to);
+    core::writeZText(b, r::kSubject, u.subject);
+    std::uint16_t attributes = 0;
+    if (u.isPrivate) attributes |= r::kPrivate;
+    if (u.replyTo != 0) attributes |= r::kReply;
+    core::writeU16(b, r::kMessageAttributes, attributes);
+    core::writeU32(b, r::kUnixDate, u.date);
+    core::writeU32(b, r::kReplyTo, u.replyTo);
+    core::writeZText(b, r::kFileName, u.fileName);
+    core::writeZText(b, r::kEchotag, u.echotag);
+    return b;
+}
+
+Bytes upiRecord(const UploadSource& source, const Upload& u) {
+    namespace r = bw::upi;
+    Bytes b(r::kLength, 0);
+    core::writeZText(b, r::kFrom, source.userName);
+    core::writeZText(b, r::kTo, u.to);
+    core::writeZText(b, r::kSubject, u.subject);
+    core::writeU32(b, r::kUnixDate, u.date);
+    core::writeZText(b, r::kFileName, u.fileName);
+    core::writeZText(b, r::kEchotag, u.echotag);
+    b[r::kFlags] = u.isPrivate ? r::kPrivate : 0;
+    return b;
+}
+
+std::optional<long> twoDigitField(std::string_view text, std::size_t at) {
+    if (text.size() < at + 2) return std::nullopt;
+    std::string_view part = text.substr(at, 2);
+    if (part[0] < '0' || part[0] > '9' || part[1] < '0' || part[1] > '9') return std::nullopt;
+    return (part[0] - '0') * 10 + (part[1] - '0');
+}
+
+bool writeWhole(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+std::string uploadTextFileName(int conference, int ordinal) {
+    std::string k = std::to_string(ordinal);
+    if (k.size() < kOrdinalDigits) k.insert(0, kOrdinalDigits - k.size(), '0');
+    return std::to_string(conference) + "." + k;
+}
+
+std::string uploadText(std::span<const char> body) {
+    std::size_t end = body.size();
+    while (end > 0 && body[end - 1] == ' ')
+        --end;
+    std::string out;
+    out.reserve(end + end / 16);
+    for (std::size_t i = 0; i < end; ++i) {
+        if (body[i] == kLineEnd)
+            out += "\r\n";
+        else
+            out += body[i];
+    }
+    return out;
+}
+
+std::uint32_t uploadDate(std::string_view date, std::string_view time) {
+    auto month = twoDigitField(date, 0), day = twoDigitField(date, 3),
+         year = twoDigitField(date, 6);
+    if (!month || !day || !year || date[2] != '-' || date[5] != '-') return 0;
+    using namespace std::chrono;
+    year_month_day ymd{
+        std::chrono::year(static_cast<int>(*year < 70 ? 2000 + *year : 1900 + *year)),
+        std::chrono::month(static_cast<unsigned>(*month)),
+        std::chrono::day(static_cast<unsigned>(*day))};
+    if (!ymd.ok()) return 0;
+    long long seconds = sys_days(ymd).time_since_epoch().count() * 86400LL;
+    auto hour = twoDigitField(time, 0), minute = twoDigitField(time, 3);
+    if (hour && minute && time[2] == ':' && *hour < 24 && *minute < 60)
+        seconds += *hour * 3600LL + *minute * 60LL;
+    return static_cast<std::uint32_t>(seconds);
+}
+
+std::string uploadEchotag(const UploadSource& source, int conference) {
+    auto it = source.echotags.find(conference);
+    if (it != source.echotags.end() && !core::rightTrim(it->second).empty() && it->second != " ")
+        return core::rightTrim(it->second);
+    if (source.conferenceName)
+        if (auto name = source.conferenceName(conference)) return core::rightTrim(*name);
+    return std::to_string(conference);
+}
+
+std::optional<UploadPacket> buildUpload(const UploadSource& source) {
+    bases::FolderReader reader(source.outboxPath);
+    bases::FolderReader::Block nameRecord;
+    if (!reader.isOpen() || !reader.readNameRecord(nameRecord)) return std::nullopt;
+
+    UploadPacket packet;
+    std::string upl = text(uplHeader(source));
+    std::string upi(bw::upi::kHeaderLength, '\0');
+    std::vector<UploadFile> texts;
+    int ordinal = 0;
+    for (auto step = reader.next(); step != bases::FolderReader::Step::End; step = reader.next()) {
+        ++ordinal; // a damaged record uses its number up
+        if (step == bases::FolderReader::Step::Damaged) {
+            ++packet.leftOut;
+            continue;
+        }
+        Upload u = uploadOf(source, reader, ordinal);
+        upl += text(uplRecord(source, u));
+        upi += text(upiRecord(source, u));
+        texts.push_back({u.fileName, uploadText(reader.body())});
+        ++packet.messages;
+    }
+    packet.files.push_back({source.bbsId + ".UPL", std::move(upl)});
+    packet.files.push_back({source.bbsId + ".UPI", std::move(upi)});
+    for (auto& t : texts)
+        packet.files.push_back(std::move(t));
+    return packet;
+}
+
+bool writeUpload(const UploadPacket& packet, const std::string& workDir) {
+    for (const auto& f : packet.files)
+        if (!bases::isSafeFileName(f.name)) return false;
+    std::string pattern = core::joinPath(workDir, ".ks-upload-XXXXXX");
+    if (!mkdtemp(pattern.data())) return false;
+    const std::string temp = pattern;
+    bool ok = true;
+    for (const auto& f : packet.files)
+        if (ok) ok = writeWhole(core::joinPath(temp, f.name), f.bytes);
+    std::error_code ec;
+    std::vector<std::string> moved;
+    for (const auto& f : packet.files) {
+        if (!ok) break;
+        std::string target = core::resolveName(workDir, f.name);
+        fs::rename(core::joinPath(temp, f.name), target, ec);
+        ok = !ec;
+        if (ok) moved.push_back(target);
+    }
+    // Half an upload is none: take back what was moved already.
+    if (!ok)
+        for (const auto& path : moved)
+            core::removeFile(path);
+    fs::remove_all(temp, ec);
+    return ok;
+}
+
+ExportResult exportToBlueWave(const UploadSource& source, const std::string& workDir) {
+    auto packet = buildUpload(source);
+    if (!packet) return ExportResult::NoOutbox;
+    return writeUpload(*packet, workDir) ? ExportResult::Written : ExportResult::WriteFailed;
+}
+
+} // namespace ks::packets

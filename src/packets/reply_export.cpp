@@ -1,0 +1,265 @@
+#include "packets/reply_export.h"
+
+#include "bases/folder_files.h"
+#include "core/files.h"
+#include "core/text.h"
+#include "packets/bluewave_areas.h"
+#include "packets/bluewave_export.h"
+#include "packets/message_record.h"
+#include "shell/main_window_layout.h"
+
+namespace ks::packets {
+
+using core::StringList;
+using platform::ControlKind;
+using platform::DialogHost;
+using platform::Icon;
+using platform::Notice;
+
+namespace {
+
+constexpr const char* kOutboxPattern = "*.MSG";
+constexpr const char* kRepPattern = "*.REP";
+constexpr const char* kAllPattern = "*.*";
+// "." and ".." are no files to list.
+constexpr std::size_t kShortestName = 3;
+
+platform::DialogTemplate buildTemplate() {
+    using D = ReplyExportDialog;
+    platform::DialogTemplate t;
+    t.name = "EXPORT";
+    t.caption = "Outbox/Rep Manager";
+    t.width = 450;
+    t.height = 290;
+    auto add = [&t](int id, ControlKind kind, const char* text, platform::Rect r,
+                    unsigned flags = 0) {
+        t.controls.push_back({id, kind, text, r, flags, 0});
+    };
+    add(-1, ControlKind::Frame, "OUTBOX", {10, 8, 210, 190});
+    add(D::kOutboxList, ControlKind::ListBox, "", {20, 28, 190, 160},
+        platform::kSorted | platform::kNotify);
+    add(-1, ControlKind::Frame, "REP", {230, 8, 210, 190});
+    add(D::kRepList, ControlKind::ListBox, "", {240, 28, 190, 160},
+        platform::kSorted | platform::kNotify);
+    add(D::kEraseAllReps, ControlKind::CheckBox, "Erase all reps", {20, 206, 190, 22},
+        platform::kDisabled);
+    add(D::kExportAllOutboxes, ControlKind::CheckBox, "Export all outboxes", {240, 206, 190, 22},
+        platform::kDisabled);
+    add(D::kExport, ControlKind::Button, "Export", {10, 240, 66, 38});
+    add(D::kExportBlueWave, ControlKind::Button, "Exp. BW", {82, 240, 66, 38});
+    add(D::kDelete, ControlKind::Button, "Delete", {154, 240, 66, 38});
+    add(D::kBackup, ControlKind::Button, "Backup", {226, 240, 66, 38});
+    add(D::kHelp, ControlKind::Button, "Help", {298, 240, 66, 38});
+    add(D::kDone, ControlKind::DefaultButton, "Done", {374, 240, 66, 38}, platform::kDefault);
+    return t;
+}
+
+std::string baseOf(const std::string& name) {
+    return name.substr(0, name.find('.'));
+}
+
+} // namespace
+
+const platform::DialogTemplate& replyExportTemplate() {
+    static const platform::DialogTemplate t = buildTemplate();
+    return t;
+}
+
+const shell::HelpLines& replyExportHelpLines() {
+    static const shell::HelpLines lines = {
+        "Here you can export any OUTBOX messages to a reply packet",
+        "whenever you wish. Click on the outbox and then on Export.",
+        "If you use the user-telecom feature in Setup|Paths, this",
+        "dialog will come up to remind you to erase the old outbox.",
+        "To delete an OUTBOX or REP packet, click on it and then on Erase.",
+    };
+    return lines;
+}
+
+std::vector<std::string> qwkExportArgv(const std::string& archiverCommand,
+                                       const std::string& repDir, const std::string& bbsId,
+                                       const std::string& outboxPath,
+                                       const platform::AliasTable& aliases) {
+    return platform::buildArgv(archiverCommand,
+                               {core::joinPath(repDir, bbsId + ".REP"), outboxPath}, aliases);
+}
+
+std::vector<std::string> blueWaveExportArgv(const std::string& archiverCommand,
+                                            const std::string& repDir, const std::string& bbsId,
+                                            const std::string& workDir,
+                                            const platform::AliasTable& aliases) {
+    return platform::buildArgv(
+        archiverCommand,
+        {core::joinPath(repDir, bbsId + ".NEW"), core::joinPath(workDir, kAllPattern)}, aliases);
+}
+
+std::vector<std::string> terminalArgv(const std::string& terminalCommand,
+                                      const platform::AliasTable& aliases) {
+    return platform::buildArgv(terminalCommand, {}, aliases);
+}
+
+std::string ReplyExportDialog::repDir() const {
+    return ctx_.config.path(shell::kRepPath);
+}
+std::string ReplyExportDialog::workDir() const {
+    return ctx_.config.path(shell::kWorkPath);
+}
+
+void ReplyExportDialog::tell(std::string_view text, Icon icon) {
+    ctx_.ui.message(std::string(text), shell::kApplicationTitle, icon);
+}
+
+void ReplyExportDialog::onInit(DialogHost& host) {
+    StringList& outbox = host.list(kOutboxList);
+    StringList& rep = host.list(kRepList);
+    for (const auto& e : core::findFiles(bases::outboxDirectory(ctx_.startDir), kOutboxPattern))
+        outbox.add(e.name);
+    for (const auto& e : core::findFiles(repDir(), kAllPattern))
+        if (e.name.size() >= kShortestName) rep.add(e.name);
+    selectFirst(host, kOutboxList, kRepList);
+}
+
+void ReplyExportDialog::onCommand(DialogHost& host, int id, Notice notice) {
+    if (id == kOutboxList || id == kRepList) {
+        // One selection between the two lists.
+        if (notice == Notice::SelChange && host.list(id).selected() != StringList::kNone)
+            host.list(id == kOutboxList ? kRepList : kOutboxList).select(StringList::kNone);
+        return;
+    }
+    if (notice != Notice::Clicked) return;
+    switch (id) {
+    case kExport:
+        exportSelected(host, Kind::Qwk);
+        break;
+    case kExportBlueWave:
+        exportSelected(host, Kind::BlueWave);
+        break;
+    case kDelete:
+        remove(host);
+        break;
+    case kBackup:
+        ctx_.ui.message(std::string(kBackupLaterText), shell::kApplicationTitle, Icon::Information);
+        break;
+    case kHelp:
+        shell::showHelp(ctx_.ui, ctx_.helpViewer, replyExportHelpLines());
+        break;
+    case kDone:
+    case 2: // the close box
+        host.end(id);
+        break;
+    default:
+        break;
+    }
+}
+
+void ReplyExportDialog::exportSelected(DialogHost& host, Kind kind) {
+    StringList& outbox = host.list(kOutboxList);
+    if (outbox.empty()) {
+        tell(kind == Kind::Qwk ? kNothingToExportText : kNothingToExportBlueWaveText,
+             Icon::Information);
+        return;
+    }
+    // A REP entry is selected: there is no outbox to take.
+    const std::string entry = outbox.get(outbox.selected());
+    const std::string bbsId = baseOf(entry);
+    if (outbox.selected() == StringList::kNone || !isPlainBbsId(bbsId)) {
+        tell(kNothingToExportText, Icon::Information);
+        return;
+    }
+    const std::string outboxPath = core::joinPath(bases::outboxDirectory(ctx_.startDir), entry);
+    // The archiver of the BBS current now: the exported one's is read only afterwards.
+    const std::string archiver = ctx_.config.packetInfo(shell::kArchiverCommand);
+    std::vector<std::string> argv;
+    std::string made;
+    if (kind == Kind::Qwk) {
+        argv = qwkExportArgv(archiver, repDir(), bbsId, outboxPath, ctx_.aliases);
+        made = bbsId + ".REP";
+        ops_.selectBbs(bbsId);
+    } else {
+        ops_.eraseWork();
+        argv = blueWaveExportArgv(archiver, repDir(), bbsId, workDir(), ctx_.aliases);
+        made = bbsId + ".NEW";
+        ops_.selectBbs(bbsId);
+        if (!exportUpload(bbsId, outboxPath)) {
+            tell(kUploadFailedText, Icon::Stop);
+            return;
+        }
+    }
+    // Outside input never reaches a shell: each path is one argument.
+    if (!argv.empty() && ctx_.programs.start(argv, ""))
+        host.list(kRepList).add(made);
+    else
+        tell(kPkZipFailedText, Icon::Stop);
+    if (outbox.count() == 1) host.end(kDone);
+}
+
+bool ReplyExportDialog::exportUpload(const std::string& bbsId, const std::string& outboxPath) {
+    UploadSource source;
+    source.outboxPath = outboxPath;
+    source.bbsId = bbsId;
+    source.userName = core::rightTrim(ctx_.config.packetInfo(shell::kUserName));
+    source.readerTitle = shell::kApplicationTitle;
+    source.echotags = readAreaFile(ctx_.startDir, bbsId);
+    ConferenceLists lists = ctx_.lists;
+    source.conferenceName = [lists](int conference) {
+        return lookUpConferenceName(conference, lists);
+    };
+    return exportToBlueWave(source, workDir()) == ExportResult::Written;
+}
+
+void ReplyExportDialog::remove(DialogHost& host) {
+    StringList& outbox = host.list(kOutboxList);
+    StringList& rep = host.list(kRepList);
+    if (outbox.selected() == StringList::kNone) {
+        int at = rep.selected();
+        if (at != StringList::kNone) {
+            const std::string name = rep.get(at);
+            // A file already gone is no error.
+            if (bases::isSafeFileName(name)) core::removeFile(core::joinPath(repDir(), name));
+            rep.remove(at);
+            selectFirst(host, kRepList, kOutboxList);
+        }
+    } else {
+        int at = outbox.selected();
+        const std::string name = outbox.get(at);
+        if (bases::isSafeFileName(name))
+            core::removeFile(core::joinPath(bases::outboxDirectory(ctx_.startDir), name));
+        outbox.remove(at);
+        int match = rep.findPrefix(baseOf(name));
+        if (match != StringList::kNone)
+            select(host, kRepList, match);
+        else
+            selectFirst(host, kOutboxList, kRepList);
+    }
+    if (outbox.empty() && rep.empty()) host.end(kDone);
+}
+
+void ReplyExportDialog::select(DialogHost& host, int listId, int index) {
+    host.list(listId == kOutboxList ? kRepList : kOutboxList).select(StringList::kNone);
+    host.list(listId).select(index);
+}
+
+void ReplyExportDialog::selectFirst(DialogHost& host, int listId, int otherwiseId) {
+    if (!host.list(listId).empty())
+        select(host, listId, 0);
+    else if (!host.list(otherwiseId).empty())
+        select(host, otherwiseId, 0);
+}
+
+void runReplyExport(ReplyExportContext& ctx, ReplyExportOps& ops) {
+    ReplyExportDialog logic(ctx, ops);
+    ctx.ui.runDialog(replyExportTemplate(), logic);
+}
+
+bool startUserTelecom(ReplyExportContext& ctx) {
+    auto argv = terminalArgv(ctx.config.path(shell::kTerminalCommand), ctx.aliases);
+    if (argv.empty() || !ctx.programs.start(argv, ""))
+        ctx.ui.message(std::string(kUserTelecomFailedText), shell::kApplicationTitle, Icon::Stop);
+    return !core::findFiles(ctx.config.path(shell::kRepPath), kRepPattern).empty();
+}
+
+void userTelecom(ReplyExportContext& ctx, ReplyExportOps& ops) {
+    if (startUserTelecom(ctx)) runReplyExport(ctx, ops);
+}
+
+} // namespace ks::packets

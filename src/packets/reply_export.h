@@ -1,0 +1,113 @@
+#pragma once
+// Reply export, the "Outbox/Rep Manager" (resource EXPORT): the outbox files
+// of the start directory's OUTBOX and the files of the REP directory, with
+// one selection between the two lists. Export packs an outbox file unchanged
+// as the message file of <BBSID>.REP; Exp. BW writes the Blue Wave upload
+// files into WORK and packs them as <BBSID>.NEW; Delete removes a file. User
+// Telecom starts the terminal program and then offers the dialog.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "packets/bbs_info.h"
+#include "platform/dialog.h"
+#include "platform/help_viewer.h"
+#include "platform/programs.h"
+#include "platform/ui.h"
+#include "shell/config.h"
+#include "shell/help.h"
+
+namespace ks::packets {
+
+inline constexpr std::string_view kNothingToExportText = "Nothing to export.";
+inline constexpr std::string_view kNothingToExportBlueWaveText = "Nothing to export!";
+inline constexpr std::string_view kPkZipFailedText = "\r\nPKZip failed!";
+inline constexpr std::string_view kUserTelecomFailedText = "\r\nUser telecomm failed.";
+inline constexpr std::string_view kBackupLaterText = "Online in v2.11";
+inline constexpr std::string_view kUploadFailedText =
+    "\r\nThe Blue Wave upload files could not be written to the WORK directory.";
+
+const platform::DialogTemplate& replyExportTemplate();
+const shell::HelpLines& replyExportHelpLines();
+
+// The argument vectors of the outside programs: the configured command split
+// into words, its program resolved through the aliases, every path one whole
+// argument. Empty when the command holds no program.
+// The archiver on REP/<BBSID>.REP and the outbox file.
+std::vector<std::string> qwkExportArgv(const std::string& archiverCommand,
+                                       const std::string& repDir, const std::string& bbsId,
+                                       const std::string& outboxPath,
+                                       const platform::AliasTable& aliases);
+// The archiver on REP/<BBSID>.NEW and WORK/*.*.
+std::vector<std::string> blueWaveExportArgv(const std::string& archiverCommand,
+                                            const std::string& repDir, const std::string& bbsId,
+                                            const std::string& workDir,
+                                            const platform::AliasTable& aliases);
+// The terminal program with exactly its configured command line.
+std::vector<std::string> terminalArgv(const std::string& terminalCommand,
+                                      const platform::AliasTable& aliases);
+
+// What the dialog needs of the main window.
+class ReplyExportOps {
+  public:
+    virtual ~ReplyExportOps() = default;
+    // Makes the BBS current (its derived names too) and reads its BBS
+    // information, so its user name and conferences serve the export.
+    virtual void selectBbs(const std::string& bbsId) = 0;
+    // Erase WORK.
+    virtual void eraseWork() = 0;
+};
+
+// The services and settings the dialog reads; the configuration and the
+// conference lists at every use, so what selectBbs changed is seen.
+struct ReplyExportContext {
+    platform::Ui& ui;
+    platform::HelpViewer& helpViewer;
+    platform::Programs& programs;
+    const platform::AliasTable& aliases;
+    const shell::ConfigRecord& config;
+    ConferenceLists lists;
+    std::string startDir;
+};
+
+class ReplyExportDialog : public platform::DialogLogic {
+  public:
+    static constexpr int kOutboxList = 101, kRepList = 102;
+    static constexpr int kEraseAllReps = 103, kExportAllOutboxes = 104;
+    static constexpr int kExport = 678, kExportBlueWave = 679, kDelete = 528, kBackup = 516,
+                         kHelp = 205, kDone = 1;
+
+    ReplyExportDialog(ReplyExportContext& ctx, ReplyExportOps& ops) : ctx_(ctx), ops_(ops) {}
+
+    void onInit(platform::DialogHost& host) override;
+    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
+
+  private:
+    enum class Kind { Qwk, BlueWave };
+
+    void exportSelected(platform::DialogHost& host, Kind kind);
+    bool exportUpload(const std::string& bbsId, const std::string& outboxPath);
+    void remove(platform::DialogHost& host);
+    // Selects an entry of one list and clears the other's selection.
+    void select(platform::DialogHost& host, int listId, int index);
+    void selectFirst(platform::DialogHost& host, int listId, int otherwiseId);
+    void tell(std::string_view text, platform::Icon icon);
+    std::string repDir() const;
+    std::string workDir() const;
+
+    ReplyExportContext& ctx_;
+    ReplyExportOps& ops_;
+};
+
+// Runs the dialog modally.
+void runReplyExport(ReplyExportContext& ctx, ReplyExportOps& ops);
+
+// User Telecom, first half: starts the terminal program (reporting a failed
+// start) and says whether the REP directory holds a *.REP file, that is
+// whether the dialog is to be offered.
+bool startUserTelecom(ReplyExportContext& ctx);
+// The whole command: the terminal program, then the dialog when a REP waits.
+void userTelecom(ReplyExportContext& ctx, ReplyExportOps& ops);
+
+} // namespace ks::packets

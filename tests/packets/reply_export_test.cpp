@@ -1,0 +1,562 @@
+// The reply export dialog "Outbox/Rep Manager", its command lines and User
+// Telecom, driven by control ID; and one run of the real archiver.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bases/folder_files.h"
+#include "bases/message_append.h"
+#include "core/files.h"
+#include "core/string_list.h"
+#include "packets/reply_export.h"
+#include "support/fake_dialog_host.h"
+#include "support/fake_programs.h"
+#include "support/fake_ui.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace ks::test {
+namespace {
+
+namespace fs = std::filesystem;
+using packets::ReplyExportDialog;
+using D = packets::ReplyExportDialog;
+using Argv = std::vector<std::string>;
+using core::StringList;
+
+constexpr const char* kProgramDir = "/opt/ks";
+
+struct CountingViewer : platform::HelpViewer {
+    bool showIndex(const std::string&) override { return true; }
+};
+
+// The main window's side: records what the dialog asked for, and like the
+// real one erases WORK and may change the settings of the BBS it selects.
+struct RecordingOps : packets::ReplyExportOps {
+    shell::ConfigRecord& config;
+    std::vector<std::string> selected;
+    int erased = 0;
+    std::string archiverAfterSelect, userAfterSelect;
+
+    explicit RecordingOps(shell::ConfigRecord& c) : config(c) {}
+    void selectBbs(const std::string& bbsId) override {
+        selected.push_back(bbsId);
+        if (!archiverAfterSelect.empty())
+            config.setPacketInfo(shell::kArchiverCommand, archiverAfterSelect);
+        if (!userAfterSelect.empty()) config.setPacketInfo(shell::kUserName, userAfterSelect);
+    }
+    void eraseWork() override {
+        ++erased;
+        std::string work = config.path(shell::kWorkPath);
+        for (const auto& e : core::findFiles(work, "*.*"))
+            core::removeFile(core::joinPath(work, e.name));
+    }
+};
+
+class ReplyExportTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        config.setDefaults();
+        setDirs(start.file("REP"), start.file("WORK"));
+        config.setPacketInfo(shell::kUserName, "JOHN DOE");
+        fs::create_directories(start.file("OUTBOX"));
+    }
+    void setDirs(const std::string& rep, const std::string& work) {
+        fs::create_directories(rep);
+        fs::create_directories(work);
+        config.setPath(shell::kRepPath, rep);
+        config.setPath(shell::kWorkPath, work);
+    }
+    std::string rep() const { return config.path(shell::kRepPath); }
+    std::string work() const { return config.path(shell::kWorkPath); }
+    std::string outboxFile(const std::string& name) const { return start.file("OUTBOX/" + name); }
+
+    // An outbox file with one message of conference 0.
+    void outbox(const std::string& bbsId) {
+        bases::MessageFields f;
+        f.to = "ALL";
+        f.from = "JOHN DOE";
+        f.subject = "Hello " + bbsId;
+        ASSERT_EQ(bases::saveToOutbox(start.path(), bbsId, f, {"Hi from " + bbsId},
+                                      {2024, 3, 5, 14, 7, 0, 2}),
+                  bases::AppendResult::Appended);
+    }
+    void repFile(const std::string& name) { start.write("REP/" + name, "zip"); }
+
+    FakeDialogHost& open() {
+        logic = std::make_unique<ReplyExportDialog>(ctx, ops);
+        host = std::make_unique<FakeDialogHost>(packets::replyExportTemplate(), *logic);
+        host->init();
+        return *host;
+    }
+    StringList& outboxList() { return host->list(D::kOutboxList); }
+    StringList& repList() { return host->list(D::kRepList); }
+    std::string lastText() const { return ui.lastMessage() ? ui.lastMessage()->text : ""; }
+
+    TempDir start;
+    shell::ConfigRecord config;
+    FakeUi ui;
+    CountingViewer viewer;
+    FakePrograms programs;
+    platform::AliasTable aliases = platform::defaultAliases(kProgramDir);
+    StringList numbers{false}, names{false};
+    packets::ReplyExportContext ctx{ui,     viewer,           programs,    aliases,
+                                    config, {numbers, names}, start.path()};
+    RecordingOps ops{config};
+    std::unique_ptr<ReplyExportDialog> logic;
+    std::unique_ptr<FakeDialogHost> host;
+};
+
+TEST_F(ReplyExportTest, TemplateHasTheControlsOfTheExportResource) {
+    const auto& t = packets::replyExportTemplate();
+    EXPECT_EQ(t.name, "EXPORT");
+    EXPECT_EQ(t.caption, "Outbox/Rep Manager");
+    const std::pair<int, const char*> buttons[] = {{678, "Export"}, {679, "Exp. BW"},
+                                                   {528, "Delete"}, {516, "Backup"},
+                                                   {205, "Help"},   {1, "Done"}};
+    for (const auto& [id, text] : buttons) {
+        ASSERT_TRUE(t.find(id)) << id;
+        EXPECT_EQ(t.find(id)->text, text);
+    }
+    for (int id : {101, 102})
+        EXPECT_TRUE(t.find(id)->flags & platform::kSorted);
+    EXPECT_TRUE(t.find(1)->flags & platform::kDefault);
+}
+
+TEST_F(ReplyExportTest, OpensWithBothListsAndTheFirstOutboxSelected) {
+    outbox("NODE");
+    outbox("HUB");
+    start.write("OUTBOX/TEMP.XDB", "x");
+    repFile("NODE.REP");
+    repFile("NODE.NEW");
+    repFile("ab"); // two characters: left out like "." and ".."
+    fs::create_directories(start.file("REP/SUBDIR"));
+    open();
+    EXPECT_EQ(outboxList().items(), (std::vector<std::string>{"HUB.MSG", "NODE.MSG"}));
+    EXPECT_EQ(repList().items(), (std::vector<std::string>{"NODE.NEW", "NODE.REP"}));
+    EXPECT_EQ(outboxList().selected(), 0);
+    EXPECT_EQ(repList().selected(), StringList::kNone);
+    // The two check boxes are shown, and disabled.
+    for (int id : {D::kEraseAllReps, D::kExportAllOutboxes}) {
+        EXPECT_TRUE(host->visible(id));
+        EXPECT_FALSE(host->enabled(id));
+    }
+    EXPECT_EQ(host->control(D::kEraseAllReps).text, "Erase all reps");
+    EXPECT_EQ(host->control(D::kExportAllOutboxes).text, "Export all outboxes");
+}
+
+TEST_F(ReplyExportTest, WithoutOutboxesTheFirstRepIsSelected) {
+    repFile("NODE.REP");
+    repFile("A.REP");
+    open();
+    EXPECT_TRUE(outboxList().empty());
+    EXPECT_EQ(repList().selected(), 0);
+    EXPECT_EQ(repList().get(0), "A.REP");
+}
+
+TEST_F(ReplyExportTest, OnlyOneListHoldsASelection) {
+    outbox("NODE");
+    repFile("NODE.REP");
+    open();
+    host->choose(D::kRepList, 0);
+    EXPECT_EQ(outboxList().selected(), StringList::kNone);
+    EXPECT_EQ(repList().selected(), 0);
+    host->choose(D::kOutboxList, 0);
+    EXPECT_EQ(outboxList().selected(), 0);
+    EXPECT_EQ(repList().selected(), StringList::kNone);
+}
+
+TEST_F(ReplyExportTest, ExportPacksTheOnlyOutboxAndCloses) {
+    outbox("NODE");
+    // The archiver is the one current at the press, not the exported BBS's.
+    ops.archiverAfterSelect = "ARJ a";
+    open();
+    host->press(D::kExport);
+    ASSERT_EQ(programs.starts().size(), 1u);
+    EXPECT_EQ(programs.lastStart()->argv,
+              (Argv{"/opt/ks/ks-pack", rep() + "/NODE.REP", outboxFile("NODE.MSG")}));
+    EXPECT_EQ(programs.lastStart()->workingDir, "");
+    EXPECT_EQ(ops.selected, (std::vector<std::string>{"NODE"}));
+    EXPECT_EQ(ops.erased, 0);
+    EXPECT_EQ(repList().items(), (std::vector<std::string>{"NODE.REP"}));
+    EXPECT_TRUE(host->ended());
+    EXPECT_EQ(host->result(), 1);
+    // The outbox file is neither deleted nor changed.
+    EXPECT_TRUE(core::fileExists(outboxFile("NODE.MSG")));
+    EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST_F(ReplyExportTest, WithTwoOutboxesTheDialogStaysOpen) {
+    outbox("HUB");
+    outbox("NODE");
+    open();
+    host->press(D::kExport);
+    EXPECT_FALSE(host->ended());
+    host->choose(D::kOutboxList, 1);
+    host->press(D::kExport);
+    host->press(D::kExport); // again: the list shows the name twice
+    EXPECT_FALSE(host->ended());
+    ASSERT_EQ(programs.starts().size(), 3u);
+    EXPECT_EQ(programs.starts()[0].argv[1], rep() + "/HUB.REP");
+    EXPECT_EQ(programs.starts()[1].argv[2], outboxFile("NODE.MSG"));
+    EXPECT_EQ(repList().items(), (std::vector<std::string>{"HUB.REP", "NODE.REP", "NODE.REP"}));
+    EXPECT_EQ(ops.selected, (std::vector<std::string>{"HUB", "NODE", "NODE"}));
+}
+
+TEST_F(ReplyExportTest, SaysNothingToExport) {
+    struct Case {
+        bool withOutbox;
+        int button;
+        const char* text;
+    };
+    const Case cases[] = {
+        {false, D::kExport, "Nothing to export."},
+        {false, D::kExportBlueWave, "Nothing to export!"},
+        // A REP entry is selected, no outbox entry.
+        {true, D::kExport, "Nothing to export."},
+        {true, D::kExportBlueWave, "Nothing to export."},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("OUTBOX/.keep", "");
+        if (c.withOutbox) dir.write("OUTBOX/NODE.MSG", std::string(128, ' '));
+        dir.write("REP/NODE.REP", "zip");
+        dir.write("WORK/MESSAGES.DAT", std::string(256, ' '));
+        config.setPath(shell::kRepPath, dir.file("REP"));
+        config.setPath(shell::kWorkPath, dir.file("WORK"));
+        FakeUi caseUi;
+        packets::ReplyExportContext caseCtx{caseUi, viewer,           programs,  aliases,
+                                            config, {numbers, names}, dir.path()};
+        RecordingOps caseOps(config);
+        ReplyExportDialog dialog(caseCtx, caseOps);
+        FakeDialogHost h(packets::replyExportTemplate(), dialog);
+        h.init();
+        if (c.withOutbox) h.choose(D::kRepList, 0);
+        h.press(c.button);
+        ASSERT_EQ(caseUi.messages().size(), 1u) << c.button;
+        EXPECT_EQ(caseUi.messages()[0].text, c.text) << c.button;
+        EXPECT_EQ(caseUi.messages()[0].icon, platform::Icon::Information);
+        EXPECT_EQ(caseUi.messages()[0].caption, "Kestrelon 2.10");
+        EXPECT_TRUE(programs.starts().empty());
+        EXPECT_TRUE(caseOps.selected.empty());
+        EXPECT_EQ(caseOps.erased, 0);
+        EXPECT_TRUE(dir.exists("WORK/MESSAGES.DAT"));
+        EXPECT_FALSE(h.ended());
+    }
+}
+
+TEST_F(ReplyExportTest, AFailedStartSaysPkZipFailed) {
+    struct Case {
+        const char* archiver;
+        bool startSucceeds;
+    };
+    for (const Case& c : {Case{"PKZIP", false}, Case{"", true}}) {
+        FakeUi caseUi;
+        FakePrograms casePrograms;
+        casePrograms.setStartSucceeds(c.startSucceeds);
+        config.setPacketInfo(shell::kArchiverCommand, c.archiver);
+        packets::ReplyExportContext caseCtx{caseUi, viewer,           casePrograms, aliases,
+                                            config, {numbers, names}, start.path()};
+        if (!core::fileExists(outboxFile("NODE.MSG"))) outbox("NODE");
+        ReplyExportDialog dialog(caseCtx, ops);
+        FakeDialogHost h(packets::replyExportTemplate(), dialog);
+        h.init();
+        h.press(D::kExport);
+        ASSERT_EQ(caseUi.messages().size(), 1u) << c.archiver;
+        EXPECT_EQ(caseUi.messages()[0].text, "\r\nPKZip failed!");
+        EXPECT_EQ(caseUi.messages()[0].icon, platform::Icon::Stop);
+        // An empty command starts nothing at all.
+        EXPECT_EQ(casePrograms.starts().size(), *c.archiver ? 1u : 0u);
+        EXPECT_TRUE(h.list(D::kRepList).empty());
+        // One outbox: the dialog closes all the same.
+        EXPECT_TRUE(h.ended());
+    }
+}
+
+TEST_F(ReplyExportTest, ExportBlueWaveWritesTheUploadIntoWorkAndPacksIt) {
+    outbox("NODE");
+    start.write("WORK/MESSAGES.DAT", std::string(256, ' ')); // an open packet
+    start.write("WORK/CONTROL.DAT", "x\r\n");
+    start.write("NODE.BWA", "0 LOCAL_GENERAL\r\n");
+    // Read BBS information of the exported BBS gives its user name.
+    ops.userAfterSelect = "J DOE";
+    open();
+    host->press(D::kExportBlueWave);
+    EXPECT_EQ(ops.erased, 1);
+    EXPECT_EQ(ops.selected, (std::vector<std::string>{"NODE"}));
+    std::vector<std::string> inWork;
+    for (const auto& e : core::findFiles(work(), "*.*"))
+        inWork.push_back(e.name);
+    EXPECT_EQ(inWork, (std::vector<std::string>{"0.001", "NODE.UPI", "NODE.UPL"}));
+    std::string upl = start.read("WORK/NODE.UPL");
+    ASSERT_EQ(upl.size(), 256u + 320);
+    EXPECT_EQ(upl.substr(116, 6), std::string("J DOE\0", 6));
+    EXPECT_EQ(upl.substr(256 + 177, 16), std::string("LOCAL_GENERAL\0\0\0", 16));
+    EXPECT_EQ(start.read("WORK/0.001"), "Hi from NODE\r\n");
+    ASSERT_EQ(programs.starts().size(), 1u);
+    EXPECT_EQ(programs.lastStart()->argv,
+              (Argv{"/opt/ks/ks-pack", rep() + "/NODE.NEW", work() + "/*.*"}));
+    EXPECT_EQ(repList().items(), (std::vector<std::string>{"NODE.NEW"}));
+    EXPECT_TRUE(host->ended());
+}
+
+TEST_F(ReplyExportTest, ExportBlueWaveThatCannotWriteStartsNoArchiver) {
+    outbox("NODE");
+    outbox("HUB");
+    config.setPath(shell::kWorkPath, start.file("NO_SUCH_WORK"));
+    open();
+    host->press(D::kExportBlueWave);
+    EXPECT_EQ(lastText(),
+              "\r\nThe Blue Wave upload files could not be written to the WORK directory.");
+    EXPECT_EQ(ui.lastMessage()->icon, platform::Icon::Stop);
+    EXPECT_TRUE(programs.starts().empty());
+    EXPECT_TRUE(repList().empty());
+    EXPECT_FALSE(host->ended());
+}
+
+TEST_F(ReplyExportTest, DeletingAnOutboxSelectsItsRep) {
+    outbox("NODE");
+    outbox("ZED");
+    repFile("HUB.REP");
+    repFile("NODE.REP");
+    open();
+    host->choose(D::kOutboxList, 0);
+    host->press(D::kDelete);
+    EXPECT_FALSE(core::fileExists(outboxFile("NODE.MSG")));
+    EXPECT_EQ(outboxList().items(), (std::vector<std::string>{"ZED.MSG"}));
+    EXPECT_EQ(repList().selected(), 1);
+    EXPECT_EQ(outboxList().selected(), StringList::kNone);
+    // No REP of ZED: the first outbox entry is next, and then the first REP.
+    host->choose(D::kOutboxList, 0);
+    repFile("ZZZ.REP");
+    host->press(D::kDelete);
+    EXPECT_TRUE(outboxList().empty());
+    EXPECT_EQ(repList().selected(), 0);
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_TRUE(core::fileExists(start.file("REP/NODE.REP")));
+    EXPECT_FALSE(host->ended());
+}
+
+TEST_F(ReplyExportTest, DeletingAnOutboxWithoutRepSelectsTheFirstOutbox) {
+    outbox("HUB");
+    outbox("NODE");
+    repFile("OTHER.REP");
+    open();
+    host->choose(D::kOutboxList, 1);
+    host->press(D::kDelete);
+    EXPECT_EQ(outboxList().selected(), 0);
+    EXPECT_EQ(outboxList().get(0), "HUB.MSG");
+    EXPECT_EQ(repList().selected(), StringList::kNone);
+}
+
+TEST_F(ReplyExportTest, DeletingARepSelectsTheFirstRepOrOutbox) {
+    outbox("NODE");
+    repFile("A.REP");
+    repFile("B.REP");
+    open();
+    host->choose(D::kRepList, 1);
+    host->press(D::kDelete);
+    EXPECT_FALSE(core::fileExists(start.file("REP/B.REP")));
+    EXPECT_TRUE(core::fileExists(start.file("REP/A.REP")));
+    EXPECT_EQ(repList().selected(), 0);
+    host->press(D::kDelete); // A.REP, the last REP entry
+    EXPECT_TRUE(repList().empty());
+    EXPECT_EQ(outboxList().selected(), 0);
+    EXPECT_FALSE(host->ended());
+    // Its file already gone: silent; both lists empty: the dialog closes.
+    fs::remove(outboxFile("NODE.MSG"));
+    host->press(D::kDelete);
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_TRUE(host->ended());
+    EXPECT_EQ(host->result(), 1);
+}
+
+TEST_F(ReplyExportTest, BackupHelpAndDone) {
+    outbox("NODE");
+    open();
+    host->press(D::kBackup);
+    EXPECT_EQ(lastText(), "Online in v2.11");
+    EXPECT_EQ(ui.lastMessage()->buttons, platform::Buttons::Ok);
+    EXPECT_TRUE(core::fileExists(outboxFile("NODE.MSG")));
+    host->press(D::kHelp);
+    ASSERT_EQ(ui.dialogsRun(), (std::vector<std::string>{"KSHELP"}));
+    const auto& lines = packets::replyExportHelpLines();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(ui.lastDialog()->text(150 + i), lines[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(lines[0], "Here you can export any OUTBOX messages to a reply packet");
+    EXPECT_EQ(lines[4], "To delete an OUTBOX or REP packet, click on it and then on Erase.");
+    EXPECT_FALSE(host->ended());
+    host->press(D::kDone);
+    EXPECT_TRUE(host->ended());
+    EXPECT_EQ(host->result(), 1);
+    EXPECT_TRUE(programs.starts().empty());
+}
+
+// Names holding spaces and shell characters stay whole arguments.
+TEST(ReplyExportArgv, KeepsEveryPathOneArgument) {
+    auto aliases = platform::defaultAliases(kProgramDir);
+    struct Case {
+        std::string command, rep, bbsId, outbox;
+        Argv argv;
+    };
+    const Case cases[] = {
+        {"PKZIP",
+         "/tmp/my reps",
+         "NODE",
+         "/home/u/OUT BOX/NODE.MSG",
+         {"/opt/ks/ks-pack", "/tmp/my reps/NODE.REP", "/home/u/OUT BOX/NODE.MSG"}},
+        {"pkzip.exe -a",
+         "/r;rm -rf ~",
+         "A$(x)",
+         "/o/`id` && x.MSG",
+         {"/opt/ks/ks-pack", "-a", "/r;rm -rf ~/A$(x).REP", "/o/`id` && x.MSG"}},
+        {"\"/opt/my zip/zip\" -q",
+         "/r|p",
+         "N",
+         "/o/N'.MSG",
+         {"/opt/my zip/zip", "-q", "/r|p/N.REP", "/o/N'.MSG"}},
+        {"", "/r", "N", "/o/N.MSG", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(packets::qwkExportArgv(c.command, c.rep, c.bbsId, c.outbox, aliases), c.argv)
+            << c.command;
+    EXPECT_EQ(packets::blueWaveExportArgv("PKZIP", "/tmp/r e p", "NODE", "/w o;r>k", aliases),
+              (Argv{"/opt/ks/ks-pack", "/tmp/r e p/NODE.NEW", "/w o;r>k/*.*"}));
+    EXPECT_EQ(packets::terminalArgv("TELIX", aliases), (Argv{"x-terminal-emulator"}));
+    EXPECT_EQ(packets::terminalArgv("telix.exe \"my script.scr\" $HOME", aliases),
+              (Argv{"x-terminal-emulator", "my script.scr", "$HOME"}));
+    EXPECT_TRUE(packets::terminalArgv("  ", aliases).empty());
+}
+
+TEST_F(ReplyExportTest, UserTelecomStartsTheTerminalThenOffersTheDialog) {
+    struct Case {
+        const char* repFileName; // nullptr: none
+        const char* command;
+        bool starts;
+        bool offered;
+        bool failed;
+    };
+    const Case cases[] = {
+        {"NODE.REP", "TELIX", true, true, false},  {nullptr, "TELIX", true, false, false},
+        {"NODE.NEW", "TELIX", true, false, false}, {"NODE.REP", "TELIX", false, true, true},
+        {nullptr, "", true, false, true},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        fs::create_directories(dir.file("REP"));
+        if (c.repFileName) dir.write(std::string("REP/") + c.repFileName, "zip");
+        config.setPath(shell::kRepPath, dir.file("REP"));
+        config.setPath(shell::kTerminalCommand, c.command);
+        FakeUi caseUi;
+        FakePrograms casePrograms;
+        casePrograms.setStartSucceeds(c.starts);
+        packets::ReplyExportContext caseCtx{caseUi, viewer,           casePrograms, aliases,
+                                            config, {numbers, names}, dir.path()};
+        packets::userTelecom(caseCtx, ops);
+        if (*c.command) {
+            ASSERT_EQ(casePrograms.starts().size(), 1u);
+            EXPECT_EQ(casePrograms.lastStart()->argv, Argv{"x-terminal-emulator"});
+        }
+        EXPECT_EQ(caseUi.dialogsRun(),
+                  c.offered ? std::vector<std::string>{"EXPORT"} : std::vector<std::string>{})
+            << c.command << c.starts;
+        EXPECT_EQ(caseUi.messages().size(), c.failed ? 1u : 0u);
+        if (c.failed) {
+            EXPECT_EQ(caseUi.messages()[0].text, "\r\nUser telecomm failed.");
+            EXPECT_EQ(caseUi.messages()[0].icon, platform::Icon::Stop);
+        }
+    }
+}
+
+TEST_F(ReplyExportTest, RunReplyExportRunsTheDialogModally) {
+    outbox("NODE");
+    ui.onDialog("EXPORT", [](FakeDialogHost& h, platform::DialogLogic&) {
+        h.press(D::kExport);
+        return 1;
+    });
+    packets::runReplyExport(ctx, ops);
+    EXPECT_EQ(ui.dialogsRun(), std::vector<std::string>{"EXPORT"});
+    EXPECT_EQ(programs.starts().size(), 1u);
+}
+
+// Starts a program without a shell and waits for it, like the platform's run.
+struct SpawningPrograms : platform::Programs {
+    std::vector<int> statuses;
+    bool start(const std::vector<std::string>& argv, const std::string&) override {
+        std::vector<char*> args;
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        int rc = posix_spawn(&pid, argv.at(0).c_str(), &actions, nullptr, args.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) return false;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        statuses.push_back(status);
+        return true;
+    }
+};
+
+std::vector<std::string> namesIn(const std::string& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : core::findFiles(dir, "*.*"))
+        out.push_back(e.name);
+    return out;
+}
+
+TEST_F(ReplyExportTest, TheArchiverMakesARepHoldingTheOutboxUnchanged) {
+    const std::string buildDir = KS_BUILD_DIR;
+    if (!core::fileExists(buildDir + "/ks-pack") || !core::fileExists(buildDir + "/ks-unpack"))
+        GTEST_SKIP() << "ks-pack and ks-unpack are not built in " << buildDir;
+    // A REP directory whose name a shell would act on.
+    setDirs(start.file("R E P;touch PWNED"), start.file("WORK $(touch PWNED)"));
+    outbox("NODE");
+    outbox("HUB");
+    SpawningPrograms real;
+    platform::AliasTable realAliases = platform::defaultAliases(buildDir);
+    packets::ReplyExportContext realCtx{ui,     viewer,           real,        realAliases,
+                                        config, {numbers, names}, start.path()};
+    ReplyExportDialog dialog(realCtx, ops);
+    FakeDialogHost h(packets::replyExportTemplate(), dialog);
+    h.init();
+    h.choose(D::kOutboxList, 1); // NODE.MSG
+    h.press(D::kExport);
+    ASSERT_EQ(real.statuses, std::vector<int>{0});
+    ASSERT_TRUE(core::fileExists(rep() + "/NODE.REP"));
+
+    TempDir unpacked;
+    ASSERT_TRUE(real.start({buildDir + "/ks-unpack", rep() + "/NODE.REP", unpacked.path()}, ""));
+    EXPECT_EQ(namesIn(unpacked.path()), std::vector<std::string>{"NODE.MSG"});
+    EXPECT_EQ(unpacked.read("NODE.MSG"), core::readFile(outboxFile("NODE.MSG")).value_or("?"));
+
+    h.choose(D::kOutboxList, 1);
+    h.press(D::kExportBlueWave);
+    ASSERT_TRUE(core::fileExists(rep() + "/NODE.NEW"));
+    TempDir upload;
+    ASSERT_TRUE(real.start({buildDir + "/ks-unpack", rep() + "/NODE.NEW", upload.path()}, ""));
+    EXPECT_EQ(namesIn(upload.path()), (std::vector<std::string>{"0.001", "NODE.UPI", "NODE.UPL"}));
+    EXPECT_EQ(upload.read("0.001"), "Hi from NODE\r\n");
+    EXPECT_EQ(h.list(D::kRepList).items(), (std::vector<std::string>{"NODE.NEW", "NODE.REP"}));
+
+    // No shell ever saw the names.
+    for (const auto& e : fs::recursive_directory_iterator(start.path()))
+        EXPECT_NE(e.path().filename(), "PWNED");
+    EXPECT_FALSE(fs::exists("PWNED"));
+}
+
+} // namespace
+} // namespace ks::test
