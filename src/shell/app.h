@@ -13,6 +13,7 @@
 #include "display/view.h"
 #include "packets/current_message.h"
 #include "packets/packet_workflow.h"
+#include "packets/reply_export.h"
 #include "packets/pick_list.h"
 #include "packets/quick_index.h"
 #include "platform/clock.h"
@@ -177,6 +178,11 @@ private:
     void startupPacketCheck();
     class PacketHooks;
     friend class PacketHooks;
+    class ReplyHooks;
+    friend class ReplyHooks;
+    packets::ReplyExportContext replyContext();
+    void replyExport();
+    void convertBlueWave(const std::string& bbsId);
     packets::WorkflowContext packetContext() const;
     packets::SlideShowState slideShowState() const;
     void showPacketText(const std::string& path, bool refresh);

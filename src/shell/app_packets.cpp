@@ -7,7 +7,10 @@
 #include "display/layout.h"
 #include "display/view.h"
 #include "packets/bbs_info.h"
+#include "packets/bluewave_convert.h"
 #include "packets/packet_info.h"
+#include "packets/progress_dialog.h"
+#include "packets/reply_export.h"
 #include "packets/text_files.h"
 #include "shell/app.h"
 
@@ -93,7 +96,8 @@ public:
     void saveIndexFile() override { app_.saveIndexFile(); }
     void fillFolderList() override { app_.fillFolderList(); }
     void loadDataFiles() override { app_.readDataFiles(); }
-    void openReplyExport() override {}
+    void openReplyExport() override { app_.replyExport(); }
+    void convertBlueWave(const std::string& bbsId) override { app_.convertBlueWave(bbsId); }
     int pickPosition() const override { return app_.pickPosition(); }
     void setPickPosition(int position) override { app_.setPickPosition(position); }
     int messageCount() const override { return app_.counts_.messages; }
@@ -103,6 +107,43 @@ public:
 private:
     App& app_;
 };
+
+// What the reply export asks of the main window.
+class App::ReplyHooks : public packets::ReplyExportOps {
+public:
+    explicit ReplyHooks(App& app) : app_(app) {}
+    void selectBbs(const std::string& bbsId) override {
+        app_.setBbsId(bbsId);
+        std::string id = bbsId;
+        packets::readBbsInformation(app_.startDirectory_, id, app_.config_,
+                                    {app_.lists_.confNumbers, app_.lists_.confNames});
+    }
+    void eraseWork() override { packets::eraseWork(packets::packetDirs(app_.config_, app_.startDirectory_)); }
+
+private:
+    App& app_;
+};
+
+packets::ReplyExportContext App::replyContext() {
+    return {services_.ui, services_.helpViewer, services_.programs, services_.aliases, config_,
+            {lists_.confNumbers, lists_.confNames}, startDirectory_};
+}
+
+void App::replyExport() {
+    ReplyHooks ops(*this);
+    auto ctx = replyContext();
+    packets::runReplyExport(ctx, ops);
+}
+
+void App::convertBlueWave(const std::string& bbsId) {
+    packets::BlueWaveConversion task(config_.path(kWorkPath), startDirectory_, bbsId, config_, services_.ui);
+    packets::ProgressDialog dialog(task, packets::blueWaveProgressTexts());
+    services_.ui.runDialog(packets::progressTemplate(), dialog);
+    // Whatever ended the dialog, the conversion is completed.
+    while (task.step()) {
+    }
+    if (task.result().status == packets::ConversionResult::Status::Converted) setBbsId(task.result().bbsId);
+}
 
 packets::WorkflowContext App::packetContext() const {
     return {services_.ui, services_.helpViewer, services_.programs, services_.aliases, services_.clock, config_,
@@ -162,6 +203,12 @@ void App::bindPacketCommands() {
     commands_.bind(cmd::kClosePacket, [this] {
         PacketHooks ops(*this);
         packets::closePacket(workflow_, packetContext(), ops);
+    });
+    commands_.bind(cmd::kSaveRep, [this] { replyExport(); });
+    commands_.bind(cmd::kUserTelecom, [this] {
+        ReplyHooks ops(*this);
+        auto ctx = replyContext();
+        packets::userTelecom(ctx, ops);
     });
     commands_.bind(cmd::kPacketInfo, [this] {
         playSound(packets::kPacketInfoSound);
