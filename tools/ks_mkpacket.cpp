@@ -9,6 +9,7 @@
 
 #include "core/files.h"
 #include "core/text.h"
+#include "packet_builder/bluewave_builder.h"
 #include "packet_builder/demo_packet.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr long kMaxGenerated = 200000;
 constexpr const char* kUsage =
     "usage: ks-mkpacket --demo OUTDIR             write OUTDIR/DEMO.QWK\n"
     "       ks-mkpacket --demo-unpacked DIR       write the demo packet's files into DIR\n"
+    "       ks-mkpacket --demo-bluewave OUTDIR    write the Blue Wave demo packet OUTDIR/KNEST.MO1\n"
     "       ks-mkpacket --generate N SEED OUT.QWK write a packet of N generated messages\n";
 
 int usage() {
@@ -77,6 +79,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--demo") return writeDemo(args[1]);
     if (args.size() == 2 && args[0] == "--demo-unpacked") return writeDemoUnpacked(args[1]);
+    if (args.size() == 2 && args[0] == "--demo-bluewave") {
+        std::error_code ec;
+        std::filesystem::create_directories(args[1], ec);
+        std::string path = args[1] + "/KNEST.MO1";
+        return ks::builder::demoBlueWavePacket().writePacket(path) ? 0 : failed(path);
+    }
     if (args.size() == 4 && args[0] == "--generate")
         return writeGenerated(args[1], args[2], args[3]);
     return usage();
