@@ -56,6 +56,11 @@ std::string bodyLines(std::string_view body, int leftMargin) {
             s = k + 1;
         }
     }
+    // Some doors end the last line without a line end: its text is kept; the
+    // space padding of the last block alone is not a line.
+    std::string_view rest = body.substr(std::min(s, body.size()));
+    std::size_t end = rest.find_last_not_of(' ');
+    if (end != std::string_view::npos) appendBroken(out, rest.substr(0, end + 1));
     return out;
 }
 

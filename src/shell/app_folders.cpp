@@ -93,9 +93,16 @@ void App::pickCommand(PickMode mode) {
         if (!guard.message.empty()) message(std::string(guard.message), Icon::Information);
         return;
     }
+    counts_.pick = packets::buildPickList(mode, pickSources(), pickTargets(), packets::matchName(config_));
+    // Count compares in capitals and the selection does not, so a user name
+    // in another letter case passes the guard and selects nothing: show the
+    // Total list rather than an empty one.
+    if (counts_.pick == 0 && mode == PickMode::Personal) {
+        mode = PickMode::Total;
+        counts_.pick = packets::buildPickList(mode, pickSources(), pickTargets(), packets::matchName(config_));
+    }
     setPickMode(mode);
     setCheckMarks();
-    counts_.pick = packets::buildPickList(mode, pickSources(), pickTargets(), packets::matchName(config_));
     setPickPosition(1);
     auto built = packets::checkBuiltPickList(mode, counts_.pick);
     if (!built.go) {

@@ -34,8 +34,11 @@ const std::string k300 = letters(300);
 INSTANTIATE_TEST_SUITE_P(
     Layout, BodyLines,
     ::testing::Values(
-        BreakCase{"NoLineEndShowsNothing", "no line end at all", 0, ""},
-        BreakCase{"LastLineWithoutEndIsLost", "one\xE3two", 0, "one\r\n"},
+        // Doors that end the last line without a line end keep its text;
+        // the space padding of the last block is no line.
+        BreakCase{"NoLineEndKeepsTheText", "no line end at all", 0, "no line end at all\r\n"},
+        BreakCase{"LastLineWithoutEndIsKept", "one\xE3two", 0, "one\r\ntwo\r\n"},
+        BreakCase{"PaddingAfterTheLastLineEndIsNoLine", "one\xE3     ", 0, "one\r\n"},
         BreakCase{"EmptyLinesStay",
                   "a\xE3\xE3"
                   "b\xE3",

@@ -1,0 +1,72 @@
+// Packets written by other BBS software open in the program: unpacked by our
+// un-archiver into WORK, then opened at start-up as a packet left there.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "archive/archive_io.h"
+#include "platform/memory_edit_box.h"
+#include "shell/app.h"
+#include "support/fake_instance_lock.h"
+#include "support/fake_main_window.h"
+#include "support/fake_programs.h"
+#include "support/fake_ui.h"
+#include "support/temp_dir.h"
+
+namespace ks::test {
+namespace {
+
+struct NoHelp : platform::HelpViewer {
+    bool showIndex(const std::string&) override { return true; }
+};
+
+struct Fixture {
+    const char* path;
+    // The messages the quick index lists: a packet's last message of one or
+    // two blocks is not indexed unless it is the first.
+    int messages;
+};
+
+class FixturePacket : public ::testing::TestWithParam<Fixture> {};
+
+TEST_P(FixturePacket, OpensAndShowsItsMail) {
+    TempDir home;
+    std::filesystem::create_directories(home.file("WORK"));
+    std::string error;
+    auto unpacked = archive::unpackArchive(std::string(KS_FIXTURES_DIR) + "/" + GetParam().path,
+                                           home.file("WORK"), error);
+    ASSERT_TRUE(unpacked.ok()) << error;
+
+    FakeUi ui; // "Erase WORK directory?" is answered No: the packet opens
+    FakeMainWindow window;
+    platform::MemoryEditBox box;
+    FakePrograms programs;
+    platform::FixedClock clock;
+    FakeInstanceLock lock;
+    NoHelp help;
+    shell::App app({ui, window, box, programs, clock, lock, help, {}}, home.path());
+    app.construct();
+    ASSERT_TRUE(app.startup(true));
+
+    EXPECT_EQ(app.config().text(shell::cfg::kFolderFileName), "MESSAGES.DAT");
+    EXPECT_EQ(app.counts().messages, GetParam().messages);
+    for (const auto& m : ui.messages()) {
+        EXPECT_EQ(m.text.find("Seek"), std::string::npos) << m.text;
+        EXPECT_NE(m.icon, platform::Icon::Stop) << m.text;
+    }
+    // A message is shown, its last line too when the door gave it no line end.
+    // (VISION3.QWK's user is "testuser", its mail is to "TestUser".)
+    EXPECT_GT(box.length(), 0);
+    app.shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealPackets, FixturePacket,
+    ::testing::Values(Fixture{"57951+QwkNet/packets/DEMO1.QWK", 1}, Fixture{"57951+QwkNet/packets/MULTICNF.QWK", 2},
+                      Fixture{"57951+QwkNet/packets/ANSI_DEMO.QWK", 1},
+                      Fixture{"ViSiON-3+vision-3-bbs/internal/qwk/testdata/vision3/VISION3.QWK", 1},
+                      Fixture{"ViSiON-3+vision-3-bbs/internal/qwk/testdata/vision3/TESTBBS.QWK", 1}));
+
+} // namespace
+} // namespace ks::test
