@@ -51,16 +51,20 @@ Options parseOptions(const QStringList& args) {
 }
 
 // Ends the run the normal way: an open dialog is cancelled first (its modal
-// loop returns), then the main window closes and the shutdown runs.
+// loop returns), then the main window closes and the shutdown runs. The
+// shutdown may ask again (the reply export when outbox messages wait), so
+// this goes on until the program has ended.
 void endRun(ks::qt::MainWindow& window) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w != &window && w->isVisible() && w->isModal()) {
             w->close();
-            QTimer::singleShot(100, &window, [&window] { endRun(window); });
+            QTimer::singleShot(100, qApp, [&window] { endRun(window); });
             return;
         }
     }
-    window.close();
+    // Armed before the close, whose shutdown may run a modal loop of its own.
+    QTimer::singleShot(200, qApp, [&window] { endRun(window); });
+    if (window.isVisible()) window.close();
 }
 
 void scheduleScreenshot(ks::qt::MainWindow& window, const QString& file) {
