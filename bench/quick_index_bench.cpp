@@ -43,7 +43,7 @@ constexpr unsigned kSeed = 1995;
 
 // The generated messages grouped by conference, in their order otherwise.
 ks::builder::QwkBuilder grouped(const ks::builder::QwkBuilder& packet) {
-    std::vector<ks::builder::MessageSpec> messages = packet.messages();
+    std::vector<ks::builder::SampleMessage> messages = packet.messages();
     std::stable_sort(messages.begin(), messages.end(),
                      [](const auto& a, const auto& b) { return a.conference < b.conference; });
     ks::builder::QwkBuilder out;

@@ -29,12 +29,12 @@ public:
     // One-line input; nullopt when cancelled.
     virtual std::optional<std::string> input(const std::string& caption, const std::string& prompt,
                                              const std::string& initial) = 0;
-    // File dialogs, started from an initial specification such as "/home/ks/*.txt";
+    // File dialogs, started from an initial path or pattern such as "/home/ks/*.txt";
     // they return the chosen path or nullopt.
     virtual std::optional<std::string> openFile(const std::string& caption,
-                                                const std::string& initialSpec) = 0;
+                                                const std::string& initialPath) = 0;
     virtual std::optional<std::string> saveFile(const std::string& caption,
-                                                const std::string& initialSpec) = 0;
+                                                const std::string& initialPath) = 0;
     virtual std::optional<FontRecord> chooseFont(const FontRecord& current) = 0;
     // Runs a dialog from its template modally; returns the ID it ended with
     // (1 OK, 2 Cancel, or the dialog's own).

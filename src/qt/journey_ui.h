@@ -22,11 +22,11 @@ public:
                                      const std::string& initial) override {
         return real_.input(caption, prompt, initial);
     }
-    std::optional<std::string> openFile(const std::string& caption, const std::string& spec) override {
-        return real_.openFile(caption, spec);
+    std::optional<std::string> openFile(const std::string& caption, const std::string& initialPath) override {
+        return real_.openFile(caption, initialPath);
     }
-    std::optional<std::string> saveFile(const std::string& caption, const std::string& spec) override {
-        return real_.saveFile(caption, spec);
+    std::optional<std::string> saveFile(const std::string& caption, const std::string& initialPath) override {
+        return real_.saveFile(caption, initialPath);
     }
     std::optional<platform::FontRecord> chooseFont(const platform::FontRecord& current) override {
         return real_.chooseFont(current);

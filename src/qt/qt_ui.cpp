@@ -68,19 +68,19 @@ std::optional<std::string> chosenPath(const QString& path) {
     return fromQPath(path);
 }
 
-QString startPath(const FileSpec& spec) {
-    if (spec.fileName.isEmpty()) return spec.directory;
-    return spec.directory.isEmpty() ? spec.fileName : spec.directory + '/' + spec.fileName;
+QString startPath(const DialogStart& start) {
+    if (start.fileName.isEmpty()) return start.directory;
+    return start.directory.isEmpty() ? start.fileName : start.directory + '/' + start.fileName;
 }
 
 } // namespace
 
-FileSpec splitFileSpec(const std::string& initialSpec) {
-    const QString spec = toQPath(initialSpec);
-    const qsizetype slash = spec.lastIndexOf(QLatin1Char('/'));
-    FileSpec out;
-    out.directory = slash < 0 ? QString() : spec.left(slash == 0 ? 1 : slash);
-    const QString name = spec.mid(slash + 1);
+DialogStart splitInitialPath(const std::string& initialPath) {
+    const QString path = toQPath(initialPath);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    DialogStart out;
+    out.directory = slash < 0 ? QString() : path.left(slash == 0 ? 1 : slash);
+    const QString name = path.mid(slash + 1);
     if (!hasWildcards(name)) {
         out.fileName = name;
         return out;
@@ -129,17 +129,17 @@ std::optional<std::string> QtUi::input(const std::string& caption, const std::st
 }
 
 std::optional<std::string> QtUi::openFile(const std::string& caption,
-                                          const std::string& initialSpec) {
-    FileSpec spec = splitFileSpec(initialSpec);
-    return chosenPath(QFileDialog::getOpenFileName(parent_, toQString(caption), startPath(spec),
-                                                   spec.nameFilter));
+                                          const std::string& initialPath) {
+    DialogStart start = splitInitialPath(initialPath);
+    return chosenPath(QFileDialog::getOpenFileName(parent_, toQString(caption), startPath(start),
+                                                   start.nameFilter));
 }
 
 std::optional<std::string> QtUi::saveFile(const std::string& caption,
-                                          const std::string& initialSpec) {
-    FileSpec spec = splitFileSpec(initialSpec);
-    return chosenPath(QFileDialog::getSaveFileName(parent_, toQString(caption), startPath(spec),
-                                                   spec.nameFilter));
+                                          const std::string& initialPath) {
+    DialogStart start = splitInitialPath(initialPath);
+    return chosenPath(QFileDialog::getSaveFileName(parent_, toQString(caption), startPath(start),
+                                                   start.nameFilter));
 }
 
 std::optional<platform::FontRecord> QtUi::chooseFont(const platform::FontRecord& current) {

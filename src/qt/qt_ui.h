@@ -10,15 +10,15 @@
 
 namespace ks::qt {
 
-// An initial file spec such as "/home/ks/qwk/*.QWK": the directory to start
+// An initial path such as "/home/ks/qwk/*.QWK": the directory to start
 // in, the name filter when the last part holds wildcards, else the name to
 // offer. Paths are the system's bytes.
-struct FileSpec {
+struct DialogStart {
     QString directory;
     QString nameFilter; // "Files (*.QWK *.qwk)" or empty
     QString fileName;
 };
-FileSpec splitFileSpec(const std::string& initialSpec);
+DialogStart splitInitialPath(const std::string& initialPath);
 
 // The caption of a message box: its own, or the application's name when empty.
 QString messageCaption(const std::string& caption);
@@ -35,9 +35,9 @@ class QtUi : public platform::Ui {
     std::optional<std::string> input(const std::string& caption, const std::string& prompt,
                                      const std::string& initial) override;
     std::optional<std::string> openFile(const std::string& caption,
-                                        const std::string& initialSpec) override;
+                                        const std::string& initialPath) override;
     std::optional<std::string> saveFile(const std::string& caption,
-                                        const std::string& initialSpec) override;
+                                        const std::string& initialPath) override;
     std::optional<platform::FontRecord> chooseFont(const platform::FontRecord& current) override;
     int runDialog(const platform::DialogTemplate& dialogTemplate,
                   platform::DialogLogic& logic) override;

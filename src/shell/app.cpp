@@ -277,12 +277,12 @@ void App::onComboNotice(int id, Notice notice) {
         window.move(id, 2 * l, y, w - 2 * l, kDroppedHeight, true);
 }
 
-std::string App::textFileSpec() const {
+std::string App::textFilePattern() const {
     return core::joinPath(startDirectory_, config_.text(cfg::kTextFileMask));
 }
 
 void App::importText() {
-    auto chosen = services_.ui.openFile("Import Text", textFileSpec());
+    auto chosen = services_.ui.openFile("Import Text", textFilePattern());
     if (!chosen) return;
     services_.editBox.hide();
     if (!loadTextFile(*chosen)) message("\r\nCannot read\r\n" + *chosen, Icon::Stop);
@@ -293,7 +293,7 @@ void App::importText() {
 }
 
 void App::exportText() {
-    auto chosen = services_.ui.saveFile("Export Text", textFileSpec());
+    auto chosen = services_.ui.saveFile("Export Text", textFilePattern());
     if (!chosen) return;
     if (!saveTextBox(*chosen)) message("\r\nCannot write\r\n" + *chosen, Icon::Stop);
 }

@@ -170,7 +170,7 @@ private:
     void exportText();
     void userEditor();
     void runProgram(const std::string& commandLine);
-    std::string textFileSpec() const;
+    std::string textFilePattern() const;
     void reportUnmadeDirectories();
     void checkBbsTag(const packets::HeaderBlock& header);
 

@@ -11,8 +11,8 @@
 namespace ks::bases::test {
 
 // A message with one body line naming it, so each record is recognisable.
-inline builder::MessageSpec message(const std::string& subject, int bodyLines = 1) {
-    builder::MessageSpec m;
+inline builder::SampleMessage message(const std::string& subject, int bodyLines = 1) {
+    builder::SampleMessage m;
     m.subject = subject;
     for (int i = 0; i < bodyLines; ++i)
         m.bodyLines.push_back(subject + " line " + std::to_string(i));
@@ -22,7 +22,7 @@ inline builder::MessageSpec message(const std::string& subject, int bodyLines = 
 // A record whose block count field says `countText` while it holds
 // `realBlocks` blocks.
 inline std::string damagedRecord(const std::string& countText, int realBlocks) {
-    builder::MessageSpec m = message("damaged");
+    builder::SampleMessage m = message("damaged");
     m.rawBody = std::string(static_cast<std::size_t>(realBlocks - 1) * 128, 'x');
     m.blockCountText = countText;
     return builder::messageRecord(m);

@@ -20,7 +20,7 @@ namespace cfg = shell::cfg;
 constexpr std::uint64_t kOffset = 384;
 
 std::string folderWithStatus(char status) {
-    builder::MessageSpec m = test::message("Under test");
+    builder::SampleMessage m = test::message("Under test");
     m.status = status;
     return test::folderFile("DB", {test::record("First"), builder::messageRecord(m)});
 }

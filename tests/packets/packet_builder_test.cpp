@@ -26,7 +26,7 @@ extern char** environ;
 namespace ks::test {
 namespace {
 
-using builder::MessageSpec;
+using builder::SampleMessage;
 using builder::QwkBuilder;
 
 std::vector<std::string> splitCrlf(const std::string& text) {
@@ -109,8 +109,8 @@ class BuilderControlDat : public ::testing::Test {
         b.addConference(0, "Main Board");
         b.addConference(1, "Chat");
         b.addConference(261, "High Numbers");
-        b.addMessage(MessageSpec{});
-        b.addMessage(MessageSpec{});
+        b.addMessage(SampleMessage{});
+        b.addMessage(SampleMessage{});
     }
     QwkBuilder b;
 };
@@ -177,8 +177,8 @@ TEST(BuilderControlDatEmpty, NoConferencesGivesMinusOne) {
 
 // ------------------------------------------------------------ message record
 
-MessageSpec sampleSpec() {
-    MessageSpec m;
+SampleMessage sampleSpec() {
+    SampleMessage m;
     m.status = '+';
     m.number = 4711;
     m.date = "12-31-94";
@@ -226,7 +226,7 @@ TEST(BuilderRecord, HeaderFieldsAtTheirOffsets) {
 }
 
 TEST(BuilderRecord, DefaultsGiveSpacesForPasswordAndReferenceAndAnActiveFlag) {
-    std::string h = builder::headerBlock(MessageSpec{}, 1);
+    std::string h = builder::headerBlock(SampleMessage{}, 1);
     EXPECT_EQ(h.substr(96, 12), std::string(12, ' '));
     EXPECT_EQ(h.substr(108, 8), std::string(8, ' '));
     EXPECT_EQ(h[122], '\xE1');
@@ -257,7 +257,7 @@ TEST(BuilderRecord, BlockCountIsHeaderPlusBodyBlocks) {
         {"159 body blocks", {std::string(159 * 128 - 1, 'y')}, 160},
     };
     for (const auto& c : cases) {
-        MessageSpec m;
+        SampleMessage m;
         m.bodyLines = c.lines;
         std::string r = builder::messageRecord(m);
         EXPECT_EQ(builder::blockCount(m), c.blocks) << c.name;
@@ -267,7 +267,7 @@ TEST(BuilderRecord, BlockCountIsHeaderPlusBodyBlocks) {
 }
 
 TEST(BuilderRecord, DamagedBlockCountTextKeepsTheRealLength) {
-    MessageSpec m;
+    SampleMessage m;
     m.bodyLines = {"text"};
     m.blockCountText = "12ab";
     std::string r = builder::messageRecord(m);
@@ -276,7 +276,7 @@ TEST(BuilderRecord, DamagedBlockCountTextKeepsTheRealLength) {
 }
 
 TEST(BuilderRecord, RawBodyIsWrittenAsItStands) {
-    MessageSpec m;
+    SampleMessage m;
     m.rawBody = std::string("no\0end", 6);
     m.bodyLines = {"ignored"};
     std::string r = builder::messageRecord(m);
@@ -290,9 +290,9 @@ TEST(BuilderRecord, RawBodyIsWrittenAsItStands) {
 
 TEST(BuilderMessagesDat, FirstBlockThenRecordsAtTheReturnedOffsets) {
     QwkBuilder b;
-    MessageSpec one;
+    SampleMessage one;
     one.bodyLines = {std::string(200, 'a')}; // 3 blocks
-    MessageSpec two;
+    SampleMessage two;
     two.number = 2;
     two.bodyLines = {"short"};
     EXPECT_EQ(b.addMessage(one), 128u);
@@ -318,7 +318,7 @@ TEST(BuilderWriteTo, WritesTheLooseFilesIntoANewDirectory) {
     TempDir tmp;
     QwkBuilder b;
     b.addConference(0, "Main");
-    b.addMessage(MessageSpec{});
+    b.addMessage(SampleMessage{});
     b.addTextFile("WELCOME", "Hi\r\n");
     std::string dir = tmp.file("work/sub");
     ASSERT_TRUE(b.writeTo(dir));
@@ -432,7 +432,7 @@ TEST(BuilderWritePacket, HoldsControlMessagesAndTextFilesStampedWithTheCreationT
     QwkBuilder b;
     b.control().created = "02-28-1996,13:14:16";
     b.addConference(0, "Main");
-    b.addMessage(MessageSpec{});
+    b.addMessage(SampleMessage{});
     b.addTextFile("NEWS", "news\r\n");
     ASSERT_TRUE(b.writePacket(tmp.file("TEST.QWK")));
     auto members = parseZip(tmp.read("TEST.QWK"));

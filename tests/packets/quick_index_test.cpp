@@ -18,13 +18,13 @@
 namespace ks::packets {
 namespace {
 
-using builder::MessageSpec;
+using builder::SampleMessage;
 using builder::QwkBuilder;
 using core::StringList;
 using shell::FolderKind;
 
-MessageSpec message(std::string from, std::string to, std::string subject, int bodyBlocks = 1) {
-    MessageSpec m;
+SampleMessage message(std::string from, std::string to, std::string subject, int bodyBlocks = 1) {
+    SampleMessage m;
     m.from = std::move(from);
     m.to = std::move(to);
     m.subject = std::move(subject);
@@ -34,7 +34,7 @@ MessageSpec message(std::string from, std::string to, std::string subject, int b
     return m;
 }
 
-MessageSpec withBlockCount(MessageSpec m, std::string text) {
+SampleMessage withBlockCount(SampleMessage m, std::string text) {
     m.blockCountText = std::move(text);
     return m;
 }
@@ -82,11 +82,11 @@ struct Index {
     }
 };
 
-std::string headerOf(const MessageSpec& m) {
+std::string headerOf(const SampleMessage& m) {
     return builder::headerBlock(m, 2);
 }
 
-std::string lineOf(const MessageSpec& m) {
+std::string lineOf(const SampleMessage& m) {
     std::string h = headerOf(m);
     return indexLine(
         core::ConstByteSpan(reinterpret_cast<const std::uint8_t*>(h.data()), h.size()));
@@ -103,7 +103,7 @@ TEST(IndexLine, MarkerFollowsStatusAndMarkByte) {
         {'-', 'K', "+ "}, {' ', 'K', "+ "}, {'*', 'D', "- "}, {' ', 'D', "- "}, // the mark wins
     };
     for (const auto& c : cases) {
-        MessageSpec m = message("JOE", "ALL", "Hello");
+        SampleMessage m = message("JOE", "ALL", "Hello");
         m.status = c.status;
         m.password[0] = c.mark;
         EXPECT_EQ(lineOf(m), std::string(c.marker) + "JOE > ALL : Hello")
@@ -122,7 +122,7 @@ TEST(IndexLine, FieldsAreRightTrimmedAndEndAtANul) {
 class ScanTest : public ::testing::Test {
   protected:
     // Writes the messages as a folder file (name record first).
-    std::string folder(const std::vector<MessageSpec>& messages, std::string tail = {}) {
+    std::string folder(const std::vector<SampleMessage>& messages, std::string tail = {}) {
         QwkBuilder b;
         for (const auto& m : messages)
             offsets_.push_back(b.addMessage(m));
@@ -142,9 +142,9 @@ class ScanTest : public ::testing::Test {
 };
 
 TEST_F(ScanTest, BuildsLinesOffsetsAndConferenceRuns) {
-    std::vector<MessageSpec> ms;
+    std::vector<SampleMessage> ms;
     for (int conf : {0, 0, 3, 3, 3, 0}) {
-        MessageSpec m = message("SUE", "ALL", "In " + std::to_string(conf), 1 + conf % 2);
+        SampleMessage m = message("SUE", "ALL", "In " + std::to_string(conf), 1 + conf % 2);
         m.conference = static_cast<std::uint16_t>(conf);
         ms.push_back(m);
     }
@@ -171,7 +171,7 @@ TEST_F(ScanTest, BuildsLinesOffsetsAndConferenceRuns) {
 }
 
 TEST_F(ScanTest, ConferenceMissingFromTheListIsShownByItsNumber) {
-    MessageSpec m = message("SUE", "ALL", "Hi");
+    SampleMessage m = message("SUE", "ALL", "Hi");
     m.conference = 7;
     ASSERT_TRUE(index_.scan(folder({m, m}), FolderKind::Database));
     EXPECT_EQ(index_.runs.items(), std::vector<std::string>{"7 : 2"});
@@ -191,7 +191,7 @@ TEST_F(ScanTest, PacketStopsWithinTheLastTwoBlocks) {
         {{1, 0}, FolderKind::Outbox, 2},
     };
     for (const auto& c : cases) {
-        std::vector<MessageSpec> ms;
+        std::vector<SampleMessage> ms;
         for (int blocks : c.bodyBlocks)
             ms.push_back(message("A", "B", "S", blocks));
         offsets_.clear();
@@ -212,14 +212,14 @@ TEST_F(ScanTest, NothingIsIndexedInAMissingOrTinyFile) {
 }
 
 TEST_F(ScanTest, DamagedRecordsAreSteppedOver) {
-    const MessageSpec a = message("A", "X", "a"), b = message("B", "X", "b"),
+    const SampleMessage a = message("A", "X", "a"), b = message("B", "X", "b"),
                       c = message("C", "X", "c");
-    MessageSpec huge = message("H", "X", "h");
+    SampleMessage huge = message("H", "X", "h");
     huge.bodyLines.clear();
     huge.rawBody = std::string(199 * 128, 'h'); // a real record of 200 blocks
     struct Case {
         const char* name;
-        std::vector<MessageSpec> messages;
+        std::vector<SampleMessage> messages;
         std::string tail;
         std::vector<std::string> subjects;
         int skipped;
@@ -252,11 +252,11 @@ TEST_F(ScanTest, DamagedRecordsAreSteppedOver) {
 TEST_F(ScanTest, BlockCountIsReadAsParseBlockCountReadsIt) {
     // Each record's real length is what parseBlockCount makes of its field, so
     // the scan stays in step only when it reads the field the same way.
-    std::vector<MessageSpec> ms;
+    std::vector<SampleMessage> ms;
     std::vector<std::string> expected;
     for (const char* field :
          {"3     ", "12ab  ", " +3   ", "\t2    ", "2 7   ", "000002", "3\0 9  "}) {
-        MessageSpec m = withBlockCount(message("A", "X", "?", 0), std::string(field, 6));
+        SampleMessage m = withBlockCount(message("A", "X", "?", 0), std::string(field, 6));
         const std::string h = builder::headerBlock(m, 0);
         const int blocks = parseBlockCount(
             core::ConstByteSpan(reinterpret_cast<const std::uint8_t*>(h.data()), h.size()));
@@ -283,7 +283,7 @@ TEST_F(ScanTest, RecordCutByTheEndOfTheFileIsDamaged) {
 }
 
 TEST_F(ScanTest, PacketFillsUserAndSubjectListsFromItsFirstHundredMessages) {
-    std::vector<MessageSpec> ms{message("JOE SMITH", "ALL", "Hello"),
+    std::vector<SampleMessage> ms{message("JOE SMITH", "ALL", "Hello"),
                                 message("JOE", "SUE", "Hello World"), // JOE begins JOE SMITH
                                 message("sue", "BOB", "hello")};
     for (int i = 3; i < 100; ++i)
@@ -297,7 +297,7 @@ TEST_F(ScanTest, PacketFillsUserAndSubjectListsFromItsFirstHundredMessages) {
 }
 
 TEST_F(ScanTest, ProgressIsShownEveryTenthMessage) {
-    std::vector<MessageSpec> ms(25, message("A", "B", "C"));
+    std::vector<SampleMessage> ms(25, message("A", "B", "C"));
     std::string path = folder(ms);
     QuickIndexScan scan(index_.lists(), index_.counts, {index_.confNumbers, index_.confNames},
                         index_.config);
@@ -316,7 +316,7 @@ TEST_F(ScanTest, ProgressIsShownEveryTenthMessage) {
 }
 
 TEST_F(ScanTest, TwitFilterRunsAfterTheScanWhenEnabled) {
-    std::vector<MessageSpec> ms{message("TWIT", "ALL", "x"), message("SUE", "ALL", "y")};
+    std::vector<SampleMessage> ms{message("TWIT", "ALL", "x"), message("SUE", "ALL", "y")};
     std::string path = folder(ms);
     ASSERT_TRUE(index_.scan(path, FolderKind::Database));
     EXPECT_FALSE(index_.twitSaw);

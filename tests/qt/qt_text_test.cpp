@@ -60,7 +60,7 @@ TEST(QtText, PathsKeepTheSystemsBytes) {
 
 TEST(QtUiFileSpec, DirectoryFilterAndName) {
     struct Case {
-        const char* spec;
+        const char* path;
         const char* directory;
         const char* filter;
         const char* name;
@@ -76,8 +76,8 @@ TEST(QtUiFileSpec, DirectoryFilterAndName) {
         {"", "", "", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
-        FileSpec s = splitFileSpec(c.spec);
+        SCOPED_TRACE(c.path);
+        DialogStart s = splitInitialPath(c.path);
         EXPECT_EQ(s.directory, QString::fromUtf8(c.directory));
         EXPECT_EQ(s.nameFilter, QString::fromUtf8(c.filter));
         EXPECT_EQ(s.fileName, QString::fromUtf8(c.name));

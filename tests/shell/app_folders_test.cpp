@@ -28,8 +28,8 @@ struct NoHelp : platform::HelpViewer {
     bool showIndex(const std::string&) override { return true; }
 };
 
-builder::MessageSpec msg(const char* from, const char* to, const char* subject, int conference, char status = ' ') {
-    builder::MessageSpec m;
+builder::SampleMessage msg(const char* from, const char* to, const char* subject, int conference, char status = ' ') {
+    builder::SampleMessage m;
     m.from = from;
     m.to = to;
     m.subject = subject;

@@ -326,7 +326,7 @@ protected:
         info.bbsId = "NODE";
         b.setControl(info);
         b.addConference(0, "Main Board");
-        builder::MessageSpec m;
+        builder::SampleMessage m;
         m.to = "JOHN DOE";
         m.from = "SYSOP";
         m.subject = "Welcome";

@@ -51,14 +51,14 @@ std::optional<std::string> FakeUi::input(const std::string& caption, const std::
 }
 
 std::optional<std::string> FakeUi::openFile(const std::string& caption,
-                                            const std::string& initialSpec) {
-    fileQuestions_.push_back({caption, initialSpec, {}});
+                                            const std::string& initialPath) {
+    fileQuestions_.push_back({caption, initialPath, {}});
     return takeNext(opens_);
 }
 
 std::optional<std::string> FakeUi::saveFile(const std::string& caption,
-                                            const std::string& initialSpec) {
-    fileQuestions_.push_back({caption, initialSpec, {}});
+                                            const std::string& initialPath) {
+    fileQuestions_.push_back({caption, initialPath, {}});
     return takeNext(saves_);
 }
 

@@ -24,7 +24,7 @@ class FakeUi : public platform::Ui {
         platform::Answer answer; // what the fake answered
     };
     struct Question {                // input and file dialogs
-        std::string caption, prompt; // prompt: the input prompt or the initial file spec
+        std::string caption, prompt; // prompt: the input prompt or the initial path
         std::string initial;
     };
     // Drives a dialog after its onInit and returns the ID it ends with (unless
@@ -66,9 +66,9 @@ class FakeUi : public platform::Ui {
     std::optional<std::string> input(const std::string& caption, const std::string& prompt,
                                      const std::string& initial) override;
     std::optional<std::string> openFile(const std::string& caption,
-                                        const std::string& initialSpec) override;
+                                        const std::string& initialPath) override;
     std::optional<std::string> saveFile(const std::string& caption,
-                                        const std::string& initialSpec) override;
+                                        const std::string& initialPath) override;
     std::optional<platform::FontRecord> chooseFont(const platform::FontRecord& current) override;
     int runDialog(const platform::DialogTemplate& dialogTemplate,
                   platform::DialogLogic& logic) override;

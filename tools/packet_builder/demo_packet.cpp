@@ -350,7 +350,7 @@ QwkBuilder demoPacket() {
     b.addConference(1001, "Retro Computing");
     std::uint16_t logical = 1;
     for (auto& d : demoMessages()) {
-        MessageSpec m;
+        SampleMessage m;
         m.status = d.status;
         m.number = d.number;
         m.date = d.date;
@@ -598,7 +598,7 @@ QwkBuilder generatedPacket(int messages, unsigned seed) {
     for (int i = 0; i < messages; ++i) {
         std::size_t conf = dice.below(kConferenceNames.size());
         auto& recent = threads[conf];
-        MessageSpec m;
+        SampleMessage m;
         m.number = 1000 + i;
         m.conference = generatedConferenceNumber(conf);
         m.logicalNumber = static_cast<std::uint16_t>(i + 1);

@@ -14,7 +14,7 @@ using core::Field;
 
 constexpr const char* kProducedBy = "Produced by Kestrelon sample-packet builder";
 
-std::size_t bodyLength(const MessageSpec& m) {
+std::size_t bodyLength(const SampleMessage& m) {
     if (m.rawBody) return m.rawBody->size();
     std::size_t n = 0;
     for (const auto& line : m.bodyLines)
@@ -43,7 +43,7 @@ int digitsAt(const std::string& s, std::size_t pos, std::size_t count) {
 
 } // namespace
 
-std::string bodyBlocks(const MessageSpec& m) {
+std::string bodyBlocks(const SampleMessage& m) {
     if (m.rawBody) return padToBlock(*m.rawBody);
     std::string body;
     body.reserve(bodyLength(m));
@@ -54,11 +54,11 @@ std::string bodyBlocks(const MessageSpec& m) {
     return padToBlock(std::move(body));
 }
 
-int blockCount(const MessageSpec& m) {
+int blockCount(const SampleMessage& m) {
     return 1 + static_cast<int>(wholeBlocks(bodyLength(m)));
 }
 
-std::string headerBlock(const MessageSpec& m, int blocks) {
+std::string headerBlock(const SampleMessage& m, int blocks) {
     using namespace header;
     std::string h(kRecordBlock, ' ');
     core::ByteSpan b{reinterpret_cast<std::uint8_t*>(h.data()), h.size()};
@@ -81,7 +81,7 @@ std::string headerBlock(const MessageSpec& m, int blocks) {
     return h;
 }
 
-std::string messageRecord(const MessageSpec& m) {
+std::string messageRecord(const SampleMessage& m) {
     return headerBlock(m, blockCount(m)) + bodyBlocks(m);
 }
 
@@ -95,7 +95,7 @@ void QwkBuilder::addRawConference(std::string numberLine, std::string nameLine) 
     conferences_.emplace_back(std::move(numberLine), std::move(nameLine));
 }
 
-std::size_t QwkBuilder::addMessage(MessageSpec m) {
+std::size_t QwkBuilder::addMessage(SampleMessage m) {
     std::size_t offset = nextOffset_;
     nextOffset_ += static_cast<std::size_t>(blockCount(m)) * kRecordBlock;
     offsets_.push_back(offset);

@@ -56,7 +56,7 @@ struct ControlInfo {
     std::string goodbyeFile;
 };
 
-struct MessageSpec {
+struct SampleMessage {
     char status = ' ';
     int number = 1;
     std::string date = "03-14-95"; // MM-DD-YY
@@ -81,14 +81,14 @@ struct MessageSpec {
 
 // The body bytes: lines with 0xE3 ends (or the raw body), padded with spaces
 // to whole blocks.
-std::string bodyBlocks(const MessageSpec& m);
+std::string bodyBlocks(const SampleMessage& m);
 // 1 for the header plus the body blocks.
-int blockCount(const MessageSpec& m);
-// The 128-byte header block, with the given block count unless the spec
+int blockCount(const SampleMessage& m);
+// The 128-byte header block, with the given block count unless the message
 // overrides its text.
-std::string headerBlock(const MessageSpec& m, int blocks);
+std::string headerBlock(const SampleMessage& m, int blocks);
 // Header block followed by the body blocks.
-std::string messageRecord(const MessageSpec& m);
+std::string messageRecord(const SampleMessage& m);
 
 class QwkBuilder {
   public:
@@ -107,8 +107,8 @@ class QwkBuilder {
     }
 
     // Returns the byte offset of the message's header in MESSAGES.DAT.
-    std::size_t addMessage(MessageSpec m);
-    const std::vector<MessageSpec>& messages() const { return messages_; }
+    std::size_t addMessage(SampleMessage m);
+    const std::vector<SampleMessage>& messages() const { return messages_; }
     std::size_t headerOffset(std::size_t index) const { return offsets_.at(index); }
 
     // A text file of the packet (welcome, news, bulletins ...), a bare name.
@@ -133,7 +133,7 @@ class QwkBuilder {
   private:
     ControlInfo control_;
     std::vector<std::pair<std::string, std::string>> conferences_;
-    std::vector<MessageSpec> messages_;
+    std::vector<SampleMessage> messages_;
     std::vector<std::size_t> offsets_;
     std::size_t nextOffset_ = kRecordBlock;
     std::vector<ZipMember> textFiles_;
