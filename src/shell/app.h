@@ -206,7 +206,12 @@ private:
     bool loadCurrentIndexFile();
     void clearMessageArea();
     void deleteOutboxMessage();
-    int currentRun() const;
+    int currentRun();
+    // Build pick list for a mode into the pick list and its offsets.
+    void buildPick(packets::PickMode mode, int first = 0, int last = 0);
+    // The current database's index file and the pick list built from it
+    // (Total when the mode selects nothing); false when no index file loaded.
+    bool loadIndexFileAndPickList();
     void announceMessage();
     void autoSteal();
     class ComposeHost;

@@ -93,13 +93,13 @@ void App::pickCommand(PickMode mode) {
         if (!guard.message.empty()) message(std::string(guard.message), Icon::Information);
         return;
     }
-    counts_.pick = packets::buildPickList(mode, pickSources(), pickTargets(), packets::matchName(config_));
+    buildPick(mode);
     // Count compares in capitals and the selection does not, so a user name
     // in another letter case passes the guard and selects nothing: show the
     // Total list rather than an empty one.
     if (counts_.pick == 0 && mode == PickMode::Personal) {
         mode = PickMode::Total;
-        counts_.pick = packets::buildPickList(mode, pickSources(), pickTargets(), packets::matchName(config_));
+        buildPick(mode);
     }
     setPickMode(mode);
     setCheckMarks();
@@ -118,8 +118,7 @@ void App::chooseConference(int run, bool keepPosition) {
     runs.select(run);
     auto range = packets::conferenceRange(lists_.runOffsets, lists_.messageOffsets, run);
     setPickMode(PickMode::Conference);
-    counts_.pick = packets::buildPickList(PickMode::Conference, pickSources(), pickTargets(),
-                                          packets::matchName(config_), range.first, range.last);
+    buildPick(PickMode::Conference, range.first, range.last);
     setCheckMarks();
     if (!keepPosition || counts_.pick < pickPosition()) setPickPosition(1);
     if (counts_.pick > 0) loadMessage();
@@ -131,8 +130,21 @@ void App::chooseMessage(int index) {
     loadMessage();
 }
 
-int App::currentRun() const {
-    return const_cast<App*>(this)->services_.window.list(ctl::kConferenceCombo).selected();
+int App::currentRun() { return services_.window.list(ctl::kConferenceCombo).selected(); }
+
+void App::buildPick(PickMode mode, int first, int last) {
+    counts_.pick = packets::buildPickList(mode, pickSources(), pickTargets(), packets::matchName(config_), first, last);
+}
+
+bool App::loadIndexFileAndPickList() {
+    if (config_.folderKind() != FolderKind::Database || !loadCurrentIndexFile()) return false;
+    buildPick(pickMode());
+    if (counts_.pick == 0) {
+        setPickMode(PickMode::Total);
+        buildPick(PickMode::Total);
+    }
+    setCheckMarks();
+    return true;
 }
 
 void App::nextMessage() {
@@ -147,7 +159,7 @@ void App::nextMessage() {
         break;
     case packets::Step::SwitchMode:
         setPickMode(d.mode);
-        counts_.pick = packets::buildPickList(d.mode, pickSources(), pickTargets(), packets::matchName(config_));
+        buildPick(d.mode);
         setPickPosition(1);
         if (counts_.pick > 0) loadMessage();
         break;
@@ -242,15 +254,7 @@ void App::switchFolder() {
     setPickPosition(1);
     if (pickMode() == PickMode::Conference) setPickMode(PickMode::Total);
 
-    if (folder.kind == FolderKind::Database && loadCurrentIndexFile()) {
-        counts_.pick = packets::buildPickList(pickMode(), pickSources(), pickTargets(), packets::matchName(config_));
-        if (counts_.pick == 0) {
-            setPickMode(PickMode::Total);
-            counts_.pick = packets::buildPickList(PickMode::Total, pickSources(), pickTargets(),
-                                                  packets::matchName(config_));
-        }
-        setCheckMarks();
-    } else {
+    if (!loadIndexFileAndPickList()) {
         rebuildLists();
         saveIndexFile();
     }

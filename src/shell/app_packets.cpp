@@ -81,18 +81,7 @@ public:
         app_.config_.setFolderKind(FolderKind::Database);
         app_.config_.setText(cfg::kFolderFileName, bases::databaseFileName(bases::kDefaultDatabaseName));
     }
-    bool loadIndexFileAndPickList() override {
-        if (app_.config_.folderKind() != FolderKind::Database || !app_.loadCurrentIndexFile()) return false;
-        auto& a = app_;
-        a.counts_.pick = packets::buildPickList(a.pickMode(), a.pickSources(), a.pickTargets(), packets::matchName(a.config_));
-        if (a.counts_.pick == 0) {
-            a.setPickMode(packets::PickMode::Total);
-            a.counts_.pick = packets::buildPickList(a.pickMode(), a.pickSources(), a.pickTargets(),
-                                                    packets::matchName(a.config_));
-        }
-        a.setCheckMarks();
-        return true;
-    }
+    bool loadIndexFileAndPickList() override { return app_.loadIndexFileAndPickList(); }
     void saveIndexFile() override { app_.saveIndexFile(); }
     void fillFolderList() override { app_.fillFolderList(); }
     void loadDataFiles() override { app_.readDataFiles(); }
