@@ -161,58 +161,56 @@ Index& indexOf(int messages) {
     if (!slot) {
         slot = std::make_unique<Index>(messages);
         // Search results: every reply, in index order.
-        for (const auto& line : slot->indexLines.items())
+        for (std::string_view line : slot->indexLines)
             if (line.find("Re:") != std::string::npos) slot->searchResults.append(line);
     }
     return *slot;
 }
 
-template <class F> double bestSeconds(F&& f) {
-    double best = 1e9;
-    for (int i = 0; i < 15; ++i) {
-        auto t0 = Clock::now();
+// The fastest of the runs timed.
+class Fastest {
+  public:
+    template <class F> void time(F&& f) {
+        const auto t0 = Clock::now();
         f();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+        best_ = std::min(best_, std::chrono::duration<double>(Clock::now() - t0).count());
     }
-    return best;
-}
+    double seconds() const { return best_; }
 
-double bareSeconds(int messages) {
-    static std::map<int, double> cache;
-    auto it = cache.find(messages);
-    if (it != cache.end()) return it->second;
-    const std::string& path = folders().path(messages);
-    return cache[messages] = bestSeconds([&] { benchmark::DoNotOptimize(bareRead(path)); });
-}
-
-double scanSeconds(int messages) {
-    static std::map<int, double> cache;
-    auto it = cache.find(messages);
-    if (it != cache.end()) return it->second;
-    const std::string& path = folders().path(messages);
-    Index index(messages);
-    return cache[messages] = bestSeconds([&] { index.scan(path); });
-}
+  private:
+    double best_ = 1e9;
+};
 
 // Runs the loop and sets the ratio counters from its own clock. The machine
-// may be shared: each ratio compares the fastest iteration with the fastest
-// of fifteen reference runs (for the After-load update, far below the
-// clock's resolution, the mean).
+// may be shared, so the references run in the same loop, one after each
+// iteration, and each ratio compares the fastest iteration with the fastest
+// reference run. What runs in under a tenth of a millisecond has its
+// references timed after the loop; the After-load update, far below the
+// clock's resolution, is timed by its mean.
 template <class F> void timed(benchmark::State& state, int messages, bool toScan, F&& body) {
-    const double bare = bareSeconds(messages);
-    const double scan = toScan ? scanSeconds(messages) : 0;
-    double fastest = 1e9;
+    const std::string& path = folders().path(messages);
+    std::unique_ptr<Index> scanner;
+    if (toScan) scanner = std::make_unique<Index>(messages);
+    Fastest fastest, bare, scan;
     const auto start = Clock::now();
+    bool interleave = true;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        body();
-        fastest = std::min(fastest, std::chrono::duration<double>(Clock::now() - t0).count());
+        fastest.time(body);
+        interleave = interleave && fastest.seconds() > 1e-4;
+        if (!interleave) continue;
+        bare.time([&] { benchmark::DoNotOptimize(bareRead(path)); });
+        if (scanner) scan.time([&] { scanner->scan(path); });
     }
     const double mean = std::chrono::duration<double>(Clock::now() - start).count() /
                         static_cast<double>(state.iterations());
-    const double each = mean < 1e-5 ? mean : fastest;
-    state.counters["x_bare"] = each / bare;
-    if (toScan) state.counters["x_scan"] = each / scan;
+    const double each = mean < 1e-5 ? mean : fastest.seconds();
+    // Too short to interleave: the references are timed after the loop.
+    for (int i = 0; !interleave && i < 30; ++i) {
+        bare.time([&] { benchmark::DoNotOptimize(bareRead(path)); });
+        if (scanner) scan.time([&] { scanner->scan(path); });
+    }
+    state.counters["x_bare"] = each / bare.seconds();
+    if (toScan) state.counters["x_scan"] = each / scan.seconds();
     state.counters["best_ms"] = each * 1e3;
     state.counters["messages"] = messages;
 }
@@ -278,15 +276,15 @@ void AfterLoad(benchmark::State& state) {
     int position = 0;
     timed(state, messages, false, [&] {
         position = position % count + 1;
-        const std::string& name = index.names.get(position % index.names.count());
+        const std::string_view name = index.names.get(position % index.names.count());
         auto r = ks::packets::afterLoadUpdate({index.pickList, index.pickOffsets, index.indexLines,
                                                index.messageOffsets, index.runs, index.runOffsets},
                                               position, name.substr(0, 26), 0);
         benchmark::DoNotOptimize(r);
         // Unread again for the next round; two more constant-time replaces.
         const int line = position - 1;
-        index.pickList.replace(line, "* " + index.pickList.get(line));
-        index.indexLines.replace(line, "* " + index.indexLines.get(line));
+        index.pickList.replace(line, "* " + std::string(index.pickList.get(line)));
+        index.indexLines.replace(line, "* " + std::string(index.indexLines.get(line)));
     });
 }
 

@@ -26,8 +26,8 @@ void addPairs(std::string& out, const core::StringList& texts, const core::Strin
     const int count = std::min(texts.count(), offsets.count());
     out += std::to_string(count) + "\r\n";
     for (int i = 0; i < count; ++i) {
-        out += oneLine(texts.get(i)) + "\r\n";
-        out += oneLine(offsets.get(i)) + "\r\n";
+        out += oneLine(std::string(texts.get(i))) + "\r\n";
+        out += oneLine(std::string(offsets.get(i))) + "\r\n";
     }
 }
 

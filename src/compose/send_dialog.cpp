@@ -63,7 +63,7 @@ platform::DialogTemplate buildSendTemplate() {
 void selectWithText(DialogHost& host, int id, int index) {
     StringList& list = host.list(id);
     list.select(index);
-    if (index != StringList::kNone) host.setText(id, list.get(index));
+    if (index != StringList::kNone) host.setText(id, std::string(list.get(index)));
 }
 
 void showTagline(Host& main, DialogHost& host) {

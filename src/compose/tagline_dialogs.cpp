@@ -208,7 +208,7 @@ void TaglineManager::selectEntry(DialogHost& host, int index) {
         return;
     }
     list.select(index);
-    host.setText(kList, list.get(index));
+    host.setText(kList, std::string(list.get(index)));
 }
 
 void TaglineManager::selectFileName(DialogHost& host, const std::string& name) {

@@ -2,9 +2,17 @@
 // The ordered string list behind every list box and combo box of the program
 // (shown or hidden). Widgets only mirror it, so order and prefix search are the
 // same in a test as on screen.
+//
+// The quick index keeps a hundred thousand lines in these lists, so the texts
+// live side by side in one buffer and an entry is a place in it: adding an
+// entry allocates nothing once the buffer has grown, and clearing frees
+// nothing. A text seen through get() or the iterators stays valid until the
+// list next changes.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +20,11 @@
 namespace ks::core {
 
 class StringList {
+    struct Entry {
+        std::size_t offset;
+        std::uint32_t size;
+    };
+
 public:
     static constexpr int kNone = -1;
 
@@ -21,11 +34,23 @@ public:
 
     // Add: for a sorted list the entry goes to its alphabetical place (letter
     // case ignored, after equal entries); for an unsorted one at the end.
-    // Returns the index of the new entry.
-    int add(std::string text);
+    // Returns the index of the new entry. The text may be one of this list's.
+    int add(std::string_view text);
     // Insert at a position (kNone or past the end: at the end); order kept.
-    int insert(int index, std::string text);
-    int append(std::string text) { return insert(kNone, std::move(text)); }
+    int insert(int index, std::string_view text);
+    int append(std::string_view text) { return insert(kNone, text); }
+    // Appends an entry written in place, for the quick index: write(out)
+    // writes at most maxSize bytes from `out` and returns the end of what it
+    // wrote. It must not read this list. Saves building the text apart and
+    // copying it.
+    template <class Write> int appendWritten(std::size_t maxSize, Write&& write) {
+        char* out = room(maxSize);
+        const char* end = write(out);
+        entries_.push_back({used_, static_cast<std::uint32_t>(end - out)});
+        used_ += entries_.back().size;
+        changed(Change::Inserted, count() - 1);
+        return count() - 1;
+    }
     // Returns false when the index is out of range.
     bool remove(int index);
     void clear();
@@ -33,19 +58,67 @@ public:
     // list): a whole list built elsewhere moved in at once, and one entry
     // replaced without moving those after it, as remove and insert would.
     // Replaces every entry by the texts given, in their order (never sorted):
-    // announced as Cleared, then one Inserted per entry, so a mirror stays
-    // right. The selection is cleared.
-    void assign(std::vector<std::string> texts);
+    // announced as Reset, so a mirror copies the list again. The selection is
+    // cleared.
+    void assign(const std::vector<std::string>& texts);
+    void assign(const StringList& other);
+    void assign(StringList&& other);
+    // Every entry replaced by the source's entries at the indexes given, in
+    // their order (an index out of range gives an empty entry); announced as
+    // Reset. For pick lists of a hundred thousand lines taken in any order.
+    void assignPicked(const StringList& source, const std::vector<int>& order);
     // The entry at index replaced in place (order kept, the selection kept):
     // announced as Removed and Inserted at index, then Selected when the entry
     // was the selected one. Returns false when the index is out of range.
-    bool replace(int index, std::string text);
+    bool replace(int index, std::string_view text);
+    // Room for this many entries and text bytes in all, ahead of a long fill.
+    void reserve(std::size_t entries, std::size_t textBytes);
 
-    int count() const { return static_cast<int>(items_.size()); }
-    bool empty() const { return items_.empty(); }
+    int count() const { return static_cast<int>(entries_.size()); }
+    bool empty() const { return entries_.empty(); }
     // The entry at index, or an empty text when out of range.
-    const std::string& get(int index) const;
-    const std::vector<std::string>& items() const { return items_; }
+    std::string_view get(int index) const {
+        if (index < 0 || index >= count()) return {};
+        return view(index);
+    }
+    // A copy of every entry, for small lists and for comparing in tests;
+    // long lists are read through get() or the iterators.
+    std::vector<std::string> items() const;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string_view;
+
+        const_iterator() = default;
+        std::string_view operator*() const { return list_->view(index_); }
+        std::string_view operator[](difference_type n) const { return list_->view(index_ + n); }
+        const_iterator& operator++() { ++index_; return *this; }
+        const_iterator operator++(int) { auto old = *this; ++index_; return old; }
+        const_iterator& operator--() { --index_; return *this; }
+        const_iterator operator--(int) { auto old = *this; --index_; return old; }
+        const_iterator& operator+=(difference_type n) { index_ += n; return *this; }
+        const_iterator& operator-=(difference_type n) { index_ -= n; return *this; }
+        friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
+        friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
+        friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
+        friend difference_type operator-(const_iterator a, const_iterator b) {
+            return a.index_ - b.index_;
+        }
+        friend bool operator==(const_iterator a, const_iterator b) { return a.index_ == b.index_; }
+        friend auto operator<=>(const_iterator a, const_iterator b) { return a.index_ <=> b.index_; }
+
+    private:
+        friend class StringList;
+        const_iterator(const StringList* list, difference_type index) : list_(list), index_(index) {}
+        const StringList* list_ = nullptr;
+        difference_type index_ = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, count()}; }
 
     // Select-by-prefix: the first entry after `start` that begins with the
     // prefix (letter case ignored), wrapping round to the front; kNone (or an
@@ -68,10 +141,29 @@ public:
     void setObserver(Observer observer) { observer_ = std::move(observer); }
 
 private:
-    void changed(Change change, int index);
+    std::string_view view(std::ptrdiff_t index) const {
+        const Entry& e = entries_[static_cast<std::size_t>(index)];
+        return {text_.data() + e.offset, e.size};
+    }
+    // Copies the text to the end of the buffer and returns its entry.
+    Entry store(std::string_view text);
+    // Room for `size` more bytes after the texts (the dead texts dropped first
+    // when they outweigh the live ones); returns where they go.
+    char* room(std::size_t size) {
+        if (dead_ == 0 && text_.size() - used_ >= size) return text_.data() + used_;
+        return makeRoom(size);
+    }
+    char* makeRoom(std::size_t size);
+    void compact();
+    void changed(Change change, int index) {
+        if (observer_) observer_(change, index);
+    }
 
     bool sorted_;
-    std::vector<std::string> items_;
+    std::vector<char> text_; // every entry's text, side by side, then room
+    std::size_t used_ = 0;   // bytes of text_ written
+    std::size_t dead_ = 0;   // bytes of removed and replaced texts in them
+    std::vector<Entry> entries_;
     int selected_ = kNone;
     Observer observer_;
 };

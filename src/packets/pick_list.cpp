@@ -89,62 +89,32 @@ std::optional<std::uint64_t> offsetValue(std::string_view text) {
 }
 
 // The first entry not below the value, for offsets in ascending order.
-int lowerBound(const std::vector<std::string>& items, std::uint64_t value) {
-    auto it = std::partition_point(items.begin(), items.end(), [value](const std::string& e) {
+int lowerBound(const StringList& offsets, std::uint64_t value) {
+    auto it = std::partition_point(offsets.begin(), offsets.end(), [value](std::string_view e) {
         auto v = offsetValue(e);
         return v && *v < value;
     });
-    return static_cast<int>(it - items.begin());
+    return static_cast<int>(it - offsets.begin());
 }
 
 // The entry of an offset, or (orNext) the first entry above it.
 int offsetPosition(const StringList& offsets, std::string_view text, bool orNext) {
-    const auto& items = offsets.items();
     auto value = offsetValue(text);
-    int at = value ? lowerBound(items, *value) : offsets.count();
-    if (at < offsets.count() && items[static_cast<std::size_t>(at)] == text) return at;
+    int at = value ? lowerBound(offsets, *value) : offsets.count();
+    if (at < offsets.count() && offsets.get(at) == text) return at;
     // Not in order (an index file edited by hand): look at every entry.
-    auto it = std::find(items.begin(), items.end(), text);
-    if (it != items.end()) return static_cast<int>(it - items.begin());
+    auto it = std::find(offsets.begin(), offsets.end(), text);
+    if (it != offsets.end()) return static_cast<int>(it - offsets.begin());
     return orNext && value ? at : StringList::kNone;
 }
 
-// The pick list in the given order of index lines. The Subject order jumps
-// about the folder: the entries are allocated in list order (so that freeing
-// the list later walks memory in order) and filled in file order (so that the
-// lines are read in order), as copying line by line in list order would wait
-// on memory for nearly every entry.
-void gather(const std::vector<int>& order, PickSources sources, std::vector<std::string>& picked,
-            std::vector<std::string>& offsets) {
-    const auto& lines = sources.indexLines.items();
-    std::vector<int> first(lines.size() + 1, 0);
-    for (int k : order)
-        ++first[static_cast<std::size_t>(k) + 1];
-    for (std::size_t k = 0; k < lines.size(); ++k)
-        first[k + 1] += first[k];
-    std::vector<int> positions(order.size());
-    for (std::size_t p = 0; p < order.size(); ++p)
-        positions[static_cast<std::size_t>(first[static_cast<std::size_t>(order[p])]++)] =
-            static_cast<int>(p);
-    picked.resize(order.size());
-    offsets.resize(order.size());
-    std::vector<std::uint32_t> length(lines.size()); // small enough to stay in cache
-    for (std::size_t k = 0; k < lines.size(); ++k)
-        length[k] = static_cast<std::uint32_t>(lines[k].size());
-    for (std::size_t p = 0; p < order.size(); ++p)
-        picked[p].reserve(length[static_cast<std::size_t>(order[p])]);
-    std::size_t next = 0;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        // first[k] is now where line k + 1's positions begin.
-        for (; next < static_cast<std::size_t>(first[k]); ++next) {
-            const auto p = static_cast<std::size_t>(positions[next]);
-            picked[p] = lines[k];
-            offsets[p] = sources.messageOffsets.get(static_cast<int>(k));
-        }
-    }
+// The pick list of the given index lines, in their order.
+void gather(const std::vector<int>& order, PickSources sources, PickTargets targets) {
+    targets.pickList.assignPicked(sources.indexLines, order);
+    targets.pickOffsets.assignPicked(sources.messageOffsets, order);
 }
 
-std::string withoutMarker(const std::string& entry) {
+std::string withoutMarker(std::string_view entry) {
     std::string text = core::cut(entry, kListTextWidth);
     return text.substr(std::min<std::size_t>(2, text.size()));
 }
@@ -171,7 +141,7 @@ void countMail(const StringList& indexLines, std::string_view userName, IndexCou
     const std::string user = core::toUpper(userName);
     std::string capitals;
     counts.personal = counts.toAll = 0;
-    for (const auto& line : indexLines.items()) {
+    for (std::string_view line : indexLines) {
         auto text = addressed(line);
         if (!text) continue;
         capitals.assign(*text);
@@ -186,33 +156,24 @@ void countMail(const StringList& indexLines, std::string_view userName, IndexCou
 
 int buildPickList(PickMode mode, PickSources sources, PickTargets targets,
                   std::string_view userName, int first, int last) {
-    const auto& lines = sources.indexLines.items();
-    std::vector<std::string> picked, offsets;
-    auto take = [&](int k) {
-        picked.push_back(lines[static_cast<std::size_t>(k)]);
-        offsets.push_back(sources.messageOffsets.get(k));
-    };
-    if (mode == PickMode::Search) {
-        const auto& results = sources.searchResults.items();
-        auto found = searchSelection(results, lines);
-        picked = results;
-        offsets.reserve(found.size());
-        for (int k : found)
-            offsets.push_back(sources.messageOffsets.get(k));
+    if (mode == PickMode::Total) {
+        targets.pickList.assign(sources.indexLines);
+        targets.pickOffsets.assign(sources.messageOffsets);
+    } else if (mode == PickMode::Search) {
+        // The results themselves, each with the offset of the line found for it.
+        targets.pickList.assign(sources.searchResults);
+        targets.pickOffsets.assignPicked(sources.messageOffsets,
+                                         searchSelection(sources.searchResults, sources.indexLines));
     } else if (mode == PickMode::Subject) {
-        gather(subjectSelection(lines, sources.messageOffsets), sources, picked, offsets);
+        gather(subjectSelection(sources.indexLines, sources.messageOffsets), sources, targets);
     } else {
-        if (mode == PickMode::Total) {
-            picked.reserve(lines.size());
-            offsets.reserve(lines.size());
-        }
-        for (int k = 0; k < static_cast<int>(lines.size()); ++k)
-            if (takes(mode, lines[static_cast<std::size_t>(k)], k, userName, first, last)) take(k);
+        std::vector<int> order;
+        for (int k = 0; k < sources.indexLines.count(); ++k)
+            if (takes(mode, sources.indexLines.get(k), k, userName, first, last))
+                order.push_back(k);
+        gather(order, sources, targets);
     }
-    const int count = static_cast<int>(picked.size());
-    targets.pickList.assign(std::move(picked));
-    targets.pickOffsets.assign(std::move(offsets));
-    return count;
+    return targets.pickList.count();
 }
 
 RefreshResult refreshPickList(PickMode mode, int position, PickSources sources, PickTargets targets,
@@ -268,12 +229,12 @@ AfterLoadResult afterLoadUpdate(AfterLoadLists lists, int position, std::string_
                                 std::uint64_t messageOffset) {
     const int at = position - 1;
     lists.pickList.select(at);
-    const std::string& entry = lists.pickList.get(at);
+    const std::string_view entry = lists.pickList.get(at);
     if (!entry.empty() && entry.front() == '*') {
         lists.pickList.replace(at, withoutMarker(entry));
         // The file itself was marked by mark read; the index line follows it.
         int line = findOffset(lists.messageOffsets, lists.pickOffsets.get(at));
-        const std::string& indexLine = lists.indexLines.get(line);
+        const std::string_view indexLine = lists.indexLines.get(line);
         if (!indexLine.empty() && indexLine.front() == '*')
             lists.indexLines.replace(line, withoutMarker(indexLine));
     }

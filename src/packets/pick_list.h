@@ -61,14 +61,14 @@ int buildPickList(PickMode mode, PickSources sources, PickTargets targets,
 
 // The index lines the Subject mode takes, in pick-list order: lines grouped by
 // subject, a line listed under every group whose subject it contains.
-std::vector<int> subjectSelection(const std::vector<std::string>& indexLines,
+std::vector<int> subjectSelection(const core::StringList& indexLines,
                                   const core::StringList& messageOffsets);
 // For each search result, the index line whose offset goes with it: the
 // first line that begins with the result, searched from two lines after the
 // previous result's line and wrapping round; a result that no line begins
 // with keeps the previous one's (kNone before the first is found).
-std::vector<int> searchSelection(const std::vector<std::string>& searchResults,
-                                 const std::vector<std::string>& indexLines);
+std::vector<int> searchSelection(const core::StringList& searchResults,
+                                 const core::StringList& indexLines);
 
 // Refresh pick list: Count, build for the mode (Conference takes only index
 // line 0), falling back to Total when empty; the position becomes 1 when the

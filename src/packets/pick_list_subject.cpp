@@ -88,12 +88,12 @@ struct Occurrences {
     }
 };
 
-Occurrences findOccurrences(const SubjectTrie& trie, const std::vector<std::string>& lines) {
+Occurrences findOccurrences(const SubjectTrie& trie, const core::StringList& lines) {
     const int patterns = trie.patterns();
     std::vector<int> seen(static_cast<std::size_t>(patterns), -1);
     std::vector<std::pair<int, int>> pairs; // (pattern, line)
-    for (int k = 0; k < static_cast<int>(lines.size()); ++k) {
-        trie.search(lines[static_cast<std::size_t>(k)], [&](int p) {
+    for (int k = 0; k < lines.count(); ++k) {
+        trie.search(lines.get(k), [&](int p) {
             if (seen[static_cast<std::size_t>(p)] == k) return;
             seen[static_cast<std::size_t>(p)] = k;
             pairs.emplace_back(p, k);
@@ -183,8 +183,8 @@ struct Group {
 
 class SubjectGrouping {
   public:
-    SubjectGrouping(const std::vector<std::string>& lines, const core::StringList& offsets)
-        : lines_(lines), offsets_(offsets), n_(static_cast<int>(lines.size())) {}
+    SubjectGrouping(const core::StringList& lines, const core::StringList& offsets)
+        : lines_(lines), offsets_(offsets), n_(lines.count()) {}
 
     std::vector<int> run() {
         findSubjects();
@@ -205,14 +205,14 @@ class SubjectGrouping {
         hasSubject_.resize(static_cast<std::size_t>(n_));
         bool decimal = true;
         for (int k = 0; k < n_; ++k) {
-            std::string_view line = lines_[static_cast<std::size_t>(k)];
+            std::string_view line = lines_.get(k);
             auto colon = line.find(':');
             // A line without ':' (an index file edited by hand) starts no group.
             hasSubject_[static_cast<std::size_t>(k)] = colon != std::string_view::npos;
             if (colon != std::string_view::npos)
                 subjects_[static_cast<std::size_t>(k)] =
                     line.substr(std::min(colon + 2, line.size()));
-            const std::string& offset = offsets_.get(k);
+            const std::string_view offset = offsets_.get(k);
             decimal = decimal && std::all_of(offset.begin(), offset.end(),
                                              [](char c) { return c >= '0' && c <= '9'; });
         }
@@ -290,7 +290,7 @@ class SubjectGrouping {
             f(*k);
     }
 
-    const std::vector<std::string>& lines_;
+    const core::StringList& lines_;
     const core::StringList& offsets_;
     const int n_;
     std::vector<std::string_view> subjects_;
@@ -306,7 +306,7 @@ class SubjectGrouping {
 
 } // namespace
 
-std::vector<int> subjectSelection(const std::vector<std::string>& indexLines,
+std::vector<int> subjectSelection(const core::StringList& indexLines,
                                   const core::StringList& messageOffsets) {
     return SubjectGrouping(indexLines, messageOffsets).run();
 }

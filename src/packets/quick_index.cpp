@@ -1,5 +1,8 @@
 #include "packets/quick_index.h"
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cstring>
 
 #include "core/files.h"
@@ -22,15 +25,24 @@ std::string_view fieldView(core::ConstByteSpan header, core::Field f) {
     return v.substr(0, v.find('\0'));
 }
 
-// core::rightTrim without the copy, for the hot loop: the index line is
-// built in one allocation. Padding is stepped over eight bytes at a time.
+// core::rightTrim without the copy, for the hot loop. Padding is stepped
+// over eight bytes at a time, and the last byte that is not a space is found
+// within its word without a loop.
 std::string_view trimmed(std::string_view text) {
-    if (text.empty()) return text;
     constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
+    constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
     std::size_t end = text.size();
-    for (std::uint64_t word; end >= 8; end -= 8) {
+    for (; end >= 8; end -= 8) {
+        std::uint64_t word;
         std::memcpy(&word, text.data() + end - 8, 8);
-        if (word != kSpaces) break;
+        const std::uint64_t other = word ^ kSpaces; // non-zero bytes: not a space
+        if (other == 0) continue;
+        // The top bit of every non-zero byte.
+        const std::uint64_t marks = (((other & kLow7) + kLow7) | other) & ~kLow7;
+        const int last = std::endian::native == std::endian::little
+                             ? (63 - std::countl_zero(marks)) / 8
+                             : 7 - std::countr_zero(marks) / 8;
+        return text.substr(0, end - 8 + static_cast<std::size_t>(last) + 1);
     }
     while (end > 0 && text[end - 1] == ' ')
         --end;
@@ -56,8 +68,16 @@ int blockCountOf(core::ConstByteSpan header) {
     return static_cast<int>(core::leadingInt(fieldView(header, header::kBlockCount)));
 }
 
-void addUnlisted(core::StringList& list, std::string text) {
-    if (list.findPrefix(text) == core::StringList::kNone) list.add(std::move(text));
+// Digits of the largest offset.
+constexpr std::size_t kMaxDecimal = 20;
+
+void appendDecimal(core::StringList& list, std::uint64_t value) {
+    list.appendWritten(kMaxDecimal,
+                       [value](char* out) { return std::to_chars(out, out + kMaxDecimal, value).ptr; });
+}
+
+void addUnlisted(core::StringList& list, std::string_view text) {
+    if (list.findPrefix(text) == core::StringList::kNone) list.add(text);
 }
 
 } // namespace
@@ -70,21 +90,36 @@ void clearQuickIndex(QuickIndexLists lists, IndexCounts& counts) {
     counts = IndexCounts{};
 }
 
-std::string indexLine(core::ConstByteSpan header) {
+char* writeIndexLine(core::ConstByteSpan header, char* out) {
     const char mark = static_cast<char>(header[header::kMarkByte]);
     const char status = static_cast<char>(header[header::kStatus.offset]);
-    const std::string_view marker = mark == 'K'             ? "+ "
-                                    : mark == 'D'           ? "- "
-                                    : !isReadStatus(status) ? "* "
-                                                            : "";
+    const char marker = mark == 'K' ? '+' : mark == 'D' ? '-' : !isReadStatus(status) ? '*' : 0;
+    if (marker) {
+        *out++ = marker;
+        *out++ = ' ';
+    }
     const bool nul = namesHoldNul(header);
-    const std::string_view from = nameField(header, header::kFrom, nul);
-    const std::string_view to = nameField(header, header::kTo, nul);
-    const std::string_view subject = nameField(header, header::kSubject, nul);
-    std::string line;
-    line.reserve(marker.size() + from.size() + to.size() + subject.size() + 6);
-    line.append(marker).append(from).append(" > ").append(to).append(" : ").append(subject);
-    return line;
+    // Each name is copied at its full width and the end put after its text:
+    // fixed-size copies, cheaper than copying exactly.
+    auto name = [&](core::Field f) {
+        std::memcpy(out, header.data() + f.offset, f.width);
+        out += nameField(header, f, nul).size();
+    };
+    auto separator = [&](const char (&text)[4]) {
+        std::memcpy(out, text, 3);
+        out += 3;
+    };
+    name(header::kFrom);
+    separator(" > ");
+    name(header::kTo);
+    separator(" : ");
+    name(header::kSubject);
+    return out;
+}
+
+std::string indexLine(core::ConstByteSpan header) {
+    char line[kMaxIndexLine];
+    return std::string(line, writeIndexLine(header, line));
 }
 
 int ScanProgress::barWidth(int fullWidth) const {
@@ -211,8 +246,9 @@ void QuickIndexScan::addEntry(core::ConstByteSpan header) {
     else
         closeRun();
     previousConference_ = conference;
-    lists_.indexLines.append(indexLine(header));
-    lists_.messageOffsets.append(std::to_string(position_ - kBlock));
+    lists_.indexLines.appendWritten(kMaxIndexLine,
+                                    [header](char* out) { return writeIndexLine(header, out); });
+    appendDecimal(lists_.messageOffsets, position_ - kBlock);
     if (!packet_ || counts_.messages >= kListedMessages) return;
     addUnlisted(lists_.users, core::rightTrim(fieldView(header, header::kTo)));
     addUnlisted(lists_.users, core::rightTrim(fieldView(header, header::kFrom)));
@@ -221,12 +257,13 @@ void QuickIndexScan::addEntry(core::ConstByteSpan header) {
 
 void QuickIndexScan::closeRun() {
     const std::string& name = runName(previousConference_);
-    const std::string count = std::to_string(runCount_);
-    std::string entry;
-    entry.reserve(name.size() + 3 + count.size());
-    entry.append(name).append(" : ").append(count);
-    int at = lists_.runs.append(std::move(entry));
-    lists_.runOffsets.insert(at, std::to_string(runStart_ - kBlock));
+    const int count = runCount_;
+    lists_.runs.appendWritten(name.size() + 3 + kMaxDecimal, [&](char* out) {
+        out = std::copy(name.begin(), name.end(), out);
+        out = std::copy_n(" : ", 3, out);
+        return std::to_chars(out, out + kMaxDecimal, count).ptr;
+    });
+    appendDecimal(lists_.runOffsets, runStart_ - kBlock);
     runCount_ = 1;
     runStart_ = position_;
 }
@@ -239,7 +276,7 @@ const std::string& QuickIndexScan::runName(int conference) {
     // by the name of whichever conference was looked up before it.
     slot = static_cast<int>(runNames_.size());
     runNames_.push_back(index == core::StringList::kNone ? std::to_string(conference)
-                                                         : conferences_.names.get(index));
+                                                         : std::string(conferences_.names.get(index)));
     return runNames_.back();
 }
 

@@ -46,6 +46,10 @@ void clearQuickIndex(QuickIndexLists lists, IndexCounts& counts);
 // message; then the right-trimmed from, " > ", to, " : ", subject. A NUL ends
 // a field early.
 std::string indexLine(core::ConstByteSpan header);
+// The same line written from `out`, which has room for kMaxIndexLine bytes;
+// returns its end.
+inline constexpr std::size_t kMaxIndexLine = 2 + 25 + 3 + 25 + 3 + 25;
+char* writeIndexLine(core::ConstByteSpan header, char* out);
 
 // Progress dialog PARUSE while the quick index is built.
 inline constexpr std::string_view kScanCaption =
@@ -59,7 +63,7 @@ inline constexpr int kProgressBarWidth = 517;
 // Sound event played for every damaged record.
 inline constexpr int kDamagedRecordSound = 0;
 // The scan reads the folder file sequentially in pieces of this size.
-inline constexpr std::size_t kScanReadSize = std::size_t{1} << 20;
+inline constexpr std::size_t kScanReadSize = std::size_t{1} << 18;
 
 // What the dialog shows: counters 105 and 106 and the bar. It changes only
 // every tenth message and once at the end.

@@ -160,7 +160,7 @@ void ReplyExportDialog::exportSelected(DialogHost& host, Kind kind) {
         return;
     }
     // A REP entry is selected: there is no outbox to take.
-    const std::string entry = outbox.get(outbox.selected());
+    const std::string entry(outbox.get(outbox.selected()));
     const std::string bbsId = baseOf(entry);
     if (outbox.selected() == StringList::kNone || !isPlainBbsId(bbsId)) {
         tell(kNothingToExportText, Icon::Information);
@@ -213,7 +213,7 @@ void ReplyExportDialog::remove(DialogHost& host) {
     if (outbox.selected() == StringList::kNone) {
         int at = rep.selected();
         if (at != StringList::kNone) {
-            const std::string name = rep.get(at);
+            const std::string name(rep.get(at));
             // A file already gone is no error.
             if (bases::isSafeFileName(name)) core::removeFile(core::joinPath(repDir(), name));
             rep.remove(at);
@@ -221,7 +221,7 @@ void ReplyExportDialog::remove(DialogHost& host) {
         }
     } else {
         int at = outbox.selected();
-        const std::string name = outbox.get(at);
+        const std::string name(outbox.get(at));
         if (bases::isSafeFileName(name))
             core::removeFile(core::joinPath(bases::outboxDirectory(ctx_.startDir), name));
         outbox.remove(at);

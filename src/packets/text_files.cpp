@@ -70,7 +70,7 @@ std::string bulletinEntry(const std::string& fileName, const core::StringList& c
     // An empty number would match the first conference of all.
     int at = number.empty() ? core::StringList::kNone : confNumbers.findPrefix(number);
     std::string conference =
-        at != core::StringList::kNone && at < confNames.count() ? confNames.get(at) : number;
+        at != core::StringList::kNone && at < confNames.count() ? std::string(confNames.get(at)) : number;
     return conference + " - Bulletin " + bulletin;
 }
 

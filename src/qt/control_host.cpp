@@ -375,7 +375,7 @@ std::string ControlHost::text(int id) const {
     if (c->tpl.kind == ControlKind::ComboEdit)
         return fromQString(static_cast<QComboBox*>(c->widget)->currentText());
     // A list shows no text of its own: it reads as its selected entry.
-    if (c->list) return c->list->get(c->list->selected());
+    if (c->list) return std::string(c->list->get(c->list->selected()));
     return c->text;
 }
 

@@ -27,7 +27,7 @@ class ManagerTest : public ::testing::Test {
         dialog->init();
         return *dialog;
     }
-    const std::vector<std::string>& entries() { return dialog->list(tm::kList).items(); }
+    std::vector<std::string> entries() { return dialog->list(tm::kList).items(); }
     int selected() { return dialog->list(tm::kList).selected(); }
     std::string total() { return dialog->text(tm::kTotal); }
 };

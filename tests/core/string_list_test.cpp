@@ -66,3 +66,64 @@ TEST(StringList, ObserverSeesEveryChange) {
     EXPECT_EQ(seen, (std::vector<std::pair<C, int>>{{C::Inserted, 0}, {C::Inserted, 0}, {C::Selected, 0},
                                                      {C::Removed, 1}, {C::Cleared, -1}}));
 }
+
+TEST(StringList, EntriesTakenFromTheListItselfAndManyReplacesKeepEveryText) {
+    // Texts share one buffer: adding an entry of the list to the list, and
+    // replacing entries until the buffer is mostly dead and compacted, must
+    // leave every entry as written.
+    StringList list(false);
+    list.append("first entry of the list");
+    for (int i = 0; i < 200; ++i)
+        list.append(list.get(i));
+    list.insert(3, list.get(0).substr(6));
+    EXPECT_EQ(list.get(3), "entry of the list");
+    EXPECT_EQ(list.get(201), "first entry of the list");
+
+    StringList lines(false);
+    std::vector<std::string> want;
+    for (int i = 0; i < 100; ++i) {
+        want.push_back("line " + std::to_string(i));
+        lines.append(want.back());
+    }
+    for (int round = 0; round < 2000; ++round) {
+        const int at = (round * 37) % 100;
+        want[static_cast<std::size_t>(at)] = std::string(500 + round % 7, 'a' + round % 26);
+        lines.replace(at, want[static_cast<std::size_t>(at)]);
+        lines.replace((at + 1) % 100, lines.get((at + 1) % 100)); // itself again
+    }
+    lines.remove(10);
+    want.erase(want.begin() + 10);
+    EXPECT_EQ(lines.items(), want);
+}
+
+TEST(StringList, AssignFromAnotherListCopiesOrTakesItsEntriesAndResets) {
+    StringList source(false), copy(true), taken(true);
+    for (const char* s : {"zulu", "alpha", "mike"})
+        source.append(s);
+    std::vector<StringList::Change> seen;
+    copy.setObserver([&](StringList::Change c, int) { seen.push_back(c); });
+    copy.append("old");
+    copy.select(0);
+    copy.assign(source);
+    EXPECT_EQ(copy.items(), (std::vector<std::string>{"zulu", "alpha", "mike"}));
+    EXPECT_EQ(copy.selected(), StringList::kNone);
+    EXPECT_EQ(seen.back(), StringList::Change::Reset);
+    taken.assign(std::move(source));
+    EXPECT_EQ(taken.items(), (std::vector<std::string>{"zulu", "alpha", "mike"}));
+    EXPECT_TRUE(source.empty());
+}
+
+TEST(StringList, AssignPickedTakesEntriesInAnyOrderWithRepeats) {
+    StringList lines(false);
+    for (const char* s : {"zero", "one", "", "three", "four"})
+        lines.append(s);
+    StringList pick(true);
+    pick.append("old");
+    pick.select(0);
+    pick.assignPicked(lines, {4, 1, 4, 2, 0, -1, 9, 3});
+    EXPECT_EQ(pick.items(),
+              (std::vector<std::string>{"four", "one", "four", "", "zero", "", "", "three"}));
+    EXPECT_EQ(pick.selected(), StringList::kNone);
+    lines.assignPicked(lines, {3, 3, 0});
+    EXPECT_EQ(lines.items(), (std::vector<std::string>{"three", "three", "zero"}));
+}

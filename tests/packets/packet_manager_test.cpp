@@ -89,8 +89,8 @@ class PacketManager : public ::testing::Test {
         host = std::make_unique<FakeDialogHost>(packets::packetManagerTemplate(), *logic);
         host->init();
     }
-    const Entries& entries() { return host->list(D::kList).items(); }
-    std::string selected() { return host->list(D::kList).get(host->list(D::kList).selected()); }
+    Entries entries() { return host->list(D::kList).items(); }
+    std::string selected() { return std::string(host->list(D::kList).get(host->list(D::kList).selected())); }
     int indexOf(const std::string& prefix) { return host->list(D::kList).findPrefix(prefix); }
 
     PacketTree tree;

@@ -74,7 +74,7 @@ class Bulletins : public ::testing::Test {
         host = std::make_unique<FakeDialogHost>(packets::bulletinsTemplate(), *logic);
         host->init();
     }
-    const Entries& entries() { return host->list(BulletinsDialog::kEntries).items(); }
+    Entries entries() { return host->list(BulletinsDialog::kEntries).items(); }
 
     TempDir work;
     Conferences conferences;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "core/string_list.h"
 #include "core/text.h"
 #include "packet_builder/demo_packet.h"
+#include "packets/capitals.h"
 #include "packets/pick_list.h"
 #include "packets/quick_index.h"
 #include "shell/app.h"
@@ -32,7 +35,7 @@ void literalSubject(const StringList& lines, const StringList& offsets, StringLi
     pickOffsets.clear();
     int markers = 0;
     for (int i = 0; i < lines.count(); ++i) {
-        const std::string& line = lines.get(i);
+        const std::string line(lines.get(i));
         auto colon = line.find(':');
         if (colon == std::string::npos) continue;
         const std::string s = line.substr(std::min(colon + 2, line.size()));
@@ -400,6 +403,53 @@ TEST(SearchMode, EqualsTheLiteralRuleOnRandomResults) {
         for (int r = static_cast<int>(rng() % 30); r > 0; --r) {
             std::string s = lines[rng() % lines.size()];
             results.push_back(s.substr(0, rng() % 3 == 0 ? rng() % (s.size() + 1) : s.size()));
+        }
+        Lists l(lines, results);
+        expectSameAsLiteralSearch(l, "round " + std::to_string(round));
+        if (HasFailure()) return;
+    }
+}
+
+TEST(Capitals, EightAtOnceAsOneAtATime) {
+    // Every byte value at every place of the word, beside neighbours that
+    // would carry into it if the bytes were not kept apart.
+    for (int b = 0; b < 256; ++b)
+        for (int place = 0; place < 8; ++place)
+            for (unsigned char fill : {0x00, 0x7a, 0xff}) {
+                unsigned char bytes[8], want[8];
+                for (int i = 0; i < 8; ++i) {
+                    bytes[i] = i == place ? static_cast<unsigned char>(b) : fill;
+                    want[i] = capitalOf(static_cast<char>(bytes[i]));
+                }
+                std::uint64_t word, expected;
+                std::memcpy(&word, bytes, 8);
+                std::memcpy(&expected, want, 8);
+                ASSERT_EQ(capitalsOf(word), expected) << "byte " << b << " at " << place;
+            }
+}
+
+TEST(SearchMode, EqualsTheLiteralRuleOnLongLinesAndTheirBeginningsInAnyCase) {
+    // Lines of 0 to 170 characters that share long beginnings, and results
+    // that are their beginnings of every length, some in the other case:
+    // every length below, at and past the lengths the lookup treats apart.
+    std::mt19937 rng(11);
+    const std::string stems[] = {"* JOHN DOE > ALL : Re: the meeting", "* JOHN DOE > ALL : Re: ",
+                                 "* Jane Roe > John Doe : hello"};
+    for (int round = 0; round < 60; ++round) {
+        Lines lines;
+        for (int i = 1 + static_cast<int>(rng() % 40); i > 0; --i) {
+            std::string line = stems[rng() % std::size(stems)];
+            for (int pieces = static_cast<int>(rng() % 12); pieces > 0; --pieces)
+                line += rng() % 2 ? " and more" : std::string(rng() % 17, 'x');
+            lines.push_back(line.substr(0, rng() % 4 == 0 ? rng() % (line.size() + 1) : line.size()));
+        }
+        Lines results;
+        for (int r = static_cast<int>(rng() % 40); r > 0; --r) {
+            std::string s = lines[rng() % lines.size()];
+            s = s.substr(0, rng() % 2 ? rng() % (s.size() + 1) : s.size());
+            for (char& c : s)
+                if (rng() % 3 == 0) c = static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c) : std::tolower(c));
+            results.push_back(s);
         }
         Lists l(lines, results);
         expectSameAsLiteralSearch(l, "round " + std::to_string(round));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/string_list.h"
+#include "core/text.h"
 #include "packet_builder/qwk_builder.h"
 #include "packets/message_record.h"
 #include "packets/quick_index.h"
@@ -117,6 +118,19 @@ TEST(IndexLine, FieldsAreRightTrimmedAndEndAtANul) {
     // A subject of spaces right-trims to one space.
     EXPECT_EQ(lineOf(message("JOE", "ALL", "")), "* JOE > ALL :  ");
     EXPECT_EQ(lineOf(message("JOE", "ALL", std::string("Hi\0junk", 7))), "* JOE > ALL : Hi");
+    // Every length of name up to the full field, with inner spaces and a
+    // last character at each place of the padding's eight-byte steps.
+    for (std::size_t n = 1; n <= 25; ++n) {
+        std::string name;
+        for (std::size_t k = 0; k < n; ++k)
+            name += k % 3 == 2 ? ' ' : static_cast<char>('A' + k);
+        if (name.back() == ' ') name.back() = '!';
+        std::string subject = name.substr(0, n / 2) + std::string(n - n / 2, ' ') + "x";
+        subject.resize(std::min<std::size_t>(subject.size(), 25));
+        EXPECT_EQ(lineOf(message(name, name, subject)),
+                  "* " + name + " > " + name + " : " + core::rightTrim(subject))
+            << n;
+    }
 }
 
 class ScanTest : public ::testing::Test {

@@ -192,7 +192,7 @@ std::string FakeDialogHost::text(int id) const {
     ControlKind k = c.tpl.kind;
     // A list shows no text of its own: it reads as its selected entry.
     if (k == ControlKind::ListBox || k == ControlKind::ComboBox)
-        return c.list->get(c.list->selected());
+        return std::string(c.list->get(c.list->selected()));
     return c.text;
 }
 
