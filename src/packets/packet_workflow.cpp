@@ -336,7 +336,12 @@ void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, Packe
     ops.fillFolderList();
     ops.loadDataFiles();
     // Opened again without unpacking; the packet path stays "No packet opened.".
-    if (inWork) processPacket(state, ctx, ops);
+    // The packet is shown even when a database was the folder last time, as
+    // when a packet arrives.
+    if (inWork) {
+        ops.makeInboxCurrent();
+        processPacket(state, ctx, ops);
+    }
 
     refreshPresenceFlags(state, dirs);
     if (state.presence.repliesWaiting || state.presence.outboxWaiting) ops.openReplyExport();

@@ -280,7 +280,7 @@ void ControlHost::mirror(Control& c, core::StringList::Change change, int index)
     QStringList all;
     if (change == Change::Reset) {
         all.reserve(c.list->count());
-        for (const auto& item : c.list->items()) all.append(toQString(item));
+        for (std::string_view item : *c.list) all.append(toQString(item));
     }
     if (auto* w = qobject_cast<QListWidget*>(c.widget)) {
         if (change == Change::Reset) w->clear(), w->addItems(all);

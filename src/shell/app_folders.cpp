@@ -2,6 +2,8 @@
 // them: building the index in the progress dialog, the pick-list commands,
 // stepping through messages, the folder and conference lists.
 
+#include <chrono>
+
 #include "bases/database_list.h"
 #include "bases/folder_files.h"
 #include "bases/index_file.h"
@@ -12,6 +14,8 @@
 #include "packets/progress_dialog.h"
 #include "shell/app.h"
 
+#include <chrono>
+
 namespace ks::shell {
 
 using packets::PickMode;
@@ -19,18 +23,27 @@ using platform::Icon;
 
 namespace {
 
-// The scan as a task of the progress dialog: ten records a slice, so the
-// counters change every tenth message as they should.
+// The scan as a task of the progress dialog. A slice runs for about a
+// sixtieth of a second, so the dialog repaints smoothly without a repaint
+// per handful of messages (which made a large packet take many seconds);
+// the counters it shows still change every tenth message.
 class ScanTask : public packets::ProgressTask {
 public:
     explicit ScanTask(packets::QuickIndexScan& scan) : scan_(scan) {}
-    bool step() override { return scan_.step(10); }
+    bool step() override {
+        using Clock = std::chrono::steady_clock;
+        const auto end = Clock::now() + std::chrono::milliseconds(16);
+        while (scan_.step(kRecordsBetweenClockReads))
+            if (Clock::now() >= end) return true;
+        return false;
+    }
     std::uint64_t done() const override { return scan_.shown().position; }
     std::uint64_t total() const override { return scan_.shown().fileSize; }
     long firstCount() const override { return scan_.shown().messages; }
     long secondCount() const override { return scan_.shown().skipped; }
 
 private:
+    static constexpr int kRecordsBetweenClockReads = 250;
     packets::QuickIndexScan& scan_;
 };
 

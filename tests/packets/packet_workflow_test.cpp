@@ -661,7 +661,7 @@ TEST_F(Workflow, StartupAsksAboutAPacketLeftInWorkAndReopensItOnNo) {
     EXPECT_TRUE(tree.exists("WORK/CONTROL.DAT"));
     Calls expected = {"showWindow",  "clearLineMarks", "blankBody",
                       "seedRandom",  "readSoundMap",   "readBbsInformation",
-                      "showWelcome", "fillFolderList", "loadDataFiles"};
+                      "showWelcome", "fillFolderList", "loadDataFiles", "makeInboxCurrent"};
     expected.insert(expected.end(), kProcessCalls.begin(), kProcessCalls.end());
     expected.push_back("loadMessage");
     EXPECT_EQ(ops.calls, expected);
