@@ -11,6 +11,7 @@
 #include "core/files.h"
 #include "core/text.h"
 #include "display/announce.h"
+#include "packets/pick_list_setup.h"
 #include "packets/progress_dialog.h"
 #include "shell/app.h"
 
@@ -298,6 +299,11 @@ void App::bindFolderCommands() {
         PickMode mode = m.mode;
         commands_.bind(m.id, [this, mode] { pickCommand(mode); });
     }
+    // Custom List: its dialog has no settings behind it, and the item stays grayed.
+    commands_.bind(cmd::kPickCustom, [this] {
+        platform::DialogLogic setup;
+        services_.ui.runDialog(packets::pickListSetupTemplate(), setup);
+    });
     // Ctrl+C: the conference pick list of the run chosen in the conference list.
     commands_.bind(cmd::kPickConference, [this] {
         int run = currentRun();

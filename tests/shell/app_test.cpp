@@ -317,6 +317,29 @@ TEST_F(AppTest, CommandsWithoutAnActionYetAreNotAvailable) {
     EXPECT_EQ(ui.messages().size(), before);
 }
 
+TEST_F(AppTest, CustomListShowsItsSetupDialogWhichChangesNothing) {
+    start();
+    const std::vector<std::uint8_t> before(app->config().bytes().begin(), app->config().bytes().end());
+    ui.onDialog("PICKLIST", [](FakeDialogHost& host, platform::DialogLogic&) {
+        host.press(102);
+        host.press(105);
+        host.type(107, "SYSOP");
+        host.press(1);
+        return 0;
+    });
+    app->onMenuCommand(shell::cmd::kPickCustom);
+    ASSERT_EQ(ui.dialogsRun(), std::vector<std::string>{"PICKLIST"});
+    const FakeDialogHost& d = *ui.lastDialog();
+    EXPECT_EQ(d.caption(), "Setup Picklist");
+    EXPECT_EQ((std::vector<std::string>{d.text(102), d.text(103), d.text(104), d.text(105)}),
+              (std::vector<std::string>{"Personal Mail", "Mail to All", "Other Mail", "User Defined"}));
+    EXPECT_TRUE(d.ended());
+    EXPECT_EQ(d.result(), 1);
+    EXPECT_EQ(std::vector<std::uint8_t>(app->config().bytes().begin(), app->config().bytes().end()), before);
+    // The menu item stays grayed.
+    EXPECT_FALSE(app->commandAvailable(shell::cmd::kPickCustom));
+}
+
 class LoadMessageTest : public AppTest {
 protected:
     void SetUp() override {
