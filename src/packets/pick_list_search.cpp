@@ -137,6 +137,10 @@ class PrefixIndex {
     std::size_t slotOf(std::uint64_t hash) const {
         return static_cast<std::size_t>((hash * 0xC2B2AE3D27D4EB4Full) >> 32) & (slots_.size() - 1);
     }
+    // The table is larger than the cache: a slot is asked for this many
+    // look-ups ahead, so that its memory arrives while those are done.
+    static constexpr std::size_t kLookAhead = 8;
+    void fetchSlot(std::uint64_t hash) const { __builtin_prefetch(&slots_[slotOf(hash)]); }
     bool mayHold(std::uint64_t hash) const {
         const std::size_t bit = filterBit(hash);
         return (filter_[bit / 64] >> (bit % 64)) & 1;
@@ -158,18 +162,28 @@ class PrefixIndex {
         slots_.resize(size);
         filter_.assign((std::size_t{1} << kFilterBits) / 64, 0);
         keyOf_.reserve(static_cast<std::size_t>(results.count()));
+        // The hashes first, so that each key's slot can be fetched ahead.
+        struct Hashes {
+            std::uint64_t whole, head;
+        };
+        std::vector<Hashes> hashes(static_cast<std::size_t>(results.count()));
         for (int r = 0; r < results.count(); ++r) {
             const std::string_view result = results.get(r);
             PrefixHasher hasher(result);
             const std::uint64_t head = result.size() >= kHead ? hasher.hash(kHead) : 0;
-            const std::uint64_t h = hasher.hash(result.size());
+            hashes[static_cast<std::size_t>(r)] = {hasher.hash(result.size()), head};
+        }
+        for (std::size_t r = 0; r < hashes.size(); ++r) {
+            if (r + kLookAhead < hashes.size()) fetchSlot(hashes[r + kLookAhead].whole);
+            const std::string_view result = results.get(static_cast<int>(r));
+            const std::uint64_t h = hashes[r].whole;
             int key = core::StringList::kNone;
             lookUp(h, result, [&key](int k) { key = k; });
             if (key == core::StringList::kNone) {
                 key = static_cast<int>(keyResult_.size());
-                keyResult_.push_back(r);
+                keyResult_.push_back(static_cast<int>(r));
                 place(h, key);
-                addLength(result.size(), head);
+                addLength(result.size(), hashes[r].head);
             }
             keyOf_.push_back(key);
         }
@@ -213,15 +227,21 @@ class PrefixIndex {
     }
 
     void findLines(const core::StringList& lines) {
-        std::vector<std::pair<int, int>> pairs; // (key, line)
+        // The beginnings the filter lets through, in line order; then their
+        // slots, each fetched ahead.
+        struct Candidate {
+            std::uint64_t hash;
+            int line;
+            std::uint32_t length;
+        };
+        std::vector<Candidate> candidates;
         for (int k = 0; k < lines.count(); ++k) {
             const std::string_view text = lines.get(k);
             PrefixHasher hasher(text);
             // Lengths come ascending, each at most the line's.
             auto probe = [&](std::size_t length) {
                 const std::uint64_t h = hasher.hash(length);
-                if (!mayHold(h)) return;
-                lookUp(h, text.substr(0, length), [&](int key) { pairs.emplace_back(key, k); });
+                if (mayHold(h)) candidates.push_back({h, k, static_cast<std::uint32_t>(length)});
             };
             shortLengths_.forEachUpTo(text.size(), probe);
             if (text.size() < kHead) continue;
@@ -230,6 +250,13 @@ class PrefixIndex {
                 if (length > text.size()) break;
                 probe(length);
             }
+        }
+        std::vector<std::pair<int, int>> pairs; // (key, line)
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            if (i + kLookAhead < candidates.size()) fetchSlot(candidates[i + kLookAhead].hash);
+            const Candidate& c = candidates[i];
+            lookUp(c.hash, lines.get(c.line).substr(0, c.length),
+                   [&](int key) { pairs.emplace_back(key, c.line); });
         }
         // Lines per key, ascending (the pairs come in line order).
         const std::size_t keys = keyResult_.size();
