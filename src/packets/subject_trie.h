@@ -162,18 +162,31 @@ class SubjectTrie {
         report_.resize(nodes_.size());
         for (std::size_t n = 0; n < nodes_.size(); ++n)
             report_[n] = nodes_[n].pattern != kNoTrieNode ? static_cast<int>(n) : nodes_[n].output;
+        // A cell holds where the next state's row begins, and whether that
+        // state reports a pattern: one load per character, and no multiply
+        // on the way to the next.
+        for (int& cell : table_) {
+            const auto next = static_cast<std::size_t>(cell);
+            cell = static_cast<int>(next * width) | (report_[next] != kNoTrieNode ? kReports : 0);
+        }
     }
 
     template <class Found> void searchTable(std::string_view text, Found& found) const {
-        std::size_t state = 0;
+        const int* table = table_.data();
+        std::size_t row = 0;
         for (char c : text) {
-            state = static_cast<std::size_t>(
-                table_[state * width_ +
-                       static_cast<std::size_t>(symbol_[static_cast<unsigned char>(c)])]);
-            for (int t = report_[state]; t != kNoTrieNode; t = node(t).output)
+            const int cell =
+                table[row + static_cast<std::size_t>(symbol_[static_cast<unsigned char>(c)])];
+            row = static_cast<std::size_t>(cell & ~kReports);
+            if ((cell & kReports) == 0) continue;
+            for (int t = report_[row / width_]; t != kNoTrieNode; t = node(t).output)
                 found(node(t).pattern);
         }
     }
+    // The flag of a table cell whose state reports a pattern; rows begin
+    // below it (the table has at most kTableCells cells).
+    static constexpr int kReports = 1 << 30;
+    static_assert(kTableCells < kReports);
 
     struct Node {
         int fail = 0;
