@@ -28,6 +28,7 @@
 #include "core/string_list.h"
 #include "core/text.h"
 #include "packet_builder/demo_packet.h"
+#include "packets/current_message.h"
 #include "packets/pick_list.h"
 #include "packets/quick_index.h"
 #include "shell/config.h"
@@ -288,6 +289,25 @@ void AfterLoad(benchmark::State& state) {
     });
 }
 
+// Choose message: the message at a pick-list position read from the folder,
+// through its offset; positions taken all over the folder.
+void ChooseMessage(benchmark::State& state) {
+    const int messages = static_cast<int>(state.range(0));
+    Index& index = indexOf(messages);
+    const std::string& path = folders().path(messages);
+    ks::packets::buildPickList(PickMode::Total, index.sources(),
+                               {index.pickList, index.pickOffsets}, "JOHN DOE");
+    const int count = index.pickOffsets.count();
+    ks::packets::HeaderBlock header{};
+    ks::packets::CurrentMessage message;
+    int position = 0;
+    timed(state, messages, false, [&] {
+        position = (position + 7919) % count;
+        auto r = ks::packets::readMessageAt(path, index.pickOffsets.get(position), header, message);
+        benchmark::DoNotOptimize(r);
+    });
+}
+
 // Switch folder to a database: with its index file the lists are read back
 // and the pick list built; without one the folder is scanned, the pick list
 // built and the index file written.
@@ -349,6 +369,7 @@ BENCHMARK(ScanGrouped)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Count)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildPickList)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(AfterLoad)->Apply(Sizes)->Unit(benchmark::kNanosecond);
+BENCHMARK(ChooseMessage)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SwitchWithIndexFile)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(SwitchWithoutIndexFile)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
