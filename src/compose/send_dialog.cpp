@@ -117,10 +117,10 @@ void SendDialog::onInit(DialogHost& host) {
 
     fillConferences(host);
     StringList& to = host.list(kTo);
-    for (const auto& user : main_.users().items())
+    for (std::string_view user : main_.users())
         if (user.size() > 1) to.add(user);
     to.insert(0, "ALL");
-    for (const auto& subject : main_.subjects().items())
+    for (std::string_view subject : main_.subjects())
         host.list(kSubject).add(subject);
 
     const std::string status = config.text(cfg::kMsgStatus);
@@ -137,7 +137,7 @@ void SendDialog::onInit(DialogHost& host) {
 void SendDialog::fillConferences(DialogHost& host) {
     StringList& list = host.list(kConference);
     list.clear();
-    for (const auto& name : main_.conferenceNames().items())
+    for (std::string_view name : main_.conferenceNames())
         list.add(name);
     if (!list.empty()) list.select(0);
 }

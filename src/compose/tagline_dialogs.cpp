@@ -191,7 +191,7 @@ void TaglineManager::loadFile(DialogHost& host, const std::string& name) {
 }
 
 void TaglineManager::showWhole(DialogHost& host) {
-    host.list(kList).assign(whole_.items());
+    host.list(kList).assign(whole_);
     filtered_ = false;
     showCount(host);
 }
@@ -391,7 +391,7 @@ void TaglineManager::search(DialogHost& host) {
     for (auto& line : readTaglineLines(pathOf(host.text(kFiles))))
         if (containsIgnoreCase(line, wanted)) found.add(std::move(line));
     if (!found.empty()) {
-        host.list(kList).assign(found.items());
+        host.list(kList).assign(std::move(found));
         filtered_ = true;
         showCount(host);
         selectEntry(host, 0);
