@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "core/string_list.h"
-#include "core/text.h"
 #include "packets/capitals.h"
 #include "packets/pick_list.h"
 

@@ -14,6 +14,7 @@
 #include "core/bytes.h"
 #include "core/string_list.h"
 #include "packets/bbs_info.h"
+#include "packets/message_record.h"
 #include "platform/canvas.h"
 #include "shell/config.h"
 
@@ -48,7 +49,8 @@ void clearQuickIndex(QuickIndexLists lists, IndexCounts& counts);
 std::string indexLine(core::ConstByteSpan header);
 // The same line written from `out`, which has room for kMaxIndexLine bytes;
 // returns its end.
-inline constexpr std::size_t kMaxIndexLine = 2 + 25 + 3 + 25 + 3 + 25;
+inline constexpr std::size_t kMaxIndexLine =
+    2 + header::kFrom.width + 3 + header::kTo.width + 3 + header::kSubject.width;
 char* writeIndexLine(core::ConstByteSpan header, char* out);
 
 // Progress dialog PARUSE while the quick index is built.
