@@ -46,7 +46,7 @@ void layOut(benchmark::State& st, Kind kind) {
     const auto original = bench::largestMessage(kind);
     platform::MemoryEditBox box;
     display::DisplayState state;
-    shell::ConfigRecord config;
+    model::ConfigRecord config;
     bool busy = false;
     for (auto _ : st) {
         auto m = original;
@@ -55,7 +55,7 @@ void layOut(benchmark::State& st, Kind kind) {
     }
     st.counters["lines"] = box.lineCount();
     st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations()) *
-                         static_cast<std::int64_t>(packets::kBodyBufferSize));
+                         static_cast<std::int64_t>(formats::kBodyBufferSize));
 }
 
 void paint(benchmark::State& st, Kind kind, bench::ClientSize size) {

@@ -6,9 +6,9 @@
 
 #include "display/display_state.h"
 #include "display/layout.h"
-#include "packets/current_message.h"
+#include "formats/current_message.h"
 #include "platform/memory_edit_box.h"
-#include "shell/config.h"
+#include "model/config.h"
 
 namespace ks::bench {
 
@@ -93,21 +93,21 @@ inline std::string bodyLine(Kind kind, int i) {
 }
 
 // A 20,480-byte body with a tear line and tagline at the end.
-inline packets::CurrentMessage largestMessage(Kind kind) {
+inline formats::CurrentMessage largestMessage(Kind kind) {
     std::string body;
     const std::string tail = std::string("---") + '\xE3' +
                              " * Kestrelon 2.10 * The art of escaping gracefully." + '\xE3';
-    for (int i = 0; body.size() + tail.size() < packets::kBodyBufferSize; ++i) {
+    for (int i = 0; body.size() + tail.size() < formats::kBodyBufferSize; ++i) {
         std::string line = bodyLine(kind, i) + '\xE3';
-        if (body.size() + line.size() + tail.size() > packets::kBodyBufferSize) break;
+        if (body.size() + line.size() + tail.size() > formats::kBodyBufferSize) break;
         body += line;
     }
     body += tail;
-    body.resize(packets::kBodyBufferSize, ' ');
-    packets::CurrentMessage m;
+    body.resize(formats::kBodyBufferSize, ' ');
+    formats::CurrentMessage m;
     std::copy(body.begin(), body.end(), m.body.begin());
     m.bodyLength = body.size();
-    m.blockCount = static_cast<int>(packets::kBodyBufferSize / packets::kHeaderSize) + 1;
+    m.blockCount = static_cast<int>(formats::kBodyBufferSize / formats::kHeaderSize) + 1;
     return m;
 }
 
@@ -115,11 +115,11 @@ inline packets::CurrentMessage largestMessage(Kind kind) {
 struct LaidOut {
     platform::MemoryEditBox box;
     display::DisplayState state;
-    shell::ConfigRecord config;
+    model::ConfigRecord config;
 
     explicit LaidOut(Kind kind) {
-        config.setText(shell::cfg::kMsgTo, "JOHN DOE                 ");
-        config.setByte(shell::cfg::kColourTextView, 1);
+        config.setText(model::cfg::kMsgTo, "JOHN DOE                 ");
+        config.setByte(model::cfg::kColourTextView, 1);
         auto m = largestMessage(kind);
         bool busy = false;
         display::layOutBody(m, config, box, state, busy);

@@ -23,15 +23,15 @@
 #include <system_error>
 #include <vector>
 
-#include "bases/index_file.h"
+#include "folders/index_file.h"
 #include "core/files.h"
 #include "core/string_list.h"
 #include "core/text.h"
 #include "packet_builder/demo_packet.h"
-#include "packets/current_message.h"
+#include "formats/current_message.h"
 #include "packets/pick_list.h"
 #include "packets/quick_index.h"
-#include "shell/config.h"
+#include "model/config.h"
 
 namespace {
 
@@ -132,8 +132,8 @@ struct Index {
     StringList indexLines{true}, messageOffsets{true}, runs{true}, runOffsets{true};
     StringList users{true}, subjects{true}, numbers{true}, names{true};
     StringList searchResults{true}, pickList{true}, pickOffsets{true};
-    ks::packets::IndexCounts counts;
-    ks::shell::ConfigRecord config;
+    ks::formats::IndexCounts counts;
+    ks::model::ConfigRecord config;
 
     explicit Index(int messages) {
         const auto packet = ks::builder::generatedPacket(0, kSeed);
@@ -141,14 +141,14 @@ struct Index {
             numbers.append(number);
             names.append(name + " - " + number);
         }
-        config.setPacketInfo(ks::shell::kUserName, "JOHN DOE");
+        config.setPacketInfo(ks::model::kUserName, "JOHN DOE");
         scan(folders().path(messages));
     }
     void scan(const std::string& path) {
         ks::packets::QuickIndexScan s(
             {indexLines, messageOffsets, runs, runOffsets, users, subjects}, counts,
             {numbers, names}, config);
-        s.start(path, ks::shell::FolderKind::Inbox);
+        s.start(path, ks::model::FolderKind::Inbox);
         while (s.step(1000)) {
         }
         s.finish();
@@ -298,12 +298,12 @@ void ChooseMessage(benchmark::State& state) {
     ks::packets::buildPickList(PickMode::Total, index.sources(),
                                {index.pickList, index.pickOffsets}, "JOHN DOE");
     const int count = index.pickOffsets.count();
-    ks::packets::HeaderBlock header{};
-    ks::packets::CurrentMessage message;
+    ks::formats::HeaderBlock header{};
+    ks::formats::CurrentMessage message;
     int position = 0;
     timed(state, messages, false, [&] {
         position = (position + 7919) % count;
-        auto r = ks::packets::readMessageAt(path, index.pickOffsets.get(position), header, message);
+        auto r = ks::formats::readMessageAt(path, index.pickOffsets.get(position), header, message);
         benchmark::DoNotOptimize(r);
     });
 }
@@ -317,7 +317,7 @@ void clearIndex(Index& index) {
                                  index.counts);
 }
 
-ks::bases::IndexLists indexFileLists(Index& index) {
+ks::folders::IndexLists indexFileLists(Index& index) {
     return {index.runs, index.runOffsets, index.indexLines, index.messageOffsets};
 }
 
@@ -326,11 +326,11 @@ void SwitchWithIndexFile(benchmark::State& state) {
     Index& index = indexOf(messages);
     const std::string dir = fs::path(folders().path(messages)).parent_path().string();
     const std::string db = "SWITCH" + std::to_string(messages) + ".DB";
-    ks::bases::saveIndexFile(dir, db, index.counts, indexFileLists(index));
+    ks::folders::saveIndexFile(dir, db, index.counts, indexFileLists(index));
     Index work(1000);
     timed(state, messages, true, [&] {
         clearIndex(work);
-        ks::bases::loadIndexFile(dir, db, work.counts, indexFileLists(work));
+        ks::folders::loadIndexFile(dir, db, work.counts, indexFileLists(work));
         ks::packets::buildPickList(PickMode::Total, work.sources(), {work.pickList, work.pickOffsets},
                                    "JOHN DOE");
     });
@@ -347,7 +347,7 @@ void SwitchWithoutIndexFile(benchmark::State& state) {
         work.scan(path);
         ks::packets::refreshPickList(PickMode::Total, 1, work.sources(), {work.pickList, work.pickOffsets},
                                      "JOHN DOE", work.counts);
-        ks::bases::saveIndexFile(dir, db, work.counts, indexFileLists(work));
+        ks::folders::saveIndexFile(dir, db, work.counts, indexFileLists(work));
     });
 }
 

@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 #include "core/string_list.h"
-#include "packets/bbs_info.h"
-#include "packets/message_record.h"
-#include "shell/config.h"
+#include "formats/bbs_info.h"
+#include "formats/message_record.h"
+#include "model/config.h"
 
 namespace {
 
@@ -53,22 +53,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(work + "/CONTROL.DAT", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    shell::ConfigRecord record;
+    model::ConfigRecord record;
     record.setDefaults();
     core::StringList numbers(true), names(true);
-    packets::ConferenceLists lists{numbers, names};
-    if (!packets::readControlFile(work, record, lists)) std::abort();
+    formats::ConferenceLists lists{numbers, names};
+    if (!formats::readControlFile(work, record, lists)) std::abort();
     if (numbers.count() != names.count()) std::abort();
-    packets::lookUpConferenceName(0, lists);
+    formats::lookUpConferenceName(0, lists);
 
     std::string start = freshStartDir();
-    std::string id = packets::bbsIdFromPacketId(record.packetInfo(shell::kPacketId));
-    if (id.size() > packets::kMaxBbsIdLength) std::abort();
-    if (packets::saveBbsInformation(start, work, id, record)) {
+    std::string id = formats::bbsIdFromPacketId(record.packetInfo(model::kPacketId));
+    if (id.size() > formats::kMaxBbsIdLength) std::abort();
+    if (formats::saveBbsInformation(start, work, id, record)) {
         std::string readId = id;
-        if (!packets::readBbsInformation(start, readId, record, lists)) std::abort();
+        if (!formats::readBbsInformation(start, readId, record, lists)) std::abort();
         if (numbers.count() != names.count()) std::abort();
-        packets::rewriteBbsInformation(start, packets::deriveNames(id).infoFile, record);
+        formats::rewriteBbsInformation(start, formats::deriveNames(id).infoFile, record);
     }
     return 0;
 }

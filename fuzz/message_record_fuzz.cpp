@@ -12,9 +12,9 @@
 
 #include <unistd.h>
 
-#include "packets/current_message.h"
-#include "packets/message_record.h"
-#include "shell/config.h"
+#include "formats/current_message.h"
+#include "formats/message_record.h"
+#include "model/config.h"
 
 namespace {
 
@@ -35,9 +35,9 @@ const std::string& folderFile() {
     return file.path;
 }
 
-void checkRead(ks::packets::LoadError error, const ks::packets::CurrentMessage& m) {
-    if (error != ks::packets::LoadError::None) return;
-    if (m.bodyLength > ks::packets::kBodyBufferSize - ks::packets::kHeaderSize) std::abort();
+void checkRead(ks::formats::LoadError error, const ks::formats::CurrentMessage& m) {
+    if (error != ks::formats::LoadError::None) return;
+    if (m.bodyLength > ks::formats::kBodyBufferSize - ks::formats::kHeaderSize) std::abort();
     if (m.body[m.bodyLength] != '\0') std::abort();
 }
 
@@ -45,24 +45,24 @@ void checkRead(ks::packets::LoadError error, const ks::packets::CurrentMessage& 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace ks;
-    packets::HeaderBlock header;
+    formats::HeaderBlock header;
     header.fill(' ');
     std::copy_n(data, std::min(size, header.size()), header.begin());
-    packets::parseBlockCount(header);
-    packets::parseConferenceNumber(header);
-    packets::bbsTagOf(header);
-    shell::ConfigRecord record;
-    packets::decodeHeader(header, record);
+    formats::parseBlockCount(header);
+    formats::parseConferenceNumber(header);
+    formats::bbsTagOf(header);
+    model::ConfigRecord record;
+    formats::decodeHeader(header, record);
 
     {
         std::ofstream out(folderFile(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    static packets::CurrentMessage message;
-    packets::HeaderBlock read{};
+    static formats::CurrentMessage message;
+    formats::HeaderBlock read{};
     // The first bytes as offset text too, so odd texts reach the decoder.
     std::string own(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 12));
     for (const std::string& offset : {std::string("0"), std::string("128"), own})
-        checkRead(packets::readMessageAt(folderFile(), offset, read, message), message);
+        checkRead(formats::readMessageAt(folderFile(), offset, read, message), message);
     return 0;
 }

@@ -14,7 +14,7 @@
 #include "platform/help_viewer.h"
 #include "platform/programs.h"
 #include "platform/ui.h"
-#include "shell/config.h"
+#include "model/config.h"
 
 namespace ks::compose {
 
@@ -47,7 +47,7 @@ class Host {
 
     // Services.
     virtual platform::EditBox& editBox() = 0;
-    virtual shell::ConfigRecord& config() = 0;
+    virtual model::ConfigRecord& config() = 0;
     virtual platform::Ui& ui() = 0;
     virtual platform::HelpViewer& helpViewer() = 0;
     virtual platform::Programs& programs() = 0;

@@ -4,7 +4,7 @@
 
 namespace ks::compose {
 
-namespace cfg = shell::cfg;
+namespace cfg = model::cfg;
 using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
@@ -16,16 +16,16 @@ void insertAt(platform::EditBox& box, int position, const std::string& text) {
     box.replaceSelection(text);
 }
 
-bool colourTextView(const shell::ConfigRecord& config) {
+bool colourTextView(const model::ConfigRecord& config) {
     return config.byte(cfg::kColourTextView) == 1;
 }
 
-std::string leftMargin(const shell::ConfigRecord& config) {
+std::string leftMargin(const model::ConfigRecord& config) {
     return std::string(config.byte(cfg::kLeftMargin), ' ');
 }
 
-std::string userName(const shell::ConfigRecord& config) {
-    return config.packetInfo(shell::kUserName);
+std::string userName(const model::ConfigRecord& config) {
+    return config.packetInfo(model::kUserName);
 }
 
 // Collects the quote into the box; false when nothing was marked or selected.
@@ -86,7 +86,7 @@ void prefixQuote(platform::EditBox& box, std::string_view from, char separator, 
     if (quoteBox) insertAt(box, kEndOfText, std::string(kQuoteBoxRuler));
 }
 
-bool startNew(platform::EditBox& box, shell::ConfigRecord& config, platform::Ui& ui) {
+bool startNew(platform::EditBox& box, model::ConfigRecord& config, platform::Ui& ui) {
     if (tell(ui, kEraseQuestion, Icon::Question, Buttons::YesNo) != Answer::Yes) return false;
     box.setText("");
     box.replaceSelection(leftMargin(config));
@@ -97,7 +97,7 @@ bool startNew(platform::EditBox& box, shell::ConfigRecord& config, platform::Ui&
     return true;
 }
 
-bool startReply(platform::EditBox& box, shell::ConfigRecord& config, platform::Ui& ui,
+bool startReply(platform::EditBox& box, model::ConfigRecord& config, platform::Ui& ui,
                 const std::vector<bool>& marks) {
     const bool colourView = colourTextView(config);
     if (!takeQuote(box, colourView, marks) &&

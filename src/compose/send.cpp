@@ -1,7 +1,7 @@
 #include "compose/send.h"
 
-#include "bases/folder_files.h"
-#include "bases/message_append.h"
+#include "folders/folder_files.h"
+#include "folders/message_append.h"
 #include "compose/signatures.h"
 #include "compose/taglines.h"
 #include "core/files.h"
@@ -9,7 +9,7 @@
 
 namespace ks::compose {
 
-namespace cfg = shell::cfg;
+namespace cfg = model::cfg;
 using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
@@ -30,10 +30,10 @@ std::string padded(std::string text) {
 }
 
 // Steps 7 and 8 of Send: the status and the three names as the header gets them.
-void setHeaderFields(shell::ConfigRecord& config, bool isPublic) {
+void setHeaderFields(model::ConfigRecord& config, bool isPublic) {
     config.setText(cfg::kMsgStatus, isPublic ? " " : "+");
     config.setText(cfg::kMsgFrom,
-                   padded(core::cut(config.packetInfo(shell::kUserName), kHeaderNameWidth)));
+                   padded(core::cut(config.packetInfo(model::kUserName), kHeaderNameWidth)));
     config.setText(cfg::kMsgTo, padded(config.text(cfg::kMsgTo)));
     config.setText(cfg::kMsgSubject, padded(config.text(cfg::kMsgSubject)));
 }
@@ -47,28 +47,28 @@ bool saveOutbox(Host& host) {
     auto& config = host.config();
     auto& ui = host.ui();
     const std::string bbsId = config.text(cfg::kBbsId);
-    const auto result = bases::saveToOutbox(
-        host.startDirectory(), bbsId, bases::currentMessageFields(config, host.conference()),
-        bases::textBoxLines(host.editBox()), host.clock().now());
+    const auto result = folders::saveToOutbox(
+        host.startDirectory(), bbsId, folders::currentMessageFields(config, host.conference()),
+        folders::textBoxLines(host.editBox()), host.clock().now());
     switch (result) {
-    case bases::AppendResult::Appended:
+    case folders::AppendResult::Appended:
         return true;
-    case bases::AppendResult::InvalidSize:
-        host.playSound(bases::kErrorSound);
-        tell(ui, std::string(bases::kInvalidSizeText), Icon::None);
+    case folders::AppendResult::InvalidSize:
+        host.playSound(folders::kErrorSound);
+        tell(ui, std::string(folders::kInvalidSizeText), Icon::None);
         return true;
-    case bases::AppendResult::NoBbs:
-        tell(ui, std::string(bases::kNoBbsText), Icon::None);
+    case folders::AppendResult::NoBbs:
+        tell(ui, std::string(folders::kNoBbsText), Icon::None);
         return false;
-    case bases::AppendResult::TooLong:
-        tell(ui, std::string(bases::kTooLongText), Icon::Stop);
+    case folders::AppendResult::TooLong:
+        tell(ui, std::string(folders::kTooLongText), Icon::Stop);
         return false;
-    case bases::AppendResult::BadName:
-    case bases::AppendResult::NoFile:
-    case bases::AppendResult::Failed:
+    case folders::AppendResult::BadName:
+    case folders::AppendResult::NoFile:
+    case folders::AppendResult::Failed:
         break;
     }
-    const auto path = bases::outboxFilePath(host.startDirectory(), bbsId);
+    const auto path = folders::outboxFilePath(host.startDirectory(), bbsId);
     tell(ui, "\r\nCannot write\r\n" + path.value_or(bbsId), Icon::Stop);
     return false;
 }

@@ -7,7 +7,7 @@
 
 namespace ks::compose {
 
-namespace cfg = shell::cfg;
+namespace cfg = model::cfg;
 using core::StringList;
 using platform::ControlKind;
 using platform::DialogHost;
@@ -77,8 +77,8 @@ const platform::DialogTemplate& sendTemplate() {
     return t;
 }
 
-const shell::HelpLines& sendHelpLines() {
-    static const shell::HelpLines lines = {
+const model::HelpLines& sendHelpLines() {
+    static const model::HelpLines lines = {
         "This dialog will send the current message to the OUTBOX.",
         "You can change the To: Conference: and Subject: fields",
         "by picking from the drop-down lists, or typing your own.",
@@ -181,7 +181,7 @@ void SendDialog::onCommand(DialogHost& host, int id, Notice notice) {
         showTagline(main_, host);
         break;
     case kHelp:
-        shell::showHelp(main_.ui(), main_.helpViewer(), sendHelpLines());
+        model::showHelp(main_.ui(), main_.helpViewer(), sendHelpLines());
         break;
     case 2:
         host.end(2);

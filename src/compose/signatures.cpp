@@ -1,12 +1,12 @@
 #include "compose/signatures.h"
 
-#include "bases/folder_files.h"
+#include "folders/folder_files.h"
 #include "core/files.h"
 #include "core/text.h"
 
 namespace ks::compose {
 
-namespace cfg = shell::cfg;
+namespace cfg = model::cfg;
 using core::StringList;
 using platform::ControlKind;
 using platform::DialogHost;
@@ -46,12 +46,12 @@ platform::DialogTemplate buildSignatureTemplate() {
 } // namespace
 
 bool appendSignature(platform::EditBox& box, const std::string& startDirectory,
-                     const shell::ConfigRecord& config, platform::Ui& ui,
+                     const model::ConfigRecord& config, platform::Ui& ui,
                      const platform::DateTime& now) {
     const std::string name = config.text(cfg::kSignatureFileName);
     // The name comes from KS.CFG: it must stay a file of the start directory.
     auto path =
-        bases::isSafeFileName(name) ? core::findExisting(startDirectory, name) : std::nullopt;
+        folders::isSafeFileName(name) ? core::findExisting(startDirectory, name) : std::nullopt;
     if (!path || !core::fileExists(*path)) {
         tell(ui, kSignatureNotFound, Icon::Stop);
         return false;
@@ -59,7 +59,7 @@ bool appendSignature(platform::EditBox& box, const std::string& startDirectory,
     std::string text = "\r\n";
     core::LineReader in(*path);
     while (auto line = in.next(kSignatureLineWidth)) {
-        if (!line->empty()) text += shell::expandDateTime(*line, now);
+        if (!line->empty()) text += model::expandDateTime(*line, now);
         text += "\r\n";
     }
     box.setSelection(kEndOfText, kEndOfText);
@@ -83,8 +83,8 @@ const platform::DialogTemplate& signatureTemplate() {
     return t;
 }
 
-const shell::HelpLines& signatureHelpLines() {
-    static const shell::HelpLines lines = {
+const model::HelpLines& signatureHelpLines() {
+    static const model::HelpLines lines = {
         "Select which signature file to append to the end of messages.",
         "For automatic appending to messages, check Enable Signatures.",
         "For manual operation, use the Send button, the menu item",
@@ -120,7 +120,7 @@ void SignatureManager::edit(DialogHost& host) {
     if (list.selected() != StringList::kNone)
         files.push_back(core::joinPath(main_.startDirectory(), list.get(list.selected())));
     auto argv =
-        platform::buildArgv(main_.config().path(shell::kAnsiEditorCommand), files, main_.aliases());
+        platform::buildArgv(main_.config().path(model::kAnsiEditorCommand), files, main_.aliases());
     if (argv.empty() || !main_.programs().start(argv, main_.startDirectory()))
         tell(main_.ui(), kEditorFailed, Icon::Stop);
 }
@@ -143,7 +143,7 @@ void SignatureManager::onCommand(DialogHost& host, int id, Notice notice) {
         host.end(sig::kAppend);
         break;
     case sig::kHelp:
-        shell::showHelp(main_.ui(), main_.helpViewer(), signatureHelpLines());
+        model::showHelp(main_.ui(), main_.helpViewer(), signatureHelpLines());
         break;
     case 1:
         takeSelection(host);

@@ -10,8 +10,8 @@
 #include "platform/dialog.h"
 #include "platform/edit_box.h"
 #include "platform/ui.h"
-#include "shell/config.h"
-#include "shell/help.h"
+#include "model/config.h"
+#include "model/help.h"
 
 namespace ks::compose {
 
@@ -23,7 +23,7 @@ inline constexpr const char* kEditorFailed = "\r\nUser editor failed.";
 // the signature file with its line break, placeholders expanded. False, after
 // the stop-icon message, when the file is missing; the box is then unchanged.
 bool appendSignature(platform::EditBox& box, const std::string& startDirectory,
-                     const shell::ConfigRecord& config, platform::Ui& ui,
+                     const model::ConfigRecord& config, platform::Ui& ui,
                      const platform::DateTime& now);
 // The same under the busy flag, the painted text repainted in the Color Text
 // view: command 419, and the manager's Append.
@@ -36,7 +36,7 @@ constexpr std::size_t kMaxName = 14;
 } // namespace sig
 
 const platform::DialogTemplate& signatureTemplate();
-const shell::HelpLines& signatureHelpLines();
+const model::HelpLines& signatureHelpLines();
 
 class SignatureManager : public platform::DialogLogic {
   public:

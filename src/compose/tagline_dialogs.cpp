@@ -5,11 +5,11 @@
 #include "compose/taglines.h"
 #include "core/files.h"
 #include "core/text.h"
-#include "shell/main_window_layout.h"
+#include "model/application.h"
 
 namespace ks::compose {
 
-namespace cfg = shell::cfg;
+namespace cfg = model::cfg;
 using core::StringList;
 using platform::ControlKind;
 using platform::DialogHost;
@@ -107,8 +107,8 @@ const platform::DialogTemplate& stealTemplate() {
     return t;
 }
 
-const shell::HelpLines& stealHelpLines() {
-    static const shell::HelpLines lines = {
+const model::HelpLines& stealHelpLines() {
+    static const model::HelpLines lines = {
         "To \"steal\" the tagline you see, click on OK.",
         "You may edit or create the tagline before stealing.",
         "To stop seeing this unwanted tagline, click on Ignore button.",
@@ -148,7 +148,7 @@ void StealDialog::onCommand(DialogHost& host, int id, Notice notice) {
         host.end(2);
         break;
     case steal::kHelp:
-        shell::showHelp(main_.ui(), main_.helpViewer(), stealHelpLines());
+        model::showHelp(main_.ui(), main_.helpViewer(), stealHelpLines());
         break;
     default:
         break;
@@ -168,8 +168,8 @@ const platform::DialogTemplate& taglineManagerTemplate() {
     return t;
 }
 
-const shell::HelpLines& taglineManagerHelpLines() {
-    static const shell::HelpLines lines = {
+const model::HelpLines& taglineManagerHelpLines() {
+    static const model::HelpLines lines = {
         "This dialog lets you pick taglines using the drop-down list.",
         "You can create new tags and edit old ones.",
         "The pushbuttons on left pick the mode to use when sending.",
@@ -285,7 +285,7 @@ void TaglineManager::onCommand(DialogHost& host, int id, Notice notice) {
         search(host);
         break;
     case kHelp:
-        shell::showHelp(main_.ui(), main_.helpViewer(), taglineManagerHelpLines());
+        model::showHelp(main_.ui(), main_.helpViewer(), taglineManagerHelpLines());
         break;
     case 1:
         ok(host);
@@ -380,7 +380,7 @@ void TaglineManager::step(DialogHost& host, int by) {
 }
 
 void TaglineManager::search(DialogHost& host) {
-    auto text = main_.ui().input(shell::kApplicationTitle, "Enter search text", "");
+    auto text = main_.ui().input(model::kApplicationTitle, "Enter search text", "");
     if (!text) return;
     const std::string wanted = core::cut(*text, kMaxEntry);
     if (wanted.empty()) {

@@ -8,7 +8,7 @@
 #include "compose/host.h"
 #include "core/string_list.h"
 #include "platform/dialog.h"
-#include "shell/help.h"
+#include "model/help.h"
 
 namespace ks::compose {
 
@@ -19,7 +19,7 @@ constexpr std::size_t kMaxText = 249;
 } // namespace steal
 
 const platform::DialogTemplate& stealTemplate();
-const shell::HelpLines& stealHelpLines();
+const model::HelpLines& stealHelpLines();
 
 enum class StealAnswer { Take, Ignore, Cancel };
 struct StealResult {
@@ -59,7 +59,7 @@ constexpr std::size_t kMaxTagline = 77, kMaxEntry = 255;
 } // namespace tagman
 
 const platform::DialogTemplate& taglineManagerTemplate();
-const shell::HelpLines& taglineManagerHelpLines();
+const model::HelpLines& taglineManagerHelpLines();
 
 // The list shows the taglines of the file chosen in the file list, or the
 // lines of a search. Add, Erase and Import always work on the whole file

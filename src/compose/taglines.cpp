@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "bases/message_append.h"
+#include "folders/message_append.h"
 #include "compose/tagline_dialogs.h"
 #include "core/files.h"
 #include "core/text.h"
 
 namespace ks::compose {
 
-namespace cfg = shell::cfg;
+namespace cfg = model::cfg;
 using platform::Icon;
 
 namespace {
@@ -81,7 +81,7 @@ const std::array<std::string_view, 9>& defaultTaglines() {
     return lines;
 }
 
-std::string taglineFileName(const shell::ConfigRecord& config, int conference) {
+std::string taglineFileName(const model::ConfigRecord& config, int conference) {
     if (!config.flag(cfg::kConferenceTaglines)) return std::string(kGeneralTaglineFile);
     return "KS" + std::to_string(conference) + ".TAG";
 }
@@ -143,7 +143,7 @@ void chooseTagline(Host& host) {
     config.setText(cfg::kCurrentTagline, at < lines.size() ? lines[at] : kTaglineFailed);
 }
 
-std::string taglineLine(const shell::ConfigRecord& config) {
+std::string taglineLine(const model::ConfigRecord& config) {
     const char separator = static_cast<char>(config.byte(cfg::kTaglineSeparator));
     std::string line = " ";
     line += separator;
@@ -154,7 +154,7 @@ std::string taglineLine(const shell::ConfigRecord& config) {
     return line + config.text(cfg::kCurrentTagline);
 }
 
-void appendTaglineLines(platform::EditBox& box, const shell::ConfigRecord& config) {
+void appendTaglineLines(platform::EditBox& box, const model::ConfigRecord& config) {
     const std::string tear(3, static_cast<char>(config.byte(cfg::kTearlineCharacter)));
     box.setSelection(kEndOfText, kEndOfText);
     box.replaceSelection("\r\n" + tear + "\r\n" + taglineLine(config));
@@ -203,7 +203,7 @@ void autoSteal(Host& host) {
     auto& config = host.config();
     if (config.flag(cfg::kAutoGrabOff)) return;
     TaglineState& state = host.taglines();
-    state.stealBuffer = core::rightTrim(stealableTagline(bases::textBoxLines(host.editBox())));
+    state.stealBuffer = core::rightTrim(stealableTagline(folders::textBoxLines(host.editBox())));
     if (state.stealBuffer.size() < kMinStolenLength) return;
     if (isKnownTagline(host, state.stealBuffer)) return;
     bool ignore = false;

@@ -12,7 +12,7 @@
 
 #include "compose/host.h"
 #include "platform/edit_box.h"
-#include "shell/config.h"
+#include "model/config.h"
 
 namespace ks::compose {
 
@@ -39,7 +39,7 @@ enum TaglineMode : int {
 const std::array<std::string_view, 9>& defaultTaglines();
 
 // KS.TAG, or KS<conference>.TAG with Conference Specific on.
-std::string taglineFileName(const shell::ConfigRecord& config, int conference);
+std::string taglineFileName(const model::ConfigRecord& config, int conference);
 // The current tagline file of the start directory. A missing one is created
 // with the defaults, after the stop-icon message naming its path, and the
 // chooser position becomes 0.
@@ -57,10 +57,10 @@ int nextTaglinePosition(int mode, int position, int count, std::mt19937& random)
 void chooseTagline(Host& host);
 
 // " ", separator, " KS 2.10 ", " ", separator, " ", tagline.
-std::string taglineLine(const shell::ConfigRecord& config);
+std::string taglineLine(const model::ConfigRecord& config);
 // Appends the tear line and the tagline line at the end of the box; no line
 // break follows the tagline line.
-void appendTaglineLines(platform::EditBox& box, const shell::ConfigRecord& config);
+void appendTaglineLines(platform::EditBox& box, const model::ConfigRecord& config);
 
 // Whether the text is in the current tagline file or IGNORE.TAG: a line that
 // contains it or that it contains (case counts). An empty text never is.

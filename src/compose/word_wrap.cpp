@@ -7,7 +7,7 @@
 
 namespace ks::compose {
 
-namespace cfg = shell::cfg;
+namespace cfg = model::cfg;
 
 namespace {
 

@@ -6,7 +6,7 @@ namespace ks::display {
 
 namespace {
 
-namespace cfg = shell::cfg;
+namespace cfg = model::cfg;
 constexpr std::uint8_t kTotalMode = 0, kConferenceMode = 4;
 
 // An empty field names nobody.
@@ -17,9 +17,9 @@ bool namedIn(const std::string& field, const std::string& userName) {
 
 } // namespace
 
-std::optional<int> announceMessage(const shell::ConfigRecord& config, int conference,
+std::optional<int> announceMessage(const model::ConfigRecord& config, int conference,
                                    DisplayState& state) {
-    const std::string user = config.packetInfo(shell::kUserName);
+    const std::string user = config.packetInfo(model::kUserName);
     const std::uint8_t mode = config.byte(cfg::kPickListMode);
     const bool laterInTotal = config.i16(cfg::kPickListPosition) != 1 && mode == kTotalMode;
     if (laterInTotal && namedIn(config.text(cfg::kMsgTo), user)) return kMessageToYouSound;

@@ -1,7 +1,7 @@
 #include "display/colors_dialog.h"
 
 #include "platform/canvas.h"
-#include "shell/main_window_layout.h"
+#include "model/application.h"
 
 namespace ks::display {
 
@@ -51,8 +51,8 @@ const platform::DialogTemplate& colorsTemplate() {
     return t;
 }
 
-const shell::HelpLines& colorsHelpLines() {
-    static const shell::HelpLines lines = {
+const model::HelpLines& colorsHelpLines() {
+    static const model::HelpLines lines = {
         "This dialog lets you pick the four colors used to show messages.",
         "Click on background, quote, body or tagline and then the desired color.",
         "Click on OK to view the new color selections you have made.",
@@ -101,7 +101,7 @@ void ColorsDialog::onCommand(platform::DialogHost& host, int id, platform::Notic
     case kDefault:
         state_.colours = kDefaultColours;
         drawSwatches(host);
-        ui_.message("Default colors restored!", shell::kApplicationTitle,
+        ui_.message("Default colors restored!", model::kApplicationTitle,
                     platform::Icon::Information);
         drawSwatches(host);
         break;
@@ -152,7 +152,7 @@ void ColorsDialog::onClose(platform::DialogHost& host, int result) {
     host.stopTimer(kTimer);
 }
 
-bool runColorsDialog(platform::Ui& ui, shell::ConfigRecord& config, DisplayState& state,
+bool runColorsDialog(platform::Ui& ui, model::ConfigRecord& config, DisplayState& state,
                      ShowHelp showHelp) {
     ColorsDialog dialog(config, state, ui, std::move(showHelp));
     return ui.runDialog(colorsTemplate(), dialog) == 1;

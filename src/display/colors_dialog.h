@@ -7,8 +7,8 @@
 #include "display/display_state.h"
 #include "platform/dialog.h"
 #include "platform/ui.h"
-#include "shell/config.h"
-#include "shell/help.h"
+#include "model/config.h"
+#include "model/help.h"
 
 namespace ks::display {
 
@@ -22,14 +22,14 @@ constexpr int kColorsSound = 13;
 } // namespace colors
 
 const platform::DialogTemplate& colorsTemplate();
-const shell::HelpLines& colorsHelpLines();
+const model::HelpLines& colorsHelpLines();
 
 // Shows the help dialog with a dialog's help lines.
-using ShowHelp = std::function<void(const shell::HelpLines&)>;
+using ShowHelp = std::function<void(const model::HelpLines&)>;
 
 class ColorsDialog : public platform::DialogLogic {
   public:
-    ColorsDialog(shell::ConfigRecord& config, DisplayState& state, platform::Ui& ui,
+    ColorsDialog(model::ConfigRecord& config, DisplayState& state, platform::Ui& ui,
                  ShowHelp showHelp)
         : config_(config), state_(state), ui_(ui), showHelp_(std::move(showHelp)) {}
 
@@ -45,7 +45,7 @@ class ColorsDialog : public platform::DialogLogic {
   private:
     void drawSwatches(platform::DialogHost& host) { host.repaint(colors::kSwatches); }
 
-    shell::ConfigRecord& config_;
+    model::ConfigRecord& config_;
     DisplayState& state_;
     platform::Ui& ui_;
     ShowHelp showHelp_;
@@ -60,7 +60,7 @@ void drawSwatches(platform::Canvas& canvas, int c);
 // ended with OK (the caller then loads the current message again when the
 // quick index holds messages). Cancel keeps the picked working colours for
 // the run but not the stored ones.
-bool runColorsDialog(platform::Ui& ui, shell::ConfigRecord& config, DisplayState& state,
+bool runColorsDialog(platform::Ui& ui, model::ConfigRecord& config, DisplayState& state,
                      ShowHelp showHelp);
 
 } // namespace ks::display

@@ -10,7 +10,7 @@
 
 #include "display/palette.h"
 #include "platform/font_record.h"
-#include "shell/config.h"
+#include "model/config.h"
 
 namespace ks::display {
 
@@ -55,8 +55,8 @@ struct Geometry {
     int width = 0, height = 0; // client size
     bool barShown = true;      // the button bar setting is not "None"
 
-    static Geometry of(const shell::ConfigRecord& config, int clientWidth, int clientHeight) {
-        return {clientWidth, clientHeight, config.buttonBar() != shell::ButtonBar::None};
+    static Geometry of(const model::ConfigRecord& config, int clientWidth, int clientHeight) {
+        return {clientWidth, clientHeight, config.buttonBar() != model::ButtonBar::None};
     }
     static constexpr int kTextTop = 59; // the header panel holds rows 0..58
     // The text area is x 0..right(), y 59..bottom().

@@ -1,14 +1,14 @@
 #include "display/header_panel.h"
 
 #include "core/text.h"
-#include "packets/message_record.h"
+#include "formats/message_record.h"
 #include "packets/pick_list.h"
 
 namespace ks::display {
 
 namespace {
 
-namespace cfg = shell::cfg;
+namespace cfg = model::cfg;
 
 constexpr platform::Rgb kPanel{0, 0, 128};
 constexpr platform::Rgb kWhite{255, 255, 255};
@@ -23,15 +23,15 @@ constexpr std::size_t kShortField = 25;
 constexpr std::size_t kConferenceWidth = 20;
 
 // Bytes 96.. of the message header as the current-message fields hold them.
-char passwordByte(const shell::ConfigRecord& config, std::size_t i) {
+char passwordByte(const model::ConfigRecord& config, std::size_t i) {
     return static_cast<char>(config.bytes()[cfg::kMsgPassword.offset + i]);
 }
 
-std::string bbsText(const shell::ConfigRecord& config) {
+std::string bbsText(const model::ConfigRecord& config) {
     constexpr std::size_t kTagAt =
-        packets::header::kBbsTag.offset - packets::header::kPassword.offset;
+        formats::header::kBbsTag.offset - formats::header::kPassword.offset;
     std::string tag;
-    for (std::size_t i = 0; i < packets::header::kBbsTag.width; ++i) {
+    for (std::size_t i = 0; i < formats::header::kBbsTag.width; ++i) {
         char c = passwordByte(config, kTagAt + i);
         if (c == '\0') break;
         tag += c;
@@ -47,7 +47,7 @@ void shadowed(platform::Canvas& canvas, int x, int y, const std::string& text,
     canvas.text(x, y, text, colour);
 }
 
-void drawValues(platform::Canvas& canvas, const shell::ConfigRecord& config,
+void drawValues(platform::Canvas& canvas, const model::ConfigRecord& config,
                 const HeaderPanelData& data) {
     canvas.text(75, 43, config.text(cfg::kMsgDate), kYellow);
     canvas.text(150, 43, config.text(cfg::kMsgTime), kYellow);
@@ -92,7 +92,7 @@ std::string statusText(char status) {
     }
 }
 
-void drawHeaderPanel(platform::Canvas& canvas, const shell::ConfigRecord& config,
+void drawHeaderPanel(platform::Canvas& canvas, const model::ConfigRecord& config,
                      const HeaderPanelData& data, int clientWidth) {
     // The panel's rectangle (0, 0)-(W - 64, 58) with its 3-pixel outline
     // covers rows 0..58 up to x = W - 64.

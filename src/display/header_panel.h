@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/canvas.h"
-#include "shell/config.h"
+#include "model/config.h"
 
 namespace ks::display {
 
@@ -17,7 +17,7 @@ struct HeaderPanelData {
     std::string conferenceName;
 };
 
-void drawHeaderPanel(platform::Canvas& canvas, const shell::ConfigRecord& config,
+void drawHeaderPanel(platform::Canvas& canvas, const model::ConfigRecord& config,
                      const HeaderPanelData& data, int clientWidth);
 
 // The status text of a status character; "Unknown !" for any other.

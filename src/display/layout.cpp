@@ -75,7 +75,7 @@ DisplayKind displayKindOf(std::string_view body) {
     return kind;
 }
 
-void layOutBody(packets::CurrentMessage& message, const shell::ConfigRecord& config,
+void layOutBody(formats::CurrentMessage& message, const model::ConfigRecord& config,
                 platform::EditBox& box, DisplayState& state, bool& busy) {
     busy = true;
     char* body = message.body.data();
@@ -83,7 +83,7 @@ void layOutBody(packets::CurrentMessage& message, const shell::ConfigRecord& con
     // this message's.
     const long blocks = message.blockCount;
     const std::size_t stated =
-        blocks > 1 ? std::min(static_cast<std::size_t>(blocks - 1) * packets::kHeaderSize,
+        blocks > 1 ? std::min(static_cast<std::size_t>(blocks - 1) * formats::kHeaderSize,
                               message.bodyLength)
                    : 0;
     std::size_t length = strnlen(body, message.bodyLength);
@@ -92,7 +92,7 @@ void layOutBody(packets::CurrentMessage& message, const shell::ConfigRecord& con
         length = strnlen(body, message.bodyLength);
     }
     const std::string_view text(body, length);
-    box.setText(bodyLines(text, config.byte(shell::cfg::kLeftMargin)));
+    box.setText(bodyLines(text, config.byte(model::cfg::kLeftMargin)));
     state.kind = displayKindOf(text);
     busy = false;
 }

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "display/display_state.h"
-#include "packets/current_message.h"
+#include "formats/current_message.h"
 #include "platform/edit_box.h"
-#include "shell/config.h"
+#include "model/config.h"
 
 namespace ks::display {
 
@@ -31,7 +31,7 @@ DisplayKind displayKindOf(std::string_view body);
 // x 128 bytes, become spaces in the buffer (so the stored body shows them as
 // spaces too); then the lines go into the box and the display kind is set.
 // busy is set while the box is filled.
-void layOutBody(packets::CurrentMessage& message, const shell::ConfigRecord& config,
+void layOutBody(formats::CurrentMessage& message, const model::ConfigRecord& config,
                 platform::EditBox& box, DisplayState& state, bool& busy);
 
 // Show text file: the file WORK/fileName (name found whatever its letter

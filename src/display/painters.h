@@ -6,14 +6,14 @@
 #include "display/display_state.h"
 #include "platform/canvas.h"
 #include "platform/edit_box.h"
-#include "shell/config.h"
+#include "model/config.h"
 
 namespace ks::display {
 
 struct PaintSource {
     const platform::EditBox& box;
     const DisplayState& state;
-    const shell::ConfigRecord& config; // the "to" field for the initials
+    const model::ConfigRecord& config; // the "to" field for the initials
     Geometry geometry;
 };
 

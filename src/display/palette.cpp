@@ -26,16 +26,16 @@ platform::Rgb paletteColour(int index) {
     return kPalette[static_cast<std::size_t>(static_cast<unsigned>(index) & 15u)];
 }
 
-WorkingColours storedColours(const shell::ConfigRecord& config) {
+WorkingColours storedColours(const model::ConfigRecord& config) {
     WorkingColours c{};
     for (std::size_t i = 0; i < c.size(); ++i)
-        c[i] = config.byte(shell::cfg::kBackgroundColour + i);
+        c[i] = config.byte(model::cfg::kBackgroundColour + i);
     return c;
 }
 
-void storeColours(shell::ConfigRecord& config, const WorkingColours& colours) {
+void storeColours(model::ConfigRecord& config, const WorkingColours& colours) {
     for (std::size_t i = 0; i < colours.size(); ++i)
-        config.setByte(shell::cfg::kBackgroundColour + i, colours[i]);
+        config.setByte(model::cfg::kBackgroundColour + i, colours[i]);
 }
 
 } // namespace ks::display

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/canvas.h"
-#include "shell/config.h"
+#include "model/config.h"
 
 namespace ks::display {
 
@@ -28,7 +28,7 @@ using WorkingColours = std::array<std::uint8_t, 4>;
 inline constexpr WorkingColours kDefaultColours{0, 15, 3, 4};
 
 // The stored fields 383..386 of the configuration record.
-WorkingColours storedColours(const shell::ConfigRecord& config);
-void storeColours(shell::ConfigRecord& config, const WorkingColours& colours);
+WorkingColours storedColours(const model::ConfigRecord& config);
+void storeColours(model::ConfigRecord& config, const WorkingColours& colours);
 
 } // namespace ks::display

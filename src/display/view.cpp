@@ -4,13 +4,13 @@
 
 #include "core/text.h"
 #include "display/painters.h"
-#include "shell/main_window_layout.h"
+#include "model/application.h"
 
 namespace ks::display {
 
 namespace {
 
-namespace cfg = shell::cfg;
+namespace cfg = model::cfg;
 
 int lineCount(const View& view) {
     return view.box.lineCount();
@@ -21,7 +21,7 @@ void setScrollPos(View& view, int position) {
     view.window.setScrollPos(kScrollBarId, view.state.scrollPos);
 }
 
-void setPosition(shell::ConfigRecord& config, int position) {
+void setPosition(model::ConfigRecord& config, int position) {
     config.setI16(cfg::kPickListPosition, static_cast<std::int16_t>(position));
 }
 
@@ -182,7 +182,7 @@ void slideShow(View& view, platform::Ui& ui) {
         stopSlideShow(view);
         return;
     }
-    auto answer = ui.input(shell::kApplicationTitle,
+    auto answer = ui.input(model::kApplicationTitle,
                            "Seconds between slides:", std::to_string(s.slideShowSeconds));
     if (!answer || answer->empty()) return;
     s.slideShowSeconds = static_cast<std::uint8_t>(core::leadingInt(*answer) & 0xFF);
@@ -202,26 +202,26 @@ bool slideStepDue(const DisplayState& state, int messageCount, int tickCounter) 
            tickCounter % state.slideShowSeconds == 0;
 }
 
-Go goFirst(shell::ConfigRecord& config, int messageCount) {
+Go goFirst(model::ConfigRecord& config, int messageCount) {
     if (messageCount <= 0) return Go::NoMessages;
     setPosition(config, 1);
     return Go::Load;
 }
 
-Go goLast(shell::ConfigRecord& config, int pickCount) {
+Go goLast(model::ConfigRecord& config, int pickCount) {
     if (pickCount <= 0) return Go::NoMessages;
     setPosition(config, pickCount);
     return Go::Load;
 }
 
-Go goNext(shell::ConfigRecord& config, int pickCount) {
+Go goNext(model::ConfigRecord& config, int pickCount) {
     const int position = config.i16(cfg::kPickListPosition);
     if (position >= pickCount) return Go::AtEnd;
     setPosition(config, position + 1);
     return Go::Load;
 }
 
-Go goPrevious(shell::ConfigRecord& config) {
+Go goPrevious(model::ConfigRecord& config) {
     const int position = config.i16(cfg::kPickListPosition);
     if (position < 2) return Go::AtStart;
     setPosition(config, position - 1);
@@ -232,10 +232,10 @@ void chooseFont(View& view, platform::Ui& ui, const std::string& startDirectory)
     if (auto chosen = ui.chooseFont(view.state.font)) {
         view.state.font = *chosen;
         view.state.savedFontHeight = chosen->height;
-        if (!shell::saveFont(view.state.font, startDirectory))
-            ui.message("\r\nCannot write " + std::string(shell::kFontFileName) + " in\r\n" +
+        if (!model::saveFont(view.state.font, startDirectory))
+            ui.message("\r\nCannot write " + std::string(model::kFontFileName) + " in\r\n" +
                            startDirectory,
-                       shell::kApplicationTitle, platform::Icon::Stop);
+                       model::kApplicationTitle, platform::Icon::Stop);
     }
     refreshView(view);
 }

@@ -12,7 +12,7 @@
 #include "platform/edit_box.h"
 #include "platform/main_window_host.h"
 #include "platform/ui.h"
-#include "shell/config.h"
+#include "model/config.h"
 
 namespace ks::display {
 
@@ -25,11 +25,11 @@ inline constexpr int kUserErrorSound = 4; // "* User Error": scrolling past an e
 struct View {
     platform::EditBox& box;
     platform::MainWindowHost& window;
-    shell::ConfigRecord& config;
+    model::ConfigRecord& config;
     DisplayState& state;
     int clientWidth = 0, clientHeight = 0;
 
-    bool colourTextView() const { return config.byte(shell::cfg::kColourTextView) == 1; }
+    bool colourTextView() const { return config.byte(model::cfg::kColourTextView) == 1; }
     Geometry geometry() const { return Geometry::of(config, clientWidth, clientHeight); }
 };
 
@@ -86,10 +86,10 @@ bool slideStepDue(const DisplayState& state, int messageCount, int tickCounter);
 // the caller follows the end- and start-of-list rules of the pick lists, and
 // with nothing to show it reports the no-messages text.
 enum class Go { Load, NoMessages, AtEnd, AtStart };
-Go goFirst(shell::ConfigRecord& config, int messageCount);
-Go goLast(shell::ConfigRecord& config, int pickCount);
-Go goNext(shell::ConfigRecord& config, int pickCount);
-Go goPrevious(shell::ConfigRecord& config);
+Go goFirst(model::ConfigRecord& config, int messageCount);
+Go goLast(model::ConfigRecord& config, int pickCount);
+Go goNext(model::ConfigRecord& config, int pickCount);
+Go goPrevious(model::ConfigRecord& config);
 
 // Command 709: the font chooser from a copy of the font record; on OK the
 // font and the saved font height take the chosen font and KS.FNT is written

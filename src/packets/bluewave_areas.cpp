@@ -2,7 +2,7 @@
 
 #include "core/files.h"
 #include "core/text.h"
-#include "packets/bbs_info.h"
+#include "formats/bbs_info.h"
 
 namespace ks::packets {
 
@@ -12,7 +12,7 @@ std::string areaFileName(std::string_view bbsId) {
 
 bool writeAreaFile(const std::string& startDir, std::string_view bbsId,
                    const std::vector<AreaTag>& areas) {
-    if (!isPlainBbsId(bbsId)) return false;
+    if (!formats::isPlainBbsId(bbsId)) return false;
     std::vector<std::string> lines;
     lines.reserve(areas.size());
     for (const auto& a : areas)
@@ -22,7 +22,7 @@ bool writeAreaFile(const std::string& startDir, std::string_view bbsId,
 
 std::map<int, std::string> readAreaFile(const std::string& startDir, std::string_view bbsId) {
     std::map<int, std::string> tags;
-    if (!isPlainBbsId(bbsId)) return tags;
+    if (!formats::isPlainBbsId(bbsId)) return tags;
     auto path = core::findExisting(startDir, areaFileName(bbsId));
     if (!path) return tags;
     core::LineReader in(*path);

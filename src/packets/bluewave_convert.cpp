@@ -9,19 +9,19 @@
 #include "core/bytes.h"
 #include "core/files.h"
 #include "core/text.h"
-#include "packets/bbs_info.h"
-#include "packets/bluewave_records.h"
-#include "packets/message_record.h"
-#include "shell/main_window_layout.h"
+#include "formats/bbs_info.h"
+#include "formats/bluewave_records.h"
+#include "formats/message_record.h"
+#include "model/application.h"
 
 namespace ks::packets {
 
 namespace {
 
 constexpr char kLineEnd = '\xE3';
-constexpr std::size_t kMaxBody = (kMaxBlocks - 1) * kHeaderSize;
+constexpr std::size_t kMaxBody = (formats::kMaxBlocks - 1) * formats::kHeaderSize;
 // A text of this length or more does not fit the body buffer.
-constexpr std::uint32_t kTooLong = kBodyBufferSize;
+constexpr std::uint32_t kTooLong = formats::kBodyBufferSize;
 constexpr int kMaxConference = 0xFFFF;
 // Slots 0-6, 9 and 10 name what a Blue Wave packet may not tell.
 constexpr const char* kUnknown = "?";
@@ -237,11 +237,11 @@ int ConferenceNumbers::lookUp(const std::string& text) {
 }
 
 BlueWaveConversion::BlueWaveConversion(std::string workDir, std::string startDir, std::string bbsId,
-                                       shell::ConfigRecord& config, platform::Ui& ui)
+                                       model::ConfigRecord& config, platform::Ui& ui)
     : workDir_(std::move(workDir)), startDir_(std::move(startDir)), tagId_(std::move(bbsId)),
-      config_(config), ui_(ui), infHeaderLength_(bw::inf::kDefaultHeaderLength),
-      areaLength_(bw::inf::kDefaultAreaLength), mixLength_(bw::mix::kDefaultLength),
-      ftiLength_(bw::fti::kDefaultLength), text_(kBodyBufferSize) {
+      config_(config), ui_(ui), infHeaderLength_(formats::bw::inf::kDefaultHeaderLength),
+      areaLength_(formats::bw::inf::kDefaultAreaLength), mixLength_(formats::bw::mix::kDefaultLength),
+      ftiLength_(formats::bw::fti::kDefaultLength), text_(formats::kBodyBufferSize) {
     result_.bbsId = tagId_;
 }
 
@@ -308,19 +308,19 @@ void BlueWaveConversion::readInf() {
     std::string inf;
     if (auto path = blueWaveFile(workDir_, tagId_, ".INF")) inf = readIndexFile(*path);
     core::ConstByteSpan raw(reinterpret_cast<const std::uint8_t*>(inf.data()), inf.size());
-    infHeaderLength_ = declaredLength(raw, bw::inf::kHeaderLength, bw::inf::kDefaultHeaderLength);
-    areaLength_ = declaredLength(raw, bw::inf::kAreaLength, bw::inf::kDefaultAreaLength);
-    mixLength_ = declaredLength(raw, bw::inf::kMixLength, bw::mix::kDefaultLength);
-    ftiLength_ = declaredLength(raw, bw::inf::kFtiLength, bw::fti::kDefaultLength);
+    infHeaderLength_ = declaredLength(raw, formats::bw::inf::kHeaderLength, formats::bw::inf::kDefaultHeaderLength);
+    areaLength_ = declaredLength(raw, formats::bw::inf::kAreaLength, formats::bw::inf::kDefaultAreaLength);
+    mixLength_ = declaredLength(raw, formats::bw::inf::kMixLength, formats::bw::mix::kDefaultLength);
+    ftiLength_ = declaredLength(raw, formats::bw::inf::kFtiLength, formats::bw::fti::kDefaultLength);
 
     // A short header reads as zeros past its end.
     infHeader_.assign(infHeaderLength_, 0);
     std::copy_n(raw.begin(), std::min(raw.size(), infHeaderLength_), infHeader_.begin());
     for (std::size_t at = infHeaderLength_; at + areaLength_ <= raw.size(); at += areaLength_) {
         auto rec = raw.subspan(at, areaLength_);
-        areas_.push_back({oneLine(fieldText(rec, bw::area::kNumber)),
-                          oneLine(fieldText(rec, bw::area::kEchotag)),
-                          oneLine(fieldText(rec, bw::area::kTitle))});
+        areas_.push_back({oneLine(fieldText(rec, formats::bw::area::kNumber)),
+                          oneLine(fieldText(rec, formats::bw::area::kEchotag)),
+                          oneLine(fieldText(rec, formats::bw::area::kTitle))});
     }
 }
 
@@ -338,9 +338,9 @@ void BlueWaveConversion::planRuns() {
     std::uint64_t cursor = 0; // where file order goes on
     for (std::size_t at = 0; at + mixLength_ <= raw.size(); at += mixLength_) {
         auto rec = raw.subspan(at, mixLength_);
-        long count = core::readU16(rec, bw::mix::kMessages);
+        long count = core::readU16(rec, formats::bw::mix::kMessages);
         if (count == 0) continue;
-        std::uint64_t first = core::readU32(rec, bw::mix::kFirstHeader);
+        std::uint64_t first = core::readU32(rec, formats::bw::mix::kFirstHeader);
         std::uint64_t end = first + static_cast<std::uint64_t>(count) * ftiLength_;
         // The area's own offset, unless it is outside the file or points into
         // another area's records (a door that leaves it 0).
@@ -351,7 +351,7 @@ void BlueWaveConversion::planRuns() {
                 inside = false;
         }
         std::uint64_t start = inside ? first : cursor;
-        runs_.push_back({numbers.lookUp(fieldText(rec, bw::mix::kNumber)), start, count});
+        runs_.push_back({numbers.lookUp(fieldText(rec, formats::bw::mix::kNumber)), start, count});
         cursor = start + static_cast<std::uint64_t>(count) * ftiLength_;
     }
 }
@@ -372,7 +372,7 @@ void BlueWaveConversion::begin() {
     // Not a *.DAT name: the tick must not take a half-written file for the packet.
     tempPath_ = messagesPath_ + ".tmp";
     out_.open(tempPath_, std::ios::binary | std::ios::trunc);
-    const std::string firstBlock(kHeaderSize, ' ');
+    const std::string firstBlock(formats::kHeaderSize, ' ');
     out_.write(firstBlock.data(), static_cast<std::streamsize>(firstBlock.size()));
     written_ = firstBlock.size();
     if (!out_) fail();
@@ -413,8 +413,8 @@ void BlueWaveConversion::skip() {
 }
 
 void BlueWaveConversion::convertRecord(const std::vector<std::uint8_t>& record, int conference) {
-    std::uint32_t offset = core::readU32(record, bw::fti::kTextOffset);
-    std::uint32_t length = core::readU32(record, bw::fti::kTextLength);
+    std::uint32_t offset = core::readU32(record, formats::bw::fti::kTextOffset);
+    std::uint32_t length = core::readU32(record, formats::bw::fti::kTextLength);
     // A text of 0 or 1 bytes is at most the leading space.
     if (length <= 1 || length >= kTooLong) {
         if (!bigBlockShown_) {
@@ -431,28 +431,28 @@ void BlueWaveConversion::convertRecord(const std::vector<std::uint8_t>& record, 
     dat_.clear();
     std::string body = blueWaveBody(std::string_view(text_.data(), n));
 
-    std::array<std::uint8_t, kHeaderSize> h;
+    std::array<std::uint8_t, formats::kHeaderSize> h;
     h.fill(' ');
-    std::uint16_t flags = core::readU16(record, bw::fti::kFlags);
-    h[header::kStatus.offset] = (flags & bw::fti::kPrivate) ? '+' : ' ';
-    std::string dateText = fieldText(record, bw::fti::kDate);
+    std::uint16_t flags = core::readU16(record, formats::bw::fti::kFlags);
+    h[formats::header::kStatus.offset] = (flags & formats::bw::fti::kPrivate) ? '+' : ' ';
+    std::string dateText = fieldText(record, formats::bw::fti::kDate);
     if (auto qwk = parseBlueWaveDate(dateText)) {
-        core::writePadded(h, header::kDate, qwk->date);
-        core::writePadded(h, header::kTime, qwk->time);
+        core::writePadded(h, formats::header::kDate, qwk->date);
+        core::writePadded(h, formats::header::kTime, qwk->time);
     } else {
-        core::writePadded(h, header::kDate, dateText);
+        core::writePadded(h, formats::header::kDate, dateText);
     }
-    core::writePadded(h, header::kTo, fieldText(record, bw::fti::kTo));
-    core::writePadded(h, header::kFrom, fieldText(record, bw::fti::kFrom));
-    core::writePadded(h, header::kSubject, fieldText(record, bw::fti::kSubject));
-    h[header::kOriginByte] = 'B';
-    core::writePadded(h, header::kBbsTag, core::cut(tagId_, kBbsTagWidth));
-    std::size_t bodyBlocks = (body.size() + kHeaderSize - 1) / kHeaderSize;
-    core::writePadded(h, header::kBlockCount, std::to_string(bodyBlocks + 1));
-    core::writeU16(h, header::kConference.offset, static_cast<std::uint16_t>(conference));
-    core::writeU16(h, header::kLogicalNumber.offset, 0);
+    core::writePadded(h, formats::header::kTo, fieldText(record, formats::bw::fti::kTo));
+    core::writePadded(h, formats::header::kFrom, fieldText(record, formats::bw::fti::kFrom));
+    core::writePadded(h, formats::header::kSubject, fieldText(record, formats::bw::fti::kSubject));
+    h[formats::header::kOriginByte] = 'B';
+    core::writePadded(h, formats::header::kBbsTag, core::cut(tagId_, kBbsTagWidth));
+    std::size_t bodyBlocks = (body.size() + formats::kHeaderSize - 1) / formats::kHeaderSize;
+    core::writePadded(h, formats::header::kBlockCount, std::to_string(bodyBlocks + 1));
+    core::writeU16(h, formats::header::kConference.offset, static_cast<std::uint16_t>(conference));
+    core::writeU16(h, formats::header::kLogicalNumber.offset, 0);
 
-    body.resize(bodyBlocks * kHeaderSize, ' ');
+    body.resize(bodyBlocks * formats::kHeaderSize, ' ');
     out_.write(reinterpret_cast<const char*>(h.data()), static_cast<std::streamsize>(h.size()));
     out_.write(body.data(), static_cast<std::streamsize>(body.size()));
     written_ += h.size() + body.size();
@@ -462,22 +462,22 @@ void BlueWaveConversion::convertRecord(const std::vector<std::uint8_t>& record, 
 
 void BlueWaveConversion::writeControl() {
     auto infText = [this](core::Field f) { return oneLine(fieldText(infHeader_, f)); };
-    const std::string serial = infText(bw::inf::kSerial);
-    const std::string packetId = core::rightTrim(infText(bw::inf::kPacketId));
+    const std::string serial = infText(formats::bw::inf::kSerial);
+    const std::string packetId = core::rightTrim(infText(formats::bw::inf::kPacketId));
     for (int slot : {0, 1, 2, 3, 4, 5, 6, 9, 10})
         config_.setPacketInfo(slot, kUnknown);
-    config_.setPacketInfo(shell::kUserName, core::cut(infText(bw::inf::kUserName), kNameWidth));
-    config_.setPacketInfo(shell::kSysopName, core::cut(infText(bw::inf::kSysop), kNameWidth));
-    config_.setPacketInfo(shell::kBbsName, core::cut(infText(bw::inf::kBbsName), kNameWidth));
+    config_.setPacketInfo(model::kUserName, core::cut(infText(formats::bw::inf::kUserName), kNameWidth));
+    config_.setPacketInfo(model::kSysopName, core::cut(infText(formats::bw::inf::kSysop), kNameWidth));
+    config_.setPacketInfo(model::kBbsName, core::cut(infText(formats::bw::inf::kBbsName), kNameWidth));
     // A packet ID that could not name a file leaves the BBS ID as it was.
-    if (!packetId.empty() && packetId != " " && isPlainBbsId(packetId)) result_.bbsId = packetId;
-    config_.setPacketInfo(shell::kPacketId, serial + "," + result_.bbsId);
-    config_.setPacketInfo(shell::kMessageCount, std::to_string(result_.records));
-    config_.setPacketInfo(shell::kConferenceCount,
+    if (!packetId.empty() && packetId != " " && formats::isPlainBbsId(packetId)) result_.bbsId = packetId;
+    config_.setPacketInfo(model::kPacketId, serial + "," + result_.bbsId);
+    config_.setPacketInfo(model::kMessageCount, std::to_string(result_.records));
+    config_.setPacketInfo(model::kConferenceCount,
                           std::to_string(static_cast<long>(areas_.size()) - 1));
 
     std::vector<std::string> lines;
-    for (int slot = 0; slot < shell::cfg::kPacketInfoSlots; ++slot)
+    for (int slot = 0; slot < model::cfg::kPacketInfoSlots; ++slot)
         lines.push_back(config_.packetInfo(slot));
     // In ascending order, so that looking a conference up by the first entry
     // its number begins finds its own.
@@ -491,7 +491,7 @@ void BlueWaveConversion::writeControl() {
         lines.push_back(std::to_string(areaConferences_[i]));
         lines.push_back(areas_[i].title);
     }
-    if (!core::writeLines(core::resolveName(workDir_, kControlFileName), lines)) return fail();
+    if (!core::writeLines(core::resolveName(workDir_, formats::kControlFileName), lines)) return fail();
 
     std::vector<AreaTag> tags;
     for (std::size_t i = 0; i < areas_.size(); ++i)
@@ -505,9 +505,9 @@ void BlueWaveConversion::finish() {
     fti_.close();
     dat_.close();
     if (!out_) return fail();
-    if (written_ % kHeaderSize != 0) {
+    if (written_ % formats::kHeaderSize != 0) {
         ui_.message(std::string(kSizeErrorText), "", platform::Icon::None);
-        ui_.message(std::to_string(written_ % kHeaderSize), "", platform::Icon::None);
+        ui_.message(std::to_string(written_ % formats::kHeaderSize), "", platform::Icon::None);
     }
     std::error_code ec;
     std::filesystem::rename(tempPath_, messagesPath_, ec);
@@ -523,7 +523,7 @@ void BlueWaveConversion::fail() {
     out_.close();
     std::error_code ec;
     std::filesystem::remove(tempPath_, ec);
-    ui_.message(std::string(kConvertWriteFailedText), shell::kApplicationTitle,
+    ui_.message(std::string(kConvertWriteFailedText), model::kApplicationTitle,
                 platform::Icon::Stop);
 }
 

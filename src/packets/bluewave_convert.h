@@ -15,7 +15,7 @@
 #include "packets/bluewave_areas.h"
 #include "packets/progress_dialog.h"
 #include "platform/ui.h"
-#include "shell/config.h"
+#include "model/config.h"
 
 namespace ks::packets {
 
@@ -83,7 +83,7 @@ class BlueWaveConversion : public ProgressTask {
     // information slots of config are set as the new CONTROL.DAT gives them;
     // the area file goes to startDir.
     BlueWaveConversion(std::string workDir, std::string startDir, std::string bbsId,
-                       shell::ConfigRecord& config, platform::Ui& ui);
+                       model::ConfigRecord& config, platform::Ui& ui);
 
     bool step() override;
     std::uint64_t done() const override;
@@ -120,7 +120,7 @@ class BlueWaveConversion : public ProgressTask {
     void fail();
 
     std::string workDir_, startDir_, tagId_;
-    shell::ConfigRecord& config_;
+    model::ConfigRecord& config_;
     platform::Ui& ui_;
     ConversionResult result_;
     bool begun_ = false, bigBlockShown_ = false;

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "bases/folder_files.h"
+#include "folders/folder_files.h"
 #include "core/bytes.h"
 #include "core/files.h"
 #include "core/text.h"
-#include "packets/bluewave_records.h"
-#include "packets/message_record.h"
+#include "formats/bluewave_records.h"
+#include "formats/message_record.h"
 
 namespace ks::packets {
 
@@ -24,7 +24,7 @@ constexpr int kOrdinalDigits = 3;
 
 using Bytes = std::vector<std::uint8_t>;
 
-core::ConstByteSpan bytesOf(const bases::FolderReader::Block& block) {
+core::ConstByteSpan bytesOf(const folders::FolderReader::Block& block) {
     return block;
 }
 
@@ -33,13 +33,13 @@ std::string text(const Bytes& b) {
 }
 
 Bytes uplHeader(const UploadSource& source) {
-    namespace h = bw::uplHeader;
+    namespace h = formats::bw::uplHeader;
     Bytes b(h::kLength, 0);
     b[h::kReaderMajor] = 2;
     b[h::kReaderMinor] = 0;
     core::writeZText(b, h::kReaderName, source.readerTitle);
     core::writeU16(b, h::kHeaderLength, h::kLength);
-    core::writeU16(b, h::kRecordLength, bw::upl::kLength);
+    core::writeU16(b, h::kRecordLength, formats::bw::upl::kLength);
     core::writeZText(b, h::kLoginName, source.userName);
     // Cut to 15 characters, as the field keeps a NUL.
     core::writeZText(b, h::kReaderTear, source.readerTitle);
@@ -54,24 +54,24 @@ struct Upload {
     bool isPrivate = false;
 };
 
-Upload uploadOf(const UploadSource& source, const bases::FolderReader& reader, int ordinal) {
+Upload uploadOf(const UploadSource& source, const folders::FolderReader& reader, int ordinal) {
     auto h = bytesOf(reader.header());
     Upload u;
-    u.to = core::rightTrim(core::readRaw(h, header::kTo));
-    u.subject = core::rightTrim(core::readRaw(h, header::kSubject));
-    int conference = parseConferenceNumber(h);
+    u.to = core::rightTrim(core::readRaw(h, formats::header::kTo));
+    u.subject = core::rightTrim(core::readRaw(h, formats::header::kSubject));
+    int conference = formats::parseConferenceNumber(h);
     u.fileName = uploadTextFileName(conference, ordinal);
     u.echotag = uploadEchotag(source, conference);
-    u.date = uploadDate(core::readRaw(h, header::kDate), core::readRaw(h, header::kTime));
-    auto ref = core::parseWholeInt(core::rightTrim(core::readRaw(h, header::kReference)));
+    u.date = uploadDate(core::readRaw(h, formats::header::kDate), core::readRaw(h, formats::header::kTime));
+    auto ref = core::parseWholeInt(core::rightTrim(core::readRaw(h, formats::header::kReference)));
     u.replyTo = ref && *ref > 0 ? static_cast<std::uint32_t>(*ref) : 0;
-    char status = static_cast<char>(h[header::kStatus.offset]);
+    char status = static_cast<char>(h[formats::header::kStatus.offset]);
     u.isPrivate = status == '+' || status == '*';
     return u;
 }
 
 Bytes uplRecord(const UploadSource& source, const Upload& u) {
-    namespace r = bw::upl;
+    namespace r = formats::bw::upl;
     Bytes b(r::kLength, 0);
     core::writeZText(b, r::kFrom, source.userName);
     core::writeZText(b, r::kTo, u.to);
@@ -88,7 +88,7 @@ Bytes uplRecord(const UploadSource& source, const Upload& u) {
 }
 
 Bytes upiRecord(const UploadSource& source, const Upload& u) {
-    namespace r = bw::upi;
+    namespace r = formats::bw::upi;
     Bytes b(r::kLength, 0);
     core::writeZText(b, r::kFrom, source.userName);
     core::writeZText(b, r::kTo, u.to);
@@ -164,18 +164,18 @@ std::string uploadEchotag(const UploadSource& source, int conference) {
 }
 
 std::optional<UploadPacket> buildUpload(const UploadSource& source) {
-    bases::FolderReader reader(source.outboxPath);
-    bases::FolderReader::Block nameRecord;
+    folders::FolderReader reader(source.outboxPath);
+    folders::FolderReader::Block nameRecord;
     if (!reader.isOpen() || !reader.readNameRecord(nameRecord)) return std::nullopt;
 
     UploadPacket packet;
     std::string upl = text(uplHeader(source));
-    std::string upi(bw::upi::kHeaderLength, '\0');
+    std::string upi(formats::bw::upi::kHeaderLength, '\0');
     std::vector<UploadFile> texts;
     int ordinal = 0;
-    for (auto step = reader.next(); step != bases::FolderReader::Step::End; step = reader.next()) {
+    for (auto step = reader.next(); step != folders::FolderReader::Step::End; step = reader.next()) {
         ++ordinal; // a damaged record uses its number up
-        if (step == bases::FolderReader::Step::Damaged) {
+        if (step == folders::FolderReader::Step::Damaged) {
             ++packet.leftOut;
             continue;
         }
@@ -194,7 +194,7 @@ std::optional<UploadPacket> buildUpload(const UploadSource& source) {
 
 bool writeUpload(const UploadPacket& packet, const std::string& workDir) {
     for (const auto& f : packet.files)
-        if (!bases::isSafeFileName(f.name)) return false;
+        if (!folders::isSafeFileName(f.name)) return false;
     std::string pattern = core::joinPath(workDir, ".ks-upload-XXXXXX");
     if (!mkdtemp(pattern.data())) return false;
     const std::string temp = pattern;

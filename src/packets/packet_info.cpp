@@ -6,7 +6,7 @@ using platform::ControlKind;
 
 namespace {
 
-constexpr const char* kLabels[shell::cfg::kPacketInfoSlots] = {
+constexpr const char* kLabels[model::cfg::kPacketInfoSlots] = {
     "BBS Name",  "Location",    "Data Number",   "SysOp Name", "Packet ID",   "Creation",
     "User Name", "BBS Archive", "BBS UnArchive", "Messages",   "Conferences",
 };
@@ -19,8 +19,8 @@ platform::DialogTemplate buildTemplate() {
     t.name = "INFO";
     t.caption = "Mail Packet Info";
     t.width = 480;
-    t.height = kTop + shell::cfg::kPacketInfoSlots * kRowHeight + 64;
-    for (int slot = 0; slot < shell::cfg::kPacketInfoSlots; ++slot) {
+    t.height = kTop + model::cfg::kPacketInfoSlots * kRowHeight + 64;
+    for (int slot = 0; slot < model::cfg::kPacketInfoSlots; ++slot) {
         int y = kTop + slot * kRowHeight;
         t.controls.push_back({-1, ControlKind::Static, kLabels[slot], {14, y, 118, 20}, 0, 0});
         // Forty characters of the fixed font fit.
@@ -31,7 +31,7 @@ platform::DialogTemplate buildTemplate() {
                               0,
                               0});
     }
-    int buttonY = kTop + shell::cfg::kPacketInfoSlots * kRowHeight + 12;
+    int buttonY = kTop + model::cfg::kPacketInfoSlots * kRowHeight + 12;
     t.controls.push_back(
         {1, ControlKind::DefaultButton, "OK", {208, buttonY, 64, 38}, platform::kDefault, 0});
     return t;
@@ -46,7 +46,7 @@ const platform::DialogTemplate& packetInfoTemplate() {
 
 void PacketInfoDialog::onInit(platform::DialogHost& host) {
     // Shown as stored: no trimming.
-    for (int slot = 0; slot < shell::cfg::kPacketInfoSlots; ++slot)
+    for (int slot = 0; slot < model::cfg::kPacketInfoSlots; ++slot)
         host.setText(kFirstValue + slot, config_.packetInfo(slot));
     host.startTimer(kCloseTimer, kCloseAfterMs);
 }
@@ -64,7 +64,7 @@ void PacketInfoDialog::close(platform::DialogHost& host) {
     host.end(1);
 }
 
-void showPacketInfo(platform::Ui& ui, const shell::ConfigRecord& config) {
+void showPacketInfo(platform::Ui& ui, const model::ConfigRecord& config) {
     PacketInfoDialog dialog(config);
     ui.runDialog(packetInfoTemplate(), dialog);
 }

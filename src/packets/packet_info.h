@@ -4,7 +4,7 @@
 
 #include "platform/dialog.h"
 #include "platform/ui.h"
-#include "shell/config.h"
+#include "model/config.h"
 
 namespace ks::packets {
 
@@ -20,7 +20,7 @@ class PacketInfoDialog : public platform::DialogLogic {
     static constexpr int kCloseTimer = 1;
     static constexpr int kCloseAfterMs = 10000;
 
-    explicit PacketInfoDialog(const shell::ConfigRecord& config) : config_(config) {}
+    explicit PacketInfoDialog(const model::ConfigRecord& config) : config_(config) {}
 
     void onInit(platform::DialogHost& host) override;
     void onTimer(platform::DialogHost& host, int timerId) override;
@@ -29,10 +29,10 @@ class PacketInfoDialog : public platform::DialogLogic {
   private:
     void close(platform::DialogHost& host);
 
-    const shell::ConfigRecord& config_;
+    const model::ConfigRecord& config_;
 };
 
 // Runs the dialog modally over the record as it is now.
-void showPacketInfo(platform::Ui& ui, const shell::ConfigRecord& config);
+void showPacketInfo(platform::Ui& ui, const model::ConfigRecord& config);
 
 } // namespace ks::packets

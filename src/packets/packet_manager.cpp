@@ -4,7 +4,7 @@
 
 #include "core/files.h"
 #include "core/text.h"
-#include "shell/main_window_layout.h"
+#include "model/application.h"
 
 namespace ks::packets {
 
@@ -79,8 +79,8 @@ const platform::DialogTemplate& packetManagerTemplate() {
     return t;
 }
 
-const shell::HelpLines& packetManagerHelpLines() {
-    static const shell::HelpLines lines = {
+const model::HelpLines& packetManagerHelpLines() {
+    static const model::HelpLines lines = {
         "This dialog lets you manage and open new packets in one step.",
         "To open a new packet, select from the list and then click OK.",
         "To locate a packet in another directory or drive, use Browse.",
@@ -192,7 +192,7 @@ void PacketManagerDialog::onCommand(DialogHost& host, int id, Notice notice) {
         remove(host);
         break;
     case kHelp:
-        shell::showHelp(ui_, helpViewer_, packetManagerHelpLines());
+        model::showHelp(ui_, helpViewer_, packetManagerHelpLines());
         break;
     case 1:
         choose(host);
@@ -284,7 +284,7 @@ void PacketManagerDialog::backup(DialogHost& host) {
 }
 
 void PacketManagerDialog::remove(DialogHost& host) {
-    auto answer = ui_.message(kDeleteQuestion, shell::kApplicationTitle, platform::Icon::Question,
+    auto answer = ui_.message(kDeleteQuestion, model::kApplicationTitle, platform::Icon::Question,
                               platform::Buttons::YesNo);
     if (answer != platform::Answer::Yes) return;
     // Only files of the view's directory are deleted, never a Browse entry.

@@ -2,12 +2,12 @@
 
 #include <system_error>
 
-#include "bases/folder_files.h"
+#include "folders/folder_files.h"
 #include "core/files.h"
 #include "core/text.h"
-#include "packets/bbs_info.h"
+#include "formats/bbs_info.h"
 #include "packets/packet_manager.h"
-#include "shell/main_window_layout.h"
+#include "model/application.h"
 
 namespace ks::packets {
 
@@ -25,7 +25,7 @@ enum WorkSetting : std::uint8_t { kAskAbout = 0, kLeave = 1, kEraseWork = 2 };
 
 Answer tell(const WorkflowContext& ctx, std::string_view text, Icon icon,
             Buttons buttons = Buttons::Ok) {
-    return ctx.ui.message(std::string(text), shell::kApplicationTitle, icon, buttons);
+    return ctx.ui.message(std::string(text), model::kApplicationTitle, icon, buttons);
 }
 
 bool anyFile(const std::string& dir, std::string_view pattern) {
@@ -84,10 +84,10 @@ void choosePacket(PacketWorkflow& state, const WorkflowContext& ctx, const Packe
 
 } // namespace
 
-PacketDirs packetDirs(const shell::ConfigRecord& config, const std::string& startDir) {
-    return {config.path(shell::kQwkPath),      config.path(shell::kRepPath),
-            config.path(shell::kWorkPath),     config.path(shell::kBackupsPath),
-            config.path(shell::kDatabasePath), startDir};
+PacketDirs packetDirs(const model::ConfigRecord& config, const std::string& startDir) {
+    return {config.path(model::kQwkPath),      config.path(model::kRepPath),
+            config.path(model::kWorkPath),     config.path(model::kBackupsPath),
+            config.path(model::kDatabasePath), startDir};
 }
 
 PresenceFlags findPresence(const PacketDirs& dirs) {
@@ -95,7 +95,7 @@ PresenceFlags findPresence(const PacketDirs& dirs) {
     flags.packetInWork = core::findExisting(dirs.work, "control.dat").has_value();
     flags.newPackets = anyFile(dirs.qwk, "*.?w?");
     flags.repliesWaiting = anyFile(dirs.rep, "*.re?");
-    flags.outboxWaiting = anyFile(bases::outboxDirectory(dirs.start), "*.msg");
+    flags.outboxWaiting = anyFile(folders::outboxDirectory(dirs.start), "*.msg");
     return flags;
 }
 
@@ -134,14 +134,14 @@ std::size_t eraseWork(const PacketDirs& dirs) {
 std::optional<std::string> moveAside(const PacketDirs& dirs, const std::string& dir,
                                      const std::string& name) {
     // Names come from packets and directory listings: never a path.
-    if (!bases::isSafeFileName(name)) return std::nullopt;
+    if (!folders::isSafeFileName(name)) return std::nullopt;
     auto source = core::findExisting(dir, name);
     if (!source || !core::fileExists(*source)) return std::nullopt;
-    std::string target = bases::moveAsideDirectory(name, dirs.start, dirs.database, dirs.backups);
+    std::string target = folders::moveAsideDirectory(name, dirs.start, dirs.database, dirs.backups);
     if (target.empty()) return std::nullopt;
     std::string targetName = name;
     if (core::findExisting(target, name)) {
-        auto free = bases::numberedFreeName(target, name);
+        auto free = folders::numberedFreeName(target, name);
         if (!free) return std::nullopt;
         targetName = *free;
     }
@@ -157,7 +157,7 @@ bool attachmentPresent(const std::string& workDir) {
 }
 
 bool qwkFilesArrived(const std::string& workDir) {
-    return hasContent(workDir, kMessagesFile) && hasContent(workDir, kControlFileName);
+    return hasContent(workDir, kMessagesFile) && hasContent(workDir, formats::kControlFileName);
 }
 
 std::optional<std::string> blueWaveFilesArrived(const std::string& workDir) {
@@ -172,13 +172,13 @@ std::string titleText(TitleMode mode, int phase, const platform::DateTime& now,
                       std::string_view packetPath) {
     bool alternate = mode == TitleMode::Alternate;
     if (mode == TitleMode::Clock || (alternate && phase == 0))
-        return "Date: " + shell::dateText(now) + " Time: " + shell::timeText(now);
+        return "Date: " + model::dateText(now) + " Time: " + model::timeText(now);
     if (mode == TitleMode::Packet || (alternate && phase == 2)) {
         auto slash = packetPath.find_last_of("/\\");
         return std::string(slash == std::string_view::npos ? packetPath
                                                            : packetPath.substr(slash + 1));
     }
-    return shell::kApplicationTitle;
+    return model::kApplicationTitle;
 }
 
 TickDecision decideTick(PacketWorkflow& state, const TickInputs& inputs) {
@@ -203,7 +203,7 @@ TickDecision decideTick(PacketWorkflow& state, const TickInputs& inputs) {
 }
 
 void openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const std::string& packet) {
-    auto argv = unarchiverArgv(ctx.config.packetInfo(shell::kUnarchiverCommand), packet,
+    auto argv = unarchiverArgv(ctx.config.packetInfo(model::kUnarchiverCommand), packet,
                                ctx.dirs().work, ctx.aliases);
     // No working directory of its own: the paths are whole.
     bool started = !argv.empty() && ctx.programs.start(argv, "");
@@ -227,7 +227,7 @@ void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& op
     // tick must not open or convert anything meanwhile.
     if (state.archiving) return;
     PacketDirs dirs = ctx.dirs();
-    TickInputs inputs{static_cast<TitleMode>(ctx.config.byte(shell::cfg::kTitleMode)),
+    TickInputs inputs{static_cast<TitleMode>(ctx.config.byte(model::cfg::kTitleMode)),
                       ctx.clock.now(), slideShow, dirs.work};
     TickDecision decision = decideTick(state, inputs);
     if (decision.title) ops.setTitle(*decision.title);
@@ -258,7 +258,7 @@ void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps&
     ops.showWelcome();
     ops.adoptPacketBbsId();
     PacketDirs dirs = ctx.dirs();
-    if (state.newPacket && ctx.config.flag(shell::cfg::kRoutingEnabled)) {
+    if (state.newPacket && ctx.config.flag(model::cfg::kRoutingEnabled)) {
         ops.routePacket();
         if (!state.packetFileName.empty()) {
             moveAside(dirs, dirs.qwk, state.packetFileName);
@@ -285,12 +285,12 @@ void closePacket(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& o
     // themselves, whatever the BBS ID is called.
     std::string id = ops.bbsId();
     std::string textFile = id + ".DAT";
-    if (isPlainBbsId(id) && !core::equalsIgnoreCase(textFile, kControlFileName) &&
+    if (formats::isPlainBbsId(id) && !core::equalsIgnoreCase(textFile, formats::kControlFileName) &&
         !core::equalsIgnoreCase(textFile, kMessagesFile))
         if (auto path = core::findExisting(dirs.work, textFile)) core::removeFile(*path);
     if (core::fileExists(state.packetPath)) core::removeFile(state.packetPath);
 
-    auto argv = archiverArgv(ctx.config.packetInfo(shell::kArchiverCommand), state.packetPath,
+    auto argv = archiverArgv(ctx.config.packetInfo(model::kArchiverCommand), state.packetPath,
                              dirs.work, ctx.aliases);
     state.archiving = true;
     bool packed = !argv.empty() && ctx.programs.run(argv, "", {});
@@ -316,7 +316,7 @@ void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, Packe
     PacketDirs dirs = ctx.dirs();
     refreshPresenceFlags(state, dirs);
     if (state.presence.packetInWork) {
-        if (eraseWanted(ctx, ctx.config.byte(shell::cfg::kAtStartup), kEraseAtStartupText))
+        if (eraseWanted(ctx, ctx.config.byte(model::cfg::kAtStartup), kEraseAtStartupText))
             eraseWork(dirs);
         refreshPresenceFlags(state, dirs);
     }
@@ -357,7 +357,7 @@ void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, Packe
 void exitQuestion(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops) {
     PacketDirs dirs = ctx.dirs();
     refreshPresenceFlags(state, dirs);
-    if (eraseWanted(ctx, ctx.config.byte(shell::cfg::kAtExit), kEraseAtExitText)) eraseWork(dirs);
+    if (eraseWanted(ctx, ctx.config.byte(model::cfg::kAtExit), kEraseAtExitText)) eraseWork(dirs);
     if (state.presence.outboxWaiting) ops.openReplyExport();
 }
 

@@ -17,7 +17,7 @@
 #include "platform/help_viewer.h"
 #include "platform/programs.h"
 #include "platform/ui.h"
-#include "shell/config.h"
+#include "model/config.h"
 
 namespace ks::packets {
 
@@ -44,7 +44,7 @@ struct PacketDirs {
     std::string database; // pointer files
     std::string start;    // the start directory
 };
-PacketDirs packetDirs(const shell::ConfigRecord& config, const std::string& startDir);
+PacketDirs packetDirs(const model::ConfigRecord& config, const std::string& startDir);
 
 struct PresenceFlags {
     bool packetInWork = false;   // control.dat in WORK
@@ -230,7 +230,7 @@ struct WorkflowContext {
     platform::Programs& programs;
     const platform::AliasTable& aliases;
     const platform::Clock& clock;
-    const shell::ConfigRecord& config;
+    const model::ConfigRecord& config;
     std::string startDir;
 
     PacketDirs dirs() const { return packetDirs(config, startDir); }

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/text.h"
-#include "shell/app.h"
+#include "model/application.h"
 
 namespace ks::packets {
 
@@ -133,8 +133,8 @@ int pickModeMenuItem(PickMode mode) {
     return info(mode).menuItem;
 }
 
-std::string matchName(const shell::ConfigRecord& config) {
-    return core::rightTrim(config.packetInfo(shell::kUserName));
+std::string matchName(const model::ConfigRecord& config) {
+    return core::rightTrim(config.packetInfo(model::kUserName));
 }
 
 void countMail(const StringList& indexLines, std::string_view userName, IndexCounts& counts) {
@@ -189,7 +189,7 @@ RefreshResult refreshPickList(PickMode mode, int position, PickSources sources, 
 }
 
 PickCheck checkPickCommand(PickMode mode, const IndexCounts& counts) {
-    const PickCheck noMessages{false, shell::kNoMessagesText};
+    const PickCheck noMessages{false, model::kNoMessagesText};
     switch (mode) {
     case PickMode::Total:
         return counts.messages > 0 ? PickCheck{} : noMessages;
@@ -206,7 +206,7 @@ PickCheck checkPickCommand(PickMode mode, const IndexCounts& counts) {
 
 PickCheck checkBuiltPickList(PickMode mode, int pickCount) {
     if (pickCount > 0) return {};
-    if (mode == PickMode::Unread) return {false, shell::kNoMessagesText};
+    if (mode == PickMode::Unread) return {false, model::kNoMessagesText};
     if (mode == PickMode::Subject) return {false, {}};
     return {};
 }

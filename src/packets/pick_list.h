@@ -12,7 +12,7 @@
 
 #include "core/string_list.h"
 #include "packets/quick_index.h"
-#include "shell/config.h"
+#include "model/config.h"
 
 namespace ks::packets {
 
@@ -37,7 +37,7 @@ int pickModeMenuItem(PickMode mode);
 
 // The name personal mail is addressed to: packet information slot 6,
 // right-trimmed.
-std::string matchName(const shell::ConfigRecord& config);
+std::string matchName(const model::ConfigRecord& config);
 
 struct PickSources {
     const core::StringList& indexLines;
@@ -85,7 +85,7 @@ inline constexpr std::string_view kNoPersonalMessagesText = "No personal message
 struct PickCheck {
     bool go = true;
     // The information message to show when not going on (may be empty):
-    // kNoPersonalMessagesText or shell::kNoMessagesText.
+    // kNoPersonalMessagesText or model::kNoMessagesText.
     std::string_view message;
 };
 // Before switching (Total, Personal, All, Other); the other modes always go on.

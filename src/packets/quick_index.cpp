@@ -7,13 +7,13 @@
 
 #include "core/files.h"
 #include "core/text.h"
-#include "packets/message_record.h"
+#include "formats/message_record.h"
 
 namespace ks::packets {
 
 namespace {
 
-constexpr std::uint64_t kBlock = kHeaderSize;
+constexpr std::uint64_t kBlock = formats::kHeaderSize;
 // The INBOX is a packet: its scan ends within the last 256 bytes.
 constexpr std::uint64_t kPacketTail = 256;
 // Entries of the user and subject lists come from the first messages only.
@@ -52,8 +52,8 @@ std::string_view trimmed(std::string_view text) {
 // The to, from and subject fields lie side by side: one look for a NUL
 // serves all three.
 bool namesHoldNul(core::ConstByteSpan header) {
-    return std::memchr(header.data() + header::kTo.offset, 0,
-                       header::kSubject.end() - header::kTo.offset) != nullptr;
+    return std::memchr(header.data() + formats::header::kTo.offset, 0,
+                       formats::header::kSubject.end() - formats::header::kTo.offset) != nullptr;
 }
 
 std::string_view nameField(core::ConstByteSpan header, core::Field f, bool nul) {
@@ -65,7 +65,7 @@ std::string_view nameField(core::ConstByteSpan header, core::Field f, bool nul) 
 // parseBlockCount's "first readable integer of the six characters, longest
 // first" is the leading integer of the field: read without copying it.
 int blockCountOf(core::ConstByteSpan header) {
-    return static_cast<int>(core::leadingInt(fieldView(header, header::kBlockCount)));
+    return static_cast<int>(core::leadingInt(fieldView(header, formats::header::kBlockCount)));
 }
 
 // Digits of the largest offset.
@@ -91,9 +91,9 @@ void clearQuickIndex(QuickIndexLists lists, IndexCounts& counts) {
 }
 
 char* writeIndexLine(core::ConstByteSpan header, char* out) {
-    const char mark = static_cast<char>(header[header::kMarkByte]);
-    const char status = static_cast<char>(header[header::kStatus.offset]);
-    const char marker = mark == 'K' ? '+' : mark == 'D' ? '-' : !isReadStatus(status) ? '*' : 0;
+    const char mark = static_cast<char>(header[formats::header::kMarkByte]);
+    const char status = static_cast<char>(header[formats::header::kStatus.offset]);
+    const char marker = mark == 'K' ? '+' : mark == 'D' ? '-' : !formats::isReadStatus(status) ? '*' : 0;
     if (marker) {
         *out++ = marker;
         *out++ = ' ';
@@ -109,11 +109,11 @@ char* writeIndexLine(core::ConstByteSpan header, char* out) {
         std::memcpy(out, text, 3);
         out += 3;
     };
-    name(header::kFrom);
+    name(formats::header::kFrom);
     separator(" > ");
-    name(header::kTo);
+    name(formats::header::kTo);
     separator(" : ");
-    name(header::kSubject);
+    name(formats::header::kSubject);
     return out;
 }
 
@@ -129,7 +129,7 @@ int ScanProgress::barWidth(int fullWidth) const {
 }
 
 QuickIndexScan::QuickIndexScan(QuickIndexLists lists, IndexCounts& counts,
-                               ConferenceLists conferences, shell::ConfigRecord& config,
+                               formats::ConferenceLists conferences, model::ConfigRecord& config,
                                ScanHooks hooks)
     : lists_(lists), counts_(counts), conferences_(conferences), config_(config),
       hooks_(std::move(hooks)) {}
@@ -138,7 +138,7 @@ QuickIndexScan::~QuickIndexScan() {
     if (file_) std::fclose(file_);
 }
 
-bool QuickIndexScan::start(const std::string& folderFile, shell::FolderKind kind) {
+bool QuickIndexScan::start(const std::string& folderFile, model::FolderKind kind) {
     if (file_) std::fclose(file_);
     file_ = nullptr;
     clearQuickIndex(lists_, counts_);
@@ -157,7 +157,7 @@ bool QuickIndexScan::start(const std::string& folderFile, shell::FolderKind kind
     if (!file_) return false;
     buffer_.resize(kScanReadSize);
     bufferStart_ = bufferEnd_ = 0;
-    packet_ = kind == shell::FolderKind::Inbox;
+    packet_ = kind == model::FolderKind::Inbox;
     size_ = *size;
     // The first block is the name record (or the mail door's), never a message.
     skip(kBlock);
@@ -218,10 +218,10 @@ void QuickIndexScan::record() {
     const std::uint64_t left = size_ - position_;
     const std::uint64_t body = blocks > 0 ? static_cast<std::uint64_t>(blocks - 1) * kBlock : 0;
     // A negative count is as damaged as 0: there is no body length to step over.
-    if (blocks < 1 || blocks > kMaxBlocks || body > left) {
+    if (blocks < 1 || blocks > formats::kMaxBlocks || body > left) {
         bufferStart_ += kBlock;
         if (hooks_.playSound) hooks_.playSound(kDamagedRecordSound);
-        if (blocks > kMaxBlocks) {
+        if (blocks > formats::kMaxBlocks) {
             ++skipped_;
             if (body <= left) {
                 skip(body);
@@ -240,7 +240,7 @@ void QuickIndexScan::record() {
 }
 
 void QuickIndexScan::addEntry(core::ConstByteSpan header) {
-    const int conference = parseConferenceNumber(header);
+    const int conference = formats::parseConferenceNumber(header);
     if (conference == previousConference_ || previousConference_ == -1)
         ++runCount_;
     else
@@ -250,9 +250,9 @@ void QuickIndexScan::addEntry(core::ConstByteSpan header) {
                                     [header](char* out) { return writeIndexLine(header, out); });
     appendDecimal(lists_.messageOffsets, position_ - kBlock);
     if (!packet_ || counts_.messages >= kListedMessages) return;
-    addUnlisted(lists_.users, core::rightTrim(fieldView(header, header::kTo)));
-    addUnlisted(lists_.users, core::rightTrim(fieldView(header, header::kFrom)));
-    addUnlisted(lists_.subjects, core::rightTrim(fieldView(header, header::kSubject)));
+    addUnlisted(lists_.users, core::rightTrim(fieldView(header, formats::header::kTo)));
+    addUnlisted(lists_.users, core::rightTrim(fieldView(header, formats::header::kFrom)));
+    addUnlisted(lists_.subjects, core::rightTrim(fieldView(header, formats::header::kSubject)));
 }
 
 void QuickIndexScan::closeRun() {
@@ -289,8 +289,8 @@ void QuickIndexScan::finish() {
     file_ = nullptr;
     started_ = false;
     done_ = true;
-    config_.setPacketInfo(shell::kMessageCount, std::to_string(counts_.messages));
-    if (config_.flag(shell::cfg::kTwitListEnabled) && hooks_.twitFilter)
+    config_.setPacketInfo(model::kMessageCount, std::to_string(counts_.messages));
+    if (config_.flag(model::cfg::kTwitListEnabled) && hooks_.twitFilter)
         hooks_.twitFilter(lists_, counts_);
 }
 

@@ -13,10 +13,11 @@
 
 #include "core/bytes.h"
 #include "core/string_list.h"
-#include "packets/bbs_info.h"
-#include "packets/message_record.h"
+#include "formats/bbs_info.h"
+#include "formats/index_counts.h"
+#include "formats/message_record.h"
 #include "platform/canvas.h"
-#include "shell/config.h"
+#include "model/config.h"
 
 namespace ks::packets {
 
@@ -30,13 +31,7 @@ struct QuickIndexLists {
     core::StringList& subjects;       // 537, sorted
 };
 
-struct IndexCounts {
-    int messages = 0; // index lines
-    int personal = 0;
-    int toAll = 0;
-    int pick = 0; // pick-list entries
-    bool operator==(const IndexCounts&) const = default;
-};
+using formats::IndexCounts;
 
 // Clear quick index: runs, run offsets, index lines and message offsets
 // emptied, every count 0. The user and subject lists grow for the whole run.
@@ -50,7 +45,7 @@ std::string indexLine(core::ConstByteSpan header);
 // The same line written from `out`, which has room for kMaxIndexLine bytes;
 // returns its end.
 inline constexpr std::size_t kMaxIndexLine =
-    2 + header::kFrom.width + 3 + header::kTo.width + 3 + header::kSubject.width;
+    2 + formats::header::kFrom.width + 3 + formats::header::kTo.width + 3 + formats::header::kSubject.width;
 char* writeIndexLine(core::ConstByteSpan header, char* out);
 
 // Progress dialog PARUSE while the quick index is built.
@@ -90,8 +85,8 @@ struct ScanHooks {
 // Scan folder. Usage: start(); while (step(n)) show(shown()); finish().
 class QuickIndexScan {
   public:
-    QuickIndexScan(QuickIndexLists lists, IndexCounts& counts, ConferenceLists conferences,
-                   shell::ConfigRecord& config, ScanHooks hooks = {});
+    QuickIndexScan(QuickIndexLists lists, IndexCounts& counts, formats::ConferenceLists conferences,
+                   model::ConfigRecord& config, ScanHooks hooks = {});
     ~QuickIndexScan();
     QuickIndexScan(const QuickIndexScan&) = delete;
     QuickIndexScan& operator=(const QuickIndexScan&) = delete;
@@ -100,7 +95,7 @@ class QuickIndexScan {
     // when 256 bytes or fewer remain and fills the user and subject lists;
     // other folders are read to their last whole block. False when there is
     // nothing to index: no file, or 128 bytes or less.
-    bool start(const std::string& folderFile, shell::FolderKind kind);
+    bool start(const std::string& folderFile, model::FolderKind kind);
     // Reads up to `records` records; true while more remain.
     bool step(int records);
     // Closes the last run and the file, stores the message count in packet
@@ -124,8 +119,8 @@ class QuickIndexScan {
 
     QuickIndexLists lists_;
     IndexCounts& counts_;
-    ConferenceLists conferences_;
-    shell::ConfigRecord& config_;
+    formats::ConferenceLists conferences_;
+    model::ConfigRecord& config_;
     ScanHooks hooks_;
 
     std::FILE* file_ = nullptr;

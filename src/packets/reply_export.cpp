@@ -1,12 +1,12 @@
 #include "packets/reply_export.h"
 
-#include "bases/folder_files.h"
+#include "folders/folder_files.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "packets/bluewave_areas.h"
 #include "packets/bluewave_export.h"
-#include "packets/message_record.h"
-#include "shell/main_window_layout.h"
+#include "formats/message_record.h"
+#include "model/application.h"
 
 namespace ks::packets {
 
@@ -65,8 +65,8 @@ const platform::DialogTemplate& replyExportTemplate() {
     return t;
 }
 
-const shell::HelpLines& replyExportHelpLines() {
-    static const shell::HelpLines lines = {
+const model::HelpLines& replyExportHelpLines() {
+    static const model::HelpLines lines = {
         "Here you can export any OUTBOX messages to a reply packet",
         "whenever you wish. Click on the outbox and then on Export.",
         "If you use the user-telecom feature in Setup|Paths, this",
@@ -99,20 +99,20 @@ std::vector<std::string> terminalArgv(const std::string& terminalCommand,
 }
 
 std::string ReplyExportDialog::repDir() const {
-    return ctx_.config.path(shell::kRepPath);
+    return ctx_.config.path(model::kRepPath);
 }
 std::string ReplyExportDialog::workDir() const {
-    return ctx_.config.path(shell::kWorkPath);
+    return ctx_.config.path(model::kWorkPath);
 }
 
 void ReplyExportDialog::tell(std::string_view text, Icon icon) {
-    ctx_.ui.message(std::string(text), shell::kApplicationTitle, icon);
+    ctx_.ui.message(std::string(text), model::kApplicationTitle, icon);
 }
 
 void ReplyExportDialog::onInit(DialogHost& host) {
     StringList& outbox = host.list(kOutboxList);
     StringList& rep = host.list(kRepList);
-    for (const auto& e : core::findFiles(bases::outboxDirectory(ctx_.startDir), kOutboxPattern))
+    for (const auto& e : core::findFiles(folders::outboxDirectory(ctx_.startDir), kOutboxPattern))
         outbox.add(e.name);
     for (const auto& e : core::findFiles(repDir(), kAllPattern))
         if (e.name.size() >= kShortestName) rep.add(e.name);
@@ -138,10 +138,10 @@ void ReplyExportDialog::onCommand(DialogHost& host, int id, Notice notice) {
         remove(host);
         break;
     case kBackup:
-        ctx_.ui.message(std::string(kBackupLaterText), shell::kApplicationTitle, Icon::Information);
+        ctx_.ui.message(std::string(kBackupLaterText), model::kApplicationTitle, Icon::Information);
         break;
     case kHelp:
-        shell::showHelp(ctx_.ui, ctx_.helpViewer, replyExportHelpLines());
+        model::showHelp(ctx_.ui, ctx_.helpViewer, replyExportHelpLines());
         break;
     case kDone:
     case 2: // the close box
@@ -162,13 +162,13 @@ void ReplyExportDialog::exportSelected(DialogHost& host, Kind kind) {
     // A REP entry is selected: there is no outbox to take.
     const std::string entry(outbox.get(outbox.selected()));
     const std::string bbsId = baseOf(entry);
-    if (outbox.selected() == StringList::kNone || !isPlainBbsId(bbsId)) {
+    if (outbox.selected() == StringList::kNone || !formats::isPlainBbsId(bbsId)) {
         tell(kNothingToExportText, Icon::Information);
         return;
     }
-    const std::string outboxPath = core::joinPath(bases::outboxDirectory(ctx_.startDir), entry);
+    const std::string outboxPath = core::joinPath(folders::outboxDirectory(ctx_.startDir), entry);
     // The archiver of the BBS current now: the exported one's is read only afterwards.
-    const std::string archiver = ctx_.config.packetInfo(shell::kArchiverCommand);
+    const std::string archiver = ctx_.config.packetInfo(model::kArchiverCommand);
     std::vector<std::string> argv;
     std::string made;
     if (kind == Kind::Qwk) {
@@ -197,12 +197,12 @@ bool ReplyExportDialog::exportUpload(const std::string& bbsId, const std::string
     UploadSource source;
     source.outboxPath = outboxPath;
     source.bbsId = bbsId;
-    source.userName = core::rightTrim(ctx_.config.packetInfo(shell::kUserName));
-    source.readerTitle = shell::kApplicationTitle;
+    source.userName = core::rightTrim(ctx_.config.packetInfo(model::kUserName));
+    source.readerTitle = model::kApplicationTitle;
     source.echotags = readAreaFile(ctx_.startDir, bbsId);
-    ConferenceLists lists = ctx_.lists;
+    formats::ConferenceLists lists = ctx_.lists;
     source.conferenceName = [lists](int conference) {
-        return lookUpConferenceName(conference, lists);
+        return formats::lookUpConferenceName(conference, lists);
     };
     return exportToBlueWave(source, workDir()) == ExportResult::Written;
 }
@@ -215,15 +215,15 @@ void ReplyExportDialog::remove(DialogHost& host) {
         if (at != StringList::kNone) {
             const std::string name(rep.get(at));
             // A file already gone is no error.
-            if (bases::isSafeFileName(name)) core::removeFile(core::joinPath(repDir(), name));
+            if (folders::isSafeFileName(name)) core::removeFile(core::joinPath(repDir(), name));
             rep.remove(at);
             selectFirst(host, kRepList, kOutboxList);
         }
     } else {
         int at = outbox.selected();
         const std::string name(outbox.get(at));
-        if (bases::isSafeFileName(name))
-            core::removeFile(core::joinPath(bases::outboxDirectory(ctx_.startDir), name));
+        if (folders::isSafeFileName(name))
+            core::removeFile(core::joinPath(folders::outboxDirectory(ctx_.startDir), name));
         outbox.remove(at);
         int match = rep.findPrefix(baseOf(name));
         if (match != StringList::kNone)
@@ -252,10 +252,10 @@ void runReplyExport(ReplyExportContext& ctx, ReplyExportOps& ops) {
 }
 
 bool startUserTelecom(ReplyExportContext& ctx) {
-    auto argv = terminalArgv(ctx.config.path(shell::kTerminalCommand), ctx.aliases);
+    auto argv = terminalArgv(ctx.config.path(model::kTerminalCommand), ctx.aliases);
     if (argv.empty() || !ctx.programs.start(argv, ""))
-        ctx.ui.message(std::string(kUserTelecomFailedText), shell::kApplicationTitle, Icon::Stop);
-    return !core::findFiles(ctx.config.path(shell::kRepPath), kRepPattern).empty();
+        ctx.ui.message(std::string(kUserTelecomFailedText), model::kApplicationTitle, Icon::Stop);
+    return !core::findFiles(ctx.config.path(model::kRepPath), kRepPattern).empty();
 }
 
 void userTelecom(ReplyExportContext& ctx, ReplyExportOps& ops) {

@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "packets/bbs_info.h"
+#include "formats/bbs_info.h"
 #include "platform/dialog.h"
 #include "platform/help_viewer.h"
 #include "platform/programs.h"
 #include "platform/ui.h"
-#include "shell/config.h"
-#include "shell/help.h"
+#include "model/config.h"
+#include "model/help.h"
 
 namespace ks::packets {
 
@@ -29,7 +29,7 @@ inline constexpr std::string_view kUploadFailedText =
     "\r\nThe Blue Wave upload files could not be written to the WORK directory.";
 
 const platform::DialogTemplate& replyExportTemplate();
-const shell::HelpLines& replyExportHelpLines();
+const model::HelpLines& replyExportHelpLines();
 
 // The argument vectors of the outside programs: the configured command split
 // into words, its program resolved through the aliases, every path one whole
@@ -66,8 +66,8 @@ struct ReplyExportContext {
     platform::HelpViewer& helpViewer;
     platform::Programs& programs;
     const platform::AliasTable& aliases;
-    const shell::ConfigRecord& config;
-    ConferenceLists lists;
+    const model::ConfigRecord& config;
+    formats::ConferenceLists lists;
     std::string startDir;
 };
 

@@ -1,7 +1,7 @@
 #include "packets/text_files.h"
 
 #include "core/files.h"
-#include "shell/main_window_layout.h"
+#include "model/application.h"
 
 namespace ks::packets {
 
@@ -79,8 +79,8 @@ const platform::DialogTemplate& bulletinsTemplate() {
     return t;
 }
 
-const shell::HelpLines& bulletinsHelpLines() {
-    static const shell::HelpLines lines = {
+const model::HelpLines& bulletinsHelpLines() {
+    static const model::HelpLines lines = {
         "If you setup your mail door to capture bulletins in your packet,",
         "Kestrelon will list them here.",
         "",
@@ -100,7 +100,7 @@ void BulletinsDialog::onInit(DialogHost& host) {
         names.insert(at, file.name);
     }
     if (entries.empty()) {
-        ui_.message(kNoBulletinsText, shell::kApplicationTitle, platform::Icon::Information);
+        ui_.message(kNoBulletinsText, model::kApplicationTitle, platform::Icon::Information);
         return;
     }
     entries.select(0);
@@ -117,7 +117,7 @@ void BulletinsDialog::onCommand(DialogHost& host, int id, Notice notice) {
     else if (id == 2)
         host.end(2);
     else if (id == kHelp)
-        shell::showHelp(ui_, helpViewer_, bulletinsHelpLines());
+        model::showHelp(ui_, helpViewer_, bulletinsHelpLines());
 }
 
 void BulletinsDialog::choose(DialogHost& host) {
@@ -128,7 +128,7 @@ void BulletinsDialog::choose(DialogHost& host) {
 }
 
 std::optional<std::string> chooseBulletin(platform::Ui& ui, platform::HelpViewer& helpViewer,
-                                          const std::string& workDir, ConferenceLists lists) {
+                                          const std::string& workDir, formats::ConferenceLists lists) {
     BulletinsDialog dialog(workDir, lists.numbers, lists.names, ui, helpViewer);
     int result = ui.runDialog(bulletinsTemplate(), dialog);
     if (result != 1 || dialog.chosen().empty()) return std::nullopt;

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "packets/bbs_info.h"
+#include "formats/bbs_info.h"
 #include "platform/dialog.h"
 #include "platform/help_viewer.h"
 #include "platform/ui.h"
-#include "shell/help.h"
+#include "model/help.h"
 
 namespace ks::packets {
 
@@ -35,7 +35,7 @@ std::string bulletinEntry(const std::string& fileName, const core::StringList& c
                           const core::StringList& confNames);
 
 const platform::DialogTemplate& bulletinsTemplate();
-const shell::HelpLines& bulletinsHelpLines();
+const model::HelpLines& bulletinsHelpLines();
 
 class BulletinsDialog : public platform::DialogLogic {
   public:
@@ -67,6 +67,6 @@ class BulletinsDialog : public platform::DialogLogic {
 // Runs the bulletins dialog; the path of the bulletin to show (without the
 // refresh flag), or nullopt after Cancel or with no bulletin chosen.
 std::optional<std::string> chooseBulletin(platform::Ui& ui, platform::HelpViewer& helpViewer,
-                                          const std::string& workDir, ConferenceLists lists);
+                                          const std::string& workDir, formats::ConferenceLists lists);
 
 } // namespace ks::packets

@@ -2,15 +2,15 @@
 
 #include <QKeyEvent>
 
-#include "shell/commands.h"
+#include "model/commands.h"
 
 namespace ks::qt {
 
-using shell::KeyKind;
+using model::KeyKind;
 
 namespace {
 
-bool matches(const shell::Accelerator& a, int key, Qt::KeyboardModifiers mods) {
+bool matches(const model::Accelerator& a, int key, Qt::KeyboardModifiers mods) {
     const bool ctrl = mods & Qt::ControlModifier;
     const bool alt = mods & Qt::AltModifier;
     const bool keypad = mods & Qt::KeypadModifier;
@@ -32,7 +32,7 @@ bool matches(const shell::Accelerator& a, int key, Qt::KeyboardModifiers mods) {
 } // namespace
 
 int acceleratorCommand(const QKeyEvent& event) {
-    for (const auto& a : shell::accelerators())
+    for (const auto& a : model::accelerators())
         if (matches(a, event.key(), event.modifiers())) return a.command;
     return 0;
 }

@@ -6,7 +6,7 @@
 
 namespace ks::qt {
 
-using shell::ButtonSymbol;
+using model::ButtonSymbol;
 
 BarButton::BarButton(const QString& caption, ButtonSymbol symbol, QWidget* parent)
     : QAbstractButton(parent), symbol_(symbol) {

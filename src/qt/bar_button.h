@@ -4,14 +4,14 @@
 
 #include <QAbstractButton>
 
-#include "shell/commands.h"
+#include "model/commands.h"
 
 namespace ks::qt {
 
 class BarButton : public QAbstractButton {
     Q_OBJECT
 public:
-    BarButton(const QString& caption, shell::ButtonSymbol symbol, QWidget* parent);
+    BarButton(const QString& caption, model::ButtonSymbol symbol, QWidget* parent);
     QSize sizeHint() const override { return {64, 30}; }
 
 protected:
@@ -19,7 +19,7 @@ protected:
 
 private:
     void drawSymbol(QPainter& p, const QRect& box) const;
-    shell::ButtonSymbol symbol_;
+    model::ButtonSymbol symbol_;
 };
 
 } // namespace ks::qt

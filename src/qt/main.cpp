@@ -78,8 +78,8 @@ void scheduleScreenshot(ks::qt::MainWindow& window, const QString& file) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(ks::shell::kApplicationName);
-    QApplication::setApplicationDisplayName(ks::shell::kApplicationName);
+    QApplication::setApplicationName(ks::model::kApplicationName);
+    QApplication::setApplicationDisplayName(ks::model::kApplicationName);
 
     Options options = parseOptions(QApplication::arguments());
     if (!options.ok) return 2;

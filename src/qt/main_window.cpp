@@ -23,7 +23,7 @@
 namespace ks::qt {
 
 using platform::Notice;
-namespace ctl = shell::ctl;
+namespace ctl = model::ctl;
 
 // The client area: the painted header and text, and the parent of every child.
 class ClientArea : public QWidget {
@@ -99,7 +99,7 @@ QPlainTextEdit* MainWindow::editWidget() const {
 // ---- menu -------------------------------------------------------------
 
 void MainWindow::buildMenu() {
-    for (const auto& popup : shell::menuBar()) {
+    for (const auto& popup : model::menuBar()) {
         if (popup.rightAligned) {
             // The Help menu sits at the right end of the bar.
             auto* corner = new QMenuBar(menuBar());
@@ -113,7 +113,7 @@ void MainWindow::buildMenu() {
     }
 }
 
-void MainWindow::addMenuItems(QMenu* menu, const std::vector<shell::MenuItem>& items) {
+void MainWindow::addMenuItems(QMenu* menu, const std::vector<model::MenuItem>& items) {
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { refreshMenuState(menu); });
     for (const auto& item : items) {
         if (item.isSeparator()) {
@@ -127,7 +127,7 @@ void MainWindow::addMenuItems(QMenu* menu, const std::vector<shell::MenuItem>& i
             action->setProperty("ksCommand", item.id);
             action->setProperty("ksGrayed", item.grayed);
             action->setEnabled(!item.grayed);
-            if (item.id == shell::cmd::kColorText || item.id == shell::cmd::kEditBox) action->setCheckable(true);
+            if (item.id == model::cmd::kColorText || item.id == model::cmd::kEditBox) action->setCheckable(true);
             const int id = item.id;
             if (!item.grayed) connect(action, &QAction::triggered, this, [this, id] { command(id); });
             actions_.emplace(item.id, action);
@@ -168,7 +168,7 @@ void MainWindow::enableMenuItem(int id, bool enabled) {
 void MainWindow::createChildren() {
     host_ = std::make_unique<ControlHost>(*client_, relay_, shell::mainWindowTemplate().name);
     host_->setButtonFactory([](const platform::ControlTemplate& c, QWidget& surface) -> QAbstractButton* {
-        for (const auto& b : shell::buttonBar())
+        for (const auto& b : model::buttonBar())
             if (b.id == c.id) return new BarButton(toQString(c.text), b.symbol, &surface);
         return nullptr;
     });

@@ -98,7 +98,7 @@ private:
     static constexpr int kBorder = 1;
 
     void buildMenu();
-    void addMenuItems(QMenu* menu, const std::vector<shell::MenuItem>& items);
+    void addMenuItems(QMenu* menu, const std::vector<model::MenuItem>& items);
     void refreshMenuState(QMenu* menu);
     void createChildren();
     QScrollBar* scrollBar(int id) const;

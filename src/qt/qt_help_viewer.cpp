@@ -5,14 +5,14 @@
 #include <QUrl>
 
 #include "core/files.h"
-#include "shell/main_window_layout.h"
+#include "model/application.h"
 
 namespace ks::qt {
 
 bool QtHelpViewer::showIndex(const std::string& helpFile) {
     auto path = core::findExisting(QDir::currentPath().toStdString(), helpFile);
     if (path && QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(*path)))) return true;
-    ui_.message("\r\nThe help file " + helpFile + " cannot be opened.", shell::kApplicationTitle,
+    ui_.message("\r\nThe help file " + helpFile + " cannot be opened.", model::kApplicationTitle,
                 platform::Icon::Information);
     return false;
 }

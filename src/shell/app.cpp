@@ -4,10 +4,12 @@
 
 #include "core/files.h"
 #include "core/text.h"
-#include "shell/help.h"
+#include "model/help.h"
 #include "shell/main_window_layout.h"
 
 namespace ks::shell {
+
+using namespace model;
 
 using platform::Answer;
 using platform::Buttons;

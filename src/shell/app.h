@@ -11,7 +11,7 @@
 #include "core/string_list.h"
 #include "display/display_state.h"
 #include "display/view.h"
-#include "packets/current_message.h"
+#include "formats/current_message.h"
 #include "packets/packet_workflow.h"
 #include "packets/reply_export.h"
 #include "packets/pick_list.h"
@@ -23,8 +23,8 @@
 #include "platform/main_window_host.h"
 #include "platform/programs.h"
 #include "platform/ui.h"
-#include "shell/commands.h"
-#include "shell/config.h"
+#include "model/commands.h"
+#include "model/config.h"
 
 namespace ks::shell {
 
@@ -56,8 +56,6 @@ struct HiddenLists {
     core::StringList searchResults{true};  // 544
 };
 
-// Texts shared by many modules.
-inline constexpr const char* kNoMessagesText = "\r\nNo messages found.";
 
 class App {
 public:
@@ -96,11 +94,11 @@ public:
     // Menu state: whether an item can be chosen now.
     bool commandAvailable(int id) const;
 
-    ConfigRecord& config() { return config_; }
-    const ConfigRecord& config() const { return config_; }
+    model::ConfigRecord& config() { return config_; }
+    const model::ConfigRecord& config() const { return config_; }
     const std::string& startDirectory() const { return startDirectory_; }
     HiddenLists& lists() { return lists_; }
-    CommandMap& commands() { return commands_; }
+    model::CommandMap& commands() { return commands_; }
     Services& services() { return services_; }
     int clientWidth() const { return clientWidth_; }
     int clientHeight() const { return clientHeight_; }
@@ -118,8 +116,8 @@ public:
     // The file of the current folder: a database in the start directory,
     // MESSAGES.DAT in WORK for the INBOX, or the outbox file in OUTBOX.
     std::string folderFilePath() const;
-    const packets::CurrentMessage& currentMessage() const { return message_; }
-    std::string bbsId() const { return config_.text(cfg::kBbsId); }
+    const formats::CurrentMessage& currentMessage() const { return message_; }
+    std::string bbsId() const { return config_.text(model::cfg::kBbsId); }
     // A new BBS ID and the names derived from it.
     void setBbsId(const std::string& bbsId);
     const std::string& outboxFileName() const { return outboxFile_; }
@@ -130,11 +128,11 @@ public:
     packets::QuickIndexLists indexLists();
     packets::PickSources pickSources();
     packets::PickTargets pickTargets();
-    const packets::IndexCounts& counts() const { return counts_; }
+    const formats::IndexCounts& counts() const { return counts_; }
     packets::PickMode pickMode() const;
     void setPickMode(packets::PickMode mode);
-    int pickPosition() const { return config_.i16(cfg::kPickListPosition); }
-    void setPickPosition(int position) { config_.setI16(cfg::kPickListPosition, static_cast<std::int16_t>(position)); }
+    int pickPosition() const { return config_.i16(model::cfg::kPickListPosition); }
+    void setPickPosition(int position) { config_.setI16(model::cfg::kPickListPosition, static_cast<std::int16_t>(position)); }
     void buildQuickIndex();
     void rebuildLists();
     void refreshPickList();
@@ -172,7 +170,7 @@ private:
     void runProgram(const std::string& commandLine);
     std::string textFilePattern() const;
     void reportUnmadeDirectories();
-    void checkBbsTag(const packets::HeaderBlock& header);
+    void checkBbsTag(const formats::HeaderBlock& header);
 
     // Operations other modules fill in; until then they do nothing.
     void startupPacketCheck();
@@ -220,9 +218,9 @@ private:
 
     Services services_;
     std::string startDirectory_;
-    ConfigRecord config_;
+    model::ConfigRecord config_;
     HiddenLists lists_;
-    CommandMap commands_;
+    model::CommandMap commands_;
     display::DisplayState display_;
 
     int clientWidth_ = 0, clientHeight_ = 0;
@@ -233,11 +231,11 @@ private:
     bool busy_ = false;
     bool compositionStarted_ = false;
     bool readMarksWritten_ = false;
-    packets::IndexCounts counts_;
+    formats::IndexCounts counts_;
     packets::PacketWorkflow workflow_;
     compose::TypingState typing_;
     compose::TaglineState taglines_;
-    packets::CurrentMessage message_;
+    formats::CurrentMessage message_;
     std::string outboxFile_, infoFile_;
 };
 

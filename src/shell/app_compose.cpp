@@ -7,10 +7,12 @@
 #include "compose/tagline_dialogs.h"
 #include "compose/taglines.h"
 #include "compose/word_wrap.h"
-#include "packets/bbs_info.h"
+#include "formats/bbs_info.h"
 #include "shell/app.h"
 
 namespace ks::shell {
+
+using namespace model;
 
 // What composition asks of the main window, answered by the application.
 class App::ComposeHost final : public compose::Host {
@@ -42,7 +44,7 @@ public:
     core::StringList& conferenceNumbers() override { return app_.lists_.confNumbers; }
     bool switchBbs(const std::string& bbsId) override {
         std::string id = bbsId;
-        if (!packets::readBbsInformation(app_.startDirectory_, id, app_.config_,
+        if (!formats::readBbsInformation(app_.startDirectory_, id, app_.config_,
                                          {app_.lists_.confNumbers, app_.lists_.confNames}))
             return false;
         app_.setBbsId(id);

@@ -6,9 +6,13 @@
 #include "display/layout.h"
 #include "display/palette.h"
 #include "shell/app.h"
-#include "shell/help.h"
+
+#include "model/application.h"
+#include "model/help.h"
 
 namespace ks::shell {
+
+using namespace model;
 
 using platform::Icon;
 

@@ -4,10 +4,10 @@
 
 #include <chrono>
 
-#include "bases/database_list.h"
-#include "bases/folder_files.h"
-#include "bases/index_file.h"
-#include "bases/marks.h"
+#include "folders/database_list.h"
+#include "folders/folder_files.h"
+#include "folders/index_file.h"
+#include "folders/marks.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "display/announce.h"
@@ -15,9 +15,13 @@
 #include "packets/progress_dialog.h"
 #include "shell/app.h"
 
+#include "model/application.h"
+
 #include <chrono>
 
 namespace ks::shell {
+
+using namespace model;
 
 using packets::PickMode;
 using platform::Icon;
@@ -209,18 +213,18 @@ void App::afterLoadUpdate() {
 void App::markRead() {
     std::string status = config_.text(cfg::kMsgStatus);
     if (status.empty()) return;
-    if (bases::markRead(folderFilePath(), config_.folderKind(), message_.offset, status[0]) ==
-        bases::MarkResult::Written)
+    if (folders::markRead(folderFilePath(), config_.folderKind(), message_.offset, status[0]) ==
+        folders::MarkResult::Written)
         readMarksWritten_ = true;
 }
 
 void App::fillFolderList() {
     auto& folders = services_.window.list(ctl::kFolderCombo);
     folders.clear();
-    if (bases::loadDatabaseList(startDirectory_, folders) == bases::LoadListResult::NoDbFiles)
-        message(std::string(bases::kNoDbFilesText), Icon::Exclamation);
-    folders.add(std::string(bases::kInboxName));
-    folders.add(std::string(bases::kOutboxName));
+    if (folders::loadDatabaseList(startDirectory_, folders) == folders::LoadListResult::NoDbFiles)
+        message(std::string(folders::kNoDbFilesText), Icon::Exclamation);
+    folders.add(std::string(folders::kInboxName));
+    folders.add(std::string(folders::kOutboxName));
     selectCurrentFolder();
 }
 
@@ -230,14 +234,14 @@ void App::selectCurrentFolder() {
     int found = folders.findPrefix(name.substr(0, 3));
     if (found != core::StringList::kNone) folders.select(found);
     if (name.find(".DAT") != std::string::npos)
-        folders.select(folders.findExact(bases::kInboxName));
+        folders.select(folders.findExact(folders::kInboxName));
     else if (name.find(".MSG") != std::string::npos)
-        folders.select(folders.findExact(bases::kOutboxName));
+        folders.select(folders.findExact(folders::kOutboxName));
 }
 
 bool App::loadCurrentIndexFile() {
     auto& runs = services_.window.list(ctl::kConferenceCombo);
-    return bases::loadIndexFile(startDirectory_, config_.text(cfg::kFolderFileName), counts_,
+    return folders::loadIndexFile(startDirectory_, config_.text(cfg::kFolderFileName), counts_,
                                 {runs, lists_.runOffsets, lists_.indexLines, lists_.messageOffsets});
 }
 
@@ -256,7 +260,7 @@ void App::switchFolder() {
         saveIndexFile();
         readMarksWritten_ = false;
     }
-    auto folder = bases::folderForEntry(entry, outboxFile_);
+    auto folder = folders::folderForEntry(entry, outboxFile_);
     config_.setFolderKind(folder.kind);
     config_.setText(cfg::kFolderFileName, folder.fileName);
     if (folder.kind == FolderKind::Outbox) {
@@ -281,7 +285,7 @@ void App::switchFolder() {
 
 void App::saveIndexFile() {
     auto& runs = services_.window.list(ctl::kConferenceCombo);
-    bases::saveIndexFile(startDirectory_, config_.text(cfg::kFolderFileName), counts_,
+    folders::saveIndexFile(startDirectory_, config_.text(cfg::kFolderFileName), counts_,
                          {runs, lists_.runOffsets, lists_.indexLines, lists_.messageOffsets});
 }
 

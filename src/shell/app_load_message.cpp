@@ -1,32 +1,34 @@
-#include "bases/folder_files.h"
+#include "folders/folder_files.h"
 #include "core/files.h"
-#include "packets/bbs_info.h"
-#include "packets/message_record.h"
+#include "formats/bbs_info.h"
+#include "formats/message_record.h"
 #include "shell/app.h"
 
 namespace ks::shell {
 
+using namespace model;
+
 using platform::Icon;
 
 std::string App::folderFilePath() const {
-    return bases::folderFilePath(config_.folderKind(), config_.text(cfg::kFolderFileName), startDirectory_,
+    return folders::folderFilePath(config_.folderKind(), config_.text(cfg::kFolderFileName), startDirectory_,
                                  config_.path(kWorkPath));
 }
 
 void App::setBbsId(const std::string& bbsId) {
     config_.setText(cfg::kBbsId, bbsId);
-    auto names = packets::deriveNames(bbsId);
+    auto names = formats::deriveNames(bbsId);
     outboxFile_ = names.outboxFile;
     infoFile_ = names.infoFile;
 }
 
-void App::checkBbsTag(const packets::HeaderBlock& header) {
+void App::checkBbsTag(const formats::HeaderBlock& header) {
     std::string current = bbsId();
     if (current.empty()) return;
-    auto tag = packets::bbsTagOf(header);
+    auto tag = formats::bbsTagOf(header);
     if (!tag || *tag == current) return;
     std::string id = *tag;
-    packets::readBbsInformation(startDirectory_, id, config_, {lists_.confNumbers, lists_.confNames});
+    formats::readBbsInformation(startDirectory_, id, config_, {lists_.confNumbers, lists_.confNames});
     setBbsId(id);
 }
 
@@ -39,26 +41,26 @@ void App::loadMessage() {
     // An empty pick list has no message to show, rather than an offset to
     // fail on.
     if (position < 1 || position > lists_.pickOffsets.count()) return;
-    packets::HeaderBlock header{};
-    switch (packets::readMessageAt(file, lists_.pickOffsets.get(position - 1), header, message_)) {
-    case packets::LoadError::None:
+    formats::HeaderBlock header{};
+    switch (formats::readMessageAt(file, lists_.pickOffsets.get(position - 1), header, message_)) {
+    case formats::LoadError::None:
         break;
-    case packets::LoadError::SeekDecodeError:
+    case formats::LoadError::SeekDecodeError:
         message("\r\nSeek decode error.", Icon::Stop);
         return;
-    case packets::LoadError::SeekPastEof:
+    case formats::LoadError::SeekPastEof:
         message("\r\nSeek past EOF.", Icon::Stop);
         return;
-    case packets::LoadError::NoFile:
+    case formats::LoadError::NoFile:
         return;
-    case packets::LoadError::ReadFailed:
+    case formats::LoadError::ReadFailed:
         message("\r\nCannot read\r\n" + file, Icon::Stop);
         return;
     }
-    packets::decodeHeader(header, config_);
+    formats::decodeHeader(header, config_);
     checkBbsTag(header);
     // An unknown conference keeps the name shown for the previous message.
-    if (auto name = packets::lookUpConferenceName(message_.conference, {lists_.confNumbers, lists_.confNames}))
+    if (auto name = formats::lookUpConferenceName(message_.conference, {lists_.confNumbers, lists_.confNames}))
         message_.conferenceName = *name;
     layOutBody();
     resetTextView();

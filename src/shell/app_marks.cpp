@@ -1,11 +1,15 @@
 // Delete and Keep marks on the message shown, and the OUTBOX deletion.
 
-#include "bases/folder_files.h"
-#include "bases/marks.h"
-#include "bases/outbox.h"
+#include "folders/folder_files.h"
+#include "folders/marks.h"
+#include "folders/outbox.h"
 #include "shell/app.h"
 
+#include "model/application.h"
+
 namespace ks::shell {
+
+using namespace model;
 
 using platform::Answer;
 using platform::Buttons;
@@ -26,21 +30,21 @@ void App::deleteCommand() {
             deleteOutboxMessage();
         return;
     }
-    bases::toggleDeleteMark(folderFilePath(), config_.folderKind(), message_.offset, config_);
+    folders::toggleDeleteMark(folderFilePath(), config_.folderKind(), message_.offset, config_);
     drawHeaderPanel();
 }
 
 void App::keepCommand() {
     if (counts_.messages <= 0 || config_.folderKind() == FolderKind::Outbox) return;
-    bases::toggleKeepMark(folderFilePath(), config_.folderKind(), message_.offset, config_);
+    folders::toggleKeepMark(folderFilePath(), config_.folderKind(), message_.offset, config_);
     drawHeaderPanel();
 }
 
 void App::deleteOutboxMessage() {
-    auto path = bases::outboxFilePath(startDirectory_, bbsId());
+    auto path = folders::outboxFilePath(startDirectory_, bbsId());
     if (!path) return;
     // In the OUTBOX the pick list is the total list, in file order.
-    if (bases::deleteOutboxMessage(*path, pickPosition()) == bases::DeleteResult::Failed) {
+    if (folders::deleteOutboxMessage(*path, pickPosition()) == folders::DeleteResult::Failed) {
         message("\r\nCould not rewrite\r\n" + *path, Icon::Stop);
         return;
     }

@@ -2,11 +2,11 @@
 // start-up, opening and closing packets, the timer tick, the exit question,
 // packet information and the packet's text files.
 
-#include "bases/folder_files.h"
+#include "folders/folder_files.h"
 #include "core/files.h"
 #include "display/layout.h"
 #include "display/view.h"
-#include "packets/bbs_info.h"
+#include "formats/bbs_info.h"
 #include "packets/bluewave_convert.h"
 #include "packets/packet_info.h"
 #include "packets/progress_dialog.h"
@@ -15,6 +15,8 @@
 #include "shell/app.h"
 
 namespace ks::shell {
+
+using namespace model;
 
 // What the workflow asks of the main window, answered by the application.
 class App::PacketHooks : public packets::PacketOps {
@@ -27,17 +29,17 @@ public:
         display::stopSlideShow(v);
     }
     bool readControlFile() override {
-        return packets::readControlFile(app_.config_.path(kWorkPath), app_.config_,
+        return formats::readControlFile(app_.config_.path(kWorkPath), app_.config_,
                                         {app_.lists_.confNumbers, app_.lists_.confNames});
     }
     void showWelcome() override { app_.commands_.dispatch(cmd::kWelcome); }
     void adoptPacketBbsId() override {
-        app_.setBbsId(packets::bbsIdFromPacketId(app_.config_.packetInfo(kPacketId)));
+        app_.setBbsId(formats::bbsIdFromPacketId(app_.config_.packetInfo(kPacketId)));
     }
     std::string bbsId() const override { return app_.bbsId(); }
     void routePacket() override {}
     void saveBbsInformation() override {
-        packets::saveBbsInformation(app_.startDirectory_, app_.config_.path(kWorkPath), app_.bbsId(), app_.config_);
+        formats::saveBbsInformation(app_.startDirectory_, app_.config_.path(kWorkPath), app_.bbsId(), app_.config_);
     }
     void rebuildLists() override { app_.rebuildLists(); }
     void selectCurrentFolder() override { app_.selectCurrentFolder(); }
@@ -48,19 +50,19 @@ public:
     void clearQuickIndex() override { packets::clearQuickIndex(app_.indexLists(), app_.counts_); }
     void makeInboxCurrent() override {
         app_.config_.setFolderKind(FolderKind::Inbox);
-        app_.config_.setText(cfg::kFolderFileName, bases::kInboxFileName);
+        app_.config_.setText(cfg::kFolderFileName, folders::kInboxFileName);
     }
     void showWindow() override {
         app_.services_.window.showWindow();
         app_.services_.window.repaint();
     }
     void clearLineMarks() override { app_.display_.lineMarks.reset(); }
-    void blankBody() override { packets::blankMessageBuffer(app_.message_); }
+    void blankBody() override { formats::blankMessageBuffer(app_.message_); }
     void seedRandom() override {}
     void readSoundMap() override {}
     bool readBbsInformation() override {
         std::string id = app_.bbsId();
-        if (!packets::readBbsInformation(app_.startDirectory_, id, app_.config_,
+        if (!formats::readBbsInformation(app_.startDirectory_, id, app_.config_,
                                          {app_.lists_.confNumbers, app_.lists_.confNames}))
             return false;
         app_.setBbsId(id);
@@ -75,11 +77,11 @@ public:
     }
     void refreshView() override { app_.refreshView(); }
     bool currentFolderIsInbox() override {
-        return app_.config_.text(cfg::kFolderFileName) == bases::kInboxFileName;
+        return app_.config_.text(cfg::kFolderFileName) == folders::kInboxFileName;
     }
     void makeDefaultDatabaseCurrent() override {
         app_.config_.setFolderKind(FolderKind::Database);
-        app_.config_.setText(cfg::kFolderFileName, bases::databaseFileName(bases::kDefaultDatabaseName));
+        app_.config_.setText(cfg::kFolderFileName, folders::databaseFileName(folders::kDefaultDatabaseName));
     }
     bool loadIndexFileAndPickList() override { return app_.loadIndexFileAndPickList(); }
     void saveIndexFile() override { app_.saveIndexFile(); }
@@ -104,7 +106,7 @@ public:
     void selectBbs(const std::string& bbsId) override {
         app_.setBbsId(bbsId);
         std::string id = bbsId;
-        packets::readBbsInformation(app_.startDirectory_, id, app_.config_,
+        formats::readBbsInformation(app_.startDirectory_, id, app_.config_,
                                     {app_.lists_.confNumbers, app_.lists_.confNames});
     }
     void eraseWork() override { packets::eraseWork(packets::packetDirs(app_.config_, app_.startDirectory_)); }

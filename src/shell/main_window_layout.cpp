@@ -1,8 +1,10 @@
 #include "shell/main_window_layout.h"
 
-#include "shell/commands.h"
+#include "model/commands.h"
 
 namespace ks::shell {
+
+using namespace model;
 
 using platform::ControlKind;
 using platform::ControlTemplate;

@@ -2,12 +2,11 @@
 // The main window's children and where the size message puts them.
 
 #include "platform/dialog.h"
-#include "shell/config.h"
+#include "model/application.h"
+#include "model/config.h"
 
 namespace ks::shell {
 
-inline constexpr const char* kApplicationTitle = "Kestrelon 2.10";
-inline constexpr const char* kApplicationName = "Kestrelon";
 // The window background where no child and no painted text covers it.
 inline constexpr int kBackgroundRed = 64, kBackgroundGreen = 128, kBackgroundBlue = 64;
 inline constexpr int kHeaderHeight = 59; // rows 0..58
@@ -20,7 +19,7 @@ const platform::DialogTemplate& mainWindowTemplate();
 
 // Applies the layout of a size message of client size W x H to the host's
 // children (without repainting).
-void layOutChildren(platform::DialogHost& host, const ConfigRecord& config, int clientWidth,
+void layOutChildren(platform::DialogHost& host, const model::ConfigRecord& config, int clientWidth,
                     int clientHeight);
 
 // The button bar's twelve hideable buttons (all but Next and Last).

@@ -12,7 +12,7 @@
 #include "core/files.h"
 #include "core/string_list.h"
 #include "packet_builder/qwk_builder.h"
-#include "packets/bbs_info.h"
+#include "formats/bbs_info.h"
 #include "platform/memory_edit_box.h"
 #include "support/fake_programs.h"
 #include "support/fake_ui.h"
@@ -20,7 +20,7 @@
 
 namespace ks::test {
 
-namespace cfg = shell::cfg;
+namespace cfg = model::cfg;
 
 struct RecordingHelpViewer : platform::HelpViewer {
     std::vector<std::string> opened;
@@ -35,13 +35,13 @@ class FakeHost : public compose::Host {
     FakeHost() : aliases_(platform::defaultAliases("/opt/ks")) {
         config_.setDefaults();
         config_.setDefaultPaths(dir_.path());
-        config_.setPacketInfo(shell::kUserName, "JOHN DOE");
+        config_.setPacketInfo(model::kUserName, "JOHN DOE");
         clock_.set({1995, 3, 7, 15, 5, 9, 2});
     }
 
     // compose::Host
     platform::EditBox& editBox() override { return box; }
-    shell::ConfigRecord& config() override { return config_; }
+    model::ConfigRecord& config() override { return config_; }
     platform::Ui& ui() override { return ui_; }
     platform::HelpViewer& helpViewer() override { return help; }
     platform::Programs& programs() override { return programs_; }
@@ -68,7 +68,7 @@ class FakeHost : public compose::Host {
     core::StringList& conferenceNumbers() override { return confNumbers_; }
     bool switchBbs(const std::string& bbsId) override {
         std::string id = bbsId;
-        if (!packets::readBbsInformation(dir_.path(), id, config_, {confNumbers_, confNames_}))
+        if (!formats::readBbsInformation(dir_.path(), id, config_, {confNumbers_, confNames_}))
             return false;
         config_.setText(cfg::kBbsId, id);
         switchedTo.push_back(id);
@@ -162,7 +162,7 @@ class FakeHost : public compose::Host {
 
   private:
     TempDir dir_;
-    shell::ConfigRecord config_;
+    model::ConfigRecord config_;
     platform::AliasTable aliases_;
     bool busy_ = false;
     compose::TypingState typing_;

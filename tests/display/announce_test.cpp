@@ -5,15 +5,15 @@
 namespace ks::test {
 namespace {
 
-namespace cfg = shell::cfg;
+namespace cfg = model::cfg;
 
 class Announce : public ::testing::Test {
   protected:
-    shell::ConfigRecord config;
+    model::ConfigRecord config;
     display::DisplayState state;
 
     void SetUp() override {
-        config.setPacketInfo(shell::kUserName, "JOHN DOE");
+        config.setPacketInfo(model::kUserName, "JOHN DOE");
         config.setText(cfg::kMsgTo, "SOMEONE ELSE             ");
         config.setText(cfg::kMsgFrom, "ROSA DIAZ                ");
         set(2, 0);

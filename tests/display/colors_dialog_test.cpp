@@ -8,19 +8,19 @@
 namespace ks::test {
 namespace {
 
-namespace cfg = shell::cfg;
+namespace cfg = model::cfg;
 namespace colors = display::colors;
 using display::WorkingColours;
 using platform::MouseEvent;
 
 class ColorsDialogTest : public ::testing::Test {
   protected:
-    shell::ConfigRecord config;
+    model::ConfigRecord config;
     display::DisplayState state;
     FakeUi ui;
-    std::vector<shell::HelpLines> helpShown;
+    std::vector<model::HelpLines> helpShown;
     display::ColorsDialog logic{config, state, ui,
-                                [this](const shell::HelpLines& l) { helpShown.push_back(l); }};
+                                [this](const model::HelpLines& l) { helpShown.push_back(l); }};
     FakeDialogHost host{display::colorsTemplate(), logic};
 
     void SetUp() override {
@@ -155,7 +155,7 @@ TEST_F(ColorsDialogTest, HelpShowsTheFiveLines) {
 }
 
 TEST(RunColorsDialog, TrueOnlyForOk) {
-    shell::ConfigRecord config;
+    model::ConfigRecord config;
     display::DisplayState state;
     FakeUi ui;
     ui.onDialog("COLORS", [](FakeDialogHost& host, platform::DialogLogic&) {

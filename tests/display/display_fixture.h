@@ -13,10 +13,10 @@
 #include "display/display_state.h"
 #include "display/layout.h"
 #include "display/painters.h"
-#include "packets/current_message.h"
+#include "formats/current_message.h"
 #include "platform/memory_edit_box.h"
 #include "platform/recording_canvas.h"
-#include "shell/config.h"
+#include "model/config.h"
 
 namespace ks::test {
 
@@ -33,8 +33,8 @@ inline std::string qwkBody(const std::vector<std::string>& lines) {
     return body;
 }
 
-inline packets::CurrentMessage messageWithBody(const std::string& body) {
-    packets::CurrentMessage m;
+inline formats::CurrentMessage messageWithBody(const std::string& body) {
+    formats::CurrentMessage m;
     std::copy(body.begin(), body.end(), m.body.begin());
     m.bodyLength = body.size();
     m.body[body.size()] = '\0';
@@ -109,7 +109,7 @@ inline std::vector<DrawCall> callsOf(const platform::RecordingCanvas& canvas, Dr
 struct PainterFixture : ::testing::Test {
     platform::MemoryEditBox box;
     display::DisplayState state;
-    shell::ConfigRecord config;
+    model::ConfigRecord config;
     platform::RecordingCanvas canvas;
     int width = 704, height = 462;
 

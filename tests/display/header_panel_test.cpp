@@ -4,12 +4,12 @@
 
 #include "display/header_panel.h"
 #include "display_fixture.h"
-#include "packets/message_record.h"
+#include "formats/message_record.h"
 
 namespace ks::test {
 namespace {
 
-namespace cfg = shell::cfg;
+namespace cfg = model::cfg;
 using K = DrawCall::Kind;
 
 const Rgb kWhite{255, 255, 255}, kYellow{255, 255, 0}, kMagenta{255, 0, 255}, kBlack{0, 0, 0},
@@ -22,13 +22,13 @@ struct Drawn {
 
 class HeaderPanel : public ::testing::Test {
   protected:
-    shell::ConfigRecord config;
+    model::ConfigRecord config;
     display::HeaderPanelData data{12, 40, "General - 1"};
     platform::RecordingCanvas canvas;
 
     void SetUp() override {
         // A header as Load message leaves it in the current-message fields.
-        packets::HeaderBlock header{};
+        formats::HeaderBlock header{};
         std::string h = "+     42"
                         "03-13-95"
                         "16:45"
@@ -37,13 +37,13 @@ class HeaderPanel : public ::testing::Test {
                         "ANSI: Kestrel's Nest logo";
         h.resize(128, ' ');
         std::copy(h.begin(), h.end(), header.begin());
-        header[packets::header::kMarkByte] = ' ';
-        packets::decodeHeader(header, config);
+        header[formats::header::kMarkByte] = ' ';
+        formats::decodeHeader(header, config);
         config.setI16(cfg::kPickListPosition, 7);
         config.setText(cfg::kBbsId, "DEMO");
     }
     void setHeaderByte(std::size_t offset, char c) {
-        config.bytes()[cfg::kMsgPassword.offset + offset - packets::header::kPassword.offset] =
+        config.bytes()[cfg::kMsgPassword.offset + offset - formats::header::kPassword.offset] =
             static_cast<std::uint8_t>(c);
     }
     std::map<std::pair<int, int>, Drawn> draw() {
@@ -142,12 +142,12 @@ TEST_F(HeaderPanel, StatusTexts) {
 }
 
 TEST_F(HeaderPanel, MarksAndOrigin) {
-    setHeaderByte(packets::header::kMarkByte, 'D');
+    setHeaderByte(formats::header::kMarkByte, 'D');
     auto texts = draw();
     EXPECT_EQ(of(texts, 515, 43).text, "DEL");
     EXPECT_EQ(of(texts, 515, 43).colour, kRed);
-    setHeaderByte(packets::header::kMarkByte, 'K');
-    setHeaderByte(packets::header::kOriginByte, 'B');
+    setHeaderByte(formats::header::kMarkByte, 'K');
+    setHeaderByte(formats::header::kOriginByte, 'B');
     texts = draw();
     EXPECT_EQ(of(texts, 515, 43).text, "KEEP");
     EXPECT_EQ(of(texts, 515, 43).colour, kGreen);
@@ -157,10 +157,10 @@ TEST_F(HeaderPanel, MarksAndOrigin) {
 TEST_F(HeaderPanel, BbsTagThenBbsIdThenQuestionMark) {
     const std::string tag = "NEST";
     for (std::size_t i = 0; i < tag.size(); ++i)
-        setHeaderByte(packets::header::kBbsTag.offset + i, tag[i]);
-    setHeaderByte(packets::header::kBbsTag.offset + tag.size(), '\0');
+        setHeaderByte(formats::header::kBbsTag.offset + i, tag[i]);
+    setHeaderByte(formats::header::kBbsTag.offset + tag.size(), '\0');
     EXPECT_EQ(at(345, 17), "NEST");
-    setHeaderByte(packets::header::kBbsTag.offset, ' ');
+    setHeaderByte(formats::header::kBbsTag.offset, ' ');
     EXPECT_EQ(at(345, 17), "DEMO");
     config.setText(cfg::kBbsId, "");
     EXPECT_EQ(at(345, 17), "?");

@@ -87,7 +87,7 @@ class LayOutBody : public ::testing::Test {
   protected:
     platform::MemoryEditBox box;
     display::DisplayState state;
-    shell::ConfigRecord config;
+    model::ConfigRecord config;
     bool busy = false;
 };
 
@@ -138,7 +138,7 @@ TEST_F(LayOutBody, NulBeyondTheStatedLengthEndsTheBody) {
 }
 
 TEST_F(LayOutBody, LeftMarginComesFromTheConfiguration) {
-    config.setByte(shell::cfg::kLeftMargin, 2);
+    config.setByte(model::cfg::kLeftMargin, 2);
     auto m = messageWithBody(qwkBody({"\tindented"}));
     display::layOutBody(m, config, box, state, busy);
     EXPECT_EQ(box.lineText(0), "   indented");

@@ -7,7 +7,7 @@ namespace ks::test {
 namespace {
 
 using display::kPalette;
-namespace cfg = shell::cfg;
+namespace cfg = model::cfg;
 
 // Colours of the default scheme: message white, quote cyan, tag red.
 const Rgb kMessage = kPalette[15], kQuote = kPalette[3], kTag = kPalette[4];

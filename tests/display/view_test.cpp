@@ -3,7 +3,7 @@
 #include "core/files.h"
 #include "display/view.h"
 #include "display_fixture.h"
-#include "shell/commands.h"
+#include "model/commands.h"
 #include "support/fake_main_window.h"
 #include "support/fake_ui.h"
 #include "support/temp_dir.h"
@@ -11,7 +11,7 @@
 namespace ks::test {
 namespace {
 
-namespace cfg = shell::cfg;
+namespace cfg = model::cfg;
 using display::ScrollAction;
 
 // Counts the repaints of the whole window too.
@@ -29,7 +29,7 @@ class ViewTest : public ::testing::Test {
   protected:
     platform::MemoryEditBox box;
     Window window;
-    shell::ConfigRecord config;
+    model::ConfigRecord config;
     display::DisplayState state;
     FakeUi ui;
     // Client height 451 gives P = (451 - 91) / 12 = 30 and R = (451 - 82) / 12 = 30.
@@ -173,8 +173,8 @@ TEST_F(ViewTest, ColorTextDoesNotPaintTwice) {
     box.show();
     display::colorText(view);
     EXPECT_EQ(config.byte(cfg::kColourTextView), 1);
-    EXPECT_TRUE(window.menuChecks[shell::cmd::kColorText]);
-    EXPECT_FALSE(window.menuChecks[shell::cmd::kEditBox]);
+    EXPECT_TRUE(window.menuChecks[model::cmd::kColorText]);
+    EXPECT_FALSE(window.menuChecks[model::cmd::kEditBox]);
     EXPECT_FALSE(box.isVisible());
     EXPECT_TRUE(window.child(display::kScrollBarId).visible);
     // Hiding the box repaints the window; the command itself does not.
@@ -188,8 +188,8 @@ TEST_F(ViewTest, EditBoxShowsTheTextBox) {
     box.hide();
     display::editBox(view);
     EXPECT_EQ(config.byte(cfg::kColourTextView), 0);
-    EXPECT_TRUE(window.menuChecks[shell::cmd::kEditBox]);
-    EXPECT_FALSE(window.menuChecks[shell::cmd::kColorText]);
+    EXPECT_TRUE(window.menuChecks[model::cmd::kEditBox]);
+    EXPECT_FALSE(window.menuChecks[model::cmd::kColorText]);
     EXPECT_TRUE(box.isVisible());
     EXPECT_FALSE(window.child(display::kScrollBarId).visible);
     EXPECT_EQ(window.windowRepaints, 0);
@@ -297,7 +297,7 @@ TEST_F(ViewTest, ChosenFontIsWrittenToKsFnt) {
     EXPECT_EQ(state.font, chosen);
     EXPECT_EQ(state.savedFontHeight, -17);
     platform::FontRecord stored;
-    ASSERT_TRUE(shell::loadFont(stored, home.path()));
+    ASSERT_TRUE(model::loadFont(stored, home.path()));
     EXPECT_EQ(stored, chosen);
     EXPECT_EQ(window.windowRepaints, 1);
 }

@@ -12,11 +12,11 @@
 #include "core/string_list.h"
 #include "core/text.h"
 #include "packet_builder/bluewave_builder.h"
-#include "packets/bbs_info.h"
+#include "formats/bbs_info.h"
 #include "packets/bluewave_areas.h"
 #include "packets/bluewave_convert.h"
-#include "packets/current_message.h"
-#include "packets/message_record.h"
+#include "formats/current_message.h"
+#include "formats/message_record.h"
 #include "support/fake_dialog_host.h"
 #include "support/fake_ui.h"
 #include "support/temp_dir.h"
@@ -40,7 +40,7 @@ struct Converted {
                256 * static_cast<unsigned char>(header[124]);
     }
     int blocks() const {
-        return packets::parseBlockCount(core::ConstByteSpan(
+        return formats::parseBlockCount(core::ConstByteSpan(
             reinterpret_cast<const std::uint8_t*>(header.data()), header.size()));
     }
     // The body up to its last line end: what the padding follows.
@@ -94,8 +94,8 @@ class BlueWaveConvertTest : public ::testing::Test {
   protected:
     void SetUp() override {
         config.setDefaults();
-        config.setPacketInfo(shell::kArchiverCommand, "ZIP -q");
-        config.setPacketInfo(shell::kUnarchiverCommand, "UNZIP -o");
+        config.setPacketInfo(model::kArchiverCommand, "ZIP -q");
+        config.setPacketInfo(model::kUnarchiverCommand, "UNZIP -o");
     }
 
     ConversionResult convert(const BlueWaveBuilder& p) {
@@ -121,7 +121,7 @@ class BlueWaveConvertTest : public ::testing::Test {
     }
 
     TempDir start, work;
-    shell::ConfigRecord config;
+    model::ConfigRecord config;
     FakeUi ui;
 };
 
@@ -186,8 +186,8 @@ TEST_F(BlueWaveConvertTest, WritesMessagesAndControlFile) {
     EXPECT_EQ(control(), (std::vector<std::string>{"Node BBS", "?", "?", "Sam Sysop", "KS1234,NODE",
                                                    "?", "JOHN DOE", "ZIP -q", "UNZIP -o", "2", "1",
                                                    "0", "Main Board", "1", "Chat"}));
-    EXPECT_EQ(config.packetInfo(shell::kPacketId), "KS1234,NODE");
-    EXPECT_EQ(config.packetInfo(shell::kLocation), "?");
+    EXPECT_EQ(config.packetInfo(model::kPacketId), "KS1234,NODE");
+    EXPECT_EQ(config.packetInfo(model::kLocation), "?");
 }
 
 // Reading rules of a text: one leading space dropped, the last byte kept,
@@ -426,9 +426,9 @@ TEST_F(BlueWaveConvertTest, GivesNonNumericAreasConferencesOfTheirOwn) {
               (std::vector<std::string>{"0", "Main Board", "5", "Code", "7", "Netmail"}));
 
     core::StringList numbers(false), names(false);
-    shell::ConfigRecord record;
-    ASSERT_TRUE(packets::readControlFile(work.path(), record, {numbers, names}));
-    EXPECT_EQ(packets::lookUpConferenceName(7, {numbers, names}), "Netmail - 7");
+    model::ConfigRecord record;
+    ASSERT_TRUE(formats::readControlFile(work.path(), record, {numbers, names}));
+    EXPECT_EQ(formats::lookUpConferenceName(7, {numbers, names}), "Netmail - 7");
 }
 
 TEST(ConferenceNumbers, NumbersEveryAreaOnce) {
@@ -670,18 +670,18 @@ TEST_F(BlueWaveConvertTest, DemoPacketShowsEveryMessageComplete) {
     auto r = convert(p);
     EXPECT_EQ(r.kept, 4);
     core::StringList numbers(false), names(false);
-    shell::ConfigRecord record;
-    ASSERT_TRUE(packets::readControlFile(work.path(), record, {numbers, names}));
-    EXPECT_EQ(packets::bbsIdFromPacketId(record.packetInfo(shell::kPacketId)), "KNEST");
+    model::ConfigRecord record;
+    ASSERT_TRUE(formats::readControlFile(work.path(), record, {numbers, names}));
+    EXPECT_EQ(formats::bbsIdFromPacketId(record.packetInfo(model::kPacketId)), "KNEST");
 
     const std::vector<BwMessage> order = p.ftiOrder();
     std::size_t offset = 128;
     for (std::size_t i = 0; i < order.size(); ++i) {
-        packets::HeaderBlock header{};
-        packets::CurrentMessage shown;
-        ASSERT_EQ(packets::readMessageAt(work.file("MESSAGES.DAT"), std::to_string(offset), header,
+        formats::HeaderBlock header{};
+        formats::CurrentMessage shown;
+        ASSERT_EQ(formats::readMessageAt(work.file("MESSAGES.DAT"), std::to_string(offset), header,
                                          shown),
-                  packets::LoadError::None);
+                  formats::LoadError::None);
         std::string expected;
         for (const auto& line : order[i].lines)
             expected += line + "\xE3";
@@ -694,7 +694,7 @@ TEST_F(BlueWaveConvertTest, DemoPacketShowsEveryMessageComplete) {
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[3].status(), '+');   // the private netmail
     EXPECT_EQ(all[3].conference(), 4); // "NET": above area 1, third area
-    EXPECT_EQ(packets::lookUpConferenceName(4, {numbers, names}), "Netmail - 4");
+    EXPECT_EQ(formats::lookUpConferenceName(4, {numbers, names}), "Netmail - 4");
     EXPECT_EQ(all[0].field(8, 13), "11-02-26"
                                    "09:15");
 }

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "bases/folder_files.h"
-#include "bases/message_append.h"
+#include "folders/folder_files.h"
+#include "folders/message_append.h"
 #include "core/files.h"
 #include "core/string_list.h"
 #include "packets/bluewave_areas.h"
 #include "packets/bluewave_export.h"
-#include "packets/message_record.h"
+#include "formats/message_record.h"
 #include "support/temp_dir.h"
 
 namespace ks::test {
@@ -53,18 +53,18 @@ struct Outgoing {
 class BlueWaveExportTest : public ::testing::Test {
   protected:
     void add(const Outgoing& o) {
-        bases::MessageFields f;
+        folders::MessageFields f;
         f.status = o.status;
         f.conference = o.conference;
         f.to = o.to;
         f.from = "JOHN DOE";
         f.subject = o.subject;
         f.reference = o.reference;
-        ASSERT_EQ(bases::saveToOutbox(start.path(), "NODE", f, o.lines, now),
-                  bases::AppendResult::Appended);
+        ASSERT_EQ(folders::saveToOutbox(start.path(), "NODE", f, o.lines, now),
+                  folders::AppendResult::Appended);
     }
     std::string outboxPath() const {
-        return core::joinPath(bases::outboxDirectory(start.path()), "NODE.MSG");
+        return core::joinPath(folders::outboxDirectory(start.path()), "NODE.MSG");
     }
     packets::UploadSource source() const {
         packets::UploadSource s;
@@ -243,10 +243,10 @@ TEST_F(BlueWaveExportTest, EchotagFallsBackToTheConferenceName) {
     names.append("Main Board - 0");
     numbers.append("5");
     names.append("A Very Long Conference Name - 5");
-    packets::ConferenceLists lists{numbers, names};
+    formats::ConferenceLists lists{numbers, names};
     auto s = source();
     s.echotags = {{0, " "}}; // blank: not known
-    s.conferenceName = [lists](int n) { return packets::lookUpConferenceName(n, lists); };
+    s.conferenceName = [lists](int n) { return formats::lookUpConferenceName(n, lists); };
     auto packet = packets::buildUpload(s);
     ASSERT_TRUE(packet);
     const std::string& upl = packet->files.at(0).bytes;

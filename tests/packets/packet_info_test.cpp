@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "packets/packet_info.h"
-#include "shell/config.h"
+#include "model/config.h"
 #include "support/fake_dialog_host.h"
 #include "support/fake_ui.h"
 
@@ -31,7 +31,7 @@ TEST(PacketInfoTemplate, ElevenLabelledValuesAndOk) {
 }
 
 TEST(PacketInfoDialog, ShowsEverySlotAsStored) {
-    shell::ConfigRecord config;
+    model::ConfigRecord config;
     config.setDefaults();
     const char* values[] = {"Node BBS  ",
                             "Kingston, ON",
@@ -46,7 +46,7 @@ TEST(PacketInfoDialog, ShowsEverySlotAsStored) {
                             "2"};
     for (int slot = 0; slot < 11; ++slot)
         config.setPacketInfo(slot, values[slot]);
-    config.setPacketInfo(shell::kBbsName, std::string(40, 'N') + "  "); // stored cut to 40
+    config.setPacketInfo(model::kBbsName, std::string(40, 'N') + "  "); // stored cut to 40
     PacketInfoDialog logic(config);
     FakeDialogHost host(packets::packetInfoTemplate(), logic);
     host.init();
@@ -56,7 +56,7 @@ TEST(PacketInfoDialog, ShowsEverySlotAsStored) {
 }
 
 TEST(PacketInfoDialog, FirstRunShowsOnlyTheArchiverCommands) {
-    shell::ConfigRecord config;
+    model::ConfigRecord config;
     config.setDefaults();
     PacketInfoDialog logic(config);
     FakeDialogHost host(packets::packetInfoTemplate(), logic);
@@ -68,7 +68,7 @@ TEST(PacketInfoDialog, FirstRunShowsOnlyTheArchiverCommands) {
 }
 
 TEST(PacketInfoDialog, ClosesItselfAfterTenSecondsOrOnOk) {
-    shell::ConfigRecord config;
+    model::ConfigRecord config;
     {
         PacketInfoDialog logic(config);
         FakeDialogHost host(packets::packetInfoTemplate(), logic);
@@ -92,8 +92,8 @@ TEST(PacketInfoDialog, ClosesItselfAfterTenSecondsOrOnOk) {
 }
 
 TEST(ShowPacketInfo, ReadsTheRecordWhenItOpens) {
-    shell::ConfigRecord config;
-    config.setPacketInfo(shell::kBbsName, "Hub BBS");
+    model::ConfigRecord config;
+    config.setPacketInfo(model::kBbsName, "Hub BBS");
     FakeUi ui;
     packets::showPacketInfo(ui, config);
     ASSERT_EQ(ui.dialogsRun(), std::vector<std::string>{"INFO"});

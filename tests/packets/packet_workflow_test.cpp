@@ -15,7 +15,7 @@
 #include "packet_fixture.h"
 #include "packets/packet_workflow.h"
 #include "platform/clock.h"
-#include "shell/config.h"
+#include "model/config.h"
 #include "support/fake_dialog_host.h"
 #include "support/fake_programs.h"
 #include "support/fake_ui.h"
@@ -370,11 +370,11 @@ class Workflow : public ::testing::Test {
   protected:
     Workflow() {
         config.setDefaults();
-        config.setPath(shell::kQwkPath, tree.dirs.qwk);
-        config.setPath(shell::kRepPath, tree.dirs.rep);
-        config.setPath(shell::kWorkPath, tree.dirs.work);
-        config.setPath(shell::kBackupsPath, tree.dirs.backups);
-        config.setPath(shell::kDatabasePath, tree.dirs.database);
+        config.setPath(model::kQwkPath, tree.dirs.qwk);
+        config.setPath(model::kRepPath, tree.dirs.rep);
+        config.setPath(model::kWorkPath, tree.dirs.work);
+        config.setPath(model::kBackupsPath, tree.dirs.backups);
+        config.setPath(model::kDatabasePath, tree.dirs.database);
     }
     // A packet as the door made it, in WORK.
     void unpackedPacket() {
@@ -397,7 +397,7 @@ class Workflow : public ::testing::Test {
     }
 
     PacketTree tree;
-    shell::ConfigRecord config;
+    model::ConfigRecord config;
     FakeUi ui;
     CountingHelpViewer viewer;
     FakePrograms programs;
@@ -447,7 +447,7 @@ TEST_F(Workflow, AnUnarchiverThatDoesNotStartIsReported) {
     EXPECT_EQ(m->icon, platform::Icon::Stop);
     EXPECT_EQ(m->caption, "Kestrelon 2.10");
 
-    config.setPacketInfo(shell::kUnarchiverCommand, "");
+    config.setPacketInfo(model::kUnarchiverCommand, "");
     packets::openPacket(state, ctx, tree.path("QWK/NODE.QWK"));
     EXPECT_EQ(ui.messages().size(), 2u);
     EXPECT_EQ(programs.starts().size(), 1u); // an empty command starts nothing
@@ -490,7 +490,7 @@ TEST_F(Workflow, TickHandsBlueWaveFilesToTheConversionAndWaitsOn) {
 }
 
 TEST_F(Workflow, TickSetsTheTitleByTheConfiguredModeAndStepsTheSlideShow) {
-    config.setByte(shell::cfg::kTitleMode, 0);
+    config.setByte(model::cfg::kTitleMode, 0);
     for (int i = 0; i < 15; ++i)
         packets::packetTick(state, ctx, ops, {true, 5, false});
     EXPECT_EQ(ops.titles, std::vector<std::string>{"Date: 3-5-95 Time: 1:07:02"});
@@ -512,7 +512,7 @@ TEST_F(Workflow, ProcessPacketWithRoutingMovesThePacketAndItsPointers) {
     tree.write("WORK/NODE.PTR", "pointers");
     tree.write("QWK/NODE.QWK", "this packet");
     tree.write("BACKUPS/NODE.QWK", "an older one");
-    config.setFlag(shell::cfg::kRoutingEnabled, true);
+    config.setFlag(model::cfg::kRoutingEnabled, true);
     state.newPacket = true;
     state.packetFileName = "NODE.QWK";
     state.packetPath = tree.path("QWK/NODE.QWK");
@@ -534,7 +534,7 @@ TEST_F(Workflow, ProcessPacketWithoutRoutingOrFromBackupsMovesNothing) {
     unpackedPacket();
     tree.write("QWK/NODE.QWK", "this packet");
     for (bool routing : {false, true}) {
-        config.setFlag(shell::cfg::kRoutingEnabled, routing);
+        config.setFlag(model::cfg::kRoutingEnabled, routing);
         state.newPacket = !routing; // routing on, but the packet came from Backups
         state.packetFileName = "NODE.QWK";
         ops.calls.clear();
@@ -687,7 +687,7 @@ TEST_F(Workflow, StartupEraseSettings) {
         packets::WorkflowContext context{fresh, viewer, programs,        aliases,
                                          clock, config, tree.root.path()};
         unpackedPacket();
-        config.setByte(shell::cfg::kAtStartup, c.setting);
+        config.setByte(model::cfg::kAtStartup, c.setting);
         if (c.answer) fresh.setNextAnswer(*c.answer);
         RecordingOps calls;
         PacketWorkflow s;
@@ -741,9 +741,9 @@ TEST_F(Workflow, StartupOffersTheReplyExportWhenRepliesWait) {
     for (const char* waiting : {"REP/NODE.REP", "OUTBOX/NODE.MSG"}) {
         SCOPED_TRACE(waiting);
         PacketTree fresh;
-        config.setPath(shell::kRepPath, fresh.dirs.rep);
-        config.setPath(shell::kWorkPath, fresh.dirs.work);
-        config.setPath(shell::kQwkPath, fresh.dirs.qwk);
+        config.setPath(model::kRepPath, fresh.dirs.rep);
+        config.setPath(model::kWorkPath, fresh.dirs.work);
+        config.setPath(model::kQwkPath, fresh.dirs.qwk);
         packets::WorkflowContext context{ui,    viewer, programs,         aliases,
                                          clock, config, fresh.root.path()};
         fresh.write(waiting, "x");
@@ -772,7 +772,7 @@ TEST_F(Workflow, ExitQuestionBySetting) {
         packets::WorkflowContext context{fresh, viewer, programs,        aliases,
                                          clock, config, tree.root.path()};
         unpackedPacket();
-        config.setByte(shell::cfg::kAtExit, c.setting);
+        config.setByte(model::cfg::kAtExit, c.setting);
         if (c.answer) fresh.setNextAnswer(*c.answer);
         RecordingOps calls;
         packets::exitQuestion(state, context, calls);
@@ -787,7 +787,7 @@ TEST_F(Workflow, ExitQuestionBySetting) {
 }
 
 TEST_F(Workflow, ExitQuestionOffersTheReplyExportForWaitingOutboxMessages) {
-    config.setByte(shell::cfg::kAtExit, 1);
+    config.setByte(model::cfg::kAtExit, 1);
     tree.write("OUTBOX/NODE.MSG", "x");
     packets::exitQuestion(state, ctx, ops);
     EXPECT_EQ(ops.calls, Calls{"openReplyExport"});

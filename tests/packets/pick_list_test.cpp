@@ -15,6 +15,7 @@
 #include "core/string_list.h"
 #include "core/text.h"
 #include "packet_builder/demo_packet.h"
+#include "model/application.h"
 #include "packets/capitals.h"
 #include "packets/pick_list.h"
 #include "packets/quick_index.h"
@@ -206,12 +207,12 @@ TEST(PickList, CommandGuardsNameTheirMessages) {
         bool go;
         std::string_view message;
     } cases[] = {
-        {PickMode::Total, {0, 0, 0, 0}, false, shell::kNoMessagesText},
+        {PickMode::Total, {0, 0, 0, 0}, false, model::kNoMessagesText},
         {PickMode::Total, {1, 0, 0, 0}, true, {}},
         {PickMode::Personal, {5, 0, 2, 0}, false, kNoPersonalMessagesText},
         {PickMode::Personal, {5, 1, 0, 0}, true, {}},
-        {PickMode::All, {5, 1, 0, 0}, false, shell::kNoMessagesText},
-        {PickMode::Other, {5, 3, 2, 0}, false, shell::kNoMessagesText},
+        {PickMode::All, {5, 1, 0, 0}, false, model::kNoMessagesText},
+        {PickMode::Other, {5, 3, 2, 0}, false, model::kNoMessagesText},
         {PickMode::Other, {6, 3, 2, 0}, true, {}},
         {PickMode::Unread, {0, 0, 0, 0}, true, {}}, // checked after building
     };
@@ -220,7 +221,7 @@ TEST(PickList, CommandGuardsNameTheirMessages) {
         EXPECT_EQ(check.go, c.go) << pickModeName(c.mode);
         EXPECT_EQ(check.message, c.message) << pickModeName(c.mode);
     }
-    EXPECT_EQ(checkBuiltPickList(PickMode::Unread, 0).message, shell::kNoMessagesText);
+    EXPECT_EQ(checkBuiltPickList(PickMode::Unread, 0).message, model::kNoMessagesText);
     EXPECT_FALSE(checkBuiltPickList(PickMode::Subject, 0).go);
     EXPECT_TRUE(checkBuiltPickList(PickMode::Subject, 0).message.empty());
     EXPECT_TRUE(checkBuiltPickList(PickMode::Unread, 1).go);
@@ -237,8 +238,8 @@ TEST(PickList, ModeNamesMenuItemsAndStoredByte) {
         EXPECT_EQ(pickModeMenuItem(mode), items[m]);
     }
     EXPECT_EQ(pickModeFromByte(8), PickMode::Total);
-    shell::ConfigRecord config;
-    config.setPacketInfo(shell::kUserName, "JOHN DOE   ");
+    model::ConfigRecord config;
+    config.setPacketInfo(model::kUserName, "JOHN DOE   ");
     EXPECT_EQ(matchName(config), "JOHN DOE");
 }
 
@@ -343,10 +344,10 @@ Lists scannedPacket(int messages, unsigned seed) {
     Lists l;
     StringList users(true), subjects(true), numbers(true), names(true);
     IndexCounts counts;
-    shell::ConfigRecord config;
+    model::ConfigRecord config;
     QuickIndexScan scan({l.indexLines, l.messageOffsets, l.runs, l.runOffsets, users, subjects},
                         counts, {numbers, names}, config);
-    if (scan.start(dir.file("MESSAGES.DAT"), shell::FolderKind::Inbox)) {
+    if (scan.start(dir.file("MESSAGES.DAT"), model::FolderKind::Inbox)) {
         while (scan.step(1000)) {
         }
         scan.finish();

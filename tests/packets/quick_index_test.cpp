@@ -11,9 +11,9 @@
 #include "core/string_list.h"
 #include "core/text.h"
 #include "packet_builder/qwk_builder.h"
-#include "packets/message_record.h"
+#include "formats/message_record.h"
 #include "packets/quick_index.h"
-#include "shell/config.h"
+#include "model/config.h"
 #include "support/temp_dir.h"
 
 namespace ks::packets {
@@ -22,7 +22,7 @@ namespace {
 using builder::SampleMessage;
 using builder::QwkBuilder;
 using core::StringList;
-using shell::FolderKind;
+using model::FolderKind;
 
 SampleMessage message(std::string from, std::string to, std::string subject, int bodyBlocks = 1) {
     SampleMessage m;
@@ -44,7 +44,7 @@ struct Index {
     StringList indexLines{true}, messageOffsets{true}, runs{true}, runOffsets{true};
     StringList users{true}, subjects{true}, confNumbers{true}, confNames{true};
     IndexCounts counts;
-    shell::ConfigRecord config;
+    model::ConfigRecord config;
     std::vector<int> sounds;
     std::optional<std::vector<std::string>> twitSaw;
     int lastSkipped = 0;
@@ -54,7 +54,7 @@ struct Index {
             confNumbers.append(number);
             confNames.append(name);
         }
-        config.setPacketInfo(shell::kMessageCount, "untouched");
+        config.setPacketInfo(model::kMessageCount, "untouched");
     }
     QuickIndexLists lists() {
         return {indexLines, messageOffsets, runs, runOffsets, users, subjects};
@@ -177,7 +177,7 @@ TEST_F(ScanTest, BuildsLinesOffsetsAndConferenceRuns) {
         EXPECT_EQ(index_.runOffsets.items(), offsetTexts({0, 2, 5}));
         EXPECT_EQ(index_.runOffsets.get(0), "128");
         EXPECT_EQ(index_.counts.messages, 6);
-        EXPECT_EQ(index_.config.packetInfo(shell::kMessageCount), "6");
+        EXPECT_EQ(index_.config.packetInfo(model::kMessageCount), "6");
     }
     // Only a packet fills the user and subject lists.
     EXPECT_TRUE(index_.users.empty());
@@ -222,7 +222,7 @@ TEST_F(ScanTest, NothingIsIndexedInAMissingOrTinyFile) {
     EXPECT_FALSE(index_.scan(dir_.file("TINY.DB"), FolderKind::Inbox));
     EXPECT_EQ(index_.counts.messages, 0);
     EXPECT_TRUE(index_.runs.empty());
-    EXPECT_EQ(index_.config.packetInfo(shell::kMessageCount), "untouched");
+    EXPECT_EQ(index_.config.packetInfo(model::kMessageCount), "untouched");
 }
 
 TEST_F(ScanTest, DamagedRecordsAreSteppedOver) {
@@ -272,7 +272,7 @@ TEST_F(ScanTest, BlockCountIsReadAsParseBlockCountReadsIt) {
          {"3     ", "12ab  ", " +3   ", "\t2    ", "2 7   ", "000002", "3\0 9  "}) {
         SampleMessage m = withBlockCount(message("A", "X", "?", 0), std::string(field, 6));
         const std::string h = builder::headerBlock(m, 0);
-        const int blocks = parseBlockCount(
+        const int blocks = formats::parseBlockCount(
             core::ConstByteSpan(reinterpret_cast<const std::uint8_t*>(h.data()), h.size()));
         ASSERT_GE(blocks, 2) << field;
         m.bodyLines.assign(static_cast<std::size_t>(blocks - 1), std::string(127, 'x'));
@@ -334,7 +334,7 @@ TEST_F(ScanTest, TwitFilterRunsAfterTheScanWhenEnabled) {
     std::string path = folder(ms);
     ASSERT_TRUE(index_.scan(path, FolderKind::Database));
     EXPECT_FALSE(index_.twitSaw);
-    index_.config.setFlag(shell::cfg::kTwitListEnabled, true);
+    index_.config.setFlag(model::cfg::kTwitListEnabled, true);
     ASSERT_TRUE(index_.scan(path, FolderKind::Database));
     ASSERT_TRUE(index_.twitSaw);
     EXPECT_EQ(index_.twitSaw->size(), 2u); // it sees the whole scan
@@ -342,7 +342,7 @@ TEST_F(ScanTest, TwitFilterRunsAfterTheScanWhenEnabled) {
     EXPECT_EQ(index_.counts.messages, 1);
     // The runs and the stored message count stay as scanned.
     EXPECT_EQ(index_.runs.items(), std::vector<std::string>{"Main Board - 0 : 2"});
-    EXPECT_EQ(index_.config.packetInfo(shell::kMessageCount), "2");
+    EXPECT_EQ(index_.config.packetInfo(model::kMessageCount), "2");
 }
 
 } // namespace

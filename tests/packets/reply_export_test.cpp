@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "bases/folder_files.h"
-#include "bases/message_append.h"
+#include "folders/folder_files.h"
+#include "folders/message_append.h"
 #include "core/files.h"
 #include "core/string_list.h"
 #include "packets/reply_export.h"
@@ -42,21 +42,21 @@ struct CountingViewer : platform::HelpViewer {
 // The main window's side: records what the dialog asked for, and like the
 // real one erases WORK and may change the settings of the BBS it selects.
 struct RecordingOps : packets::ReplyExportOps {
-    shell::ConfigRecord& config;
+    model::ConfigRecord& config;
     std::vector<std::string> selected;
     int erased = 0;
     std::string archiverAfterSelect, userAfterSelect;
 
-    explicit RecordingOps(shell::ConfigRecord& c) : config(c) {}
+    explicit RecordingOps(model::ConfigRecord& c) : config(c) {}
     void selectBbs(const std::string& bbsId) override {
         selected.push_back(bbsId);
         if (!archiverAfterSelect.empty())
-            config.setPacketInfo(shell::kArchiverCommand, archiverAfterSelect);
-        if (!userAfterSelect.empty()) config.setPacketInfo(shell::kUserName, userAfterSelect);
+            config.setPacketInfo(model::kArchiverCommand, archiverAfterSelect);
+        if (!userAfterSelect.empty()) config.setPacketInfo(model::kUserName, userAfterSelect);
     }
     void eraseWork() override {
         ++erased;
-        std::string work = config.path(shell::kWorkPath);
+        std::string work = config.path(model::kWorkPath);
         for (const auto& e : core::findFiles(work, "*.*"))
             core::removeFile(core::joinPath(work, e.name));
     }
@@ -67,28 +67,28 @@ class ReplyExportTest : public ::testing::Test {
     void SetUp() override {
         config.setDefaults();
         setDirs(start.file("REP"), start.file("WORK"));
-        config.setPacketInfo(shell::kUserName, "JOHN DOE");
+        config.setPacketInfo(model::kUserName, "JOHN DOE");
         fs::create_directories(start.file("OUTBOX"));
     }
     void setDirs(const std::string& rep, const std::string& work) {
         fs::create_directories(rep);
         fs::create_directories(work);
-        config.setPath(shell::kRepPath, rep);
-        config.setPath(shell::kWorkPath, work);
+        config.setPath(model::kRepPath, rep);
+        config.setPath(model::kWorkPath, work);
     }
-    std::string rep() const { return config.path(shell::kRepPath); }
-    std::string work() const { return config.path(shell::kWorkPath); }
+    std::string rep() const { return config.path(model::kRepPath); }
+    std::string work() const { return config.path(model::kWorkPath); }
     std::string outboxFile(const std::string& name) const { return start.file("OUTBOX/" + name); }
 
     // An outbox file with one message of conference 0.
     void outbox(const std::string& bbsId) {
-        bases::MessageFields f;
+        folders::MessageFields f;
         f.to = "ALL";
         f.from = "JOHN DOE";
         f.subject = "Hello " + bbsId;
-        ASSERT_EQ(bases::saveToOutbox(start.path(), bbsId, f, {"Hi from " + bbsId},
+        ASSERT_EQ(folders::saveToOutbox(start.path(), bbsId, f, {"Hi from " + bbsId},
                                       {2024, 3, 5, 14, 7, 0, 2}),
-                  bases::AppendResult::Appended);
+                  folders::AppendResult::Appended);
     }
     void repFile(const std::string& name) { start.write("REP/" + name, "zip"); }
 
@@ -103,7 +103,7 @@ class ReplyExportTest : public ::testing::Test {
     std::string lastText() const { return ui.lastMessage() ? ui.lastMessage()->text : ""; }
 
     TempDir start;
-    shell::ConfigRecord config;
+    model::ConfigRecord config;
     FakeUi ui;
     CountingViewer viewer;
     FakePrograms programs;
@@ -231,8 +231,8 @@ TEST_F(ReplyExportTest, SaysNothingToExport) {
         if (c.withOutbox) dir.write("OUTBOX/NODE.MSG", std::string(128, ' '));
         dir.write("REP/NODE.REP", "zip");
         dir.write("WORK/MESSAGES.DAT", std::string(256, ' '));
-        config.setPath(shell::kRepPath, dir.file("REP"));
-        config.setPath(shell::kWorkPath, dir.file("WORK"));
+        config.setPath(model::kRepPath, dir.file("REP"));
+        config.setPath(model::kWorkPath, dir.file("WORK"));
         FakeUi caseUi;
         packets::ReplyExportContext caseCtx{caseUi, viewer,           programs,  aliases,
                                             config, {numbers, names}, dir.path()};
@@ -263,7 +263,7 @@ TEST_F(ReplyExportTest, AFailedStartSaysPkZipFailed) {
         FakeUi caseUi;
         FakePrograms casePrograms;
         casePrograms.setStartSucceeds(c.startSucceeds);
-        config.setPacketInfo(shell::kArchiverCommand, c.archiver);
+        config.setPacketInfo(model::kArchiverCommand, c.archiver);
         packets::ReplyExportContext caseCtx{caseUi, viewer,           casePrograms, aliases,
                                             config, {numbers, names}, start.path()};
         if (!core::fileExists(outboxFile("NODE.MSG"))) outbox("NODE");
@@ -312,7 +312,7 @@ TEST_F(ReplyExportTest, ExportBlueWaveWritesTheUploadIntoWorkAndPacksIt) {
 TEST_F(ReplyExportTest, ExportBlueWaveThatCannotWriteStartsNoArchiver) {
     outbox("NODE");
     outbox("HUB");
-    config.setPath(shell::kWorkPath, start.file("NO_SUCH_WORK"));
+    config.setPath(model::kWorkPath, start.file("NO_SUCH_WORK"));
     open();
     host->press(D::kExportBlueWave);
     EXPECT_EQ(lastText(),
@@ -454,8 +454,8 @@ TEST_F(ReplyExportTest, UserTelecomStartsTheTerminalThenOffersTheDialog) {
         TempDir dir;
         fs::create_directories(dir.file("REP"));
         if (c.repFileName) dir.write(std::string("REP/") + c.repFileName, "zip");
-        config.setPath(shell::kRepPath, dir.file("REP"));
-        config.setPath(shell::kTerminalCommand, c.command);
+        config.setPath(model::kRepPath, dir.file("REP"));
+        config.setPath(model::kTerminalCommand, c.command);
         FakeUi caseUi;
         FakePrograms casePrograms;
         casePrograms.setStartSucceeds(c.starts);

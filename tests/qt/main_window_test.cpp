@@ -23,7 +23,7 @@
 namespace ks::test {
 namespace {
 
-namespace ctl = shell::ctl;
+namespace ctl = model::ctl;
 
 struct NoHelp : platform::HelpViewer {
     bool showIndex(const std::string&) override { return true; }
@@ -86,7 +86,7 @@ TEST_F(MainWindowTest, ChildrenFollowTheClientSize) {
 
 TEST_F(MainWindowTest, AcceleratorsTakeKeysBeforeTheTextBox) {
     int conferenceCommands = 0;
-    app.commands().bind(shell::cmd::kPickConference, [&] { ++conferenceCommands; });
+    app.commands().bind(model::cmd::kPickConference, [&] { ++conferenceCommands; });
     QPlainTextEdit* edit = window.editWidget();
     edit->setFocus();
     editBox.setText("abc");

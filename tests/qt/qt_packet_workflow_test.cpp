@@ -13,7 +13,7 @@
 #include "packets/packet_workflow.h"
 #include "platform/clock.h"
 #include "qt/qt_programs.h"
-#include "shell/config.h"
+#include "model/config.h"
 #include "support/fake_ui.h"
 #include "support/temp_dir.h"
 
@@ -74,7 +74,7 @@ TEST(PacketWorkflowWithArchivers, OpensAndRepacksAPacketWithReadMarks) {
     test::TempDir start;
     for (const char* d : {"QWK", "REP", "WORK", "BACKUPS", "DATABASE"})
         fs::create_directories(start.file(d));
-    shell::ConfigRecord config;
+    model::ConfigRecord config;
     config.setDefaults();
     config.setDefaultPaths(start.path());
 
@@ -103,7 +103,7 @@ TEST(PacketWorkflowWithArchivers, OpensAndRepacksAPacketWithReadMarks) {
 
     // One tick every 20 ms stands in for the seconds of the timer.
     packets::TickInputs inputs;
-    inputs.workDir = config.path(shell::kWorkPath);
+    inputs.workDir = config.path(model::kWorkPath);
     bool arrived = false;
     for (int i = 0; i < 500 && !arrived; ++i) {
         arrived = packets::decideTick(state, inputs).arrival == packets::Arrival::Qwk;

@@ -20,9 +20,9 @@ namespace {
 using platform::Answer;
 using platform::Icon;
 using platform::Notice;
-namespace cfg = shell::cfg;
-namespace cmd = shell::cmd;
-namespace ctl = shell::ctl;
+namespace cfg = model::cfg;
+namespace cmd = model::cmd;
+namespace ctl = model::ctl;
 
 struct NoHelp : platform::HelpViewer {
     bool showIndex(const std::string&) override { return true; }
@@ -105,7 +105,7 @@ TEST_F(FolderTest, PickListCommandsSelectTheirLinesOrSaySo) {
     app->onMenuCommand(cmd::kPickSubject);
     EXPECT_EQ(pickList().front(), "SYSOP > JOHN DOE : Welcome");
     // A packet without personal mail says so (the counts come with the index).
-    app->config().setPacketInfo(shell::kUserName, "NOBODY");
+    app->config().setPacketInfo(model::kUserName, "NOBODY");
     auto& folders = window.list(ctl::kFolderCombo);
     folders.select(folders.findExact("INBOX"));
     app->onCommand(ctl::kFolderCombo, Notice::SelChange);

@@ -20,8 +20,8 @@ using platform::Answer;
 using platform::Icon;
 using platform::Notice;
 using shell::App;
-namespace cfg = shell::cfg;
-namespace ctl = shell::ctl;
+namespace cfg = model::cfg;
+namespace ctl = model::ctl;
 
 struct FakeHelpViewer : platform::HelpViewer {
     std::vector<std::string> opened;
@@ -73,8 +73,8 @@ TEST_F(AppTest, FirstStartMakesTheDirectoriesAndShutdownWritesTheFiles) {
     EXPECT_EQ(app->config().text(cfg::kFolderFileName), "DEFAULT_.DB");
     EXPECT_EQ(window.list(ctl::kFolderCombo).items(), (std::vector<std::string>{"INBOX", "OUTBOX"}));
     EXPECT_EQ(window.timers.at(ctl::kMainTimer), 1000);
-    EXPECT_TRUE(window.menuChecks.at(shell::cmd::kColorText));
-    EXPECT_FALSE(window.menuChecks.at(shell::cmd::kEditBox));
+    EXPECT_TRUE(window.menuChecks.at(model::cmd::kColorText));
+    EXPECT_FALSE(window.menuChecks.at(model::cmd::kEditBox));
     // The Color Text view: painted text and its scroll bar, no text box.
     EXPECT_FALSE(editBox.isVisible());
     EXPECT_TRUE(window.child(ctl::kScrollBar).visible);
@@ -131,19 +131,19 @@ TEST_F(AppTest, ConfigurationOfTheWrongSizeIsReplacedByDefaults) {
 }
 
 TEST_F(AppTest, PathsFromAnotherStartDirectoryAreReset) {
-    shell::ConfigRecord old;
+    model::ConfigRecord old;
     old.setDefaults();
     old.setDefaultPaths("/somewhere/else");
-    old.setPacketInfo(shell::kArchiverCommand, "MYZIP");
-    ASSERT_TRUE(shell::savePaths(old, home.path()));
+    old.setPacketInfo(model::kArchiverCommand, "MYZIP");
+    ASSERT_TRUE(model::savePaths(old, home.path()));
     start();
     ASSERT_EQ(messageTexts(), (std::vector<std::string>{"Startup error. Paths reset.", "No .DB files found."}));
     EXPECT_EQ(ui.messages()[0].caption, "Kestrelon 2.10");
-    EXPECT_EQ(app->config().path(shell::kWorkPath), home.path() + "/WORK");
+    EXPECT_EQ(app->config().path(model::kWorkPath), home.path() + "/WORK");
     // KS.PTH is written at once, and the archiver command it held survives.
     std::string pth = home.read("KS.PTH");
     EXPECT_EQ(pth.substr(548 - 412, home.path().size() + 5), home.path() + "/WORK");
-    EXPECT_EQ(app->config().packetInfo(shell::kArchiverCommand), "MYZIP");
+    EXPECT_EQ(app->config().packetInfo(model::kArchiverCommand), "MYZIP");
 }
 
 TEST_F(AppTest, DefaultWindowRectangleDependsOnTheScreen) {
@@ -187,11 +187,11 @@ TEST_F(AppTest, SizeMessageLaysOutTheChildren) {
 }
 
 TEST_F(AppTest, ButtonBarOnTheRightNarrowsTheTextArea) {
-    shell::ConfigRecord stored;
+    model::ConfigRecord stored;
     stored.setDefaults();
     stored.setDefaultPaths(home.path());
     stored.setByte(cfg::kButtonBar, 1);
-    ASSERT_TRUE(shell::saveConfiguration(stored, home.path()));
+    ASSERT_TRUE(model::saveConfiguration(stored, home.path()));
     start();
     app->onSize(App::SizeKind::Restored, 700, 480);
     EXPECT_EQ(window.child(ctl::kEditBox).rect, (platform::Rect{0, 59, 636, 398}));
@@ -202,7 +202,7 @@ TEST_F(AppTest, ButtonBarOnTheRightNarrowsTheTextArea) {
 TEST_F(AppTest, ExitAsksAndOnlyYesCloses) {
     start();
     ui.setNextAnswer(Answer::No);
-    app->onMenuCommand(shell::cmd::kExit);
+    app->onMenuCommand(model::cmd::kExit);
     EXPECT_FALSE(window.closed);
     ASSERT_NE(ui.lastMessage(), nullptr);
     EXPECT_EQ(ui.lastMessage()->text, "\r\nExit Kestrelon?");
@@ -235,7 +235,7 @@ TEST_F(AppTest, CombosWidenWhileDroppedAndNarrowAgain) {
         EXPECT_EQ(window.child(c.id).rect, c.closed) << c.id;
         EXPECT_EQ(window.child(c.id).repaints, repaints + 1);
     }
-    app->onMenuCommand(shell::cmd::kConferencesListBox);
+    app->onMenuCommand(model::cmd::kConferencesListBox);
     EXPECT_EQ(window.droppedDown, std::vector<int>{ctl::kConferenceCombo});
 }
 
@@ -247,7 +247,7 @@ TEST_F(AppTest, ImportTextSplitsLongPictureLinesAndRemembersTheMask) {
     editBox.setText("");
     home.write("NOTES.TXT", "first\r\n" + longLine + "\r\n");
     ui.setNextOpenFile(home.file("NOTES.TXT"));
-    app->onMenuCommand(shell::cmd::kImportText);
+    app->onMenuCommand(model::cmd::kImportText);
     EXPECT_EQ(ui.fileDialogs().at(0).prompt, home.path() + "/*.txt");
     EXPECT_EQ(editBox.lineText(0), "first");
     EXPECT_EQ(editBox.lineText(1), std::string(160, 'a'));
@@ -255,7 +255,7 @@ TEST_F(AppTest, ImportTextSplitsLongPictureLinesAndRemembersTheMask) {
     EXPECT_EQ(app->config().text(cfg::kTextFileMask), "*.TXT");
     EXPECT_FALSE(app->busy());
     ui.setNextSaveFile(home.file("OUT.TXT"));
-    app->onMenuCommand(shell::cmd::kExportText);
+    app->onMenuCommand(model::cmd::kExportText);
     EXPECT_EQ(ui.fileDialogs().at(1).prompt, home.path() + "/*.TXT");
     EXPECT_EQ(home.read("OUT.TXT"), "first\r\n" + std::string(160, 'a') + "\r\n!|" + std::string(139, 'b') +
                                         "\r\n\r\n");
@@ -264,7 +264,7 @@ TEST_F(AppTest, ImportTextSplitsLongPictureLinesAndRemembersTheMask) {
 TEST_F(AppTest, UserEditorStartsWithoutAShellAndReloadsTheText) {
     start();
     editBox.setText("hello\r\nworld");
-    app->onMenuCommand(shell::cmd::kUserEditor);
+    app->onMenuCommand(model::cmd::kUserEditor);
     ASSERT_EQ(programs.starts().size(), 1u);
     EXPECT_EQ(programs.starts()[0].argv,
               (std::vector<std::string>{"xdg-open", home.file("USEREDIT.TXT")}));
@@ -273,7 +273,7 @@ TEST_F(AppTest, UserEditorStartsWithoutAShellAndReloadsTheText) {
     EXPECT_EQ(editBox.lineText(1), "world");
 
     programs.setStartSucceeds(false);
-    app->onMenuCommand(shell::cmd::kUserEditor);
+    app->onMenuCommand(model::cmd::kUserEditor);
     EXPECT_EQ(ui.lastMessage()->text, "\r\nUser editor failed.");
     EXPECT_EQ(ui.lastMessage()->icon, Icon::Stop);
     EXPECT_EQ(editBox.lineText(0), "hello");
@@ -295,7 +295,7 @@ TEST_F(AppTest, HelpIndexShowsTheNewUserLinesAndItsButtonOpensTheHelpFile) {
         host.press(1);
         return 0;
     });
-    app->onMenuCommand(shell::cmd::kHelpIndex);
+    app->onMenuCommand(model::cmd::kHelpIndex);
     ASSERT_EQ(ui.dialogsRun(), std::vector<std::string>{"KSHELP"});
     EXPECT_EQ(ui.lastDialog()->text(150), "Here are some basic operations for new users:");
     EXPECT_EQ(ui.lastDialog()->text(154), "To enable the new routing use Conferences|Route.");
@@ -306,14 +306,14 @@ TEST_F(AppTest, HelpIndexShowsTheNewUserLinesAndItsButtonOpensTheHelpFile) {
 
 TEST_F(AppTest, CommandsWithoutAnActionYetAreNotAvailable) {
     start();
-    EXPECT_TRUE(app->commandAvailable(shell::cmd::kExit));
-    EXPECT_TRUE(app->commandAvailable(shell::cmd::kAbout));
-    EXPECT_FALSE(app->commandAvailable(shell::cmd::kUndo));
-    EXPECT_FALSE(app->commandAvailable(shell::cmd::kPickCustom));
+    EXPECT_TRUE(app->commandAvailable(model::cmd::kExit));
+    EXPECT_TRUE(app->commandAvailable(model::cmd::kAbout));
+    EXPECT_FALSE(app->commandAvailable(model::cmd::kUndo));
+    EXPECT_FALSE(app->commandAvailable(model::cmd::kPickCustom));
     // Tab and Ctrl+W have a place in the table but do nothing.
     std::size_t before = ui.messages().size();
-    app->onMenuCommand(shell::cmd::kNoAction2);
-    app->onMenuCommand(shell::cmd::kNoAction1);
+    app->onMenuCommand(model::cmd::kNoAction2);
+    app->onMenuCommand(model::cmd::kNoAction1);
     EXPECT_EQ(ui.messages().size(), before);
 }
 
@@ -327,7 +327,7 @@ TEST_F(AppTest, CustomListShowsItsSetupDialogWhichChangesNothing) {
         host.press(1);
         return 0;
     });
-    app->onMenuCommand(shell::cmd::kPickCustom);
+    app->onMenuCommand(model::cmd::kPickCustom);
     ASSERT_EQ(ui.dialogsRun(), std::vector<std::string>{"PICKLIST"});
     const FakeDialogHost& d = *ui.lastDialog();
     EXPECT_EQ(d.caption(), "Setup Picklist");
@@ -337,7 +337,7 @@ TEST_F(AppTest, CustomListShowsItsSetupDialogWhichChangesNothing) {
     EXPECT_EQ(d.result(), 1);
     EXPECT_EQ(std::vector<std::uint8_t>(app->config().bytes().begin(), app->config().bytes().end()), before);
     // The menu item stays grayed.
-    EXPECT_FALSE(app->commandAvailable(shell::cmd::kPickCustom));
+    EXPECT_FALSE(app->commandAvailable(model::cmd::kPickCustom));
 }
 
 class LoadMessageTest : public AppTest {
@@ -359,7 +359,7 @@ protected:
         ASSERT_TRUE(b.writeTo(home.file("WORK")));
         app->lists().confNumbers.append("0");
         app->lists().confNames.append("Main Board - 0");
-        app->config().setFolderKind(shell::FolderKind::Inbox);
+        app->config().setFolderKind(model::FolderKind::Inbox);
         app->config().setText(cfg::kFolderFileName, "MESSAGES.DAT");
         messagesAtStart = ui.messages().size();
     }

@@ -49,7 +49,7 @@ TEST_P(FixturePacket, OpensAndShowsItsMail) {
     app.construct();
     ASSERT_TRUE(app.startup(true));
 
-    EXPECT_EQ(app.config().text(shell::cfg::kFolderFileName), "MESSAGES.DAT");
+    EXPECT_EQ(app.config().text(model::cfg::kFolderFileName), "MESSAGES.DAT");
     EXPECT_EQ(app.counts().messages, GetParam().messages);
     for (const auto& m : ui.messages()) {
         EXPECT_EQ(m.text.find("Seek"), std::string::npos) << m.text;

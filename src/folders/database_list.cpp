@@ -1,0 +1,150 @@
+#include "folders/database_list.h"
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+#include "folders/folder_files.h"
+#include "folders/index_file.h"
+#include "core/files.h"
+#include "core/text.h"
+
+namespace ks::folders {
+
+namespace {
+
+bool removeIfPresent(const std::string& dir, std::string_view fileName) {
+    auto path = core::findExisting(dir, fileName);
+    return path && core::fileExists(*path) && core::removeFile(*path);
+}
+
+// The new name record, then every byte after the old one, in buffers of
+// whole blocks.
+bool copyWithNewName(const std::string& from, std::string_view newName, const std::string& temp) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!in || !out) return false;
+    const std::string record = nameRecord(newName);
+    out.write(record.data(), static_cast<std::streamsize>(record.size()));
+    std::vector<char> buffer(formats::kBodyBufferSize);
+    in.seekg(static_cast<std::streamoff>(kNameRecordSize));
+    while (in && out) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        out.write(buffer.data(), in.gcount());
+    }
+    out.close();
+    return !in.bad() && !out.fail();
+}
+
+void deleteDatabaseFiles(const std::string& startDir, std::string_view fileName) {
+    removeIfPresent(startDir, fileName);
+    discardIndexFileOf(startDir, fileName);
+}
+
+// Drops the entry that begins with the name; the selection stays on the
+// entry it was on, or goes to the first one when that was the name itself.
+void removeFromFolderList(core::StringList& folderList, const std::string& name) {
+    const std::string remembered = core::rightTrim(folderList.get(folderList.selected()));
+    folderList.remove(folderList.findPrefix(name));
+    if (remembered != name)
+        folderList.select(folderList.findExact(remembered));
+    else
+        folderList.select(folderList.empty() ? core::StringList::kNone : 0);
+}
+
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n' || c == '\x1A') c = ' ';
+    return text;
+}
+
+} // namespace
+
+CreateResult createDatabase(const std::string& startDir, std::string_view name) {
+    const std::string fileName = databaseFileName(name);
+    if (name.empty() || !isSafeFileName(fileName)) return CreateResult::BadName;
+    switch (createFolderFile(startDir, fileName, name)) {
+    case CreateFileResult::Created:
+        discardIndexFileOf(startDir, fileName);
+        return CreateResult::Created;
+    case CreateFileResult::Exists:
+        return CreateResult::NameTaken;
+    case CreateFileResult::Failed:
+    default:
+        return CreateResult::Failed;
+    }
+}
+
+RenameResult renameDatabase(const std::string& startDir, std::string_view oldName,
+                            std::string_view newName) {
+    const std::string oldFile = databaseFileName(oldName);
+    const std::string newFile = databaseFileName(newName);
+    if (newName.empty() || !isSafeFileName(oldFile) || !isSafeFileName(newFile))
+        return RenameResult::BadName;
+    auto oldPath = core::findExisting(startDir, oldFile);
+    if (!oldPath || !core::fileExists(*oldPath)) return RenameResult::NoFile;
+    const bool sameFile = core::equalsIgnoreCase(oldFile, newFile);
+    if (!sameFile && core::findExisting(startDir, newFile)) return RenameResult::NameTaken;
+
+    const std::string temp = core::joinPath(startDir, kScratchFileName);
+    if (!copyWithNewName(*oldPath, newName, temp)) {
+        core::removeFile(temp);
+        return RenameResult::Failed;
+    }
+    // The new file appears whole in one rename; until the old one is
+    // deleted after it, both exist, so a crash never loses the messages.
+    const std::string newPath = sameFile ? *oldPath : core::joinPath(startDir, newFile);
+    if (!replaceFile(temp, newPath)) return RenameResult::Failed;
+    if (!sameFile) deleteDatabaseFiles(startDir, oldFile);
+    return RenameResult::Renamed;
+}
+
+std::string deleteDatabaseQuestion(std::string_view entry) {
+    return std::string(kDeleteQuestionText) + "\r\n" + core::rightTrim(entry);
+}
+
+DeleteOutcome deleteSelectedDatabase(const std::string& startDir, core::StringList& list,
+                                     core::StringList& folderList) {
+    const int index = list.selected();
+    if (list.empty() || index < 0 || index >= list.count()) return {};
+    const std::string name = core::rightTrim(list.get(index));
+    list.remove(index);
+    list.select(list.empty() ? core::StringList::kNone : std::max(index - 1, 0));
+
+    const std::string fileName = databaseFileName(name);
+    if (isSafeFileName(fileName)) deleteDatabaseFiles(startDir, fileName);
+    removeFromFolderList(folderList, name);
+    return {true, rebuildDatabaseList(startDir)};
+}
+
+RebuildResult rebuildDatabaseList(const std::string& startDir) {
+    const auto files = core::findFiles(startDir, kDatabasePattern);
+    if (files.empty()) return RebuildResult::NoDbFiles;
+    std::string out;
+    for (const auto& file : files) {
+        auto record = core::readBlocks(core::joinPath(startDir, file.name), 0, 1);
+        if (!record) return RebuildResult::Failed;
+        out += oneLine(std::move(*record)) + "\r\n";
+    }
+    return core::atomicWrite(core::resolveName(startDir, kDatabaseListFileName), out)
+               ? RebuildResult::Rebuilt
+               : RebuildResult::Failed;
+}
+
+LoadListResult loadDatabaseList(const std::string& startDir, core::StringList& list) {
+    auto path = core::findExisting(startDir, kDatabaseListFileName);
+    if (!path) {
+        if (rebuildDatabaseList(startDir) == RebuildResult::NoDbFiles)
+            return LoadListResult::NoDbFiles;
+        path = core::findExisting(startDir, kDatabaseListFileName);
+    }
+    if (!path) return LoadListResult::Missing;
+    core::LineReader in(*path);
+    if (!in.isOpen()) return LoadListResult::Missing;
+    list.clear();
+    while (auto line = in.next(kNameRecordSize))
+        list.add(std::move(*line));
+    return LoadListResult::Loaded;
+}
+
+} // namespace ks::folders

@@ -1,0 +1,125 @@
+#include "folders/index_file.h"
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "folders/folder_files.h"
+#include "core/files.h"
+#include "core/text.h"
+
+namespace ks::folders {
+
+namespace {
+
+constexpr std::size_t kCountWidth = 255;
+
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n' || c == '\x1A') c = ' ';
+    return text;
+}
+
+void addPairs(std::string& out, const core::StringList& texts, const core::StringList& offsets) {
+    const int count = std::min(texts.count(), offsets.count());
+    out += std::to_string(count) + "\r\n";
+    for (int i = 0; i < count; ++i) {
+        out += oneLine(std::string(texts.get(i))) + "\r\n";
+        out += oneLine(std::string(offsets.get(i))) + "\r\n";
+    }
+}
+
+std::optional<int> readCount(core::LineReader& in) {
+    auto line = in.next(kCountWidth);
+    if (!line) return std::nullopt;
+    while (!line->empty() && line->back() == ' ')
+        line->pop_back();
+    auto value = core::parseWholeInt(*line);
+    if (!value || *value < 0 || *value > INT_MAX) return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// A count and its text/offset pairs; nullopt when any of it is missing or an
+// offset is no number. A huge count stops at the end of the file.
+std::optional<Pairs> readPairs(core::LineReader& in) {
+    auto count = readCount(in);
+    if (!count) return std::nullopt;
+    Pairs pairs;
+    for (int i = 0; i < *count; ++i) {
+        auto text = in.next(kIndexTextWidth);
+        auto offset = in.next(kIndexTextWidth);
+        if (!text || !offset) return std::nullopt;
+        auto value = core::parseWholeInt(*offset);
+        if (!value || *value < 0) return std::nullopt;
+        pairs.emplace_back(std::move(*text), std::move(*offset));
+    }
+    return pairs;
+}
+
+// The index file name of a folder file named by outside input, if it has one.
+std::optional<std::string> indexNameFor(std::string_view folderFileName) {
+    if (!isSafeFileName(folderFileName) || baseName(folderFileName).empty()) return std::nullopt;
+    return indexFileName(folderFileName);
+}
+
+void appendPairs(Pairs& pairs, core::StringList& texts, core::StringList& offsets) {
+    for (auto& [text, offset] : pairs) {
+        texts.append(std::move(text));
+        offsets.append(std::move(offset));
+    }
+}
+
+} // namespace
+
+bool saveIndexFile(const std::string& startDir, std::string_view folderFileName,
+                   const IndexCounts& counts, const IndexLists& lists) {
+    auto name = indexNameFor(folderFileName);
+    if (!name || !isDatabaseFileName(folderFileName) || lists.indexLines.empty()) return false;
+    std::string out;
+    out += std::to_string(counts.messages) + "\r\n";
+    out += std::to_string(counts.personal) + "\r\n";
+    out += std::to_string(counts.toAll) + "\r\n";
+    addPairs(out, lists.conferenceRuns, lists.runOffsets);
+    addPairs(out, lists.indexLines, lists.messageOffsets);
+    return core::atomicWrite(core::resolveName(startDir, *name), out);
+}
+
+bool loadIndexFile(const std::string& startDir, std::string_view folderFileName,
+                   IndexCounts& counts, IndexLists lists) {
+    auto name = indexNameFor(folderFileName);
+    if (!name) return false;
+    auto path = core::findExisting(startDir, *name);
+    if (!path || !core::fileExists(*path)) return false;
+    core::LineReader in(*path);
+    if (!in.isOpen()) return false;
+    auto messages = readCount(in);
+    auto personal = readCount(in);
+    auto toAll = readCount(in);
+    if (!messages || !personal || !toAll) return false;
+    auto runs = readPairs(in);
+    if (!runs) return false;
+    auto entries = readPairs(in);
+    if (!entries) return false;
+
+    counts = {*messages, *personal, *toAll};
+    appendPairs(*runs, lists.conferenceRuns, lists.runOffsets);
+    appendPairs(*entries, lists.indexLines, lists.messageOffsets);
+    return true;
+}
+
+bool discardIndexFileOf(const std::string& startDir, std::string_view folderFileName) {
+    auto name = indexNameFor(folderFileName);
+    if (!name) return false;
+    auto path = core::findExisting(startDir, *name);
+    return path && core::fileExists(*path) && core::removeFile(*path);
+}
+
+bool discardIndexFile(const std::string& startDir, std::string_view databaseName) {
+    return discardIndexFileOf(startDir, databaseFileName(databaseName));
+}
+
+} // namespace ks::folders

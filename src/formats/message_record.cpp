@@ -1,0 +1,88 @@
+#include "formats/message_record.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "core/text.h"
+
+namespace ks::formats {
+
+namespace {
+
+// The raw bytes of a field; a header shorter than 128 bytes throws out_of_range.
+std::string fieldText(core::ConstByteSpan header, core::Field f) {
+    return core::readRaw(header, f);
+}
+
+} // namespace
+
+int parseBlockCount(core::ConstByteSpan header) {
+    std::string field = fieldText(header, header::kBlockCount);
+    for (std::size_t n = field.size(); n > 0; --n) {
+        // Six characters hold no more than 999999, so the value fits an int.
+        if (auto value = core::parseWholeInt(std::string_view(field).substr(0, n)))
+            return static_cast<int>(*value);
+    }
+    return 0;
+}
+
+int parseConferenceNumber(core::ConstByteSpan header) {
+    return core::readU16(header, header::kConference.offset);
+}
+
+void decodeHeader(core::ConstByteSpan header, model::ConfigRecord& record) {
+    namespace cfg = model::cfg;
+    struct Copy {
+        core::Field from, to;
+    };
+    static constexpr Copy kCopies[] = {
+        {header::kStatus, cfg::kMsgStatus},
+        {header::kNumber, cfg::kMsgNumber},
+        {header::kDate, cfg::kMsgDate},
+        {header::kTime, cfg::kMsgTime},
+        {header::kTo, cfg::kMsgTo},
+        {header::kFrom, cfg::kMsgFrom},
+        {header::kSubject, cfg::kMsgSubject},
+        {header::kPassword, cfg::kMsgPassword},
+        {header::kReference, cfg::kMsgReference},
+        {header::kBlockCount, cfg::kMsgBlockCount},
+        {header::kActiveFlag, cfg::kMsgActiveFlag},
+        {header::kConference, cfg::kMsgConference},
+        {header::kLogicalNumber, cfg::kMsgLogicalNumber},
+        {header::kNetTag, cfg::kMsgNetTag},
+    };
+    for (const auto& c : kCopies)
+        record.setText(c.to, fieldText(header, c.from));
+}
+
+std::optional<std::string> lookUpConferenceName(int number, ConferenceLists lists) {
+    int index = lists.numbers.findPrefix(std::to_string(number));
+    if (index == core::StringList::kNone) return std::nullopt;
+    return core::cut(lists.names.get(index), kConferenceNameWidth);
+}
+
+std::optional<std::string> bbsTagOf(core::ConstByteSpan header) {
+    std::string tag = fieldText(header, header::kBbsTag);
+    tag.resize(std::min(tag.size(), tag.find('\0')));
+    if (tag.empty() || tag.front() == ' ') return std::nullopt;
+    return core::rightTrim(tag);
+}
+
+bool isReadStatus(char status) {
+    return status == '-' || status == '*' || status == '`';
+}
+
+char readStatusFor(char status) {
+    switch (status) {
+    case ' ':
+        return '-';
+    case '+':
+        return '*';
+    case '~':
+        return '`';
+    default:
+        return status;
+    }
+}
+
+} // namespace ks::formats

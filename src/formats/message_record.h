@@ -1,0 +1,75 @@
+#pragma once
+// The QWK message record: a 128-byte header block followed by (block count - 1)
+// body blocks whose lines end with 0xE3. Packets, folder files and reply
+// packets all use it.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/bytes.h"
+#include "formats/bbs_info.h"
+#include "model/config.h"
+
+namespace ks::formats {
+
+constexpr std::size_t kHeaderSize = 128;
+// A header and at most 159 body blocks.
+constexpr int kMaxBlocks = 160;
+constexpr std::size_t kBodyBufferSize = 20480;
+static_assert(kBodyBufferSize == kMaxBlocks * kHeaderSize);
+
+// Header block fields: ASCII, left-aligned, space-padded, not NUL-terminated.
+namespace header {
+using core::Field;
+constexpr Field kStatus{0, 1};
+constexpr Field kNumber{1, 7};
+constexpr Field kDate{8, 8};  // MM-DD-YY
+constexpr Field kTime{16, 5}; // HH:MM
+constexpr Field kTo{21, 25};
+constexpr Field kFrom{46, 25};
+constexpr Field kSubject{71, 25};
+// The QWK password field; the program keeps its own data in it (below).
+constexpr Field kPassword{96, 12};
+constexpr std::size_t kMarkByte = 96;   // 'K' kept, 'D' marked for deletion
+constexpr std::size_t kOriginByte = 97; // 'B' converted from Blue Wave
+constexpr Field kBbsTag{100, 8};        // a space at 100: no tag
+constexpr Field kReference{108, 8};
+constexpr Field kBlockCount{116, 6};
+constexpr Field kActiveFlag{122, 1};
+constexpr Field kConference{123, 2}; // unsigned 16-bit, little-endian
+constexpr Field kLogicalNumber{125, 2};
+constexpr Field kNetTag{127, 1};
+} // namespace header
+
+// The first readable integer of the block count field: the six characters as a
+// whole decimal integer, else the first five, four, ... one; 0 when none is.
+// So "12ab  " gives 12 and "3     " gives 3. The value is not range-checked.
+int parseBlockCount(core::ConstByteSpan header);
+
+// Byte 124 * 256 + byte 123.
+int parseConferenceNumber(core::ConstByteSpan header);
+
+// Copies every header field, raw and untrimmed, into the current-message
+// fields of the configuration record.
+void decodeHeader(core::ConstByteSpan header, model::ConfigRecord& record);
+
+// The display name of a conference: the first number entry that begins with the
+// number's decimal text (from the front, letter case ignored) gives the name
+// entry at the same position, cut to 26 characters. nullopt when none does; the
+// caller then keeps the previous name.
+std::optional<std::string> lookUpConferenceName(int number, ConferenceLists lists);
+constexpr std::size_t kConferenceNameWidth = 26;
+
+// The BBS tag at offset 100 (up to the first NUL, right-trimmed); nullopt when
+// the message carries none: a space at 100, or an empty tag (NUL at 100), which
+// would otherwise switch to no BBS at all.
+std::optional<std::string> bbsTagOf(core::ConstByteSpan header);
+
+// Status characters: ' ', '+', '~' unread; '-', '*', '`' their read forms.
+bool isReadStatus(char status);
+// The read form of an unread status; every other character is kept.
+char readStatusFor(char status);
+
+} // namespace ks::formats

@@ -1,0 +1,220 @@
+#pragma once
+// The configuration record: every setting of the program and a snapshot of
+// the last run, one 5632-byte record kept in memory for the whole run, read
+// from KS.CFG at start-up and written back at shutdown. KS.PTH keeps a slice
+// of it (the paths and what follows) and KS.FNT the message font.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/bytes.h"
+#include "platform/clock.h"
+#include "platform/font_record.h"
+
+namespace ks::model {
+
+using core::Field;
+
+namespace cfg {
+constexpr std::size_t kRecordSize = 5632;
+constexpr std::size_t kRecordBlocks = kRecordSize / 128; // 44
+
+// Text fields (NUL-terminated).
+constexpr Field kCurrentTagline{0, 256};
+constexpr Field kReserved1{256, 26};
+constexpr Field kReserved2{282, 26};
+constexpr Field kFolderFileName{308, 16};
+constexpr Field kSignatureFileName{324, 16};
+constexpr Field kBbsId{340, 16};
+constexpr Field kTextFileMask{356, 11};
+// 16-bit signed fields.
+constexpr std::size_t kReserved3 = 367;
+constexpr std::size_t kPickListPosition = 369;
+constexpr std::size_t kWindowLeft = 371;
+constexpr std::size_t kWindowTop = 373;
+constexpr std::size_t kWindowWidth = 375;
+constexpr std::size_t kWindowHeight = 377;
+constexpr std::size_t kListWidth = 379;
+// Byte fields.
+constexpr std::size_t kFolderKind = 381;
+constexpr std::size_t kPickListMode = 382;
+constexpr std::size_t kBackgroundColour = 383;
+constexpr std::size_t kMessageColour = 384;
+constexpr std::size_t kQuoteColour = 385;
+constexpr std::size_t kTagColour = 386;
+constexpr std::size_t kLeftMargin = 387;
+constexpr std::size_t kRightMargin = 388;
+constexpr std::size_t kTaglineSeparator = 389;
+constexpr std::size_t kTaglineMode = 390;
+constexpr std::size_t kDeleteDays = 391;
+constexpr std::size_t kQuoteSeparator = 392;
+constexpr std::size_t kTearlineCharacter = 393;
+constexpr std::size_t kButtonBar = 394;
+constexpr std::size_t kAtStartup = 395;
+constexpr std::size_t kAtExit = 396;
+constexpr std::size_t kTitleMode = 397;
+constexpr std::size_t kReserved4 = 398;
+constexpr std::size_t kColourTextView = 399;
+constexpr std::size_t kConferenceTaglines = 400;
+constexpr std::size_t kCheckWhileTyping = 401;
+constexpr std::size_t kCheckWhenSending = 402;
+constexpr std::size_t kAutoGrabOff = 403;
+constexpr std::size_t kAskGrabOff = 404;
+constexpr std::size_t kQuoteBox = 405;
+constexpr std::size_t kRoutingEnabled = 406;
+constexpr std::size_t kRoutePersonalMail = 407;
+constexpr std::size_t kSignaturesEnabled = 408;
+constexpr std::size_t kWordWrap = 409;
+constexpr std::size_t kTwitListEnabled = 410;
+// The path table: ten slots of 68 bytes.
+constexpr std::size_t kPathTable = 412;
+constexpr std::size_t kPathSlotWidth = 68;
+constexpr int kPathSlots = 10;
+constexpr std::size_t kMaxPathLength = kPathSlotWidth - 1; // 67
+// Current-message fields: the raw header of the message shown last.
+constexpr Field kMsgStatus{1092, 2};
+constexpr Field kMsgNumber{1094, 8};
+constexpr Field kMsgDate{1102, 9};
+constexpr Field kMsgTime{1111, 6};
+constexpr Field kMsgTo{1117, 81};
+constexpr Field kMsgFrom{1198, 26};
+constexpr Field kMsgSubject{1224, 81};
+constexpr Field kMsgPassword{1305, 13};
+constexpr Field kMsgReference{1318, 9};
+constexpr Field kMsgBlockCount{1327, 7};
+constexpr Field kMsgActiveFlag{1334, 2};
+constexpr Field kMsgConference{1336, 3};
+constexpr Field kMsgLogicalNumber{1339, 3};
+constexpr Field kMsgNetTag{1342, 2};
+// Packet information record: eleven texts of 41 bytes.
+constexpr std::size_t kPacketInfo = 1344;
+constexpr std::size_t kPacketInfoSlotWidth = 41;
+constexpr int kPacketInfoSlots = 11;
+constexpr Field kFindRecord{1796, 43};
+constexpr std::size_t kFiller = 1840;
+
+// KS.PTH is a copy of record bytes 412..1691.
+constexpr std::size_t kPathsSliceOffset = 412;
+constexpr std::size_t kPathsSliceSize = 1280;
+constexpr std::size_t kFontFileSize = 1792;
+constexpr std::size_t kFontRecordSize = 50;
+} // namespace cfg
+
+// Path table slots.
+enum PathSlot : int {
+    kQwkPath = 0,
+    kRepPath = 1,
+    kWorkPath = 2,
+    kBackupsPath = 3,
+    kDatabasePath = 4,
+    kArchiverPathUnused = 5,
+    kUnarchiverPathUnused = 6,
+    kTerminalCommand = 7,
+    kTextEditorCommand = 8,
+    kAnsiEditorCommand = 9,
+};
+
+// Packet information slots.
+enum PacketInfoSlot : int {
+    kBbsName = 0,
+    kLocation = 1,
+    kDataNumber = 2,
+    kSysopName = 3,
+    kPacketId = 4,
+    kCreation = 5,
+    kUserName = 6,
+    kArchiverCommand = 7,
+    kUnarchiverCommand = 8,
+    kMessageCount = 9,
+    kConferenceCount = 10,
+};
+
+enum class FolderKind : std::uint8_t { Database = 0, Inbox = 1, Outbox = 2 };
+enum class ButtonBar : std::uint8_t { Top = 0, Right = 1, None = 2 };
+
+class ConfigRecord {
+public:
+    ConfigRecord() { bytes_.fill(0); }
+
+    core::ByteSpan bytes() { return bytes_; }
+    core::ConstByteSpan bytes() const { return bytes_; }
+
+    std::string text(Field f) const { return core::readZText(bytes_, f); }
+    void setText(Field f, std::string_view value) { core::writeZText(bytes_, f, value); }
+    std::uint8_t byte(std::size_t offset) const { return bytes_[offset]; }
+    void setByte(std::size_t offset, std::uint8_t value) { bytes_[offset] = value; }
+    bool flag(std::size_t offset) const { return bytes_[offset] != 0; }
+    void setFlag(std::size_t offset, bool on) { bytes_[offset] = on ? 1 : 0; }
+    std::int16_t i16(std::size_t offset) const { return core::readI16(bytes_, offset); }
+    void setI16(std::size_t offset, std::int16_t value) { core::writeI16(bytes_, offset, value); }
+
+    std::string path(int slot) const;
+    void setPath(int slot, std::string_view value);
+    std::string packetInfo(int slot) const;
+    void setPacketInfo(int slot, std::string_view value);
+
+    FolderKind folderKind() const { return static_cast<FolderKind>(byte(cfg::kFolderKind)); }
+    void setFolderKind(FolderKind kind) { setByte(cfg::kFolderKind, static_cast<std::uint8_t>(kind)); }
+    ButtonBar buttonBar() const { return static_cast<ButtonBar>(byte(cfg::kButtonBar)); }
+
+    // Every field gets its default; the window rectangle and the colours are
+    // left alone (they were set before, as at start-up).
+    void setDefaults();
+    void setDefaultPaths(std::string_view startDirectory);
+    void setDefaultColours();
+    void setWindowRect(int left, int top, int width, int height);
+
+private:
+    std::array<std::uint8_t, cfg::kRecordSize> bytes_;
+};
+
+// The default window rectangle for a screen size.
+struct WindowRect {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const WindowRect&) const = default;
+};
+WindowRect defaultWindowRect(int screenWidth, int screenHeight);
+
+// File names in the start directory.
+inline constexpr std::string_view kConfigFileName = "KS.CFG";
+inline constexpr std::string_view kPathsFileName = "KS.PTH";
+inline constexpr std::string_view kFontFileName = "KS.FNT";
+
+enum class LoadResult { Missing, Loaded, Recreated, Failed };
+
+// Reads KS.CFG. A file of the wrong size (not 44 whole records) is deleted and
+// the defaults stay: Recreated, for which the caller shows "New KS.CFG created.".
+LoadResult loadConfiguration(ConfigRecord& record, const std::string& startDirectory);
+// Reads KS.PTH over bytes 412..1691 when it exists. A short file fills only
+// what it holds.
+LoadResult loadPaths(ConfigRecord& record, const std::string& startDirectory);
+bool saveConfiguration(const ConfigRecord& record, const std::string& startDirectory);
+bool savePaths(const ConfigRecord& record, const std::string& startDirectory);
+
+// KS.FNT.
+std::array<std::uint8_t, cfg::kFontRecordSize> encodeFontRecord(const platform::FontRecord& font);
+platform::FontRecord decodeFontRecord(core::ConstByteSpan bytes);
+bool loadFont(platform::FontRecord& font, const std::string& startDirectory);
+bool saveFont(const platform::FontRecord& font, const std::string& startDirectory);
+
+// The WORK path must hold the start directory's text somewhere in it.
+bool workPathUnderStart(const ConfigRecord& record, std::string_view startDirectory);
+// Whether the start directory leaves room for every default path in its
+// 67-character slot (start directory + "/DATABASE" is the longest).
+bool startDirectoryFits(std::string_view startDirectory);
+
+// Makes the QWK, REP, WORK, BACKUPS and DATABASE directories and the start
+// directory's OUTBOX when missing (parents are not made). Returns the paths
+// that could not be made.
+std::vector<std::string> createDirectories(const ConfigRecord& record, const std::string& startDirectory);
+
+// "5-17-95" and "1:05:09".
+std::string dateText(const platform::DateTime& t);
+std::string timeText(const platform::DateTime& t);
+// %DATE and %TIME replaced; any other %xxxx dropped with its four characters.
+std::string expandDateTime(std::string_view line, const platform::DateTime& t);
+
+} // namespace ks::model

@@ -1,0 +1,131 @@
+// Marks written in place: the read status at offset 0 and the delete or keep
+// mark at offset 96 of a header, one byte, the rest of the file untouched.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "folders/folder_fixture.h"
+#include "folders/marks.h"
+#include "model/config.h"
+#include "support/temp_dir.h"
+
+namespace ks::folders {
+namespace {
+
+using ks::test::TempDir;
+namespace cfg = model::cfg;
+
+// Name record, a first message (2 blocks) and the message under test at 384.
+constexpr std::uint64_t kOffset = 384;
+
+std::string folderWithStatus(char status) {
+    builder::SampleMessage m = test::message("Under test");
+    m.status = status;
+    return test::folderFile("DB", {test::record("First"), builder::messageRecord(m)});
+}
+
+TEST(MarkRead, UnreadBecomesReadInTheFile) {
+    struct Case {
+        char status, stored;
+        MarkResult result;
+    };
+    const Case cases[] = {
+        {' ', '-', MarkResult::Written},   {'+', '*', MarkResult::Written},
+        {'~', '`', MarkResult::Written},   {'-', '-', MarkResult::Unchanged},
+        {'*', '*', MarkResult::Unchanged}, {'`', '`', MarkResult::Unchanged},
+        {'x', 'x', MarkResult::Unchanged}, {'\0', '\0', MarkResult::Unchanged},
+    };
+    for (FolderKind kind : {FolderKind::Database, FolderKind::Inbox}) {
+        for (const auto& c : cases) {
+            TempDir dir;
+            const std::string before = folderWithStatus(c.status);
+            dir.write("F", before);
+            EXPECT_EQ(markRead(dir.file("F"), kind, kOffset, c.status), c.result) << c.status;
+            std::string want = before;
+            want[kOffset] = c.stored;
+            EXPECT_EQ(dir.read("F"), want) << c.status;
+        }
+    }
+}
+
+TEST(MarkRead, NeverInTheOutbox) {
+    for (char status : {' ', '+', '~'}) {
+        TempDir dir;
+        const std::string before = folderWithStatus(status);
+        dir.write("NODE.MSG", before);
+        EXPECT_EQ(markRead(dir.file("NODE.MSG"), FolderKind::Outbox, kOffset, status),
+                  MarkResult::Unchanged);
+        EXPECT_EQ(dir.read("NODE.MSG"), before);
+    }
+}
+
+TEST(MarkRead, StaleOffsetsAndMissingFilesWriteNothing) {
+    TempDir dir;
+    const std::string before = folderWithStatus(' ');
+    dir.write("F", before);
+    for (std::uint64_t offset : {std::uint64_t{0}, std::uint64_t{100},
+                                 std::uint64_t{before.size() - 127}, std::uint64_t{1} << 40})
+        EXPECT_EQ(markRead(dir.file("F"), FolderKind::Inbox, offset, ' '), MarkResult::OutOfRange)
+            << offset;
+    EXPECT_EQ(dir.read("F"), before);
+    EXPECT_EQ(markRead(dir.file("NONE"), FolderKind::Inbox, kOffset, ' '), MarkResult::NoFile);
+    EXPECT_FALSE(dir.exists("NONE"));
+}
+
+class ToggleMark : public ::testing::Test {
+protected:
+    void SetUp() override {
+        before = folderWithStatus(' ');
+        dir.write("F.DB", before);
+        record.setText(cfg::kMsgPassword, " B  NODE    ");
+    }
+    MarkResult toggle(char mark) {
+        return toggleMark(dir.file("F.DB"), FolderKind::Database, kOffset, mark, record);
+    }
+    char fileMark() { return dir.read("F.DB")[kOffset + 96]; }
+
+    TempDir dir;
+    std::string before;
+    model::ConfigRecord record;
+};
+
+TEST_F(ToggleMark, DeleteTwiceLeavesNoMark) {
+    ASSERT_EQ(toggle(kDeleteMark), MarkResult::Written);
+    EXPECT_EQ(fileMark(), 'D');
+    EXPECT_EQ(record.text(cfg::kMsgPassword), "D" + std::string(11, ' '));
+    ASSERT_EQ(toggle(kDeleteMark), MarkResult::Written);
+    EXPECT_EQ(fileMark(), ' ');
+    EXPECT_EQ(record.text(cfg::kMsgPassword), std::string(12, ' '));
+    EXPECT_EQ(dir.read("F.DB"), before); // only that byte ever changed
+}
+
+TEST_F(ToggleMark, MarksAreExclusive) {
+    ASSERT_EQ(toggleDeleteMark(dir.file("F.DB"), FolderKind::Database, kOffset, record),
+              MarkResult::Written);
+    ASSERT_EQ(toggleKeepMark(dir.file("F.DB"), FolderKind::Database, kOffset, record),
+              MarkResult::Written);
+    EXPECT_EQ(fileMark(), 'K');
+    EXPECT_EQ(record.text(cfg::kMsgPassword), "K" + std::string(11, ' '));
+    ASSERT_EQ(toggle(kDeleteMark), MarkResult::Written);
+    EXPECT_EQ(fileMark(), 'D');
+    std::string want = before;
+    want[kOffset + 96] = 'D';
+    EXPECT_EQ(dir.read("F.DB"), want);
+}
+
+TEST_F(ToggleMark, NothingInTheOutboxOrAVanishedFile) {
+    EXPECT_EQ(toggleMark(dir.file("F.DB"), FolderKind::Outbox, kOffset, kDeleteMark, record),
+              MarkResult::Unchanged);
+    EXPECT_EQ(toggleMark(dir.file("GONE.DB"), FolderKind::Database, kOffset, kKeepMark, record),
+              MarkResult::NoFile);
+    EXPECT_EQ(toggleMark(dir.file("F.DB"), FolderKind::Inbox, 1u << 20, kKeepMark, record),
+              MarkResult::OutOfRange);
+    EXPECT_EQ(dir.read("F.DB"), before);
+    EXPECT_EQ(record.text(cfg::kMsgPassword), " B  NODE    ");
+    EXPECT_EQ(toggledMark('K', 'K'), ' ');
+    EXPECT_EQ(toggledMark('x', 'D'), 'D');
+}
+
+} // namespace
+} // namespace ks::folders

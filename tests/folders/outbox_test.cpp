@@ -1,0 +1,104 @@
+// Deleting an outbox message: the file rewritten without it, damaged records
+// dropped, and the outbox file always either the old or the new one.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "folders/folder_files.h"
+#include "folders/folder_fixture.h"
+#include "folders/outbox.h"
+#include "support/temp_dir.h"
+
+namespace ks::folders {
+namespace {
+
+using ks::test::TempDir;
+using test::folderFile;
+using test::record;
+
+const std::string kA = record("A"), kB = record("B", 20), kC = record("C");
+
+TEST(DeleteOutboxMessage, DropsExactlyTheKthMessage) {
+    struct Case {
+        int k;
+        DeleteResult result;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {1, DeleteResult::Deleted, {kB, kC}},
+        {2, DeleteResult::Deleted, {kA, kC}},
+        {3, DeleteResult::Deleted, {kA, kB}},
+        {4, DeleteResult::NoSuchMessage, {kA, kB, kC}},
+        {0, DeleteResult::NoSuchMessage, {kA, kB, kC}},
+    };
+    for (const auto& c : cases) {
+        TempDir start;
+        start.write("OUTBOX/NODE.MSG", folderFile("NODE", {kA, kB, kC}));
+        EXPECT_EQ(deleteOutboxMessage(start.file("OUTBOX/NODE.MSG"), c.k), c.result) << c.k;
+        EXPECT_EQ(start.read("OUTBOX/NODE.MSG"), folderFile("NODE", c.left)) << c.k;
+        EXPECT_FALSE(start.exists("OUTBOX/TEMP.XDB"));
+    }
+}
+
+TEST(DeleteOutboxMessage, TheOnlyMessageLeavesTheNameRecord) {
+    TempDir start;
+    start.write("OUTBOX/NODE.MSG", folderFile("NODE", {kA}));
+    EXPECT_EQ(deleteOutboxMessage(start.file("OUTBOX/NODE.MSG"), 1), DeleteResult::Deleted);
+    EXPECT_EQ(start.read("OUTBOX/NODE.MSG"), nameRecord("NODE"));
+}
+
+TEST(DeleteOutboxMessage, DamagedRecordsAreDroppedAndNotCounted) {
+    // The position comes from the quick index, which lists A, B and C only:
+    // the second message is B, whatever damaged records lie before it.
+    TempDir start;
+    start.write("OUTBOX/NODE.MSG",
+                folderFile("NODE", {kA, test::damagedRecord("0", 1), test::damagedRecord("999", 2),
+                                    test::damagedRecord("200", 200), kB, kC}) +
+                    std::string(50, 'z'));
+    EXPECT_EQ(deleteOutboxMessage(start.file("OUTBOX/NODE.MSG"), 2), DeleteResult::Deleted);
+    EXPECT_EQ(start.read("OUTBOX/NODE.MSG"), folderFile("NODE", {kA, kC}));
+}
+
+TEST(DeleteOutboxMessage, MissingOrShortFilesAreLeftAlone) {
+    TempDir start;
+    EXPECT_EQ(deleteOutboxMessage(start.file("OUTBOX/NODE.MSG"), 1), DeleteResult::NoFile);
+    EXPECT_FALSE(start.exists("OUTBOX/NODE.MSG"));
+    start.write("OUTBOX/HUB.MSG", "HUB");
+    EXPECT_EQ(deleteOutboxMessage(start.file("OUTBOX/HUB.MSG"), 1), DeleteResult::NoFile);
+    EXPECT_EQ(start.read("OUTBOX/HUB.MSG"), "HUB");
+}
+
+// The two halves of the operation: until the rename the outbox file is the
+// old one (a crash here loses nothing), after it the new one.
+TEST(DeleteOutboxMessage, OutboxIsOldUntilTheRenameAndNewAfterIt) {
+    TempDir start;
+    const std::string old = folderFile("NODE", {kA, kB});
+    start.write("OUTBOX/NODE.MSG", old);
+    start.write("OUTBOX/TEMP.XDB", std::string(1000, 'j')); // left by an earlier crash
+    const std::string outbox = start.file("OUTBOX/NODE.MSG");
+    const std::string temp = start.file("OUTBOX/TEMP.XDB");
+
+    ASSERT_EQ(writeOutboxWithout(outbox, 1, temp), DeleteResult::Deleted);
+    EXPECT_EQ(start.read("OUTBOX/NODE.MSG"), old);
+    EXPECT_EQ(start.read("OUTBOX/TEMP.XDB"), folderFile("NODE", {kB}));
+
+    ASSERT_TRUE(replaceFile(temp, outbox));
+    EXPECT_EQ(start.read("OUTBOX/NODE.MSG"), folderFile("NODE", {kB}));
+    EXPECT_FALSE(start.exists("OUTBOX/TEMP.XDB"));
+}
+
+TEST(DeleteOutboxMessage, AFailedCopyLeavesTheOldOutbox) {
+    TempDir start;
+    const std::string old = folderFile("NODE", {kA, kB});
+    start.write("OUTBOX/NODE.MSG", old);
+    // TEMP.XDB cannot be written when a directory holds its name.
+    std::filesystem::create_directory(start.file("OUTBOX/TEMP.XDB"));
+    EXPECT_EQ(deleteOutboxMessage(start.file("OUTBOX/NODE.MSG"), 1), DeleteResult::Failed);
+    EXPECT_EQ(start.read("OUTBOX/NODE.MSG"), old);
+}
+
+} // namespace
+} // namespace ks::folders

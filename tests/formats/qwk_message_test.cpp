@@ -1,0 +1,321 @@
+// The message record: header fields, block count, conference lookup, status
+// characters, BBS tag, and reading one message from a folder file.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/bytes.h"
+#include "core/string_list.h"
+#include "formats/current_message.h"
+#include "formats/message_record.h"
+#include "model/config.h"
+#include "support/temp_dir.h"
+
+namespace ks::formats {
+namespace {
+
+struct HeaderSpec {
+    std::string status = " ";
+    std::string number = "42";
+    std::string date = "05-17-95";
+    std::string time = "13:45";
+    std::string to = "ALL";
+    std::string from = "SAM SYSOP";
+    std::string subject = "Hello there";
+    std::string password = "";
+    std::string reference = "41";
+    std::string blockCount = "2";
+    std::uint8_t activeFlag = 0xE1;
+    std::uint16_t conference = 0;
+    std::uint16_t logicalNumber = 7;
+    std::uint8_t netTag = ' ';
+};
+
+HeaderBlock makeHeader(const HeaderSpec& h) {
+    HeaderBlock b;
+    b.fill(' ');
+    core::writePadded(b, header::kStatus, h.status);
+    core::writePadded(b, header::kNumber, h.number);
+    core::writePadded(b, header::kDate, h.date);
+    core::writePadded(b, header::kTime, h.time);
+    core::writePadded(b, header::kTo, h.to);
+    core::writePadded(b, header::kFrom, h.from);
+    core::writePadded(b, header::kSubject, h.subject);
+    core::writePadded(b, header::kPassword, h.password);
+    core::writePadded(b, header::kReference, h.reference);
+    core::writePadded(b, header::kBlockCount, h.blockCount);
+    b[header::kActiveFlag.offset] = h.activeFlag;
+    core::writeU16(b, header::kConference.offset, h.conference);
+    core::writeU16(b, header::kLogicalNumber.offset, h.logicalNumber);
+    b[header::kNetTag.offset] = h.netTag;
+    return b;
+}
+
+HeaderBlock headerWithBlockCount(const std::string& field) {
+    HeaderSpec h;
+    h.blockCount = field;
+    return makeHeader(h);
+}
+
+std::string bytesOf(const HeaderBlock& b) {
+    return std::string(b.begin(), b.end());
+}
+
+// --- Block count and conference number -------------------------------------
+
+TEST(MessageRecord, BlockCountIsTheFirstReadableInteger) {
+    struct Case {
+        const char* field;
+        int count;
+    };
+    const Case cases[] = {
+        {"3     ", 3},   {"      ", 0},      {"12ab  ", 12}, {"12    ", 12},
+        {"000160", 160}, {"  42  ", 42},     {"1 2   ", 1},  {"abc   ", 0},
+        {"-1    ", -1},  {"999999", 999999}, {"+5    ", 5},  {"x1    ", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseBlockCount(headerWithBlockCount(c.field)), c.count) << '"' << c.field << '"';
+}
+
+TEST(MessageRecord, BlockCountReadsOnlyItsSixCharacters) {
+    HeaderBlock b = headerWithBlockCount("12    ");
+    b[122] = '7'; // the active flag right after the field
+    EXPECT_EQ(parseBlockCount(b), 12);
+}
+
+TEST(MessageRecord, ConferenceNumberIsLittleEndian) {
+    HeaderBlock b = makeHeader({});
+    b[123] = 0x05;
+    b[124] = 0x01;
+    EXPECT_EQ(parseConferenceNumber(b), 261);
+    b[123] = 0xFF;
+    b[124] = 0xFF;
+    EXPECT_EQ(parseConferenceNumber(b), 65535);
+}
+
+// --- Decode header --------------------------------------------------------
+
+TEST(MessageRecord, DecodeHeaderCopiesEveryFieldRawAndUntrimmed) {
+    HeaderSpec h;
+    h.status = "+";
+    h.password = "KB  NODE";
+    h.conference = 0x3231; // bytes '1' '2'
+    h.logicalNumber = 0x3433;
+    h.activeFlag = 0xE1;
+    h.netTag = '*';
+    HeaderBlock b = makeHeader(h);
+    model::ConfigRecord r;
+    r.setText(model::cfg::kMsgTo, std::string(80, 'x')); // a longer earlier addressee
+    decodeHeader(b, r);
+
+    namespace cfg = model::cfg;
+    EXPECT_EQ(r.text(cfg::kMsgStatus), "+");
+    EXPECT_EQ(r.text(cfg::kMsgNumber), "42     ");
+    EXPECT_EQ(r.text(cfg::kMsgDate), "05-17-95");
+    EXPECT_EQ(r.text(cfg::kMsgTime), "13:45");
+    EXPECT_EQ(r.text(cfg::kMsgTo), "ALL" + std::string(22, ' '));
+    EXPECT_EQ(r.text(cfg::kMsgFrom), "SAM SYSOP" + std::string(16, ' '));
+    EXPECT_EQ(r.text(cfg::kMsgSubject), "Hello there" + std::string(14, ' '));
+    EXPECT_EQ(r.text(cfg::kMsgPassword), "KB  NODE    ");
+    EXPECT_EQ(r.text(cfg::kMsgReference), "41      ");
+    EXPECT_EQ(r.text(cfg::kMsgBlockCount), "2     ");
+    EXPECT_EQ(r.text(cfg::kMsgActiveFlag), "\xE1");
+    EXPECT_EQ(r.text(cfg::kMsgConference), "12");
+    EXPECT_EQ(r.text(cfg::kMsgLogicalNumber), "34");
+    EXPECT_EQ(r.text(cfg::kMsgNetTag), "*");
+    // The record bytes: the to field ends in a NUL right after its 25 bytes.
+    EXPECT_EQ(r.byte(cfg::kMsgTo.offset + 25), 0);
+}
+
+// --- Conference lookup ------------------------------------------------------
+
+class ConferenceLookup : public ::testing::Test {
+  protected:
+    void add(const std::string& number, const std::string& name) {
+        numbers.append(number);
+        names.append(name + " - " + number);
+    }
+    ConferenceLists lists() { return ConferenceLists{numbers, names}; }
+    core::StringList names{true}, numbers{true};
+};
+
+TEST_F(ConferenceLookup, FindsTheFirstEntryThatBeginsWithTheNumber) {
+    for (int k = 0; k <= 12; ++k)
+        add(std::to_string(k), "Conf " + std::to_string(k));
+    EXPECT_EQ(lookUpConferenceName(1, lists()), "Conf 1 - 1");
+    EXPECT_EQ(lookUpConferenceName(12, lists()), "Conf 12 - 12");
+    EXPECT_EQ(lookUpConferenceName(13, lists()), std::nullopt);
+}
+
+TEST_F(ConferenceLookup, AMissingNumberFindsALongerOneThatBeginsWithIt) {
+    add("0", "Main");
+    add("1", "One");
+    add("20", "Twenty");
+    EXPECT_EQ(lookUpConferenceName(2, lists()), "Twenty - 20");
+}
+
+TEST_F(ConferenceLookup, TheDisplayNameIsCutTo26Characters) {
+    add("5", "A very long conference name indeed");
+    EXPECT_EQ(lookUpConferenceName(5, lists()), "A very long conference nam");
+}
+
+// --- Status characters and BBS tag --------------------------------------------
+
+TEST(MessageRecord, StatusCharacters) {
+    struct Case {
+        char status;
+        bool read;
+        char readForm;
+    };
+    const Case cases[] = {{' ', false, '-'}, {'+', false, '*'},  {'~', false, '`'},
+                          {'-', true, '-'},  {'*', true, '*'},   {'`', true, '`'},
+                          {'X', false, 'X'}, {'\0', false, '\0'}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(isReadStatus(c.status), c.read) << int(c.status);
+        EXPECT_EQ(readStatusFor(c.status), c.readForm) << int(c.status);
+    }
+}
+
+TEST(MessageRecord, BbsTag) {
+    struct Case {
+        std::string bytes; // the 8 bytes at offset 100
+        std::optional<std::string> tag;
+    };
+    const Case cases[] = {
+        {"NODE    ", "NODE"},
+        {"ABCDEFGH", "ABCDEFGH"},
+        {"        ", std::nullopt},
+        {" NODE   ", std::nullopt},
+        {std::string("HUB\0XXXX", 8), "HUB"},
+        {std::string("\0NODE   ", 8), std::nullopt}, // an empty tag is no tag
+    };
+    for (const auto& c : cases) {
+        HeaderBlock b = makeHeader({});
+        std::copy(c.bytes.begin(), c.bytes.end(), b.begin() + 100);
+        EXPECT_EQ(bbsTagOf(b), c.tag) << c.bytes;
+    }
+}
+
+// --- Reading a message from a folder file -----------------------------------------
+
+// A folder file: the 128-byte name record, then messages back to back.
+class FolderFile : public ::testing::Test {
+  protected:
+    // Appends a message of `blocks` blocks (header included) whose body bytes
+    // are `fill`; the header says `countField`. Returns its offset.
+    std::size_t addMessage(int blocks, char fill, std::string countField = "",
+                           std::uint16_t conference = 0) {
+        HeaderSpec h;
+        h.blockCount = countField.empty() ? std::to_string(blocks) : countField;
+        h.conference = conference;
+        std::size_t offset = data.size();
+        data += bytesOf(makeHeader(h));
+        data += std::string(static_cast<std::size_t>(blocks - 1) * 128, fill);
+        return offset;
+    }
+    std::string save() {
+        dir.write("MESSAGES.DAT", data);
+        return dir.file("MESSAGES.DAT");
+    }
+    LoadError read(const std::string& offsetText) {
+        return readMessageAt(dir.file("MESSAGES.DAT"), offsetText, header, message);
+    }
+
+    test::TempDir dir;
+    std::string data = std::string(128, ' ');
+    HeaderBlock header{};
+    CurrentMessage message;
+};
+
+TEST_F(FolderFile, ReadsHeaderAndBodyAtTheOffset) {
+    addMessage(3, 'a');
+    std::size_t second = addMessage(2, 'b', "", 261);
+    addMessage(2, 'c');
+    save();
+
+    ASSERT_EQ(read(std::to_string(second)), LoadError::None);
+    EXPECT_EQ(bytesOf(header), data.substr(second, 128));
+    EXPECT_EQ(message.offset, second);
+    EXPECT_EQ(message.blockCount, 2);
+    EXPECT_EQ(message.conference, 261);
+    EXPECT_EQ(message.bodyText(), std::string(128, 'b'));
+    EXPECT_EQ(message.body[128], '\0');
+
+    ASSERT_EQ(read("128"), LoadError::None);
+    EXPECT_EQ(message.blockCount, 3);
+    EXPECT_EQ(message.bodyText(), std::string(256, 'a'));
+    EXPECT_EQ(message.body[256], '\0');
+}
+
+TEST_F(FolderFile, AnOffsetThatIsNoNumberIsASeekDecodeError) {
+    addMessage(2, 'a');
+    save();
+    message.offset = 999;
+    for (const char* text : {"abc", "", "128x", "-128", "12 8"}) {
+        EXPECT_EQ(read(text), LoadError::SeekDecodeError) << text;
+        EXPECT_EQ(message.offset, 999u);
+    }
+}
+
+TEST_F(FolderFile, AHeaderInTheLast256BytesIsPastEof) {
+    addMessage(2, 'a');
+    addMessage(4, 'b');
+    std::size_t size = data.size();
+    save();
+    // 200 bytes before the end: no room for a header and a body block.
+    EXPECT_EQ(read(std::to_string(size - 200)), LoadError::SeekPastEof);
+    EXPECT_EQ(read(std::to_string(size + 128)), LoadError::SeekPastEof);
+    EXPECT_EQ(read("99999999999999999999"), LoadError::SeekPastEof);
+    EXPECT_EQ(read(std::to_string(size - 256)), LoadError::None);
+}
+
+TEST_F(FolderFile, AFileTooShortForAnyMessageIsPastEof) {
+    data = std::string(200, ' ');
+    save();
+    EXPECT_EQ(read("0"), LoadError::SeekPastEof);
+}
+
+TEST_F(FolderFile, AMissingFileIsNoFile) {
+    EXPECT_EQ(read("128"), LoadError::NoFile);
+}
+
+TEST_F(FolderFile, ABlockCountOfZeroGivesAnEmptyBody) {
+    addMessage(2, 'a', "0");
+    save();
+    message.body.fill('z');
+    ASSERT_EQ(read("128"), LoadError::None);
+    EXPECT_EQ(message.blockCount, 0);
+    EXPECT_EQ(message.bodyLength, 0u);
+    EXPECT_EQ(message.body[0], '\0');
+}
+
+TEST_F(FolderFile, ABlockCountAbove160IsCutToTheBuffer) {
+    addMessage(201, 'a', "200");
+    save();
+    ASSERT_EQ(read("128"), LoadError::None);
+    EXPECT_EQ(message.blockCount, 200);
+    EXPECT_EQ(message.bodyLength, kBodyBufferSize - 128);
+    EXPECT_EQ(message.bodyText(), std::string(kBodyBufferSize - 128, 'a'));
+    EXPECT_EQ(message.body[kBodyBufferSize - 128], '\0');
+}
+
+TEST_F(FolderFile, ABlockCountBeyondTheFileIsCutToTheFile) {
+    addMessage(3, 'a', "150");
+    save();
+    ASSERT_EQ(read("128"), LoadError::None);
+    EXPECT_EQ(message.bodyText(), std::string(256, 'a'));
+    EXPECT_EQ(message.body[256], '\0');
+}
+
+TEST(CurrentMessageBuffer, BlankIs20480SpacesAndANul) {
+    CurrentMessage m;
+    m.body.fill('x');
+    blankMessageBuffer(m);
+    EXPECT_EQ(std::string(m.body.data()), std::string(20480, ' '));
+    EXPECT_EQ(m.body[20480], '\0');
+}
+
+} // namespace
+} // namespace ks::formats
