@@ -63,7 +63,7 @@ void paint(benchmark::State& st, Kind kind, bench::ClientSize size) {
     const display::PaintSource source{
         message.box, message.state, message.config,
         display::Geometry::of(message.config, size.width, size.height)};
-    const display::HeaderPanelData header{1200, 1200, "Fido Echoes - 1001"};
+    const display::HeaderPanelData header{1200, 1200, "Fido Echoes - 1001", 1};
     NullCanvas canvas;
     for (auto _ : st) {
         canvas.calls = canvas.cells = 0;

@@ -27,7 +27,7 @@ void paint(benchmark::State& st, Kind kind, bench::ClientSize size, bool chosenF
     const display::PaintSource source{
         message.box, message.state, message.config,
         display::Geometry::of(message.config, size.width, size.height)};
-    const display::HeaderPanelData header{1200, 1200, "Fido Echoes - 1001"};
+    const display::HeaderPanelData header{1200, 1200, "Fido Echoes - 1001", 1};
     QImage image(size.width, size.height, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(64, 128, 64));
     for (auto _ : st) {

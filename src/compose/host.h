@@ -1,20 +1,17 @@
 #pragma once
-// What the composing commands need of the main window (its services, the
-// state it owns and the effects on its other parts), and the run-time state of
-// composition that the main window keeps for them. The application implements
-// Host once; the tests use a fake.
+// What the composing commands work with, and the run-time state of
+// composition.
 
 #include <cstdint>
 #include <random>
 #include <string>
 
-#include "core/string_list.h"
-#include "platform/clock.h"
-#include "platform/edit_box.h"
-#include "platform/help_viewer.h"
-#include "platform/programs.h"
-#include "platform/ui.h"
-#include "model/config.h"
+#include "formats/current_bbs.h"
+#include "model/message_box.h"
+#include "model/session.h"
+#include "packets/current_folder.h"
+#include "packets/message_view.h"
+#include "packets/packet_workflow.h"
 
 namespace ks::compose {
 
@@ -41,62 +38,44 @@ struct TimerFlags {
     bool operator==(const TimerFlags&) const = default;
 };
 
-class Host {
+// The spell checker's part of composition. The check while typing: a word
+// and its place in the text box, end not included. Spellcheck runs over the
+// text box, loading the dictionary first when it is empty; true when errors
+// were found. Until the spell checker is attached nothing is checked.
+class Speller {
   public:
-    virtual ~Host() = default;
-
-    // Services.
-    virtual platform::EditBox& editBox() = 0;
-    virtual model::ConfigRecord& config() = 0;
-    virtual platform::Ui& ui() = 0;
-    virtual platform::HelpViewer& helpViewer() = 0;
-    virtual platform::Programs& programs() = 0;
-    virtual const platform::AliasTable& aliases() = 0;
-    virtual platform::Clock& clock() = 0;
-    virtual const std::string& startDirectory() = 0;
-
-    // State the main window owns.
-    virtual bool busy() = 0;
-    virtual void setBusy(bool busy) = 0;
-    virtual bool compositionStarted() = 0;
-    virtual void setCompositionStarted(bool started) = 0;
-    virtual TypingState& typing() = 0;
-    virtual TaglineState& taglines() = 0;
-    // The conference of the message on display (or the one chosen for
-    // sending) and its display name ("Main Board - 0").
-    virtual int conference() = 0;
-    virtual void setConference(int conference) = 0;
-    virtual std::string conferenceName() = 0;
-    // Line marks of the Color Text view.
-    virtual bool lineMarked(int line) = 0;
-    virtual void clearLineMarks() = 0;
-    // Hidden lists: users and subjects (sorted), conference names and numbers
-    // (file order, parallel).
-    virtual core::StringList& users() = 0;
-    virtual core::StringList& subjects() = 0;
-    virtual core::StringList& conferenceNames() = 0;
-    virtual core::StringList& conferenceNumbers() = 0;
-    // Makes a BBS current: reads its <BBSID>.DAT (packet information and
-    // both conference lists), sets the BBS ID and derives its file names.
-    // False, and nothing changed, when it has no such file.
-    virtual bool switchBbs(const std::string& bbsId) = 0;
-
-    // Effects on the rest of the main window.
-    virtual void playSound(int slot) = 0;
-    virtual void repaintHeader() = 0;
-    // The painted copy of the text box in the Color Text view.
-    virtual void repaintText() = 0;
-    // Reset text view: scroll to the top, line marks cleared.
-    virtual void resetTextView() = 0;
-    virtual TimerFlags timerFlags() = 0;
-    virtual void setTimerFlags(TimerFlags flags) = 0;
-
-    // The spell checker's part. The check while typing: a word and its
-    // place in the text box, end not included.
+    virtual ~Speller() = default;
     virtual void checkTypedWord(const std::string& word, int start, int end) = 0;
-    // Spellcheck over the text box, loading the dictionary first when it is
-    // empty; true when errors were found.
     virtual bool spellCheck() = 0;
+};
+
+// The run-time state of composition.
+struct ComposeState {
+    bool compositionStarted = false; // New or Reply began the text being written
+    TypingState typing;
+    TaglineState taglines;
+};
+
+// What the composing commands work with, by role: the session (services,
+// configuration, lists, busy flag, sounds), the current folder (the message
+// replied to and its conference), the message view, the current BBS, the
+// packet workflow (whose un-archiver wait the steal dialog holds), their own
+// state and the spell checker.
+struct Host {
+    model::Session& session;
+    packets::CurrentFolder& folder;
+    packets::MessageView& view;
+    formats::BbsState& bbs;
+    packets::PacketWorkflow& workflow;
+    ComposeState& state;
+    Speller& speller;
+
+    // The two timer-driven steps, held off while the steal dialog is open.
+    TimerFlags timerFlags() const { return {view.slideShowOn(), workflow.waiting}; }
+    void setTimerFlags(TimerFlags flags) {
+        view.setSlideShowOn(flags.slideShow);
+        workflow.waiting = flags.waiting;
+    }
 };
 
 // Sound slots played by composition.
@@ -109,22 +88,8 @@ inline constexpr int kTaglinesSound = 28; // the tagline manager opens
 // A caret position past any text: the box clamps it to the end.
 inline constexpr int kEndOfText = 20000;
 
-// Sets the busy flag for a scope, so the typing handler leaves the system's
-// own changes of the text box alone.
-class BusyScope {
-  public:
-    explicit BusyScope(Host& host) : host_(host), was_(host.busy()) { host_.setBusy(true); }
-    ~BusyScope() { host_.setBusy(was_); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
+using model::BusyScope;
 
-  private:
-    Host& host_;
-    bool was_;
-};
-
-// A message box captioned with the application title.
-platform::Answer tell(platform::Ui& ui, const std::string& text, platform::Icon icon,
-                      platform::Buttons buttons = platform::Buttons::Ok);
+using model::tell;
 
 } // namespace ks::compose

@@ -117,39 +117,39 @@ bool startReply(platform::EditBox& box, model::ConfigRecord& config, platform::U
 }
 
 void newCommand(Host& host) {
-    BusyScope busy(host);
-    if (!startNew(host.editBox(), host.config(), host.ui())) return;
-    host.repaintHeader();
-    host.setCompositionStarted(true);
+    BusyScope busy(host.session);
+    if (!startNew(host.session.editBox(), host.session.config, host.session.ui())) return;
+    host.view.repaintHeader();
+    host.state.compositionStarted = true;
 }
 
 void replyCommand(Host& host) {
-    BusyScope busy(host);
+    BusyScope busy(host.session);
     std::vector<bool> marks(kQuotedMarks);
     for (int i = 0; i < kQuotedMarks; ++i)
-        marks[static_cast<std::size_t>(i)] = host.lineMarked(i);
-    if (!startReply(host.editBox(), host.config(), host.ui(), marks)) return;
-    host.repaintHeader();
-    host.setCompositionStarted(true);
-    host.clearLineMarks();
+        marks[static_cast<std::size_t>(i)] = host.view.lineMarked(i);
+    if (!startReply(host.session.editBox(), host.session.config, host.session.ui(), marks)) return;
+    host.view.repaintHeader();
+    host.state.compositionStarted = true;
+    host.view.clearLineMarks();
 }
 
 void editCommand(Host& host) {
-    tell(host.ui(), kEditNotWorking, Icon::None);
+    tell(host.session.ui(), kEditNotWorking, Icon::None);
 }
 
 void spellcheckCommand(Host& host) {
-    auto& box = host.editBox();
-    if (colourTextView(host.config())) {
+    auto& box = host.session.editBox();
+    if (colourTextView(host.session.config)) {
         box.hide();
-        host.repaintText();
+        host.view.refreshView();
     } else {
         box.show();
     }
-    if (host.spellCheck())
-        host.playSound(kRefusalSound);
+    if (host.speller.spellCheck())
+        host.session.playSound(kRefusalSound);
     else
-        tell(host.ui(), kAllWordsCorrect, Icon::Information);
+        tell(host.session.ui(), kAllWordsCorrect, Icon::Information);
 }
 
 } // namespace ks::compose

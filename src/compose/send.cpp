@@ -44,17 +44,17 @@ bool toYourself(const std::string& to, const std::string& from) {
 
 // Save to outbox and its messages; true when the message was written.
 bool saveOutbox(Host& host) {
-    auto& config = host.config();
-    auto& ui = host.ui();
+    auto& config = host.session.config;
+    auto& ui = host.session.ui();
     const std::string bbsId = config.text(cfg::kBbsId);
     const auto result = folders::saveToOutbox(
-        host.startDirectory(), bbsId, folders::currentMessageFields(config, host.conference()),
-        folders::textBoxLines(host.editBox()), host.clock().now());
+        host.session.startDirectory, bbsId, folders::currentMessageFields(config, host.folder.message().conference),
+        folders::textBoxLines(host.session.editBox()), host.session.services.clock.now());
     switch (result) {
     case folders::AppendResult::Appended:
         return true;
     case folders::AppendResult::InvalidSize:
-        host.playSound(folders::kErrorSound);
+        host.session.playSound(folders::kErrorSound);
         tell(ui, std::string(folders::kInvalidSizeText), Icon::None);
         return true;
     case folders::AppendResult::NoBbs:
@@ -68,7 +68,7 @@ bool saveOutbox(Host& host) {
     case folders::AppendResult::Failed:
         break;
     }
-    const auto path = folders::outboxFilePath(host.startDirectory(), bbsId);
+    const auto path = folders::outboxFilePath(host.session.startDirectory, bbsId);
     tell(ui, "\r\nCannot write\r\n" + path.value_or(bbsId), Icon::Stop);
     return false;
 }
@@ -118,14 +118,14 @@ void cutLongLines(platform::EditBox& box, int width) {
 }
 
 SendResult send(Host& host) {
-    auto& config = host.config();
-    auto& ui = host.ui();
-    auto& box = host.editBox();
-    if (!host.compositionStarted()) {
+    auto& config = host.session.config;
+    auto& ui = host.session.ui();
+    auto& box = host.session.editBox();
+    if (!host.state.compositionStarted) {
         tell(ui, kNotComposed, Icon::None);
         return SendResult::NotComposed;
     }
-    host.playSound(kSendSound);
+    host.session.playSound(kSendSound);
     const std::string rememberedBbs = config.text(cfg::kBbsId);
     chooseTagline(host);
     SendDialog dialog(host);
@@ -136,23 +136,23 @@ SendResult send(Host& host) {
     const std::string to = config.text(cfg::kMsgTo), from = config.text(cfg::kMsgFrom);
     const std::string subject = config.text(cfg::kMsgSubject);
     if (to.size() > kHeaderNameWidth || subject.size() > kHeaderNameWidth) {
-        BusyScope busy(host);
-        insertExtendedHeaderLines(box, to, subject, host.users());
+        BusyScope busy(host.session);
+        insertExtendedHeaderLines(box, to, subject, host.session.lists.users);
     }
     if (toYourself(to, from) && tell(ui, kToYourself, Icon::Stop, Buttons::YesNo) != Answer::Yes)
         return SendResult::Declined;
 
-    BusyScope busy(host);
+    BusyScope busy(host.session);
     if (config.flag(cfg::kSignaturesEnabled))
-        appendSignature(box, host.startDirectory(), config, ui, host.clock().now());
+        appendSignature(box, host.session.startDirectory, config, ui, host.session.services.clock.now());
     appendTaglineLines(box, config);
     cutLongLines(box, kSentLineWidth);
     const bool saved = saveOutbox(host);
-    if (config.byte(cfg::kColourTextView) == 1) host.resetTextView();
+    if (config.byte(cfg::kColourTextView) == 1) host.view.resetTextView();
     // A BBS chosen in the dialog served this message only. With none before,
     // there is nothing to go back to.
     if (!rememberedBbs.empty() && config.text(cfg::kBbsId) != rememberedBbs)
-        host.switchBbs(rememberedBbs);
+        host.bbs.switchBbs(rememberedBbs);
     return saved ? SendResult::Sent : SendResult::NotSaved;
 }
 

@@ -67,7 +67,7 @@ void selectWithText(DialogHost& host, int id, int index) {
 }
 
 void showTagline(Host& main, DialogHost& host) {
-    host.setText(kTagline, main.config().text(cfg::kCurrentTagline));
+    host.setText(kTagline, main.session.config.text(cfg::kCurrentTagline));
 }
 
 } // namespace
@@ -105,22 +105,22 @@ std::optional<std::string> bbsIdOfName(const std::string& startDirectory, std::s
 }
 
 void SendDialog::onInit(DialogHost& host) {
-    auto& config = main_.config();
+    auto& config = main_.session.config;
     const std::string bbsId = config.text(cfg::kBbsId);
     std::optional<std::string> currentName;
-    for (auto& entry : bbsEntries(main_.startDirectory())) {
+    for (auto& entry : bbsEntries(main_.session.startDirectory)) {
         if (!bbsId.empty() && core::equalsIgnoreCase(entry.bbsId, bbsId)) currentName = entry.name;
         host.list(kBbs).add(std::move(entry.name));
     }
     if (currentName) selectWithText(host, kBbs, host.list(kBbs).findExact(*currentName));
-    if (bbsId.empty()) main_.ui().message(kNoBbsInfo, bbsId, Icon::Stop);
+    if (bbsId.empty()) main_.session.ui().message(kNoBbsInfo, bbsId, Icon::Stop);
 
     fillConferences(host);
     StringList& to = host.list(kTo);
-    for (std::string_view user : main_.users())
+    for (std::string_view user : main_.session.lists.users)
         if (user.size() > 1) to.add(user);
     to.insert(0, "ALL");
-    for (std::string_view subject : main_.subjects())
+    for (std::string_view subject : main_.session.lists.subjects)
         host.list(kSubject).add(subject);
 
     const std::string status = config.text(cfg::kMsgStatus);
@@ -129,7 +129,7 @@ void SendDialog::onInit(DialogHost& host) {
     showTagline(main_, host);
 
     host.setText(kTo, core::rightTrim(config.text(cfg::kMsgTo)));
-    const int conference = host.list(kConference).findPrefix(main_.conferenceName());
+    const int conference = host.list(kConference).findPrefix(main_.folder.message().conferenceName);
     if (conference != StringList::kNone) host.list(kConference).select(conference);
     host.setText(kSubject, core::rightTrim(config.text(cfg::kMsgSubject)));
 }
@@ -137,7 +137,7 @@ void SendDialog::onInit(DialogHost& host) {
 void SendDialog::fillConferences(DialogHost& host) {
     StringList& list = host.list(kConference);
     list.clear();
-    for (std::string_view name : main_.conferenceNames())
+    for (std::string_view name : main_.session.lists.confNames)
         list.add(name);
     if (!list.empty()) list.select(0);
 }
@@ -145,18 +145,18 @@ void SendDialog::fillConferences(DialogHost& host) {
 void SendDialog::chooseBbs(DialogHost& host) {
     const StringList& list = host.list(kBbs);
     if (list.selected() == StringList::kNone) return;
-    auto id = bbsIdOfName(main_.startDirectory(), list.get(list.selected()));
-    if (!id || !main_.switchBbs(*id)) return;
+    auto id = bbsIdOfName(main_.session.startDirectory, list.get(list.selected()));
+    if (!id || !main_.bbs.switchBbs(*id)) return;
     fillConferences(host);
 }
 
 void SendDialog::take(DialogHost& host) {
-    auto& config = main_.config();
+    auto& config = main_.session.config;
     config.setText(cfg::kMsgTo, core::cut(host.text(kTo), kMaxTo));
     // Without a conference to look up, the message keeps the one it has.
-    if (auto number = conferenceNumberFor(host.text(kConference), main_.conferenceNames(),
-                                          main_.conferenceNumbers()))
-        main_.setConference(*number);
+    if (auto number = conferenceNumberFor(host.text(kConference), main_.session.lists.confNames,
+                                          main_.session.lists.confNumbers))
+        main_.folder.message().conference = *number;
     config.setText(cfg::kMsgSubject, core::cut(host.text(kSubject), kMaxSubject));
     public_ = host.checked(kPublic);
     host.end(kSend);
@@ -181,7 +181,7 @@ void SendDialog::onCommand(DialogHost& host, int id, Notice notice) {
         showTagline(main_, host);
         break;
     case kHelp:
-        model::showHelp(main_.ui(), main_.helpViewer(), sendHelpLines());
+        model::showHelp(main_.session.ui(), main_.session.services.helpViewer, sendHelpLines());
         break;
     case 2:
         host.end(2);

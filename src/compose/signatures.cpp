@@ -70,11 +70,11 @@ bool appendSignature(platform::EditBox& box, const std::string& startDirectory,
 bool signatureCommand(Host& host) {
     bool appended = false;
     {
-        BusyScope busy(host);
-        appended = appendSignature(host.editBox(), host.startDirectory(), host.config(), host.ui(),
-                                   host.clock().now());
+        BusyScope busy(host.session);
+        appended = appendSignature(host.session.editBox(), host.session.startDirectory, host.session.config, host.session.ui(),
+                                   host.session.services.clock.now());
     }
-    if (host.config().byte(cfg::kColourTextView) == 1) host.repaintText();
+    if (host.session.config.byte(cfg::kColourTextView) == 1) host.view.refreshView();
     return appended;
 }
 
@@ -96,21 +96,21 @@ const model::HelpLines& signatureHelpLines() {
 
 void SignatureManager::onInit(DialogHost& host) {
     update(host);
-    host.setChecked(sig::kEnable, main_.config().flag(cfg::kSignaturesEnabled));
+    host.setChecked(sig::kEnable, main_.session.config.flag(cfg::kSignaturesEnabled));
 }
 
 void SignatureManager::update(DialogHost& host) {
     StringList& list = host.list(sig::kList);
     list.clear();
-    for (const auto& f : core::findFiles(main_.startDirectory(), kSignaturePattern))
+    for (const auto& f : core::findFiles(main_.session.startDirectory, kSignaturePattern))
         list.add(f.name);
-    list.select(list.findPrefix(main_.config().text(cfg::kSignatureFileName)));
+    list.select(list.findPrefix(main_.session.config.text(cfg::kSignatureFileName)));
 }
 
 void SignatureManager::takeSelection(DialogHost& host) {
     const StringList& list = host.list(sig::kList);
     if (list.selected() == StringList::kNone) return;
-    main_.config().setText(cfg::kSignatureFileName,
+    main_.session.config.setText(cfg::kSignatureFileName,
                            core::cut(list.get(list.selected()), sig::kMaxName));
 }
 
@@ -118,11 +118,11 @@ void SignatureManager::edit(DialogHost& host) {
     const StringList& list = host.list(sig::kList);
     std::vector<std::string> files;
     if (list.selected() != StringList::kNone)
-        files.push_back(core::joinPath(main_.startDirectory(), list.get(list.selected())));
+        files.push_back(core::joinPath(main_.session.startDirectory, list.get(list.selected())));
     auto argv =
-        platform::buildArgv(main_.config().path(model::kAnsiEditorCommand), files, main_.aliases());
-    if (argv.empty() || !main_.programs().start(argv, main_.startDirectory()))
-        tell(main_.ui(), kEditorFailed, Icon::Stop);
+        platform::buildArgv(main_.session.config.path(model::kAnsiEditorCommand), files, main_.session.services.aliases);
+    if (argv.empty() || !main_.session.services.programs.start(argv, main_.session.startDirectory))
+        tell(main_.session.ui(), kEditorFailed, Icon::Stop);
 }
 
 void SignatureManager::onCommand(DialogHost& host, int id, Notice notice) {
@@ -143,11 +143,11 @@ void SignatureManager::onCommand(DialogHost& host, int id, Notice notice) {
         host.end(sig::kAppend);
         break;
     case sig::kHelp:
-        model::showHelp(main_.ui(), main_.helpViewer(), signatureHelpLines());
+        model::showHelp(main_.session.ui(), main_.session.services.helpViewer, signatureHelpLines());
         break;
     case 1:
         takeSelection(host);
-        main_.config().setFlag(cfg::kSignaturesEnabled, host.checked(sig::kEnable));
+        main_.session.config.setFlag(cfg::kSignaturesEnabled, host.checked(sig::kEnable));
         host.end(1);
         break;
     case 2:
@@ -159,9 +159,9 @@ void SignatureManager::onCommand(DialogHost& host, int id, Notice notice) {
 }
 
 void signatureSetupCommand(Host& main) {
-    main.playSound(kSignatureSound);
+    main.session.playSound(kSignatureSound);
     SignatureManager dialog(main);
-    main.ui().runDialog(signatureTemplate(), dialog);
+    main.session.ui().runDialog(signatureTemplate(), dialog);
 }
 
 } // namespace ks::compose

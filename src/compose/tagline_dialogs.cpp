@@ -121,7 +121,7 @@ const model::HelpLines& stealHelpLines() {
 void StealDialog::onInit(DialogHost& host) {
     offered_ = core::rightTrim(buffer_);
     host.setText(steal::kText, offered_);
-    const auto& config = main_.config();
+    const auto& config = main_.session.config;
     host.setChecked(steal::kStopStealing, config.flag(cfg::kAutoGrabOff));
     host.setChecked(steal::kStopAsking, config.flag(cfg::kAskGrabOff));
     held_ = main_.timerFlags();
@@ -133,7 +133,7 @@ void StealDialog::onCommand(DialogHost& host, int id, Notice notice) {
     switch (id) {
     case 1: {
         taken_ = core::cut(host.text(steal::kText), steal::kMaxText);
-        auto& config = main_.config();
+        auto& config = main_.session.config;
         config.setFlag(cfg::kAutoGrabOff, host.checked(steal::kStopStealing));
         config.setFlag(cfg::kAskGrabOff, host.checked(steal::kStopAsking));
         main_.setTimerFlags(held_);
@@ -148,7 +148,7 @@ void StealDialog::onCommand(DialogHost& host, int id, Notice notice) {
         host.end(2);
         break;
     case steal::kHelp:
-        model::showHelp(main_.ui(), main_.helpViewer(), stealHelpLines());
+        model::showHelp(main_.session.ui(), main_.session.services.helpViewer, stealHelpLines());
         break;
     default:
         break;
@@ -157,7 +157,7 @@ void StealDialog::onCommand(DialogHost& host, int id, Notice notice) {
 
 StealResult runStealDialog(Host& main, const std::string& buffer) {
     StealDialog dialog(main, buffer);
-    const int result = main.ui().runDialog(stealTemplate(), dialog);
+    const int result = main.session.ui().runDialog(stealTemplate(), dialog);
     if (result == 1) return {StealAnswer::Take, dialog.taken()};
     if (result == steal::kIgnore) return {StealAnswer::Ignore, dialog.offered()};
     return {StealAnswer::Cancel, {}};
@@ -180,7 +180,7 @@ const model::HelpLines& taglineManagerHelpLines() {
 }
 
 std::string TaglineManager::pathOf(const std::string& name) const {
-    return core::resolveName(main_.startDirectory(), name);
+    return core::resolveName(main_.session.startDirectory, name);
 }
 
 void TaglineManager::loadFile(DialogHost& host, const std::string& name) {
@@ -197,8 +197,8 @@ void TaglineManager::showWhole(DialogHost& host) {
 }
 
 void TaglineManager::showCount(DialogHost& host) {
-    main_.taglines().count = host.list(kList).count();
-    host.setText(kTotal, std::to_string(main_.taglines().count));
+    main_.state.taglines.count = host.list(kList).count();
+    host.setText(kTotal, std::to_string(main_.state.taglines.count));
 }
 
 void TaglineManager::selectEntry(DialogHost& host, int index) {
@@ -221,15 +221,15 @@ void TaglineManager::selectFileName(DialogHost& host, const std::string& name) {
 bool TaglineManager::writeFile(DialogHost& host) {
     const std::string path = pathOf(host.text(kFiles));
     if (core::writeLines(path, whole_.items())) return true;
-    tell(main_.ui(), "\r\nCannot write\r\n" + path, Icon::Stop);
+    tell(main_.session.ui(), "\r\nCannot write\r\n" + path, Icon::Stop);
     return false;
 }
 
 void TaglineManager::onInit(DialogHost& host) {
-    auto& config = main_.config();
+    auto& config = main_.session.config;
     const std::string current = fileNameOf(currentTaglineFile(main_));
     loadFile(host, current);
-    for (const auto& f : core::findFiles(main_.startDirectory(), kTaglinePattern))
+    for (const auto& f : core::findFiles(main_.session.startDirectory, kTaglinePattern))
         host.list(kFiles).add(f.name);
 
     const std::string tagline = config.text(cfg::kCurrentTagline);
@@ -237,7 +237,7 @@ void TaglineManager::onInit(DialogHost& host) {
     if (at == StringList::kNone && !tagline.empty()) {
         at = whole_.add(tagline);
         showWhole(host);
-        main_.taglines().chooserPosition = at;
+        main_.state.taglines.chooserPosition = at;
     }
     selectEntry(host, at);
     showCount(host);
@@ -251,7 +251,7 @@ void TaglineManager::onInit(DialogHost& host) {
 void TaglineManager::onCommand(DialogHost& host, int id, Notice notice) {
     if (notice == Notice::SelChange) {
         if (id == kList)
-            main_.taglines().chooserPosition = std::max(host.list(kList).selected(), 0);
+            main_.state.taglines.chooserPosition = std::max(host.list(kList).selected(), 0);
         if (id == kFiles) chooseFile(host);
         return;
     }
@@ -261,7 +261,7 @@ void TaglineManager::onCommand(DialogHost& host, int id, Notice notice) {
     case kModeSequence:
     case kModeRandom:
     case kModeBestMatch:
-        main_.config().setByte(cfg::kTaglineMode, static_cast<std::uint8_t>(id - kModeDontChange));
+        main_.session.config.setByte(cfg::kTaglineMode, static_cast<std::uint8_t>(id - kModeDontChange));
         break;
     case kConferenceSpecific:
         switchConferenceSpecific(host);
@@ -285,7 +285,7 @@ void TaglineManager::onCommand(DialogHost& host, int id, Notice notice) {
         search(host);
         break;
     case kHelp:
-        model::showHelp(main_.ui(), main_.helpViewer(), taglineManagerHelpLines());
+        model::showHelp(main_.session.ui(), main_.session.services.helpViewer, taglineManagerHelpLines());
         break;
     case 1:
         ok(host);
@@ -302,17 +302,17 @@ void TaglineManager::onMouse(DialogHost& host, int id, const platform::MouseEven
     (void)event;
     if (id != 0) return; // only the background
     chooseTagline(main_);
-    selectEntry(host, main_.taglines().chooserPosition);
+    selectEntry(host, main_.state.taglines.chooserPosition);
 }
 
 void TaglineManager::chooseFile(DialogHost& host) {
     loadFile(host, host.text(kFiles));
-    const int at = whole_.findExact(main_.config().text(cfg::kCurrentTagline));
+    const int at = whole_.findExact(main_.session.config.text(cfg::kCurrentTagline));
     selectEntry(host, at == StringList::kNone ? 0 : at);
 }
 
 void TaglineManager::switchConferenceSpecific(DialogHost& host) {
-    main_.config().setFlag(cfg::kConferenceTaglines, host.checked(kConferenceSpecific));
+    main_.session.config.setFlag(cfg::kConferenceTaglines, host.checked(kConferenceSpecific));
     selectFileName(host, fileNameOf(currentTaglineFile(main_)));
     // The list follows the file list, so a later write never puts one file's
     // taglines into another.
@@ -322,29 +322,29 @@ void TaglineManager::switchConferenceSpecific(DialogHost& host) {
 void TaglineManager::add(DialogHost& host) {
     const std::string text = core::cut(host.text(kList), kMaxEntry);
     if (text.empty()) {
-        tell(main_.ui(), "\r\n\r\nNothing to add!", Icon::Information);
+        tell(main_.session.ui(), "\r\n\r\nNothing to add!", Icon::Information);
         return;
     }
     if (whole_.findPrefix(text) != StringList::kNone) {
-        tell(main_.ui(), "\r\nThat tagline already exists!", Icon::Information);
+        tell(main_.session.ui(), "\r\nThat tagline already exists!", Icon::Information);
         return;
     }
     const int at = whole_.add(text);
     writeFile(host);
     showWhole(host);
     selectEntry(host, at);
-    main_.taglines().chooserPosition = at;
+    main_.state.taglines.chooserPosition = at;
 }
 
 void TaglineManager::erase(DialogHost& host) {
     const std::string text = host.text(kList);
     if (text.empty()) {
-        tell(main_.ui(), "Nothing to erase!", Icon::Information);
+        tell(main_.session.ui(), "Nothing to erase!", Icon::Information);
         return;
     }
     const int at = whole_.findPrefix(text);
     if (at == StringList::kNone) {
-        tell(main_.ui(), "That string hasn't been Added yet!", Icon::Information);
+        tell(main_.session.ui(), "That string hasn't been Added yet!", Icon::Information);
         return;
     }
     whole_.remove(at);
@@ -354,12 +354,12 @@ void TaglineManager::erase(DialogHost& host) {
     const int next = std::min(at, whole_.count() - 1);
     if (next < 0) host.setText(kList, "");
     selectEntry(host, next);
-    main_.taglines().chooserPosition = std::max(next, 0);
+    main_.state.taglines.chooserPosition = std::max(next, 0);
 }
 
 void TaglineManager::importFile(DialogHost& host) {
     auto chosen =
-        main_.ui().openFile("Import Taglines", core::joinPath(main_.startDirectory(), "*.tag"));
+        main_.session.ui().openFile("Import Taglines", core::joinPath(main_.session.startDirectory, "*.tag"));
     if (!chosen) return;
     for (auto& line : readTaglineLines(*chosen))
         if (line.size() > 1) whole_.append(std::move(line));
@@ -368,11 +368,11 @@ void TaglineManager::importFile(DialogHost& host) {
 }
 
 void TaglineManager::step(DialogHost& host, int by) {
-    TaglineState& state = main_.taglines();
+    TaglineState& state = main_.state.taglines;
     const bool atEnd =
         by > 0 ? state.chooserPosition >= state.count - 1 : state.chooserPosition <= 0;
     if (atEnd) {
-        main_.playSound(kRefusalSound);
+        main_.session.playSound(kRefusalSound);
         return;
     }
     state.chooserPosition += by;
@@ -380,11 +380,11 @@ void TaglineManager::step(DialogHost& host, int by) {
 }
 
 void TaglineManager::search(DialogHost& host) {
-    auto text = main_.ui().input(model::kApplicationTitle, "Enter search text", "");
+    auto text = main_.session.ui().input(model::kApplicationTitle, "Enter search text", "");
     if (!text) return;
     const std::string wanted = core::cut(*text, kMaxEntry);
     if (wanted.empty()) {
-        tell(main_.ui(), "Nothing to search for!", Icon::Information);
+        tell(main_.session.ui(), "Nothing to search for!", Icon::Information);
         return;
     }
     StringList found(true);
@@ -395,18 +395,18 @@ void TaglineManager::search(DialogHost& host) {
         filtered_ = true;
         showCount(host);
         selectEntry(host, 0);
-        main_.taglines().chooserPosition = 0;
+        main_.state.taglines.chooserPosition = 0;
         return;
     }
-    tell(main_.ui(), "Search string not found.", Icon::Exclamation);
+    tell(main_.session.ui(), "Search string not found.", Icon::Exclamation);
     const std::string current = fileNameOf(currentTaglineFile(main_));
     selectFileName(host, current);
     loadFile(host, current);
-    selectEntry(host, main_.taglines().chooserPosition);
+    selectEntry(host, main_.state.taglines.chooserPosition);
 }
 
 void TaglineManager::ok(DialogHost& host) {
-    auto& config = main_.config();
+    auto& config = main_.session.config;
     config.setText(cfg::kCurrentTagline, core::cut(host.text(kList), kMaxTagline));
     for (int id = kModeDontChange; id <= kModeBestMatch; ++id)
         if (host.checked(id))
@@ -419,11 +419,11 @@ void TaglineManager::ok(DialogHost& host) {
 
 void runTaglineManager(Host& main) {
     TaglineManager dialog(main);
-    main.ui().runDialog(taglineManagerTemplate(), dialog);
+    main.session.ui().runDialog(taglineManagerTemplate(), dialog);
 }
 
 void taglinesCommand(Host& main) {
-    main.playSound(kTaglinesSound);
+    main.session.playSound(kTaglinesSound);
     runTaglineManager(main);
 }
 

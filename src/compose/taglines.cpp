@@ -19,7 +19,7 @@ constexpr std::size_t kSeparatorReach = 20;  // the second separator lies within
 constexpr int kDottedLines = 3;
 
 void tellCannotWrite(Host& host, const std::string& path) {
-    tell(host.ui(), "\r\nCannot write\r\n" + path, Icon::Stop);
+    tell(host.session.ui(), "\r\nCannot write\r\n" + path, Icon::Stop);
 }
 
 bool matchesLine(std::string_view line, std::string_view text) {
@@ -87,21 +87,21 @@ std::string taglineFileName(const model::ConfigRecord& config, int conference) {
 }
 
 std::string currentTaglineFile(Host& host) {
-    const std::string& dir = host.startDirectory();
-    const std::string name = taglineFileName(host.config(), host.conference());
+    const std::string& dir = host.session.startDirectory;
+    const std::string name = taglineFileName(host.session.config, host.folder.message().conference);
     if (auto existing = core::findExisting(dir, name)) return *existing;
     const std::string path = core::joinPath(dir, name);
-    tell(host.ui(), "The file: " + path + "\r\nwas not found. Creating new tagline file.",
+    tell(host.session.ui(), "The file: " + path + "\r\nwas not found. Creating new tagline file.",
          Icon::Stop);
     const auto& defaults = defaultTaglines();
     if (!core::writeLines(path, std::vector<std::string>(defaults.begin(), defaults.end())))
         tellCannotWrite(host, path);
-    host.taglines().chooserPosition = 0;
+    host.state.taglines.chooserPosition = 0;
     return path;
 }
 
 std::string ignoreTaglineFile(Host& host) {
-    const std::string& dir = host.startDirectory();
+    const std::string& dir = host.session.startDirectory;
     if (auto existing = core::findExisting(dir, kIgnoreTaglineFile)) return *existing;
     const std::string path = core::joinPath(dir, kIgnoreTaglineFile);
     core::atomicWrite(path, "");
@@ -130,11 +130,11 @@ int nextTaglinePosition(int mode, int position, int count, std::mt19937& random)
 }
 
 void chooseTagline(Host& host) {
-    auto& config = host.config();
+    auto& config = host.session.config;
     const int mode = config.byte(cfg::kTaglineMode);
     if (mode == kDontChange) return;
     const auto lines = readTaglineLines(currentTaglineFile(host));
-    TaglineState& state = host.taglines();
+    TaglineState& state = host.state.taglines;
     // Every read counts, so an empty file counts one line.
     state.count = std::max<int>(static_cast<int>(lines.size()), 1);
     state.chooserPosition =
@@ -200,42 +200,42 @@ std::string stealableTagline(const std::vector<std::string>& lines) {
 }
 
 void autoSteal(Host& host) {
-    auto& config = host.config();
+    auto& config = host.session.config;
     if (config.flag(cfg::kAutoGrabOff)) return;
-    TaglineState& state = host.taglines();
-    state.stealBuffer = core::rightTrim(stealableTagline(folders::textBoxLines(host.editBox())));
+    TaglineState& state = host.state.taglines;
+    state.stealBuffer = core::rightTrim(stealableTagline(folders::textBoxLines(host.session.editBox())));
     if (state.stealBuffer.size() < kMinStolenLength) return;
     if (isKnownTagline(host, state.stealBuffer)) return;
     bool ignore = false;
     if (!config.flag(cfg::kAskGrabOff)) {
-        host.playSound(kStealSound);
+        host.session.playSound(kStealSound);
         StealResult result = runStealDialog(host, state.stealBuffer);
         if (result.answer == StealAnswer::Cancel) return;
         state.stealBuffer = result.text;
         ignore = result.answer == StealAnswer::Ignore;
     }
     if (state.stealBuffer.empty()) {
-        tell(host.ui(), kNothingToSteal, Icon::Information);
+        tell(host.session.ui(), kNothingToSteal, Icon::Information);
         return;
     }
     storeTagline(host, state.stealBuffer, ignore);
 }
 
 void stealMarkedText(Host& host) {
-    TaglineState& state = host.taglines();
-    state.stealBuffer = host.editBox().selectedText();
+    TaglineState& state = host.state.taglines;
+    state.stealBuffer = host.session.editBox().selectedText();
     if (state.stealBuffer.empty()) {
-        tell(host.ui(), kNothingMarked, Icon::Information);
+        tell(host.session.ui(), kNothingMarked, Icon::Information);
         return;
     }
     StealResult result = runStealDialog(host, state.stealBuffer);
     state.stealBuffer = result.answer == StealAnswer::Cancel ? std::string() : result.text;
     if (state.stealBuffer.empty()) return;
     if (isKnownTagline(host, state.stealBuffer)) {
-        tell(host.ui(), kDuplicateTag, Icon::Information);
+        tell(host.session.ui(), kDuplicateTag, Icon::Information);
         return;
     }
-    host.config().setText(cfg::kCurrentTagline, state.stealBuffer);
+    host.session.config.setText(cfg::kCurrentTagline, state.stealBuffer);
     storeTagline(host, state.stealBuffer, result.answer == StealAnswer::Ignore);
 }
 

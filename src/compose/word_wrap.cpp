@@ -101,9 +101,9 @@ std::optional<TypedWord> typedWord(std::string_view line) {
 }
 
 void onTextChanged(Host& host) {
-    const auto& config = host.config();
-    auto& box = host.editBox();
-    if (!config.flag(cfg::kWordWrap) || host.busy() || !box.modified()) return;
+    const auto& config = host.session.config;
+    auto& box = host.session.editBox();
+    if (!config.flag(cfg::kWordWrap) || host.session.busy || !box.modified()) return;
     if (box.selectionStart() != box.selectionEnd()) return;
 
     const int line = box.lineFromChar(box.selectionStart());
@@ -112,18 +112,18 @@ void onTextChanged(Host& host) {
     const int length = static_cast<int>(text.size());
     if (isGuardedLine(text, config.text(cfg::kMsgFrom))) return;
 
-    TypingState& state = host.typing();
+    TypingState& state = host.state.typing;
     const int left = std::min<int>(config.byte(cfg::kLeftMargin), kMaxLeftMargin);
     const int right =
         std::clamp<int>(config.byte(cfg::kRightMargin), kMinRightMargin, kMaxRightMargin);
     if (length > right) {
-        BusyScope busy(host);
+        BusyScope busy(host.session);
         state.wrapGuard = true;
         wordWrap(box, left, right);
         state.wrapGuard = false;
     } else if (length == 1 && !state.wrapGuard) {
         if (text[0] == ' ' || left == 0) return;
-        BusyScope busy(host);
+        BusyScope busy(host.session);
         replaceRange(box, start, start, std::string(static_cast<std::size_t>(left), ' '));
         const int caret = start + box.lineLength(line);
         box.setSelection(caret, caret);
@@ -131,7 +131,7 @@ void onTextChanged(Host& host) {
         auto word = typedWord(text);
         if (!word || word->word == state.lastTypedWord) return;
         state.lastTypedWord = word->word;
-        host.checkTypedWord(word->word, start + word->start, start + word->end);
+        host.speller.checkTypedWord(word->word, start + word->start, start + word->end);
     }
 }
 

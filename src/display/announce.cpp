@@ -17,11 +17,11 @@ bool namedIn(const std::string& field, const std::string& userName) {
 
 } // namespace
 
-std::optional<int> announceMessage(const model::ConfigRecord& config, int conference,
+std::optional<int> announceMessage(const model::ConfigRecord& config, int conference, int pickPosition,
                                    DisplayState& state) {
     const std::string user = config.packetInfo(model::kUserName);
     const std::uint8_t mode = config.byte(cfg::kPickListMode);
-    const bool laterInTotal = config.i16(cfg::kPickListPosition) != 1 && mode == kTotalMode;
+    const bool laterInTotal = pickPosition != 1 && mode == kTotalMode;
     if (laterInTotal && namedIn(config.text(cfg::kMsgTo), user)) return kMessageToYouSound;
     if (laterInTotal && namedIn(config.text(cfg::kMsgFrom), user)) return kMessageFromYouSound;
     if (mode == kConferenceMode && state.lastAnnouncedConference != conference) {

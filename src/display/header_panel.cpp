@@ -55,7 +55,7 @@ void drawValues(platform::Canvas& canvas, const model::ConfigRecord& config,
     shadowed(canvas, 75, 4, config.text(cfg::kMsgFrom), kMagenta);
     canvas.text(75, 30, core::cut(config.text(cfg::kMsgSubject), kShortField), kYellow);
     shadowed(canvas, 345, 43,
-             "[" + std::to_string(config.i16(cfg::kPickListPosition)) + "/" +
+             "[" + std::to_string(data.pickPosition) + "/" +
                  std::to_string(data.pickCount) + "]",
              kYellow);
     auto mode = packets::pickModeFromByte(config.byte(cfg::kPickListMode));

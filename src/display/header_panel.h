@@ -9,12 +9,16 @@
 
 namespace ks::display {
 
+// The panel takes the rows 0..58 of the main window.
+inline constexpr int kHeaderHeight = 59;
+
 // What the panel shows beyond the configuration record's current-message
 // fields, pick-list position and mode and BBS ID.
 struct HeaderPanelData {
     int messageCount = 0; // of the quick index; 0 shows the labels only
     int pickCount = 0;
     std::string conferenceName;
+    int pickPosition = 0; // shown as [position/count]
 };
 
 void drawHeaderPanel(platform::Canvas& canvas, const model::ConfigRecord& config,

@@ -21,10 +21,6 @@ void setScrollPos(View& view, int position) {
     view.window.setScrollPos(kScrollBarId, view.state.scrollPos);
 }
 
-void setPosition(model::ConfigRecord& config, int position) {
-    config.setI16(cfg::kPickListPosition, static_cast<std::int16_t>(position));
-}
-
 } // namespace
 
 void paintWindow(platform::Canvas& canvas, const View& view, const HeaderPanelData& header) {
@@ -202,29 +198,27 @@ bool slideStepDue(const DisplayState& state, int messageCount, int tickCounter) 
            tickCounter % state.slideShowSeconds == 0;
 }
 
-Go goFirst(model::ConfigRecord& config, int messageCount) {
+Go goFirst(int& pickPosition, int messageCount) {
     if (messageCount <= 0) return Go::NoMessages;
-    setPosition(config, 1);
+    pickPosition = 1;
     return Go::Load;
 }
 
-Go goLast(model::ConfigRecord& config, int pickCount) {
+Go goLast(int& pickPosition, int pickCount) {
     if (pickCount <= 0) return Go::NoMessages;
-    setPosition(config, pickCount);
+    pickPosition = pickCount;
     return Go::Load;
 }
 
-Go goNext(model::ConfigRecord& config, int pickCount) {
-    const int position = config.i16(cfg::kPickListPosition);
-    if (position >= pickCount) return Go::AtEnd;
-    setPosition(config, position + 1);
+Go goNext(int& pickPosition, int pickCount) {
+    if (pickPosition >= pickCount) return Go::AtEnd;
+    ++pickPosition;
     return Go::Load;
 }
 
-Go goPrevious(model::ConfigRecord& config) {
-    const int position = config.i16(cfg::kPickListPosition);
-    if (position < 2) return Go::AtStart;
-    setPosition(config, position - 1);
+Go goPrevious(int& pickPosition) {
+    if (pickPosition < 2) return Go::AtStart;
+    --pickPosition;
     return Go::Load;
 }
 

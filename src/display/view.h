@@ -86,10 +86,10 @@ bool slideStepDue(const DisplayState& state, int messageCount, int tickCounter);
 // the caller follows the end- and start-of-list rules of the pick lists, and
 // with nothing to show it reports the no-messages text.
 enum class Go { Load, NoMessages, AtEnd, AtStart };
-Go goFirst(model::ConfigRecord& config, int messageCount);
-Go goLast(model::ConfigRecord& config, int pickCount);
-Go goNext(model::ConfigRecord& config, int pickCount);
-Go goPrevious(model::ConfigRecord& config);
+Go goFirst(int& pickPosition, int messageCount);
+Go goLast(int& pickPosition, int pickCount);
+Go goNext(int& pickPosition, int pickCount);
+Go goPrevious(int& pickPosition);
 
 // Command 709: the font chooser from a copy of the font record; on OK the
 // font and the saved font height take the chosen font and KS.FNT is written

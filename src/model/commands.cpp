@@ -134,6 +134,15 @@ bool CommandMap::dispatchButton(int id) const {
     return true;
 }
 
+void CommandMap::bindSelection(int comboId, Selection action) { selections_[comboId] = std::move(action); }
+
+bool CommandMap::dispatchSelection(int comboId, int index) const {
+    auto it = selections_.find(comboId);
+    if (it == selections_.end()) return false;
+    it->second(index);
+    return true;
+}
+
 bool CommandMap::dispatch(int id) const {
     auto it = actions_.find(id);
     if (it == actions_.end()) return false;

@@ -111,10 +111,15 @@ public:
     // and "Route...").
     void bindButton(int id, Action action);
     bool dispatchButton(int id) const;
+    // A choice in one of the main window's combo boxes, by its entry index.
+    using Selection = std::function<void(int index)>;
+    void bindSelection(int comboId, Selection action);
+    bool dispatchSelection(int comboId, int index) const;
 
 private:
     std::map<int, Action> actions_;
     std::map<int, Action> buttons_;
+    std::map<int, Selection> selections_;
 };
 
 } // namespace ks::model

@@ -212,8 +212,8 @@ void openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const std::st
     state.waiting = true;
 }
 
-void openPacketCommand(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops) {
-    ops.playSound(kOpenPacketSound);
+void openPacketCommand(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
+    ops.steps.playSound(kOpenPacketSound);
     PacketDirs dirs = ctx.dirs();
     choosePacket(state, ctx, dirs);
     if (state.chosenPacket.empty()) return;
@@ -221,7 +221,7 @@ void openPacketCommand(PacketWorkflow& state, const WorkflowContext& ctx, Packet
     openPacket(state, ctx, state.chosenPacket);
 }
 
-void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops,
+void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
                 const SlideShowState& slideShow) {
     // Close packet keeps the window painting while the archiver runs; the
     // tick must not open or convert anything meanwhile.
@@ -230,20 +230,20 @@ void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& op
     TickInputs inputs{static_cast<TitleMode>(ctx.config.byte(model::cfg::kTitleMode)),
                       ctx.clock.now(), slideShow, dirs.work};
     TickDecision decision = decideTick(state, inputs);
-    if (decision.title) ops.setTitle(*decision.title);
-    if (decision.slideStep) ops.nextMessage();
+    if (decision.title) ops.steps.setTitle(*decision.title);
+    if (decision.slideStep) ops.folder.nextMessage();
     switch (decision.arrival) {
     case Arrival::Qwk:
         state.waiting = false;
-        ops.repaintWindow();
-        ops.clearQuickIndex();
-        ops.makeInboxCurrent();
+        ops.steps.repaintWindow();
+        ops.folder.clearQuickIndex();
+        ops.folder.makeInboxCurrent();
         refreshPresenceFlags(state, dirs);
         processPacket(state, ctx, ops);
         break;
     case Arrival::BlueWave:
         state.waiting = false;
-        ops.convertBlueWave(decision.blueWaveBbsId);
+        ops.steps.convertBlueWave(decision.blueWaveBbsId);
         // The next tick finds the converted MESSAGES.DAT and CONTROL.DAT.
         state.waiting = true;
         break;
@@ -252,38 +252,38 @@ void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& op
     }
 }
 
-void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops) {
-    ops.stopSlideShow();
-    if (!ops.readControlFile()) return;
-    ops.showWelcome();
-    ops.adoptPacketBbsId();
+void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
+    ops.view.stopSlideShow();
+    if (!ops.bbs.readControlFile()) return;
+    ops.steps.showWelcome();
+    ops.bbs.adoptPacketBbsId();
     PacketDirs dirs = ctx.dirs();
     if (state.newPacket && ctx.config.flag(model::cfg::kRoutingEnabled)) {
-        ops.routePacket();
+        ops.steps.routePacket();
         if (!state.packetFileName.empty()) {
             moveAside(dirs, dirs.qwk, state.packetFileName);
             state.packetPath = core::joinPath(dirs.backups, state.packetFileName);
         }
-        moveAside(dirs, dirs.work, ops.bbsId() + ".PTR");
+        moveAside(dirs, dirs.work, ops.bbs.bbsId() + ".PTR");
         state.newPacket = false;
     }
-    ops.saveBbsInformation();
-    ops.rebuildLists();
-    ops.selectCurrentFolder();
-    ops.showPersonalMail();
+    ops.bbs.saveBbsInformation();
+    ops.folder.rebuildLists();
+    ops.folder.selectCurrentFolder();
+    ops.folder.pickCommand(PickMode::Personal);
     if (attachmentPresent(dirs.work)) tell(ctx, kAttachmentText, Icon::Information);
 }
 
-void closePacket(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops) {
+void closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
     if (!state.packetOpen()) {
         tell(ctx, kNoPacketLoadedText, Icon::Exclamation);
         return;
     }
-    ops.playSound(kClosePacketSound);
+    ops.steps.playSound(kClosePacketSound);
     PacketDirs dirs = ctx.dirs();
     // The message text file of a Blue Wave packet; never the QWK files
     // themselves, whatever the BBS ID is called.
-    std::string id = ops.bbsId();
+    std::string id = ops.bbs.bbsId();
     std::string textFile = id + ".DAT";
     if (formats::isPlainBbsId(id) && !core::equalsIgnoreCase(textFile, formats::kControlFileName) &&
         !core::equalsIgnoreCase(textFile, kMessagesFile))
@@ -305,13 +305,13 @@ void closePacket(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& o
     state.packetPath = kNoPacketOpened;
 }
 
-void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops) {
-    ops.showWindow();
-    ops.clearLineMarks();
-    ops.blankBody();
-    ops.seedRandom();
-    ops.readSoundMap();
-    ops.readBbsInformation();
+void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
+    ops.steps.showWindow();
+    ops.view.clearLineMarks();
+    ops.folder.blankBody();
+    ops.steps.seedRandom();
+    ops.steps.readSoundMap();
+    ops.bbs.readBbsInformation();
 
     PacketDirs dirs = ctx.dirs();
     refreshPresenceFlags(state, dirs);
@@ -322,43 +322,43 @@ void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, Packe
     }
     bool inWork = state.presence.packetInWork;
     if (!inWork && !state.presence.newPackets) {
-        ops.appendText(std::string(kNoOpenPacketsText));
-        ops.refreshView();
+        ops.view.appendText(std::string(kNoOpenPacketsText));
+        ops.view.refreshView();
     }
     if (!inWork) {
-        if (ops.currentFolderIsInbox()) ops.makeDefaultDatabaseCurrent();
-        if (!ops.loadIndexFileAndPickList()) {
-            ops.rebuildLists();
-            ops.saveIndexFile();
+        if (ops.folder.inboxIsCurrent()) ops.folder.makeDefaultDatabaseCurrent();
+        if (!ops.folder.loadIndexFileAndPickList()) {
+            ops.folder.rebuildLists();
+            ops.folder.saveIndexFile();
         }
     }
-    ops.showWelcome();
-    ops.fillFolderList();
-    ops.loadDataFiles();
+    ops.steps.showWelcome();
+    ops.folder.fillFolderList();
+    ops.steps.loadDataFiles();
     // Opened again without unpacking; the packet path stays "No packet opened.".
     // The packet is shown even when a database was the folder last time, as
     // when a packet arrives.
     if (inWork) {
-        ops.makeInboxCurrent();
+        ops.folder.makeInboxCurrent();
         processPacket(state, ctx, ops);
     }
 
     refreshPresenceFlags(state, dirs);
-    if (state.presence.repliesWaiting || state.presence.outboxWaiting) ops.openReplyExport();
+    if (state.presence.repliesWaiting || state.presence.outboxWaiting) ops.steps.openReplyExport();
     if (!state.presence.packetInWork && state.presence.newPackets) {
-        ops.playSound(kOpenPacketSound);
+        ops.steps.playSound(kOpenPacketSound);
         choosePacket(state, ctx, dirs);
         if (!state.chosenPacket.empty()) openPacket(state, ctx, state.chosenPacket);
     }
-    if (ops.pickPosition() > ops.messageCount() || ops.unreadMode()) ops.setPickPosition(1);
-    if (ops.messageCount() > 0) ops.loadMessage();
+    if (ops.folder.pickPosition() > ops.folder.counts().messages || (ops.folder.pickMode() == PickMode::Unread)) ops.folder.setPickPosition(1);
+    if (ops.folder.counts().messages > 0) ops.folder.loadMessage();
 }
 
-void exitQuestion(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops) {
+void exitQuestion(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
     PacketDirs dirs = ctx.dirs();
     refreshPresenceFlags(state, dirs);
     if (eraseWanted(ctx, ctx.config.byte(model::cfg::kAtExit), kEraseAtExitText)) eraseWork(dirs);
-    if (state.presence.outboxWaiting) ops.openReplyExport();
+    if (state.presence.outboxWaiting) ops.steps.openReplyExport();
 }
 
 } // namespace ks::packets

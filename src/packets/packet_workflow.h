@@ -4,8 +4,8 @@
 // the unpacked files, Process packet, Close packet with the archiver, Erase
 // WORK, Move aside, the start-up packet check and the exit question.
 //
-// The main window keeps a PacketWorkflow and hands these functions the
-// operations of its own they need through PacketOps.
+// The packet module keeps a PacketWorkflow and hands these functions the
+// roles of the other modules they work on through PacketOps.
 
 #include <cstdint>
 #include <optional>
@@ -13,6 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/current_bbs.h"
+#include "packets/current_folder.h"
+#include "packets/message_view.h"
 #include "platform/clock.h"
 #include "platform/help_viewer.h"
 #include "platform/programs.h"
@@ -158,72 +161,41 @@ struct TickDecision {
 // the waiting flag alone; packetTick acts on the decision.
 TickDecision decideTick(PacketWorkflow& state, const TickInputs& inputs);
 
-// The operations of the main window the workflow calls, named as the other
-// modules name them.
-class PacketOps {
+// The steps of the workflow that are the packet module's own: sounds, the
+// window's title, the welcome screen, routing, the Blue Wave conversion, the
+// data files and the reply export.
+class PacketSteps {
   public:
-    virtual ~PacketOps() = default;
+    virtual ~PacketSteps() = default;
 
     virtual void playSound(int slot) = 0;
-
-    // Process packet.
-    virtual void stopSlideShow() = 0;
-    // Read control file: false when WORK holds no CONTROL.DAT.
-    virtual bool readControlFile() = 0;
     // The View "Welcome" command: the first welcome.* of WORK shown.
     virtual void showWelcome() = 0;
-    // The BBS ID taken from the packet ID slot and the names derived from it.
-    virtual void adoptPacketBbsId() = 0;
-    virtual std::string bbsId() const = 0;
     // Routing of the packet's messages into databases.
     virtual void routePacket() = 0;
-    virtual void saveBbsInformation() = 0;
-    virtual void rebuildLists() = 0;
-    virtual void selectCurrentFolder() = 0;
-    // The "&Personal" pick-list command (it reports "No personal messages.").
-    virtual void showPersonalMail() = 0;
-
-    // Timer tick.
     virtual void setTitle(const std::string& title) = 0;
-    virtual void nextMessage() = 0;
     virtual void repaintWindow() = 0;
-    virtual void clearQuickIndex() = 0;
-    // Folder kind 1, folder file MESSAGES.DAT.
-    virtual void makeInboxCurrent() = 0;
-    // Blue Wave conversion of the packet in WORK into MESSAGES.DAT and
-    // CONTROL.DAT; a later module fills it in.
-    virtual void convertBlueWave(const std::string& bbsId) { (void)bbsId; }
-
-    // Start-up packet check.
     virtual void showWindow() = 0; // shown and repainted
-    virtual void clearLineMarks() = 0;
-    virtual void blankBody() = 0; // the body buffer filled with spaces
+    // Blue Wave conversion of the packet in WORK into MESSAGES.DAT and
+    // CONTROL.DAT.
+    virtual void convertBlueWave(const std::string& bbsId) = 0;
     virtual void seedRandom() = 0;
     virtual void readSoundMap() = 0;
-    // Read BBS information for the stored BBS ID; on success the names are
-    // derived.
-    virtual bool readBbsInformation() = 0;
-    virtual void appendText(const std::string& text) = 0; // to the message text box
-    virtual void refreshView() = 0;
-    virtual bool currentFolderIsInbox() = 0; // the folder file is MESSAGES.DAT
-    virtual void makeDefaultDatabaseCurrent() = 0;
-    // Loads the current folder's index file and builds the pick list from it
-    // (switching to "TOTAL" when it is empty); false when no index file loaded.
-    virtual bool loadIndexFileAndPickList() = 0;
-    virtual void saveIndexFile() = 0;
-    virtual void fillFolderList() = 0;
     // The route file, the user list, the taglines and the font file.
     virtual void loadDataFiles() = 0;
     virtual void openReplyExport() = 0;
-    virtual int pickPosition() const = 0;
-    virtual void setPickPosition(int position) = 0;
-    virtual int messageCount() const = 0;
-    virtual bool unreadMode() const = 0;
-    virtual void loadMessage() = 0;
+};
+
+// What the workflow works on, by role.
+struct PacketOps {
+    CurrentFolder& folder;
+    MessageView& view;
+    formats::CurrentBbs& bbs;
+    PacketSteps& steps;
 };
 
 // The services and settings the workflow reads. The configuration is read
-// at every use, so changes made through PacketOps are seen.
+// at every use, so changes made by the other modules are seen.
 struct WorkflowContext {
     platform::Ui& ui;
     platform::HelpViewer& helpViewer;
@@ -238,22 +210,22 @@ struct WorkflowContext {
 
 // The File "&Open Packet..." command: sound 20, the packet manager, and for
 // a choice Erase WORK and Open packet.
-void openPacketCommand(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops);
+void openPacketCommand(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
 // Starts the un-archiver on a packet without waiting: tick counter 0,
 // waiting set. A start that fails is reported with kUnarchiverFailedText
 // (the workflow still waits, as for an archive without packet files).
 void openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const std::string& packet);
 // The one-second timer of the main window.
-void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops,
+void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
                 const SlideShowState& slideShow);
 // Opens the packet unpacked in WORK.
-void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops);
+void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
 // File "&Close Packet": WORK packed back into the packet file, and erased
 // only once the archiver has ended.
-void closePacket(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops);
+void closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
 // Once, after the main window is shown.
-void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops);
+void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
 // At shutdown, after the goodbye screen and the saved configuration.
-void exitQuestion(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops);
+void exitQuestion(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
 
 } // namespace ks::packets

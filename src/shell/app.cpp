@@ -1,11 +1,13 @@
 #include "shell/app.h"
 
-#include <algorithm>
-
-#include "core/files.h"
-#include "core/text.h"
+#include "compose/compose_module.h"
+#include "display/display_module.h"
 #include "model/help.h"
+#include "packets/folder_module.h"
+#include "packets/packet_module.h"
+#include "packets/reply_export_module.h"
 #include "shell/main_window_layout.h"
+#include "shell/text_box_module.h"
 
 namespace ks::shell {
 
@@ -20,31 +22,46 @@ namespace {
 constexpr int kSoundExitButton = 6;
 constexpr int kSoundWinHelp = 30;
 constexpr int kTimerPeriodMs = 1000;
-constexpr std::size_t kImportLineWidth = 511;
-constexpr std::size_t kBoxLineWidth = 250;
-constexpr int kSelectAllEnd = 20000;
 } // namespace
 
 App::App(Services services, std::string startDirectory)
-    : services_(std::move(services)), startDirectory_(std::move(startDirectory)) {
+    : session_(std::move(services), std::move(startDirectory)),
+      bbs_(session_.config, {session_.lists.confNumbers, session_.lists.confNames}, session_.startDirectory) {
     // The colour defaults are set when the program starts, before anything else.
-    config_.setDefaultColours();
+    session_.config.setDefaultColours();
     bindCommands();
+    makeModules();
+}
+
+App::~App() = default;
+
+// The modules in the order every event and every step of start-up and
+// shutdown reaches them.
+void App::makeModules() {
+    auto& display = add<display::DisplayModule>(session_);
+    auto& folder = add<packets::FolderModule>(session_, display, bbs_);
+    display.attach(folder);
+    auto& replies = add<packets::ReplyExportModule>(session_, bbs_);
+    auto& packets = add<packets::PacketModule>(session_, folder, display, bbs_, replies);
+    packets.onReadDataFiles([this] {
+        for (auto& m : modules_) m->readDataFiles();
+    });
+    add<compose::ComposeModule>(session_, folder, display, bbs_, packets.workflow());
+    add<TextBoxModule>(session_, display);
+    add<RunMenuModule>(session_);
 }
 
 void App::construct() {
-    auto& w = services_.window;
+    auto& w = session_.window();
     WindowRect r = defaultWindowRect(w.screenWidth(), w.screenHeight());
-    config_.setWindowRect(r.left, r.top, r.width, r.height);
-}
-
-Answer App::message(const std::string& text, Icon icon, Buttons buttons) {
-    return services_.ui.message(text, kApplicationTitle, icon, buttons);
+    session_.config.setWindowRect(r.left, r.top, r.width, r.height);
 }
 
 bool App::startup(bool firstInstance) {
-    auto& ui = services_.ui;
-    auto& window = services_.window;
+    auto& ui = session_.ui();
+    auto& window = session_.window();
+    auto& config = session_.config;
+    const auto& start = session_.startDirectory;
     if (!firstInstance) {
         secondCopy_ = true;
         ui.message("\r\nKS already running!", "", Icon::Stop);
@@ -53,9 +70,9 @@ bool App::startup(bool firstInstance) {
     }
     // Every path slot holds 67 characters; a longer start directory would cut
     // the paths and make the directories in the wrong place.
-    if (!startDirectoryFits(startDirectory_)) {
+    if (!startDirectoryFits(start)) {
         secondCopy_ = true; // end without saving or erasing anything
-        ui.message("\r\nThe start directory\r\n" + startDirectory_ +
+        ui.message("\r\nThe start directory\r\n" + start +
                        "\r\nis too long. Its paths must fit in " + std::to_string(cfg::kMaxPathLength) +
                        " characters, so start Kestrelon from a directory of at most " +
                        std::to_string(cfg::kMaxPathLength - std::string("/DATABASE").size()) +
@@ -65,98 +82,91 @@ bool App::startup(bool firstInstance) {
         return false;
     }
 
-    config_.setDefaults();
-    clientWidth_ = clientHeight_ = prevClientWidth_ = prevClientHeight_ = 0;
-    workflow_ = {};
-    config_.setDefaultPaths(startDirectory_);
+    config.setDefaults();
+    session_.clientWidth = session_.clientHeight = prevClientWidth_ = prevClientHeight_ = 0;
+    config.setDefaultPaths(start);
 
-    if (loadConfiguration(config_, startDirectory_) == LoadResult::Recreated) {
+    if (loadConfiguration(config, start) == LoadResult::Recreated) {
         window.showWindow();
         ui.message("New KS.CFG created.", "", Icon::Stop);
     }
-    loadPaths(config_, startDirectory_);
+    loadPaths(config, start);
     window.setCaption(kApplicationTitle);
 
-    if (!workPathUnderStart(config_, startDirectory_)) {
-        message("Startup error. Paths reset.", Icon::Stop);
-        config_.setDefaultPaths(startDirectory_);
-        savePaths(config_, startDirectory_);
+    if (!workPathUnderStart(config, start)) {
+        session_.message("Startup error. Paths reset.", Icon::Stop);
+        config.setDefaultPaths(start);
+        savePaths(config, start);
     }
     reportUnmadeDirectories();
     window.startTimer(ctl::kMainTimer, kTimerPeriodMs);
 
-    platform::Rect rect{config_.i16(cfg::kWindowLeft), config_.i16(cfg::kWindowTop),
-                        config_.i16(cfg::kWindowWidth), config_.i16(cfg::kWindowHeight)};
-    display_.colours = display::storedColours(config_);
-    if (config_.buttonBar() == ButtonBar::None) hideButtonBar(window, clientWidth_, clientHeight_);
+    platform::Rect rect{config.i16(cfg::kWindowLeft), config.i16(cfg::kWindowTop), config.i16(cfg::kWindowWidth),
+                        config.i16(cfg::kWindowHeight)};
+    if (config.buttonBar() == ButtonBar::None) hideButtonBar(window, session_.clientWidth, session_.clientHeight);
     window.setWindowRect(rect);
     window.setCaption(kApplicationTitle);
-    bool colourView = config_.byte(cfg::kColourTextView) == 1;
-    window.checkMenuItem(cmd::kColorText, colourView);
-    window.checkMenuItem(cmd::kEditBox, !colourView);
-    refreshView();
-    taglines_.seed(services_.clock.randomSeed());
     startedUp_ = true;
-    startupPacketCheck();
+    for (auto& m : modules_) m->started();
+    for (auto& m : modules_) m->afterStart();
     return true;
 }
 
 void App::reportUnmadeDirectories() {
-    auto failed = createDirectories(config_, startDirectory_);
+    auto failed = createDirectories(session_.config, session_.startDirectory);
     if (failed.empty()) return;
     std::string text = "\r\nCould not make the directory";
     for (const auto& dir : failed) text += "\r\n" + dir;
-    message(text, Icon::Stop);
+    session_.message(text, Icon::Stop);
 }
 
 void App::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    auto& window = services_.window;
+    auto& window = session_.window();
     if (!secondCopy_ && startedUp_) {
         window.restore();
         window.repaint();
-        showGoodbye();
+        for (auto& m : modules_) m->beforeSave();
+        auto& config = session_.config;
+        const auto& start = session_.startDirectory;
         platform::Rect r = window.windowRect();
-        config_.setWindowRect(r.x, r.y, r.w, r.h);
-        bool saved = saveConfiguration(config_, startDirectory_);
-        saved = savePaths(config_, startDirectory_) && saved;
-        if (!saved) message("\r\nCould not write KS.CFG or KS.PTH in\r\n" + startDirectory_, Icon::Stop);
-        saveUserList();
-        if (readMarksWritten_) saveIndexFile();
-        exitQuestion();
+        config.setWindowRect(r.x, r.y, r.w, r.h);
+        bool saved = saveConfiguration(config, start);
+        saved = savePaths(config, start) && saved;
+        if (!saved) session_.message("\r\nCould not write KS.CFG or KS.PTH in\r\n" + start, Icon::Stop);
+        for (auto& m : modules_) m->afterSave();
     }
     window.stopTimer(ctl::kMainTimer);
     window.hideWindow();
 }
 
 void App::exitWithConfirmation() {
-    playSound(kSoundExitButton);
-    if (message("\r\nExit Kestrelon?", Icon::Exclamation, Buttons::YesNo) == Answer::Yes)
-        services_.window.closeWindow();
+    session_.playSound(kSoundExitButton);
+    if (session_.message("\r\nExit Kestrelon?", Icon::Exclamation, Buttons::YesNo) == Answer::Yes)
+        session_.window().closeWindow();
 }
 
 void App::onSize(SizeKind kind, int w, int h) {
     if (kind == SizeKind::Minimized) return;
     if (w == prevClientWidth_ && h == prevClientHeight_) return;
-    int b = services_.window.borderSize();
-    config_.setI16(cfg::kWindowWidth, static_cast<std::int16_t>(w + 2 * b + 2));
-    config_.setI16(cfg::kWindowHeight, static_cast<std::int16_t>(h + 2 * b + 40));
-    prevClientWidth_ = clientWidth_ = w;
-    prevClientHeight_ = clientHeight_ = h;
-    layOutChildren(services_.window, config_, w, h);
+    int b = session_.window().borderSize();
+    session_.config.setI16(cfg::kWindowWidth, static_cast<std::int16_t>(w + 2 * b + 2));
+    session_.config.setI16(cfg::kWindowHeight, static_cast<std::int16_t>(h + 2 * b + 40));
+    prevClientWidth_ = session_.clientWidth = w;
+    prevClientHeight_ = session_.clientHeight = h;
+    layOutChildren(session_.window(), session_.config, w, h);
 }
 
 void App::onMove(int left, int top) {
-    auto& window = services_.window;
+    auto& window = session_.window();
     if (window.isMinimized() || window.isMaximized()) return;
-    config_.setI16(cfg::kWindowLeft, static_cast<std::int16_t>(left));
-    config_.setI16(cfg::kWindowTop, static_cast<std::int16_t>(top));
+    session_.config.setI16(cfg::kWindowLeft, static_cast<std::int16_t>(left));
+    session_.config.setI16(cfg::kWindowTop, static_cast<std::int16_t>(top));
 }
 
 void App::onTimer(int timerId) {
-    if (timerId != ctl::kMainTimer) return;
-    packetTick();
+    for (auto& m : modules_) m->onTimer(timerId);
 }
 
 void App::onCommand(int id, Notice notice) {
@@ -165,106 +175,58 @@ void App::onCommand(int id, Notice notice) {
         return;
     }
     if (id == ctl::kEditBox) {
-        if (notice == Notice::EditChange) onEditChange();
+        if (notice == Notice::EditChange)
+            for (auto& m : modules_) m->onEditChange();
         return;
     }
-    if (notice == Notice::Clicked) commands_.dispatchButton(id);
+    if (notice == Notice::Clicked) session_.commands.dispatchButton(id);
 }
 
-void App::onMenuCommand(int id) { commands_.dispatch(id); }
+void App::onMenuCommand(int id) { session_.commands.dispatch(id); }
 
 void App::onMouse(const platform::MouseEvent& event) {
-    // The header panel switches views; below it a click marks a line.
-    if (event.y <= kHeaderHeight - 1) {
-        commands_.dispatch(event.button == platform::MouseEvent::Button::Left ? cmd::kEditBox : cmd::kColorText);
-        return;
-    }
-    auto v = displayView();
-    if (v.colourTextView()) display::toggleLineMarkAt(v, event.y);
+    for (auto& m : modules_) m->onMouse(event);
 }
 
 void App::onPaint(platform::Canvas& canvas) {
-    display::paintWindow(canvas, displayView(),
-                         {counts_.messages, counts_.pick, message_.conferenceName});
+    for (auto& m : modules_) m->onPaint(canvas);
 }
 
+void App::onScroll(display::ScrollAction action, int position) {
+    module<display::DisplayModule>().onScroll(action, position);
+}
 
-bool App::commandAvailable(int id) const { return !isGrayedItem(id) && commands_.bound(id); }
+bool App::commandAvailable(int id) const { return !isGrayedItem(id) && session_.commands.bound(id); }
 
+// The window's own commands: exit, help, about and the List Box commands.
 void App::bindCommands() {
-    commands_.bind(cmd::kNoAction1, [] {});
-    commands_.bind(cmd::kNoAction2, [] {});
-    commands_.bind(cmd::kExit, [this] { exitWithConfirmation(); });
-    commands_.bindButton(ctl::kButtonExit, [this] { exitWithConfirmation(); });
-    commands_.bind(cmd::kHelpIndex, [this] {
-        playSound(kSoundWinHelp);
-        showHelp(services_.ui, services_.helpViewer, indexHelpLines());
+    auto& commands = session_.commands;
+    auto& window = session_.window();
+    commands.bind(cmd::kNoAction1, [] {});
+    commands.bind(cmd::kNoAction2, [] {});
+    commands.bind(cmd::kExit, [this] { exitWithConfirmation(); });
+    commands.bindButton(ctl::kButtonExit, [this] { exitWithConfirmation(); });
+    commands.bind(cmd::kHelpIndex, [this] {
+        session_.playSound(kSoundWinHelp);
+        showHelp(session_.ui(), session_.services.helpViewer, indexHelpLines());
     });
-    commands_.bind(cmd::kAbout, [this] {
-        playSound(kSoundWinHelp);
+    commands.bind(cmd::kAbout, [this] {
+        session_.playSound(kSoundWinHelp);
         AboutDialog about;
-        services_.ui.runDialog(aboutTemplate(), about);
+        session_.ui().runDialog(aboutTemplate(), about);
     });
-    bindEditCommands();
-    bindTextFileCommands();
-    bindRunCommands();
-    bindComboCommands();
-    bindFolderCommands();
-    bindDisplayCommands();
-    bindPacketCommands();
-    bindComposeCommands();
-}
-
-void App::bindEditCommands() {
-    auto& box = services_.editBox;
-    commands_.bind(cmd::kCut, [&box] { box.cut(); });
-    commands_.bind(cmd::kCopy, [&box] { box.copy(); });
-    commands_.bind(cmd::kPaste, [this, &box] {
-        box.paste();
-        if (config_.byte(cfg::kColourTextView) == 1) refreshView();
-    });
-    commands_.bind(cmd::kSelectAll, [&box] {
-        box.setSelection(0, kSelectAllEnd);
-        box.setFocus();
-    });
-}
-
-void App::bindTextFileCommands() {
-    commands_.bind(cmd::kImportText, [this] { importText(); });
-    commands_.bind(cmd::kExportText, [this] { exportText(); });
-    commands_.bind(cmd::kUserEditor, [this] { userEditor(); });
-}
-
-void App::bindRunCommands() {
-    static const std::array<const char*, 8> kRunPrograms = {
-        "calendar.exe", "winfile.exe", "progman.exe", "notepad.exe",
-        "calc.exe",     "taskman.exe", "control.exe", "charmap.exe terminal"};
-    for (int id = cmd::kRunFirst; id <= cmd::kRunLast; ++id) {
-        std::string line = kRunPrograms[static_cast<std::size_t>(id - cmd::kRunFirst)];
-        commands_.bind(id, [this, line] { runProgram(line); });
-    }
-}
-
-void App::bindComboCommands() {
-    auto& window = services_.window;
-    commands_.bind(cmd::kMessagesListBox, [&window] { window.dropDown(ctl::kPickCombo); });
-    commands_.bind(cmd::kConferencesListBox, [&window] { window.dropDown(ctl::kConferenceCombo); });
-    commands_.bind(cmd::kDatabaseListBox, [&window] { window.dropDown(ctl::kFolderCombo); });
+    commands.bind(cmd::kMessagesListBox, [&window] { window.dropDown(ctl::kPickCombo); });
+    commands.bind(cmd::kConferencesListBox, [&window] { window.dropDown(ctl::kConferenceCombo); });
+    commands.bind(cmd::kDatabaseListBox, [&window] { window.dropDown(ctl::kFolderCombo); });
 }
 
 void App::onComboNotice(int id, Notice notice) {
     if (notice == Notice::KillFocus || notice == Notice::EditChange) return;
-    auto& window = services_.window;
-    int l = config_.i16(cfg::kListWidth);
-    int w = clientWidth_, y = clientHeight_ - kComboRowHeight;
+    auto& window = session_.window();
+    int l = session_.config.i16(cfg::kListWidth);
+    int w = session_.clientWidth, y = session_.clientHeight - kComboRowHeight;
     if (notice == Notice::SelChange) {
-        int index = window.list(id).selected();
-        if (id == ctl::kFolderCombo)
-            switchFolder();
-        else if (id == ctl::kConferenceCombo)
-            chooseConference(index);
-        else
-            chooseMessage(index);
+        session_.commands.dispatchSelection(id, window.list(id).selected());
         // A choice also closes the list: the box narrows again.
         notice = Notice::CloseUp;
     }
@@ -277,78 +239,6 @@ void App::onComboNotice(int id, Notice notice) {
         window.move(id, 2 * (l / 2), y, w - 2 * (l / 2), kDroppedHeight, false);
     else
         window.move(id, 2 * l, y, w - 2 * l, kDroppedHeight, true);
-}
-
-std::string App::textFilePattern() const {
-    return core::joinPath(startDirectory_, config_.text(cfg::kTextFileMask));
-}
-
-void App::importText() {
-    auto chosen = services_.ui.openFile("Import Text", textFilePattern());
-    if (!chosen) return;
-    services_.editBox.hide();
-    if (!loadTextFile(*chosen)) message("\r\nCannot read\r\n" + *chosen, Icon::Stop);
-    auto name = chosen->substr(chosen->find_last_of('/') == std::string::npos ? 0 : chosen->find_last_of('/') + 1);
-    auto dot = chosen->find('.', chosen->size() - name.size());
-    config_.setText(cfg::kTextFileMask, dot == std::string::npos ? "*" : "*" + chosen->substr(dot));
-    refreshView();
-}
-
-void App::exportText() {
-    auto chosen = services_.ui.saveFile("Export Text", textFilePattern());
-    if (!chosen) return;
-    if (!saveTextBox(*chosen)) message("\r\nCannot write\r\n" + *chosen, Icon::Stop);
-}
-
-bool App::loadTextFile(const std::string& path) {
-    core::LineReader reader(path);
-    if (!reader.isOpen()) return false;
-    busy_ = true;
-    std::string text;
-    while (auto line = reader.next(kImportLineWidth)) {
-        std::size_t bar = line->size() > kBoxLineWidth ? line->find('|', line->size() / 2) : std::string::npos;
-        if (bar == std::string::npos) {
-            // A long line without a '|' after its middle stays whole.
-            text += *line + "\r\n";
-        } else {
-            // A long picture command line stays two command lines.
-            text += line->substr(0, bar) + "\r\n!" + line->substr(bar) + "\r\n";
-        }
-    }
-    services_.editBox.replaceSelection(text);
-    busy_ = false;
-    return true;
-}
-
-bool App::saveTextBox(const std::string& path) {
-    auto& box = services_.editBox;
-    std::vector<std::string> lines;
-    for (int i = 0; i < box.lineCount(); ++i) lines.push_back(box.lineText(i));
-    return core::writeLines(path, lines);
-}
-
-void App::userEditor() {
-    auto& box = services_.editBox;
-    std::string file = core::joinPath(startDirectory_, "USEREDIT.TXT");
-    saveTextBox(file);
-    auto argv = platform::buildArgv(config_.path(kTextEditorCommand), {}, services_.aliases);
-    // The default command names the file in lower case; point it at the file we wrote.
-    for (std::size_t i = 1; i < argv.size(); ++i)
-        if (auto existing = core::findExisting(startDirectory_, argv[i])) argv[i] = *existing;
-    bool started = !argv.empty() && services_.programs.start(argv, startDirectory_);
-    if (started)
-        message("\r\nWait for editor.", Icon::Information);
-    else
-        message("\r\nUser editor failed.", Icon::Stop);
-    box.hide();
-    box.setText("");
-    loadTextFile(file);
-    refreshView();
-}
-
-void App::runProgram(const std::string& commandLine) {
-    auto argv = platform::buildArgv(commandLine, {}, services_.aliases);
-    if (!argv.empty()) services_.programs.start(argv, startDirectory_); // a failure is not reported
 }
 
 } // namespace ks::shell

@@ -2,14 +2,16 @@
 // The main window's children and where the size message puts them.
 
 #include "platform/dialog.h"
+#include "display/header_panel.h"
 #include "model/application.h"
 #include "model/config.h"
 
 namespace ks::shell {
 
+using display::kHeaderHeight;
+
 // The window background where no child and no painted text covers it.
 inline constexpr int kBackgroundRed = 64, kBackgroundGreen = 128, kBackgroundBlue = 64;
-inline constexpr int kHeaderHeight = 59; // rows 0..58
 inline constexpr int kButtonWidth = 64, kButtonHeight = 30;
 inline constexpr int kComboRowHeight = 24;
 inline constexpr int kDroppedHeight = 430;

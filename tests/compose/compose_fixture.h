@@ -13,8 +13,14 @@
 #include "core/string_list.h"
 #include "packet_builder/qwk_builder.h"
 #include "formats/bbs_info.h"
+#include "formats/current_bbs.h"
+#include "model/session.h"
+#include "packets/packet_workflow.h"
 #include "platform/memory_edit_box.h"
+#include "support/fake_instance_lock.h"
+#include "support/fake_main_window.h"
 #include "support/fake_programs.h"
+#include "support/fake_roles.h"
 #include "support/fake_ui.h"
 #include "support/temp_dir.h"
 
@@ -30,59 +36,48 @@ struct RecordingHelpViewer : platform::HelpViewer {
     }
 };
 
-class FakeHost : public compose::Host {
-  public:
-    FakeHost() : aliases_(platform::defaultAliases("/opt/ks")) {
-        config_.setDefaults();
-        config_.setDefaultPaths(dir_.path());
-        config_.setPacketInfo(model::kUserName, "JOHN DOE");
-        clock_.set({1995, 3, 7, 15, 5, 9, 2});
-    }
+// Sounds as the session plays them.
+struct RecordedSounds : model::SoundEvents {
+    std::vector<int> slots;
+    void play(int slot) override { slots.push_back(slot); }
+};
 
-    // compose::Host
-    platform::EditBox& editBox() override { return box; }
-    model::ConfigRecord& config() override { return config_; }
-    platform::Ui& ui() override { return ui_; }
-    platform::HelpViewer& helpViewer() override { return help; }
-    platform::Programs& programs() override { return programs_; }
-    const platform::AliasTable& aliases() override { return aliases_; }
-    platform::Clock& clock() override { return clock_; }
-    const std::string& startDirectory() override { return dir_.path(); }
-    bool busy() override { return busy_; }
-    void setBusy(bool b) override { busy_ = b; }
-    bool compositionStarted() override { return started; }
-    void setCompositionStarted(bool s) override { started = s; }
-    compose::TypingState& typing() override { return typing_; }
-    compose::TaglineState& taglines() override { return taglines_; }
-    int conference() override { return conference_; }
-    void setConference(int c) override { conference_ = c; }
-    std::string conferenceName() override { return conferenceName_; }
-    bool lineMarked(int line) override {
-        return line >= 0 && line < static_cast<int>(marks.size()) &&
-               marks[static_cast<std::size_t>(line)];
+// The message view composition works with: line marks and what was redrawn.
+struct ComposeView : StubView {
+    std::vector<bool> marks = std::vector<bool>(501, false);
+    int headerRepaints = 0, textRepaints = 0, textViewResets = 0;
+    bool lineMarked(int line) const override {
+        return line >= 0 && line < static_cast<int>(marks.size()) && marks[static_cast<std::size_t>(line)];
     }
     void clearLineMarks() override { marks.assign(marks.size(), false); }
-    core::StringList& users() override { return users_; }
-    core::StringList& subjects() override { return subjects_; }
-    core::StringList& conferenceNames() override { return confNames_; }
-    core::StringList& conferenceNumbers() override { return confNumbers_; }
-    bool switchBbs(const std::string& bbsId) override {
-        std::string id = bbsId;
-        if (!formats::readBbsInformation(dir_.path(), id, config_, {confNumbers_, confNames_}))
-            return false;
-        config_.setText(cfg::kBbsId, id);
-        switchedTo.push_back(id);
-        return true;
-    }
-    void playSound(int slot) override { sounds.push_back(slot); }
     void repaintHeader() override { ++headerRepaints; }
-    void repaintText() override { ++textRepaints; }
+    void refreshView() override { ++textRepaints; }
     void resetTextView() override {
         ++textViewResets;
         clearLineMarks();
     }
-    compose::TimerFlags timerFlags() override { return timerFlags_; }
-    void setTimerFlags(compose::TimerFlags f) override { timerFlags_ = f; }
+};
+
+// The current BBS, with every switch recorded.
+struct RecordingBbs : formats::BbsState {
+    using BbsState::BbsState;
+    std::vector<std::string> switchedTo;
+    bool switchBbs(const std::string& bbsId) override {
+        if (!BbsState::switchBbs(bbsId)) return false;
+        switchedTo.push_back(this->bbsId());
+        return true;
+    }
+};
+
+struct RecordingSpeller : compose::Speller {
+    struct CheckedWord {
+        std::string word;
+        int start, end;
+        bool operator==(const CheckedWord&) const = default;
+    };
+    std::vector<CheckedWord> checkedWords;
+    int spellChecks = 0;
+    bool spellErrors = false;
     void checkTypedWord(const std::string& word, int start, int end) override {
         checkedWords.push_back({word, start, end});
     }
@@ -90,6 +85,76 @@ class FakeHost : public compose::Host {
         ++spellChecks;
         return spellErrors;
     }
+};
+
+// The parts of a main window that composition works on, made before the
+// host that refers to them.
+struct ComposeParts {
+    platform::MemoryEditBox box;
+    FakeUi ui_;
+    FakeMainWindow window;
+    FakePrograms programs_;
+    RecordingHelpViewer help;
+    platform::FixedClock clock_;
+    FakeInstanceLock lock;
+    TempDir dir_;
+    model::Session sessionPart{{ui_, window, box, programs_, clock_, lock, help, platform::defaultAliases("/opt/ks")},
+                           dir_.path()};
+    RecordedSounds recordedSounds;
+    StubFolder folderPart;
+    ComposeView composeView;
+    RecordingBbs recordingBbs{sessionPart.config, {sessionPart.lists.confNumbers, sessionPart.lists.confNames},
+                              dir_.path()};
+    packets::PacketWorkflow packetWorkflow;
+    compose::ComposeState composeState;
+    RecordingSpeller recordingSpeller;
+};
+
+class FakeHost : private ComposeParts, public compose::Host {
+  public:
+    FakeHost()
+        : compose::Host{sessionPart, folderPart, composeView, recordingBbs, packetWorkflow, composeState, recordingSpeller} {
+        // Composition's conference lists keep the file order.
+        session.lists.confNames = core::StringList(false);
+        session.lists.confNumbers = core::StringList(false);
+        session.sounds = &recordedSounds;
+        auto& config_ = session.config;
+        config_.setDefaults();
+        config_.setDefaultPaths(dir_.path());
+        config_.setPacketInfo(model::kUserName, "JOHN DOE");
+        clock_.set({1995, 3, 7, 15, 5, 9, 2});
+    }
+
+    // What the tests look at and set.
+    using ComposeParts::box;
+    using ComposeParts::ui_;
+    using ComposeParts::programs_;
+    using ComposeParts::help;
+    using ComposeParts::clock_;
+    model::ConfigRecord& config() { return session.config; }
+    platform::Clock& clock() { return clock_; }
+    const platform::AliasTable& aliases() { return session.services.aliases; }
+    bool busy() const { return session.busy; }
+    compose::TypingState& typing() { return composeState.typing; }
+    compose::TaglineState& taglines() { return composeState.taglines; }
+    int conference() { return folder.message().conference; }
+    void setConference(int c) { folder.message().conference = c; }
+    core::StringList& users() { return session.lists.users; }
+    core::StringList& subjects() { return session.lists.subjects; }
+    core::StringList& conferenceNames() { return session.lists.confNames; }
+    core::StringList& conferenceNumbers() { return session.lists.confNumbers; }
+    bool switchBbs(const std::string& id) { return recordingBbs.switchBbs(id); }
+    bool& started = composeState.compositionStarted;
+    std::vector<int>& sounds = recordedSounds.slots;
+    std::vector<bool>& marks = composeView.marks;
+    int& headerRepaints = composeView.headerRepaints;
+    int& textRepaints = composeView.textRepaints;
+    int& textViewResets = composeView.textViewResets;
+    std::vector<std::string>& switchedTo = recordingBbs.switchedTo;
+    using CheckedWord = RecordingSpeller::CheckedWord;
+    std::vector<CheckedWord>& checkedWords = recordingSpeller.checkedWords;
+    int& spellChecks = recordingSpeller.spellChecks;
+    bool& spellErrors = recordingSpeller.spellErrors;
 
     // Test helpers.
     const std::string& dir() const { return dir_.path(); }
@@ -138,38 +203,7 @@ class FakeHost : public compose::Host {
             out.push_back(m.text);
         return out;
     }
-    void setConferenceName(std::string n) { conferenceName_ = std::move(n); }
-
-    struct CheckedWord {
-        std::string word;
-        int start, end;
-        bool operator==(const CheckedWord&) const = default;
-    };
-
-    platform::MemoryEditBox box;
-    FakeUi ui_;
-    FakePrograms programs_;
-    RecordingHelpViewer help;
-    platform::FixedClock clock_;
-    bool started = false;
-    std::vector<bool> marks = std::vector<bool>(501, false);
-    std::vector<int> sounds;
-    std::vector<std::string> switchedTo;
-    std::vector<CheckedWord> checkedWords;
-    int headerRepaints = 0, textRepaints = 0, textViewResets = 0, spellChecks = 0;
-    bool spellErrors = false;
-    compose::TimerFlags timerFlags_;
-
-  private:
-    TempDir dir_;
-    model::ConfigRecord config_;
-    platform::AliasTable aliases_;
-    bool busy_ = false;
-    compose::TypingState typing_;
-    compose::TaglineState taglines_;
-    int conference_ = 0;
-    std::string conferenceName_;
-    core::StringList users_{true}, subjects_{true}, confNames_{false}, confNumbers_{false};
+    void setConferenceName(std::string n) { folder.message().conferenceName = std::move(n); }
 };
 
 // The box's text as the lines it shows.

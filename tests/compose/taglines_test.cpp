@@ -227,7 +227,7 @@ class StealTest : public ::testing::Test {
         host.writeLines("KS.TAG", kThree);
         host.box.setText(joined(message({"... Keep the rubber side down", "---"})));
         host.config().setText(cfg::kCurrentTagline, "Current one");
-        host.timerFlags_ = {true, true};
+        host.setTimerFlags({true, true});
     }
     void answerSteal(std::function<int(FakeDialogHost&)> f) {
         host.ui_.onDialog("STEALTAG",
@@ -259,7 +259,7 @@ TEST_F(StealTest, AskingShowsTheDialogAfterItsSound) {
     compose::autoSteal(host);
     EXPECT_EQ(host.sounds, (std::vector<int>{compose::kStealSound}));
     EXPECT_EQ(stored().back(), "Keep the rubber side down, always");
-    EXPECT_EQ(host.timerFlags_, (compose::TimerFlags{true, true}));
+    EXPECT_EQ(host.timerFlags(), (compose::TimerFlags{true, true}));
 }
 
 TEST_F(StealTest, IgnoreStoresTheOfferedTextInIgnoreTag) {
@@ -273,7 +273,7 @@ TEST_F(StealTest, IgnoreStoresTheOfferedTextInIgnoreTag) {
     EXPECT_EQ(host.lines("IGNORE.TAG"), (std::vector<std::string>{"Keep the rubber side down"}));
     EXPECT_EQ(stored(), kThree);
     EXPECT_FALSE(host.config().flag(cfg::kAskGrabOff));
-    EXPECT_EQ(host.timerFlags_, (compose::TimerFlags{true, true}));
+    EXPECT_EQ(host.timerFlags(), (compose::TimerFlags{true, true}));
 }
 
 TEST_F(StealTest, CancelStoresNothingAndKeepsTheTimersHeld) {
@@ -281,7 +281,7 @@ TEST_F(StealTest, CancelStoresNothingAndKeepsTheTimersHeld) {
     EXPECT_EQ(host.ui_.dialogsRun(), (std::vector<std::string>{"STEALTAG"}));
     EXPECT_EQ(stored(), kThree);
     EXPECT_EQ(host.read("IGNORE.TAG"), "");
-    EXPECT_EQ(host.timerFlags_, (compose::TimerFlags{false, false}));
+    EXPECT_EQ(host.timerFlags(), (compose::TimerFlags{false, false}));
 }
 
 TEST_F(StealTest, ClearedTextIsNothingToSteal) {
@@ -364,7 +364,7 @@ TEST_F(StealTest, TheStealDialogHelp) {
     FakeDialogHost d(compose::stealTemplate(), logic);
     d.init();
     EXPECT_EQ(d.text(compose::steal::kText), "Some tagline");
-    EXPECT_EQ(host.timerFlags_, (compose::TimerFlags{false, false}));
+    EXPECT_EQ(host.timerFlags(), (compose::TimerFlags{false, false}));
     d.press(compose::steal::kHelp);
     EXPECT_EQ(host.ui_.dialogsRun(), (std::vector<std::string>{"KSHELP"}));
     EXPECT_FALSE(d.ended());

@@ -152,7 +152,7 @@ TEST_F(TypingTest, GuardedAndSwitchedOffLinesAreLeftAlone) {
         {"a name without space guards a space", longLine,
          [](FakeHost& h) { h.config().setText(cfg::kMsgFrom, "SYSOP"); }},
         {"word wrap off", longLine, [](FakeHost& h) { h.config().setFlag(cfg::kWordWrap, false); }},
-        {"busy", longLine, [](FakeHost& h) { h.setBusy(true); }},
+        {"busy", longLine, [](FakeHost& h) { h.session.busy = true; }},
     };
     for (const auto& c : cases) {
         FakeHost fresh;

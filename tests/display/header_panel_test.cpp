@@ -23,7 +23,7 @@ struct Drawn {
 class HeaderPanel : public ::testing::Test {
   protected:
     model::ConfigRecord config;
-    display::HeaderPanelData data{12, 40, "General - 1"};
+    display::HeaderPanelData data{12, 40, "General - 1", 7};
     platform::RecordingCanvas canvas;
 
     void SetUp() override {
@@ -39,7 +39,6 @@ class HeaderPanel : public ::testing::Test {
         std::copy(h.begin(), h.end(), header.begin());
         header[formats::header::kMarkByte] = ' ';
         formats::decodeHeader(header, config);
-        config.setI16(cfg::kPickListPosition, 7);
         config.setText(cfg::kBbsId, "DEMO");
     }
     void setHeaderByte(std::size_t offset, char c) {

@@ -266,20 +266,20 @@ TEST_F(ViewTest, SlideStepOnMultiplesOfTheSeconds) {
 
 TEST_F(ViewTest, FirstLastNextPrevious) {
     using display::Go;
-    config.setI16(cfg::kPickListPosition, 3);
-    EXPECT_EQ(display::goFirst(config, 0), Go::NoMessages);
-    EXPECT_EQ(config.i16(cfg::kPickListPosition), 3);
-    EXPECT_EQ(display::goFirst(config, 9), Go::Load);
-    EXPECT_EQ(config.i16(cfg::kPickListPosition), 1);
-    EXPECT_EQ(display::goPrevious(config), Go::AtStart);
-    EXPECT_EQ(display::goNext(config, 2), Go::Load);
-    EXPECT_EQ(config.i16(cfg::kPickListPosition), 2);
-    EXPECT_EQ(display::goNext(config, 2), Go::AtEnd);
-    EXPECT_EQ(display::goPrevious(config), Go::Load);
-    EXPECT_EQ(config.i16(cfg::kPickListPosition), 1);
-    EXPECT_EQ(display::goLast(config, 0), Go::NoMessages);
-    EXPECT_EQ(display::goLast(config, 8), Go::Load);
-    EXPECT_EQ(config.i16(cfg::kPickListPosition), 8);
+    int position = 3;
+    EXPECT_EQ(display::goFirst(position, 0), Go::NoMessages);
+    EXPECT_EQ(position, 3);
+    EXPECT_EQ(display::goFirst(position, 9), Go::Load);
+    EXPECT_EQ(position, 1);
+    EXPECT_EQ(display::goPrevious(position), Go::AtStart);
+    EXPECT_EQ(display::goNext(position, 2), Go::Load);
+    EXPECT_EQ(position, 2);
+    EXPECT_EQ(display::goNext(position, 2), Go::AtEnd);
+    EXPECT_EQ(display::goPrevious(position), Go::Load);
+    EXPECT_EQ(position, 1);
+    EXPECT_EQ(display::goLast(position, 0), Go::NoMessages);
+    EXPECT_EQ(display::goLast(position, 8), Go::Load);
+    EXPECT_EQ(position, 8);
 }
 
 TEST_F(ViewTest, ChosenFontIsWrittenToKsFnt) {

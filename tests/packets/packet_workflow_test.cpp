@@ -18,6 +18,7 @@
 #include "model/config.h"
 #include "support/fake_dialog_host.h"
 #include "support/fake_programs.h"
+#include "support/fake_roles.h"
 #include "support/fake_ui.h"
 
 namespace ks::test {
@@ -297,7 +298,7 @@ TEST_F(Arrivals, BlueWaveFilesNameTheBbs) {
 }
 
 // The main window as the workflow sees it: every call recorded by name.
-struct RecordingOps : packets::PacketOps {
+struct RecordingOps : test::StubFolder, test::StubView, formats::CurrentBbs, packets::PacketSteps {
     Calls calls;
     bool controlFile = true;
     bool indexFile = true;
@@ -308,43 +309,65 @@ struct RecordingOps : packets::PacketOps {
     std::vector<int> sounds;
     std::vector<std::string> titles, texts, converted;
 
+    operator packets::PacketOps() { return {*this, *this, *this, *this}; }
+
     void note(const std::string& call) { calls.push_back(call); }
     bool called(const std::string& call) const {
         return std::find(calls.begin(), calls.end(), call) != calls.end();
     }
 
+    // PacketSteps.
     void playSound(int slot) override { sounds.push_back(slot); }
-    void stopSlideShow() override { note("stopSlideShow"); }
+    void showWelcome() override { note("showWelcome"); }
+    void routePacket() override { note("routePacket"); }
+    void setTitle(const std::string& title) override { titles.push_back(title); }
+    void repaintWindow() override { note("repaintWindow"); }
+    void showWindow() override { note("showWindow"); }
+    void convertBlueWave(const std::string& bbsId) override { converted.push_back(bbsId); }
+    void seedRandom() override { note("seedRandom"); }
+    void readSoundMap() override { note("readSoundMap"); }
+    void loadDataFiles() override { note("loadDataFiles"); }
+    void openReplyExport() override { note("openReplyExport"); }
+
+    // CurrentBbs.
+    std::string bbsId() const override { return id; }
     bool readControlFile() override {
         note("readControlFile");
         return controlFile;
     }
-    void showWelcome() override { note("showWelcome"); }
     void adoptPacketBbsId() override { note("adoptPacketBbsId"); }
-    std::string bbsId() const override { return id; }
-    void routePacket() override { note("routePacket"); }
     void saveBbsInformation() override { note("saveBbsInformation"); }
-    void rebuildLists() override { note("rebuildLists"); }
-    void selectCurrentFolder() override { note("selectCurrentFolder"); }
-    void showPersonalMail() override { note("showPersonalMail"); }
-    void setTitle(const std::string& title) override { titles.push_back(title); }
-    void nextMessage() override { note("nextMessage"); }
-    void repaintWindow() override { note("repaintWindow"); }
-    void clearQuickIndex() override { note("clearQuickIndex"); }
-    void makeInboxCurrent() override { note("makeInboxCurrent"); }
-    void convertBlueWave(const std::string& bbsId) override { converted.push_back(bbsId); }
-    void showWindow() override { note("showWindow"); }
-    void clearLineMarks() override { note("clearLineMarks"); }
-    void blankBody() override { note("blankBody"); }
-    void seedRandom() override { note("seedRandom"); }
-    void readSoundMap() override { note("readSoundMap"); }
     bool readBbsInformation() override {
         note("readBbsInformation");
         return true;
     }
+
+    // MessageView.
+    void stopSlideShow() override { note("stopSlideShow"); }
+    void clearLineMarks() override { note("clearLineMarks"); }
     void appendText(const std::string& text) override { texts.push_back(text); }
     void refreshView() override { note("refreshView"); }
-    bool currentFolderIsInbox() override { return inboxCurrent; }
+
+    // CurrentFolder.
+    const formats::IndexCounts& counts() const override {
+        shownCounts.messages = messages;
+        return shownCounts;
+    }
+    int pickPosition() const override { return position; }
+    void setPickPosition(int p) override { position = p; }
+    packets::PickMode pickMode() const override {
+        return unread ? packets::PickMode::Unread : packets::PickMode::Total;
+    }
+    void rebuildLists() override { note("rebuildLists"); }
+    void selectCurrentFolder() override { note("selectCurrentFolder"); }
+    void pickCommand(packets::PickMode mode) override {
+        if (mode == packets::PickMode::Personal) note("showPersonalMail");
+    }
+    void nextMessage() override { note("nextMessage"); }
+    void clearQuickIndex() override { note("clearQuickIndex"); }
+    void makeInboxCurrent() override { note("makeInboxCurrent"); }
+    void blankBody() override { note("blankBody"); }
+    bool inboxIsCurrent() const override { return inboxCurrent; }
     void makeDefaultDatabaseCurrent() override { note("makeDefaultDatabaseCurrent"); }
     bool loadIndexFileAndPickList() override {
         note("loadIndexFileAndPickList");
@@ -352,13 +375,9 @@ struct RecordingOps : packets::PacketOps {
     }
     void saveIndexFile() override { note("saveIndexFile"); }
     void fillFolderList() override { note("fillFolderList"); }
-    void loadDataFiles() override { note("loadDataFiles"); }
-    void openReplyExport() override { note("openReplyExport"); }
-    int pickPosition() const override { return position; }
-    void setPickPosition(int p) override { position = p; }
-    int messageCount() const override { return messages; }
-    bool unreadMode() const override { return unread; }
     void loadMessage() override { note("loadMessage"); }
+
+    mutable formats::IndexCounts shownCounts;
 };
 
 const Calls kProcessCalls = {"stopSlideShow",       "readControlFile",    "showWelcome",

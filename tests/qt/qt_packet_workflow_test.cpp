@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "qt/qt_programs.h"
 #include "model/config.h"
+#include "support/fake_roles.h"
 #include "support/fake_ui.h"
 #include "support/temp_dir.h"
 
@@ -27,43 +28,25 @@ struct NoHelp : platform::HelpViewer {
 };
 
 // Nothing of the main window is needed to close a packet.
-struct QuietOps : packets::PacketOps {
+struct QuietOps : test::StubFolder, test::StubView, formats::CurrentBbs, packets::PacketSteps {
+    operator packets::PacketOps() { return {*this, *this, *this, *this}; }
     void playSound(int) override {}
-    void stopSlideShow() override {}
-    bool readControlFile() override { return true; }
     void showWelcome() override {}
-    void adoptPacketBbsId() override {}
-    std::string bbsId() const override { return "NODE"; }
     void routePacket() override {}
-    void saveBbsInformation() override {}
-    void rebuildLists() override {}
-    void selectCurrentFolder() override {}
-    void showPersonalMail() override {}
     void setTitle(const std::string&) override {}
-    void nextMessage() override {}
     void repaintWindow() override {}
-    void clearQuickIndex() override {}
-    void makeInboxCurrent() override {}
     void showWindow() override {}
-    void clearLineMarks() override {}
-    void blankBody() override {}
+    void convertBlueWave(const std::string&) override {}
     void seedRandom() override {}
     void readSoundMap() override {}
-    bool readBbsInformation() override { return false; }
-    void appendText(const std::string&) override {}
-    void refreshView() override {}
-    bool currentFolderIsInbox() override { return false; }
-    void makeDefaultDatabaseCurrent() override {}
-    bool loadIndexFileAndPickList() override { return true; }
-    void saveIndexFile() override {}
-    void fillFolderList() override {}
     void loadDataFiles() override {}
     void openReplyExport() override {}
-    int pickPosition() const override { return 1; }
-    void setPickPosition(int) override {}
-    int messageCount() const override { return 0; }
-    bool unreadMode() const override { return false; }
-    void loadMessage() override {}
+    std::string bbsId() const override { return "NODE"; }
+    bool readControlFile() override { return true; }
+    void adoptPacketBbsId() override {}
+    void saveBbsInformation() override {}
+    bool readBbsInformation() override { return false; }
+    bool loadIndexFileAndPickList() override { return true; }
 };
 
 TEST(PacketWorkflowWithArchivers, OpensAndRepacksAPacketWithReadMarks) {

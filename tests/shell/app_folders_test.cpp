@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "core/files.h"
+#include "core/text.h"
 #include "packet_builder/qwk_builder.h"
 #include "platform/memory_edit_box.h"
 #include "platform/recording_canvas.h"
+#include "compose/compose_module.h"
+#include "display/display_module.h"
+#include "packets/folder_module.h"
 #include "shell/app.h"
 #include "support/fake_instance_lock.h"
 #include "support/fake_main_window.h"
@@ -80,8 +84,8 @@ protected:
 TEST_F(FolderTest, PacketLeftInWorkOpensAsTheInbox) {
     EXPECT_EQ(app->bbsId(), "NODE");
     EXPECT_EQ(app->config().text(cfg::kFolderFileName), "MESSAGES.DAT");
-    EXPECT_EQ(app->counts().messages, 5);
-    EXPECT_EQ(app->counts().personal, 1);
+    EXPECT_EQ(app->module<packets::FolderModule>().counts().messages, 5);
+    EXPECT_EQ(app->module<packets::FolderModule>().counts().personal, 1);
     EXPECT_EQ(window.list(ctl::kConferenceCombo).items(),
               (std::vector<std::string>{"Main Board - 0 : 2", "Retro - 3 : 2", "Main Board - 0 : 1"}));
     EXPECT_EQ(window.list(ctl::kFolderCombo).items(), (std::vector<std::string>{"INBOX", "OUTBOX"}));
@@ -116,13 +120,13 @@ TEST_F(FolderTest, PickListCommandsSelectTheirLinesOrSaySo) {
 
 TEST_F(FolderTest, NextAndPreviousFollowTheEndOfListRules) {
     app->onMenuCommand(cmd::kPickTotal);
-    EXPECT_EQ(app->pickPosition(), 1);
+    EXPECT_EQ(app->module<packets::FolderModule>().pickPosition(), 1);
     app->onCommand(ctl::kButtonLast); // at position 1: stays
-    EXPECT_EQ(app->pickPosition(), 1);
+    EXPECT_EQ(app->module<packets::FolderModule>().pickPosition(), 1);
     for (int i = 0; i < 4; ++i) app->onCommand(ctl::kButtonNext);
-    EXPECT_EQ(app->pickPosition(), 5);
+    EXPECT_EQ(app->module<packets::FolderModule>().pickPosition(), 5);
     app->onCommand(ctl::kButtonNext); // past the end: back to the first
-    EXPECT_EQ(app->pickPosition(), 1);
+    EXPECT_EQ(app->module<packets::FolderModule>().pickPosition(), 1);
     // Personal at its end goes on to the mail to all.
     app->onMenuCommand(cmd::kPickPersonal);
     app->onMenuCommand(cmd::kNext);
@@ -137,7 +141,7 @@ TEST_F(FolderTest, ChoosingAConferenceRunAndAMessage) {
     EXPECT_EQ(app->config().text(cfg::kMsgFrom).substr(0, 3), "ANN");
     window.list(ctl::kPickCombo).select(1);
     app->onCommand(ctl::kPickCombo, Notice::SelChange);
-    EXPECT_EQ(app->pickPosition(), 2);
+    EXPECT_EQ(app->module<packets::FolderModule>().pickPosition(), 2);
     EXPECT_EQ(pickList().at(1), "CARL > ANN : World"); // read now
     // Next at the end of a run goes to the next run.
     app->onMenuCommand(cmd::kNext);
@@ -165,7 +169,7 @@ TEST_F(FolderTest, SwitchingToTheEmptyOutboxSaysSoAndBackToTheInbox) {
     // The combo box narrows again after the choice.
     folders.select(folders.findExact("INBOX"));
     app->onCommand(ctl::kFolderCombo, Notice::SelChange);
-    EXPECT_EQ(app->counts().messages, 5);
+    EXPECT_EQ(app->module<packets::FolderModule>().counts().messages, 5);
     EXPECT_EQ(pickList().size(), 5u);
 }
 
@@ -180,7 +184,7 @@ TEST_F(FolderTest, DeletingAnOutboxMessageAsksFirst) {
     auto& folders = window.list(ctl::kFolderCombo);
     folders.select(folders.findExact("OUTBOX"));
     app->onCommand(ctl::kFolderCombo, Notice::SelChange);
-    ASSERT_EQ(app->counts().messages, 3);
+    ASSERT_EQ(app->module<packets::FolderModule>().counts().messages, 3);
     std::string before = home.read("OUTBOX/NODE.MSG");
     ui.setNextAnswer(Answer::No);
     app->onMenuCommand(cmd::kDelete);
@@ -190,7 +194,7 @@ TEST_F(FolderTest, DeletingAnOutboxMessageAsksFirst) {
     EXPECT_EQ(home.read("OUTBOX/NODE.MSG"), before);
     ui.setNextAnswer(Answer::Yes);
     app->onMenuCommand(cmd::kDelete);
-    EXPECT_EQ(app->counts().messages, 2);
+    EXPECT_EQ(app->module<packets::FolderModule>().counts().messages, 2);
     EXPECT_EQ(home.read("OUTBOX/NODE.MSG").size(), before.size() - 256);
 }
 
@@ -230,9 +234,9 @@ TEST_F(FolderTest, AReplyFromMarkedLinesIsSentToTheOutbox) {
     app->onSize(shell::App::SizeKind::Restored, 716, 478);
     // Mark the first text line in the Color Text view, then Reply.
     app->onMouse({platform::MouseEvent::Button::Left, 20, 65});
-    ASSERT_TRUE(app->displayState().marked(0));
+    ASSERT_TRUE(app->module<display::DisplayModule>().state().marked(0));
     app->onMenuCommand(cmd::kReply);
-    EXPECT_TRUE(app->compositionStarted());
+    EXPECT_TRUE(app->module<compose::ComposeModule>().compositionStarted());
     std::string text = editBox.text();
     EXPECT_NE(text.find("> Text of Welcome"), std::string::npos) << text;
     editBox.setSelection(editBox.length(), editBox.length());
@@ -249,6 +253,85 @@ TEST_F(FolderTest, AReplyFromMarkedLinesIsSentToTheOutbox) {
     EXPECT_NE(outbox.find("Thanks for the welcome."), std::string::npos);
     EXPECT_NE(outbox.find(" KS 2.10 "), std::string::npos); // the tagline line
 }
+
+} // namespace
+} // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+// A packet of `count` messages to all, each of one body block, and a trailer.
+class LongPacketTest : public ::testing::TestWithParam<int> {
+protected:
+    TempDir home;
+    FakeUi ui;
+    FakeMainWindow window;
+    platform::MemoryEditBox editBox;
+    FakePrograms programs;
+    platform::FixedClock clock;
+    FakeInstanceLock lock;
+    NoHelp help;
+    std::unique_ptr<shell::App> app;
+
+    void SetUp() override {
+        builder::QwkBuilder b;
+        builder::ControlInfo info;
+        info.bbsId = "NODE";
+        info.userName = "JOHN DOE";
+        b.setControl(info);
+        b.addConference(0, "Main Board");
+        for (int i = 1; i <= GetParam() + 1; ++i) {
+            builder::SampleMessage m;
+            m.number = i;
+            m.subject = "Message " + std::to_string(i);
+            m.bodyLines = {"Text"};
+            b.addMessage(m);
+        }
+        ASSERT_TRUE(b.writeTo(home.file("WORK")));
+        app = std::make_unique<shell::App>(
+            shell::Services{ui, window, editBox, programs, clock, lock, help, {}}, home.path());
+        app->construct();
+        ASSERT_TRUE(app->startup(true));
+        ASSERT_EQ(folder().counts().messages, GetParam());
+    }
+    packets::FolderModule& folder() { return app->module<packets::FolderModule>(); }
+    std::string subject() { return core::rightTrim(app->config().text(cfg::kMsgSubject)); }
+    char statusInFile() {
+        auto file = *core::readFile(home.file("WORK/MESSAGES.DAT"));
+        return file.at(folder().message().offset);
+    }
+};
+
+TEST_P(LongPacketTest, EveryMessageIsReachedPastTheSixteenBitPositions) {
+    const int n = GetParam();
+    app->onMenuCommand(cmd::kLast);
+    EXPECT_EQ(folder().pickPosition(), n);
+    EXPECT_EQ(subject(), "Message " + std::to_string(n));
+    EXPECT_EQ(statusInFile(), '-'); // marked read in MESSAGES.DAT
+
+    // Next across 32,767 and Previous back over it.
+    window.list(ctl::kPickCombo).select(32766);
+    app->onCommand(ctl::kPickCombo, Notice::SelChange);
+    EXPECT_EQ(subject(), "Message 32767");
+    app->onCommand(ctl::kButtonNext);
+    EXPECT_EQ(folder().pickPosition(), 32768);
+    EXPECT_EQ(subject(), "Message 32768");
+    app->onMenuCommand(cmd::kPrevious);
+    EXPECT_EQ(subject(), "Message 32767");
+
+    // The last line of the pick list.
+    window.list(ctl::kPickCombo).select(n - 1);
+    app->onCommand(ctl::kPickCombo, Notice::SelChange);
+    EXPECT_EQ(subject(), "Message " + std::to_string(n));
+
+    // The record keeps a 16-bit copy: clamped, never wrapped.
+    app->shutdown();
+    model::ConfigRecord stored;
+    ASSERT_EQ(model::loadConfiguration(stored, home.path()), model::LoadResult::Loaded);
+    EXPECT_EQ(stored.i16(cfg::kPickListPosition), 32767);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LongPacketTest, ::testing::Values(40000, 100000));
 
 } // namespace
 } // namespace ks::test

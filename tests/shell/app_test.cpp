@@ -5,6 +5,9 @@
 #include "core/files.h"
 #include "packet_builder/qwk_builder.h"
 #include "platform/memory_edit_box.h"
+#include "compose/compose_module.h"
+#include "display/display_module.h"
+#include "packets/folder_module.h"
 #include "shell/app.h"
 #include "shell/main_window_layout.h"
 #include "support/fake_instance_lock.h"
@@ -253,7 +256,7 @@ TEST_F(AppTest, ImportTextSplitsLongPictureLinesAndRemembersTheMask) {
     EXPECT_EQ(editBox.lineText(1), std::string(160, 'a'));
     EXPECT_EQ(editBox.lineText(2), "!|" + std::string(139, 'b'));
     EXPECT_EQ(app->config().text(cfg::kTextFileMask), "*.TXT");
-    EXPECT_FALSE(app->busy());
+    EXPECT_FALSE(app->session().busy);
     ui.setNextSaveFile(home.file("OUT.TXT"));
     app->onMenuCommand(model::cmd::kExportText);
     EXPECT_EQ(ui.fileDialogs().at(1).prompt, home.path() + "/*.TXT");
@@ -367,8 +370,8 @@ protected:
     void loadAt(const std::string& offsetText) {
         app->lists().pickOffsets.clear();
         app->lists().pickOffsets.append(offsetText);
-        app->config().setI16(cfg::kPickListPosition, 1);
-        app->loadMessage();
+        app->module<packets::FolderModule>().setPickPosition(1);
+        app->module<packets::FolderModule>().loadMessage();
     }
 };
 
@@ -376,8 +379,8 @@ TEST_F(LoadMessageTest, LoadsTheHeaderAndBodyAtTheOffset) {
     loadAt("128");
     EXPECT_EQ(ui.messages().size(), messagesAtStart);
     EXPECT_EQ(app->config().text(cfg::kMsgTo), "JOHN DOE                 ");
-    EXPECT_EQ(app->currentMessage().conferenceName, "Main Board - 0");
-    EXPECT_EQ(std::string(app->currentMessage().bodyText().substr(0, 13)), "Hello there.\xE3");
+    EXPECT_EQ(app->module<packets::FolderModule>().message().conferenceName, "Main Board - 0");
+    EXPECT_EQ(std::string(app->module<packets::FolderModule>().message().bodyText().substr(0, 13)), "Hello there.\xE3");
     EXPECT_FALSE(editBox.isVisible());
 }
 

@@ -7,6 +7,9 @@
 
 #include "archive/archive_io.h"
 #include "platform/memory_edit_box.h"
+#include "compose/compose_module.h"
+#include "display/display_module.h"
+#include "packets/folder_module.h"
 #include "shell/app.h"
 #include "support/fake_instance_lock.h"
 #include "support/fake_main_window.h"
@@ -50,7 +53,7 @@ TEST_P(FixturePacket, OpensAndShowsItsMail) {
     ASSERT_TRUE(app.startup(true));
 
     EXPECT_EQ(app.config().text(model::cfg::kFolderFileName), "MESSAGES.DAT");
-    EXPECT_EQ(app.counts().messages, GetParam().messages);
+    EXPECT_EQ(app.module<packets::FolderModule>().counts().messages, GetParam().messages);
     for (const auto& m : ui.messages()) {
         EXPECT_EQ(m.text.find("Seek"), std::string::npos) << m.text;
         EXPECT_NE(m.icon, platform::Icon::Stop) << m.text;

@@ -1,12 +1,12 @@
-#include "compose/host.h"
+#include "model/message_box.h"
 
 #include "model/application.h"
 
-namespace ks::compose {
+namespace ks::model {
 
 platform::Answer tell(platform::Ui& ui, const std::string& text, platform::Icon icon,
                       platform::Buttons buttons) {
-    return ui.message(text, model::kApplicationTitle, icon, buttons);
+    return ui.message(text, kApplicationTitle, icon, buttons);
 }
 
-} // namespace ks::compose
+} // namespace ks::model

@@ -1,0 +1,46 @@
+#pragma once
+// Writing messages in the main window: New, Reply, Edit, the typing handler,
+// Send, signatures, taglines and the steal of marked text. It owns the state
+// of composition and binds its commands and buttons; after every message
+// shown it runs the automatic steal, and every Load message ends the text
+// being written.
+
+#include "compose/host.h"
+#include "model/module.h"
+#include "packets/folder_module.h"
+
+namespace ks::compose {
+
+class ComposeModule final : public model::Module {
+public:
+    ComposeModule(model::Session& session, packets::FolderModule& folder, packets::MessageView& view,
+                  formats::BbsState& bbs, packets::PacketWorkflow& workflow);
+
+    bool compositionStarted() const { return state_.compositionStarted; }
+    // The spell checker that the check while typing and Spellcheck ask.
+    void setSpeller(Speller& speller) { speller_ = &speller; }
+
+    void started() override;
+    void onEditChange() override;
+
+private:
+    // Until a spell checker is attached: no word is wrong.
+    struct NoSpeller final : Speller {
+        void checkTypedWord(const std::string&, int, int) override {}
+        bool spellCheck() override { return false; }
+    };
+
+    Host host() { return {session_, folder_, view_, bbs_, workflow_, state_, *speller_}; }
+    void bindCommands();
+
+    model::Session& session_;
+    packets::FolderModule& folder_;
+    packets::MessageView& view_;
+    formats::BbsState& bbs_;
+    packets::PacketWorkflow& workflow_;
+    ComposeState state_;
+    NoSpeller noSpeller_;
+    Speller* speller_ = &noSpeller_;
+};
+
+} // namespace ks::compose

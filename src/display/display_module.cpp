@@ -1,0 +1,155 @@
+#include "display/display_module.h"
+
+#include "display/announce.h"
+#include "display/colors_dialog.h"
+#include "display/layout.h"
+#include "display/palette.h"
+#include "model/application.h"
+#include "model/help.h"
+
+namespace ks::display {
+
+using namespace model;
+using platform::Icon;
+
+DisplayModule::DisplayModule(model::Session& session) : session_(session) { bindCommands(); }
+
+View DisplayModule::view() {
+    return {session_.editBox(), session_.window(), session_.config, state_, session_.clientWidth,
+            session_.clientHeight};
+}
+
+void DisplayModule::started() {
+    state_.colours = storedColours(session_.config);
+    bool colourView = session_.config.byte(cfg::kColourTextView) == 1;
+    session_.window().checkMenuItem(cmd::kColorText, colourView);
+    session_.window().checkMenuItem(cmd::kEditBox, !colourView);
+    refreshView();
+}
+
+void DisplayModule::readDataFiles() { loadFont(state_.font, session_.startDirectory); }
+
+void DisplayModule::onPaint(platform::Canvas& canvas) {
+    const auto& counts = folder_->counts();
+    paintWindow(canvas, view(),
+                {counts.messages, counts.pick, folder_->message().conferenceName, folder_->pickPosition()});
+}
+
+void DisplayModule::onMouse(const platform::MouseEvent& event) {
+    // The header panel switches views; below it a click marks a line.
+    if (event.y <= kHeaderHeight - 1) {
+        session_.commands.dispatch(event.button == platform::MouseEvent::Button::Left ? cmd::kEditBox
+                                                                                       : cmd::kColorText);
+        return;
+    }
+    auto v = view();
+    if (v.colourTextView()) toggleLineMarkAt(v, event.y);
+}
+
+void DisplayModule::onScroll(ScrollAction action, int position) {
+    auto v = view();
+    if (!scroll(v, action, position)) session_.playSound(kUserErrorSound);
+}
+
+void DisplayModule::showMessage(formats::CurrentMessage& message) {
+    layOutBody(message, session_.config, session_.editBox(), state_, session_.busy);
+    resetTextView();
+    repaintHeader();
+    refreshView();
+}
+
+void DisplayModule::announceMessage(int conference) {
+    if (auto slot = display::announceMessage(session_.config, conference, folder_->pickPosition(), state_))
+        session_.playSound(*slot);
+}
+
+void DisplayModule::forgetAnnouncedConference() { display::forgetAnnouncedConference(state_); }
+
+bool DisplayModule::showTextFile(const std::string& workDirectory, const std::string& fileName) {
+    return display::showTextFile(workDirectory, fileName, session_.editBox(), state_, session_.busy);
+}
+
+void DisplayModule::appendText(const std::string& text) {
+    auto& box = session_.editBox();
+    model::BusyScope busy(session_);
+    box.setSelection(box.length(), box.length());
+    box.replaceSelection(text);
+}
+
+void DisplayModule::clearMessageArea() {
+    {
+        model::BusyScope busy(session_);
+        session_.editBox().setText("");
+    }
+    refreshView();
+}
+
+void DisplayModule::refreshView() {
+    auto v = view();
+    display::refreshView(v);
+}
+
+void DisplayModule::resetTextView() {
+    auto v = view();
+    display::resetTextView(v);
+}
+
+// The header panel is painted with the window; a repaint request is enough.
+void DisplayModule::repaintHeader() { session_.window().repaint(0); }
+
+void DisplayModule::stopSlideShow() {
+    auto v = view();
+    display::stopSlideShow(v);
+}
+
+void DisplayModule::go(Go (*step)(int&, int), int count) {
+    int position = folder_->pickPosition();
+    Go result = step(position, count);
+    if (result == Go::Load) {
+        folder_->setPickPosition(position);
+        folder_->loadMessage();
+    }
+    else if (result == Go::NoMessages)
+        session_.message(kNoMessagesText, Icon::Information);
+}
+
+void DisplayModule::bindCommands() {
+    auto& commands = session_.commands;
+    auto onView = [this](void (*command)(View&)) {
+        return [this, command] {
+            auto v = view();
+            command(v);
+        };
+    };
+    commands.bind(cmd::kColorText, onView(colorText));
+    commands.bind(cmd::kEditBox, onView(editBox));
+    commands.bind(cmd::kToggleFont, onView(toggleFont));
+    commands.bind(cmd::kSlideShow, [this] {
+        auto v = view();
+        slideShow(v, session_.ui());
+    });
+    commands.bind(cmd::kPageUp, [this] {
+        auto v = view();
+        if (!pageUp(v)) session_.playSound(kUserErrorSound);
+    });
+    commands.bind(cmd::kPageDown, [this] {
+        auto v = view();
+        if (!pageDown(v)) session_.playSound(kUserErrorSound);
+    });
+    commands.bind(cmd::kFirst, [this] { go(goFirst, folder_->counts().messages); });
+    commands.bind(cmd::kLast, [this] { go(goLast, folder_->counts().pick); });
+    commands.bind(cmd::kColors, [this] {
+        session_.playSound(colors::kColorsSound);
+        auto help = [this](const HelpLines& lines) {
+            showHelp(session_.ui(), session_.services.helpViewer, lines);
+        };
+        if (runColorsDialog(session_.ui(), session_.config, state_, help) && folder_->counts().messages > 0)
+            folder_->loadMessage();
+    });
+    commands.bind(cmd::kFonts, [this] {
+        auto v = view();
+        chooseFont(v, session_.ui(), session_.startDirectory);
+    });
+}
+
+} // namespace ks::display

@@ -1,0 +1,62 @@
+#pragma once
+// The message display of the main window: the state of the views, painting
+// the window, the clicks on it and the scroll bar, the view, font, slide
+// show, paging, First and Last, colour and font commands. It is the
+// message view the folder, the packet workflow and composition ask for.
+
+#include <string>
+
+#include "display/display_state.h"
+#include "display/view.h"
+#include "model/module.h"
+#include "model/session.h"
+#include "packets/current_folder.h"
+#include "packets/message_view.h"
+
+namespace ks::display {
+
+class DisplayModule final : public model::Module, public packets::MessageView {
+public:
+    explicit DisplayModule(model::Session& session);
+    // The folder whose messages are shown; set once, before any event.
+    void attach(packets::CurrentFolder& folder) { folder_ = &folder; }
+
+    const DisplayState& state() const { return state_; }
+    DisplayState& state() { return state_; }
+    void onScroll(ScrollAction action, int position);
+
+    // Module.
+    void started() override;
+    void readDataFiles() override;
+    void onPaint(platform::Canvas& canvas) override;
+    void onMouse(const platform::MouseEvent& event) override;
+
+    // MessageView.
+    void showMessage(formats::CurrentMessage& message) override;
+    void announceMessage(int conference) override;
+    void forgetAnnouncedConference() override;
+    bool showTextFile(const std::string& workDirectory, const std::string& fileName) override;
+    void appendText(const std::string& text) override;
+    void clearMessageArea() override;
+    void refreshView() override;
+    void resetTextView() override;
+    void repaintHeader() override;
+    bool lineMarked(int line) const override { return state_.marked(line); }
+    void clearLineMarks() override { state_.lineMarks.reset(); }
+    bool slideShowOn() const override { return state_.slideShowOn; }
+    void setSlideShowOn(bool on) override { state_.slideShowOn = on; }
+    int slideShowSeconds() const override { return state_.slideShowSeconds; }
+    void stopSlideShow() override;
+
+private:
+    void bindCommands();
+    View view();
+    // First or Last: the position moved, then the message loaded.
+    void go(Go (*step)(int&, int), int count);
+
+    model::Session& session_;
+    packets::CurrentFolder* folder_ = nullptr;
+    DisplayState state_;
+};
+
+} // namespace ks::display

@@ -1,0 +1,49 @@
+#pragma once
+// The current folder as other modules see it: the message on display, the
+// quick index counts, the pick list and its position, and the folder steps
+// the packet workflow and the display ask for. FolderModule is the one
+// implementation in the program; tests record the calls.
+
+#include <string>
+
+#include "formats/current_message.h"
+#include "formats/index_counts.h"
+#include "packets/pick_list.h"
+
+namespace ks::packets {
+
+class CurrentFolder {
+public:
+    virtual ~CurrentFolder() = default;
+
+    virtual formats::CurrentMessage& message() = 0;
+    virtual const formats::IndexCounts& counts() const = 0;
+    virtual int pickPosition() const = 0;
+    virtual void setPickPosition(int position) = 0;
+    virtual PickMode pickMode() const = 0;
+
+    // Load message: the message at the pick-list position shown.
+    virtual void loadMessage() = 0;
+    // The message buffer filled with spaces.
+    virtual void blankBody() = 0;
+    virtual void nextMessage() = 0;
+    // The pick-list commands ("&Personal" reports "No personal messages.").
+    virtual void pickCommand(PickMode mode) = 0;
+    // The quick index of the current folder built anew, then its pick list.
+    virtual void rebuildLists() = 0;
+    virtual void clearQuickIndex() = 0;
+    // The folder list (539) filled from the database list, and the current
+    // folder selected in it.
+    virtual void fillFolderList() = 0;
+    virtual void selectCurrentFolder() = 0;
+    // Folder kind 1, folder file MESSAGES.DAT.
+    virtual void makeInboxCurrent() = 0;
+    virtual bool inboxIsCurrent() const = 0;
+    virtual void makeDefaultDatabaseCurrent() = 0;
+    // The current database's index file and the pick list built from it
+    // (Total when the mode selects nothing); false when no index file loaded.
+    virtual bool loadIndexFileAndPickList() = 0;
+    virtual void saveIndexFile() = 0;
+};
+
+} // namespace ks::packets

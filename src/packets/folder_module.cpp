@@ -1,0 +1,447 @@
+#include "packets/folder_module.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
+#include "core/files.h"
+#include "core/text.h"
+#include "folders/database_list.h"
+#include "folders/folder_files.h"
+#include "folders/index_file.h"
+#include "folders/marks.h"
+#include "folders/outbox.h"
+#include "formats/message_record.h"
+#include "model/application.h"
+#include "packets/pick_list_setup.h"
+#include "packets/progress_dialog.h"
+
+namespace ks::packets {
+
+using namespace model;
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+namespace {
+
+// The scan as a task of the progress dialog. A slice runs for about a
+// sixtieth of a second, so the dialog repaints smoothly without a repaint
+// per handful of messages (which made a large packet take many seconds);
+// the counters it shows still change every tenth message.
+class ScanTask : public ProgressTask {
+public:
+    explicit ScanTask(QuickIndexScan& scan) : scan_(scan) {}
+    bool step() override {
+        using Clock = std::chrono::steady_clock;
+        const auto end = Clock::now() + std::chrono::milliseconds(16);
+        while (scan_.step(kRecordsBetweenClockReads))
+            if (Clock::now() >= end) return true;
+        return false;
+    }
+    std::uint64_t done() const override { return scan_.shown().position; }
+    std::uint64_t total() const override { return scan_.shown().fileSize; }
+    long firstCount() const override { return scan_.shown().messages; }
+    long secondCount() const override { return scan_.shown().skipped; }
+
+private:
+    static constexpr int kRecordsBetweenClockReads = 250;
+    QuickIndexScan& scan_;
+};
+
+} // namespace
+
+FolderModule::FolderModule(model::Session& session, MessageView& view, formats::BbsState& bbs)
+    : session_(session), view_(view), bbs_(bbs) {
+    bindCommands();
+}
+
+int FolderModule::pickPosition() const { return position_; }
+
+void FolderModule::setPickPosition(int position) { position_ = position; }
+
+// The position of the last run, read with the configuration record (a
+// damaged copy below 1 starts at the first message).
+void FolderModule::started() { position_ = std::max<int>(1, session_.config.i16(cfg::kPickListPosition)); }
+
+// The record holds 16 bits: a position past 32,767 is stored as 32,767.
+void FolderModule::beforeSave() {
+    constexpr int kStoredMax = std::numeric_limits<std::int16_t>::max();
+    session_.config.setI16(cfg::kPickListPosition, static_cast<std::int16_t>(std::clamp(position_, 1, kStoredMax)));
+}
+
+void FolderModule::clearQuickIndex() { packets::clearQuickIndex(indexLists(), counts_); }
+
+void FolderModule::makeInboxCurrent() {
+    session_.config.setFolderKind(FolderKind::Inbox);
+    session_.config.setText(cfg::kFolderFileName, folders::kInboxFileName);
+}
+
+bool FolderModule::inboxIsCurrent() const {
+    return session_.config.text(cfg::kFolderFileName) == folders::kInboxFileName;
+}
+
+void FolderModule::makeDefaultDatabaseCurrent() {
+    session_.config.setFolderKind(FolderKind::Database);
+    session_.config.setText(cfg::kFolderFileName, folders::databaseFileName(folders::kDefaultDatabaseName));
+}
+
+// At shutdown, after the configuration record is written.
+void FolderModule::afterSave() {
+    if (readMarksWritten_) saveIndexFile();
+}
+
+QuickIndexLists FolderModule::indexLists() {
+    auto& w = session_.window();
+    return {session_.lists.indexLines, session_.lists.messageOffsets, w.list(ctl::kConferenceCombo),
+            session_.lists.runOffsets, session_.lists.users, session_.lists.subjects};
+}
+
+PickSources FolderModule::pickSources() { return {session_.lists.indexLines, session_.lists.messageOffsets, session_.lists.searchResults}; }
+
+PickTargets FolderModule::pickTargets() { return {session_.window().list(ctl::kPickCombo), session_.lists.pickOffsets}; }
+
+PickMode FolderModule::pickMode() const { return pickModeFromByte(session_.config.byte(cfg::kPickListMode)); }
+
+void FolderModule::setPickMode(PickMode mode) { session_.config.setByte(cfg::kPickListMode, static_cast<std::uint8_t>(mode)); }
+
+void FolderModule::buildQuickIndex() {
+    view_.forgetAnnouncedConference();
+    ScanHooks hooks;
+    hooks.playSound = [this](int slot) { session_.playSound(slot); };
+    QuickIndexScan scan(indexLists(), counts_, {session_.lists.confNumbers, session_.lists.confNames}, session_.config, hooks);
+    if (scan.start(folderFilePath(), session_.config.folderKind())) {
+        ScanTask task(scan);
+        ProgressDialog dialog(task, {std::string(kScanCaption), std::string(kProcessedLabel),
+                                              std::string(kSkippedLabel), kProgressBarColour});
+        session_.ui().runDialog(progressTemplate(), dialog);
+        // Whatever ended the dialog, the index is completed.
+        while (scan.step(1000)) {
+        }
+    }
+    scan.finish();
+}
+
+void FolderModule::rebuildLists() {
+    buildQuickIndex();
+    refreshPickList();
+}
+
+void FolderModule::refreshPickList() {
+    auto result = packets::refreshPickList(pickMode(), pickPosition(), pickSources(), pickTargets(),
+                                           matchName(session_.config), counts_);
+    setPickMode(result.mode);
+    setPickPosition(result.position);
+    setCheckMarks();
+}
+
+void FolderModule::setCheckMarks() {
+    for (int m = 0; m <= 7; ++m) {
+        auto mode = static_cast<PickMode>(m);
+        session_.window().checkMenuItem(pickModeMenuItem(mode), mode == pickMode());
+    }
+}
+
+void FolderModule::pickCommand(PickMode mode) {
+    auto guard = checkPickCommand(mode, counts_);
+    if (!guard.go) {
+        if (!guard.message.empty()) session_.message(std::string(guard.message), Icon::Information);
+        return;
+    }
+    buildPick(mode);
+    // Count compares in capitals and the selection does not, so a user name
+    // in another letter case passes the guard and selects nothing: show the
+    // Total list rather than an empty one.
+    if (counts_.pick == 0 && mode == PickMode::Personal) {
+        mode = PickMode::Total;
+        buildPick(mode);
+    }
+    setPickMode(mode);
+    setCheckMarks();
+    setPickPosition(1);
+    auto built = checkBuiltPickList(mode, counts_.pick);
+    if (!built.go) {
+        if (!built.message.empty()) session_.message(std::string(built.message), Icon::Information);
+        return;
+    }
+    loadMessage();
+}
+
+void FolderModule::chooseConference(int run, bool keepPosition) {
+    auto& runs = session_.window().list(ctl::kConferenceCombo);
+    if (run < 0 || run >= runs.count()) return;
+    runs.select(run);
+    auto range = conferenceRange(session_.lists.runOffsets, session_.lists.messageOffsets, run);
+    setPickMode(PickMode::Conference);
+    buildPick(PickMode::Conference, range.first, range.last);
+    setCheckMarks();
+    if (!keepPosition || counts_.pick < pickPosition()) setPickPosition(1);
+    if (counts_.pick > 0) loadMessage();
+}
+
+void FolderModule::chooseMessage(int index) {
+    if (index < 0) return;
+    setPickPosition(index + 1);
+    loadMessage();
+}
+
+int FolderModule::currentRun() { return session_.window().list(ctl::kConferenceCombo).selected(); }
+
+void FolderModule::buildPick(PickMode mode, int first, int last) {
+    counts_.pick = buildPickList(mode, pickSources(), pickTargets(), matchName(session_.config), first, last);
+}
+
+bool FolderModule::loadIndexFileAndPickList() {
+    if (session_.config.folderKind() != FolderKind::Database || !loadCurrentIndexFile()) return false;
+    buildPick(pickMode());
+    if (counts_.pick == 0) {
+        setPickMode(PickMode::Total);
+        buildPick(PickMode::Total);
+    }
+    setCheckMarks();
+    return true;
+}
+
+void FolderModule::nextMessage() {
+    auto& runs = session_.window().list(ctl::kConferenceCombo);
+    auto d = packets::nextMessage(pickMode(), pickPosition(), counts_.pick, counts_.toAll, currentRun(),
+                                  runs.count());
+    if (d.sound >= 0) session_.playSound(d.sound);
+    switch (d.step) {
+    case Step::Move:
+        setPickPosition(d.position);
+        loadMessage();
+        break;
+    case Step::SwitchMode:
+        setPickMode(d.mode);
+        buildPick(d.mode);
+        setPickPosition(1);
+        if (counts_.pick > 0) loadMessage();
+        break;
+    case Step::ChooseRun:
+        setPickPosition(1);
+        chooseConference(d.run);
+        break;
+    case Step::Stay:
+        break;
+    }
+}
+
+void FolderModule::previousMessage() {
+    auto d = packets::previousMessage(pickMode(), pickPosition(), currentRun());
+    if (d.sound >= 0) session_.playSound(d.sound);
+    if (d.step == Step::Move) {
+        setPickPosition(d.position);
+        loadMessage();
+    } else if (d.step == Step::ChooseRun) {
+        setPickPosition(1);
+        chooseConference(d.run);
+    }
+}
+
+void FolderModule::afterLoadUpdate() {
+    auto& w = session_.window();
+    auto result = packets::afterLoadUpdate({w.list(ctl::kPickCombo), session_.lists.pickOffsets, session_.lists.indexLines,
+                                            session_.lists.messageOffsets, w.list(ctl::kConferenceCombo), session_.lists.runOffsets},
+                                           pickPosition(), message_.conferenceName, message_.offset);
+    if (result.runAdded) saveIndexFile();
+}
+
+void FolderModule::markRead() {
+    std::string status = session_.config.text(cfg::kMsgStatus);
+    if (status.empty()) return;
+    if (folders::markRead(folderFilePath(), session_.config.folderKind(), message_.offset, status[0]) ==
+        folders::MarkResult::Written)
+        readMarksWritten_ = true;
+}
+
+void FolderModule::fillFolderList() {
+    auto& folders = session_.window().list(ctl::kFolderCombo);
+    folders.clear();
+    if (folders::loadDatabaseList(session_.startDirectory, folders) == folders::LoadListResult::NoDbFiles)
+        session_.message(std::string(folders::kNoDbFilesText), Icon::Exclamation);
+    folders.add(std::string(folders::kInboxName));
+    folders.add(std::string(folders::kOutboxName));
+    selectCurrentFolder();
+}
+
+void FolderModule::selectCurrentFolder() {
+    auto& folders = session_.window().list(ctl::kFolderCombo);
+    std::string name = session_.config.text(cfg::kFolderFileName);
+    int found = folders.findPrefix(name.substr(0, 3));
+    if (found != core::StringList::kNone) folders.select(found);
+    if (name.find(".DAT") != std::string::npos)
+        folders.select(folders.findExact(folders::kInboxName));
+    else if (name.find(".MSG") != std::string::npos)
+        folders.select(folders.findExact(folders::kOutboxName));
+}
+
+bool FolderModule::loadCurrentIndexFile() {
+    auto& runs = session_.window().list(ctl::kConferenceCombo);
+    return folders::loadIndexFile(session_.startDirectory, session_.config.text(cfg::kFolderFileName), counts_,
+                                {runs, session_.lists.runOffsets, session_.lists.indexLines, session_.lists.messageOffsets});
+}
+
+void FolderModule::switchFolder() {
+    auto& folders = session_.window().list(ctl::kFolderCombo);
+    if (folders.empty()) return;
+    std::string entry = core::cut(folders.get(folders.selected()), 250);
+    if (readMarksWritten_) {
+        saveIndexFile();
+        readMarksWritten_ = false;
+    }
+    auto folder = folders::folderForEntry(entry, bbs_.outboxFileName());
+    session_.config.setFolderKind(folder.kind);
+    session_.config.setText(cfg::kFolderFileName, folder.fileName);
+    if (folder.kind == FolderKind::Outbox) {
+        setPickMode(PickMode::Total);
+        setCheckMarks();
+    }
+    clearQuickIndex();
+    view_.clearMessageArea();
+    setPickPosition(1);
+    if (pickMode() == PickMode::Conference) setPickMode(PickMode::Total);
+
+    if (!loadIndexFileAndPickList()) {
+        rebuildLists();
+        saveIndexFile();
+    }
+    if (counts_.messages < pickPosition()) setPickPosition(1);
+    if (counts_.messages > 0)
+        loadMessage();
+    else
+        session_.message(kNoMessagesText, Icon::Information);
+}
+
+void FolderModule::saveIndexFile() {
+    auto& runs = session_.window().list(ctl::kConferenceCombo);
+    folders::saveIndexFile(session_.startDirectory, session_.config.text(cfg::kFolderFileName), counts_,
+                         {runs, session_.lists.runOffsets, session_.lists.indexLines, session_.lists.messageOffsets});
+}
+
+void FolderModule::bindCommands() {
+    auto& commands_ = session_.commands;
+    struct ModeCommand {
+        int id;
+        PickMode mode;
+    };
+    static const ModeCommand kModes[] = {
+        {cmd::kPickTotal, PickMode::Total},   {cmd::kPickPersonal, PickMode::Personal},
+        {cmd::kPickAll, PickMode::All},       {cmd::kPickOther, PickMode::Other},
+        {cmd::kPickUnread, PickMode::Unread}, {cmd::kPickSubject, PickMode::Subject},
+    };
+    for (const auto& m : kModes) {
+        PickMode mode = m.mode;
+        commands_.bind(m.id, [this, mode] { pickCommand(mode); });
+    }
+    // Custom List: its dialog has no settings behind it, and the item stays grayed.
+    commands_.bind(cmd::kPickCustom, [this] {
+        platform::DialogLogic setup;
+        session_.ui().runDialog(pickListSetupTemplate(), setup);
+    });
+    // Ctrl+C: the conference pick list of the run chosen in the conference list.
+    commands_.bind(cmd::kPickConference, [this] {
+        int run = currentRun();
+        chooseConference(run < 0 ? 0 : run);
+    });
+    commands_.bind(cmd::kNext, [this] { nextMessage(); });
+    commands_.bindButton(ctl::kButtonNext, [this] { nextMessage(); });
+    commands_.bind(cmd::kPrevious, [this] { previousMessage(); });
+    commands_.bindButton(ctl::kButtonLast, [this] { previousMessage(); });
+    commands_.bind(cmd::kDelete, [this] { deleteCommand(); });
+    commands_.bindButton(ctl::kButtonTrash, [this] { deleteCommand(); });
+    commands_.bind(cmd::kKeep, [this] { keepCommand(); });
+    commands_.bindSelection(ctl::kFolderCombo, [this](int) { switchFolder(); });
+    commands_.bindSelection(ctl::kConferenceCombo, [this](int index) { chooseConference(index); });
+    commands_.bindSelection(ctl::kPickCombo, [this](int index) { chooseMessage(index); });
+}
+
+
+std::string FolderModule::folderFilePath() const {
+    return folders::folderFilePath(session_.config.folderKind(), session_.config.text(cfg::kFolderFileName), session_.startDirectory,
+                                 session_.config.path(kWorkPath));
+}
+
+void FolderModule::checkBbsTag(const formats::HeaderBlock& header) {
+    std::string current = bbs_.bbsId();
+    if (current.empty()) return;
+    auto tag = formats::bbsTagOf(header);
+    if (!tag || *tag == current) return;
+    bbs_.selectBbs(*tag);
+}
+
+void FolderModule::loadMessage() {
+    for (auto& listener : loading_) listener();
+    session_.editBox().hide();
+    std::string file = folderFilePath();
+    if (!core::fileExists(file)) return;
+    int position = pickPosition();
+    // An empty pick list has no message to show, rather than an offset to
+    // fail on.
+    if (position < 1 || position > session_.lists.pickOffsets.count()) return;
+    formats::HeaderBlock header{};
+    switch (formats::readMessageAt(file, session_.lists.pickOffsets.get(position - 1), header, message_)) {
+    case formats::LoadError::None:
+        break;
+    case formats::LoadError::SeekDecodeError:
+        session_.message("\r\nSeek decode error.", Icon::Stop);
+        return;
+    case formats::LoadError::SeekPastEof:
+        session_.message("\r\nSeek past EOF.", Icon::Stop);
+        return;
+    case formats::LoadError::NoFile:
+        return;
+    case formats::LoadError::ReadFailed:
+        session_.message("\r\nCannot read\r\n" + file, Icon::Stop);
+        return;
+    }
+    formats::decodeHeader(header, session_.config);
+    checkBbsTag(header);
+    // An unknown conference keeps the name shown for the previous message.
+    if (auto name = formats::lookUpConferenceName(message_.conference, {session_.lists.confNumbers, session_.lists.confNames}))
+        message_.conferenceName = *name;
+    view_.showMessage(message_);
+    afterLoadUpdate();
+    markRead();
+    view_.announceMessage(message_.conference);
+    for (auto& listener : shown_) listener();
+}
+
+namespace {
+constexpr int kSoundTrashButton = 10;
+}
+
+void FolderModule::deleteCommand() {
+    session_.playSound(kSoundTrashButton);
+    if (counts_.messages <= 0) {
+        session_.message(kNoMessagesText, Icon::Information);
+        return;
+    }
+    if (session_.config.folderKind() == FolderKind::Outbox) {
+        if (session_.message("\r\nDelete Outbox message?", Icon::Question, Buttons::YesNo) == Answer::Yes)
+            deleteOutboxMessage();
+        return;
+    }
+    folders::toggleDeleteMark(folderFilePath(), session_.config.folderKind(), message_.offset, session_.config);
+    view_.repaintHeader();
+}
+
+void FolderModule::keepCommand() {
+    if (counts_.messages <= 0 || session_.config.folderKind() == FolderKind::Outbox) return;
+    folders::toggleKeepMark(folderFilePath(), session_.config.folderKind(), message_.offset, session_.config);
+    view_.repaintHeader();
+}
+
+void FolderModule::deleteOutboxMessage() {
+    auto path = folders::outboxFilePath(session_.startDirectory, bbs_.bbsId());
+    if (!path) return;
+    // In the OUTBOX the pick list is the total list, in file order.
+    if (folders::deleteOutboxMessage(*path, pickPosition()) == folders::DeleteResult::Failed) {
+        session_.message("\r\nCould not rewrite\r\n" + *path, Icon::Stop);
+        return;
+    }
+    rebuildLists();
+    if (counts_.pick > 0) loadMessage();
+}
+
+} // namespace ks::packets

@@ -1,0 +1,92 @@
+#pragma once
+// The current folder of the main window: the quick index and its pick
+// lists, Load message, stepping through messages, the folder and conference
+// lists, read, Delete and Keep marks, and the OUTBOX deletion. It binds the
+// pick-list, Next, Previous, Delete and Keep commands and the choices of the
+// three combo boxes.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "formats/current_bbs.h"
+#include "model/module.h"
+#include "model/session.h"
+#include "packets/current_folder.h"
+#include "packets/message_view.h"
+#include "packets/quick_index.h"
+
+namespace ks::packets {
+
+class FolderModule final : public model::Module, public CurrentFolder {
+public:
+    FolderModule(model::Session& session, MessageView& view, formats::BbsState& bbs);
+
+    // CurrentFolder.
+    formats::CurrentMessage& message() override { return message_; }
+    const formats::IndexCounts& counts() const override { return counts_; }
+    int pickPosition() const override;
+    void setPickPosition(int position) override;
+    PickMode pickMode() const override;
+    void loadMessage() override;
+    void blankBody() override { formats::blankMessageBuffer(message_); }
+    void nextMessage() override;
+    void pickCommand(PickMode mode) override;
+    void rebuildLists() override;
+    void clearQuickIndex() override;
+    void fillFolderList() override;
+    void selectCurrentFolder() override;
+    void makeInboxCurrent() override;
+    bool inboxIsCurrent() const override;
+    void makeDefaultDatabaseCurrent() override;
+    bool loadIndexFileAndPickList() override;
+    void saveIndexFile() override;
+
+    // Module.
+    void started() override;
+    void beforeSave() override;
+    void afterSave() override;
+
+    void previousMessage();
+    void switchFolder();
+    void chooseConference(int run, bool keepPosition = true);
+    void chooseMessage(int index);
+    void deleteCommand();
+    void keepCommand();
+    // The file of the current folder: a database in the start directory,
+    // MESSAGES.DAT in WORK for the INBOX, or the outbox file in OUTBOX.
+    std::string folderFilePath() const;
+
+    // Told at the start of every Load message and after a message is shown.
+    void onMessageLoading(std::function<void()> listener) { loading_.push_back(std::move(listener)); }
+    void onMessageShown(std::function<void()> listener) { shown_.push_back(std::move(listener)); }
+
+private:
+    void bindCommands();
+    QuickIndexLists indexLists();
+    PickSources pickSources();
+    PickTargets pickTargets();
+    void setPickMode(PickMode mode);
+    void buildQuickIndex();
+    void refreshPickList();
+    void setCheckMarks();
+    void buildPick(PickMode mode, int first = 0, int last = 0);
+    bool loadCurrentIndexFile();
+    int currentRun();
+    void afterLoadUpdate();
+    void markRead();
+    void checkBbsTag(const formats::HeaderBlock& header);
+    void deleteOutboxMessage();
+
+    model::Session& session_;
+    MessageView& view_;
+    formats::BbsState& bbs_;
+    formats::IndexCounts counts_;
+    formats::CurrentMessage message_;
+    bool readMarksWritten_ = false;
+    // The pick-list position; the record keeps a 16-bit copy between runs.
+    int position_ = 1;
+    std::vector<std::function<void()>> loading_, shown_;
+};
+
+} // namespace ks::packets

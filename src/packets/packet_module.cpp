@@ -1,0 +1,122 @@
+#include "packets/packet_module.h"
+
+#include "packets/bluewave_convert.h"
+#include "packets/packet_info.h"
+#include "packets/progress_dialog.h"
+#include "packets/text_files.h"
+
+namespace ks::packets {
+
+using namespace model;
+
+PacketModule::PacketModule(model::Session& session, CurrentFolder& folder, MessageView& view,
+                           formats::BbsState& bbs, ReplyExportModule& replies)
+    : session_(session), folder_(folder), view_(view), bbs_(bbs), replies_(replies) {
+    bindCommands();
+}
+
+WorkflowContext PacketModule::context() const {
+    const auto& s = session_.services;
+    return {s.ui, s.helpViewer, s.programs, s.aliases, s.clock, session_.config, session_.startDirectory};
+}
+
+SlideShowState PacketModule::slideShowState() const {
+    return {view_.slideShowOn(), view_.slideShowSeconds(), folder_.counts().messages == 0};
+}
+
+void PacketModule::afterStart() {
+    auto o = ops();
+    startupPacketCheck(workflow_, context(), o);
+}
+
+void PacketModule::processPacket() {
+    auto o = ops();
+    packets::processPacket(workflow_, context(), o);
+}
+
+// The goodbye screen, before the configuration is written.
+void PacketModule::beforeSave() {
+    if (auto p = findPacketText(session_.config.path(kWorkPath), PacketText::Goodbye)) showPacketText(*p, true);
+}
+
+void PacketModule::afterSave() {
+    auto o = ops();
+    exitQuestion(workflow_, context(), o);
+}
+
+void PacketModule::onTimer(int timerId) {
+    if (timerId != ctl::kMainTimer) return;
+    auto o = ops();
+    packetTick(workflow_, context(), o, slideShowState());
+}
+
+void PacketModule::showWindow() {
+    session_.window().showWindow();
+    session_.window().repaint();
+}
+
+void PacketModule::loadDataFiles() {
+    if (readDataFiles_) readDataFiles_();
+}
+
+void PacketModule::convertBlueWave(const std::string& bbsId) {
+    BlueWaveConversion task(session_.config.path(kWorkPath), session_.startDirectory, bbsId, session_.config,
+                            session_.ui());
+    ProgressDialog dialog(task, blueWaveProgressTexts());
+    session_.ui().runDialog(progressTemplate(), dialog);
+    // Whatever ended the dialog, the conversion is completed.
+    while (task.step()) {
+    }
+    if (task.result().status == ConversionResult::Status::Converted) bbs_.setBbsId(task.result().bbsId);
+}
+
+void PacketModule::showPacketText(const std::string& path, bool refresh) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    if (!view_.showTextFile(session_.config.path(kWorkPath), name)) {
+        session_.message("\r\nCannot read\r\n" + path, platform::Icon::Stop);
+        return;
+    }
+    if (refresh) {
+        view_.resetTextView();
+        view_.refreshView();
+    }
+}
+
+void PacketModule::bindCommands() {
+    auto& commands = session_.commands;
+    commands.bind(cmd::kOpenPacket, [this] {
+        auto o = ops();
+        openPacketCommand(workflow_, context(), o);
+    });
+    commands.bindButton(ctl::kButtonQwk, [this] { session_.commands.dispatch(cmd::kOpenPacket); });
+    commands.bind(cmd::kClosePacket, [this] {
+        auto o = ops();
+        closePacket(workflow_, context(), o);
+    });
+    commands.bind(cmd::kPacketInfo, [this] {
+        session_.playSound(kPacketInfoSound);
+        showPacketInfo(session_.ui(), session_.config);
+    });
+    struct TextCommand {
+        int id;
+        PacketText which;
+    };
+    static const TextCommand kTexts[] = {{cmd::kWelcome, PacketText::Welcome},
+                                         {cmd::kNews, PacketText::News},
+                                         {cmd::kNewFiles, PacketText::NewFiles},
+                                         {cmd::kGoodbye, PacketText::Goodbye}};
+    for (const auto& t : kTexts) {
+        auto which = t.which;
+        commands.bind(t.id, [this, which] {
+            if (auto p = findPacketText(session_.config.path(kWorkPath), which)) showPacketText(*p, true);
+        });
+    }
+    commands.bind(cmd::kBulletins, [this] {
+        session_.playSound(kBulletinsSound);
+        if (auto p = chooseBulletin(session_.ui(), session_.services.helpViewer, session_.config.path(kWorkPath),
+                                    {session_.lists.confNumbers, session_.lists.confNames}))
+            showPacketText(*p, false);
+    });
+}
+
+} // namespace ks::packets

@@ -1,0 +1,68 @@
+#pragma once
+// The packet workflow of the main window: the packet left in WORK at
+// start-up, opening and closing packets, the one-second tick, the exit
+// question, the Blue Wave conversion, packet information and the packet's
+// text files (welcome, news, new files, goodbye, bulletins).
+
+#include <functional>
+#include <string>
+
+#include "formats/current_bbs.h"
+#include "model/module.h"
+#include "model/session.h"
+#include "packets/current_folder.h"
+#include "packets/message_view.h"
+#include "packets/packet_workflow.h"
+#include "packets/reply_export_module.h"
+
+namespace ks::packets {
+
+class PacketModule final : public model::Module, private PacketSteps {
+public:
+    PacketModule(model::Session& session, CurrentFolder& folder, MessageView& view, formats::BbsState& bbs,
+                 ReplyExportModule& replies);
+
+    PacketWorkflow& workflow() { return workflow_; }
+    const PacketWorkflow& workflow() const { return workflow_; }
+    // Process packet: the packet unpacked in WORK opened as the INBOX.
+    void processPacket();
+    // What reads the data files of every module when the start-up check
+    // asks for them.
+    void onReadDataFiles(std::function<void()> read) { readDataFiles_ = std::move(read); }
+
+    // Module.
+    void afterStart() override;
+    void beforeSave() override;
+    void afterSave() override;
+    void onTimer(int timerId) override;
+
+private:
+    // PacketSteps.
+    void playSound(int slot) override { session_.playSound(slot); }
+    void showWelcome() override { session_.commands.dispatch(model::cmd::kWelcome); }
+    void routePacket() override {}
+    void setTitle(const std::string& title) override { session_.window().setCaption(title); }
+    void repaintWindow() override { session_.window().repaint(); }
+    void showWindow() override;
+    void convertBlueWave(const std::string& bbsId) override;
+    void seedRandom() override {}
+    void readSoundMap() override {}
+    void loadDataFiles() override;
+    void openReplyExport() override { replies_.replyExport(); }
+
+    void bindCommands();
+    WorkflowContext context() const;
+    PacketOps ops() { return {folder_, view_, bbs_, *this}; }
+    SlideShowState slideShowState() const;
+    void showPacketText(const std::string& path, bool refresh);
+
+    model::Session& session_;
+    CurrentFolder& folder_;
+    MessageView& view_;
+    formats::BbsState& bbs_;
+    ReplyExportModule& replies_;
+    PacketWorkflow workflow_;
+    std::function<void()> readDataFiles_;
+};
+
+} // namespace ks::packets

@@ -1,0 +1,42 @@
+#pragma once
+// The message text box as a file and the clipboard: Cut, Copy, Paste and
+// Select All, Import Text, Export Text and the user editor.
+
+#include <string>
+
+#include "model/module.h"
+#include "model/session.h"
+#include "packets/message_view.h"
+
+namespace ks::shell {
+
+class TextBoxModule final : public model::Module {
+public:
+    TextBoxModule(model::Session& session, packets::MessageView& view);
+
+    // The text box filled from a file of lines, and saved as one.
+    bool loadTextFile(const std::string& path);
+    bool saveTextBox(const std::string& path);
+
+private:
+    void bindCommands();
+    void importText();
+    void exportText();
+    void userEditor();
+    std::string textFilePattern() const;
+
+    model::Session& session_;
+    packets::MessageView& view_;
+};
+
+// The Run menu: the desktop programs of its items, started without waiting.
+class RunMenuModule final : public model::Module {
+public:
+    explicit RunMenuModule(model::Session& session);
+
+private:
+    void runProgram(const std::string& commandLine);
+    model::Session& session_;
+};
+
+} // namespace ks::shell
