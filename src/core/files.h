@@ -1,6 +1,6 @@
 #pragma once
 // File helpers: DOS wildcard search, case-insensitive name lookup, CR LF text
-// lines read up to a width, 128-byte records and atomic replace.
+// lines read up to a width and 128-byte records.
 
 #include <cstdint>
 #include <ctime>
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/save_file.h"
 
 namespace ks::core {
 
@@ -51,9 +53,6 @@ bool removeFile(std::string_view path);
 
 // Whole files.
 std::optional<std::string> readFile(std::string_view path);
-// Writes through a temporary file in the same directory and renames it over
-// the target, so the target is either the old or the new file.
-bool atomicWrite(std::string_view path, std::string_view bytes);
 
 // Text lines with CR LF (or bare LF) ends. Each read returns at most `width`
 // characters of the next line; the rest of that line is skipped. A ^Z marks
@@ -83,8 +82,8 @@ private:
     bool ended_ = false;
 };
 
-// Text lines written with CR LF ends through an atomic replace.
-bool writeLines(std::string_view path, const std::vector<std::string>& lines);
+// Text lines written with CR LF ends, saved through saveFile.
+SaveResult writeLines(std::string_view path, const std::vector<std::string>& lines);
 
 // 128-byte block access to binary files.
 std::optional<std::string> readBlocks(std::string_view path, std::uintmax_t offset, std::size_t count);

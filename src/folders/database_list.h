@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/save_file.h"
 #include "core/string_list.h"
 
 namespace ks::folders {
@@ -26,8 +27,8 @@ CreateResult createDatabase(const std::string& startDir, std::string_view name);
 
 enum class RenameResult { Renamed, NoFile, NameTaken, BadName, Failed };
 // The database's file rewritten under the new name's file name with the new
-// name record and every byte after the old one's, through TEMP.XDB of the
-// start directory; then the old file and its index file are deleted. A new
+// name record and every byte after the old one's, through a save-path
+// temporary of the start directory; then the old file and its index file are deleted. A new
 // file name used by another database file is NameTaken (the caller refuses
 // it first with its own message).
 RenameResult renameDatabase(const std::string& startDir, std::string_view oldName,

@@ -3,7 +3,7 @@
 // <BBSID>.MSG per BBS) and the databases (*.DB). Each is a 128-byte name
 // record followed by QWK message records. This header holds their names and
 // places, the texts shown about them, the record walker every reader shares
-// and the two file primitives every writer here uses.
+// and the file primitive creating a new folder file.
 
 #include <array>
 #include <cstdint>
@@ -29,7 +29,6 @@ constexpr std::size_t kMaxBodyBytes = (formats::kMaxBlocks - 1) * formats::kHead
 inline constexpr std::string_view kInboxFileName = "MESSAGES.DAT";
 inline constexpr std::string_view kOutboxDirName = "OUTBOX";
 inline constexpr std::string_view kDatabaseListFileName = "KS.DBN";
-inline constexpr std::string_view kScratchFileName = "TEMP.XDB";
 inline constexpr std::string_view kDatabaseExtension = ".DB";
 inline constexpr std::string_view kIndexExtension = ".NDX";
 inline constexpr std::string_view kBackupExtension = ".BAK";
@@ -162,10 +161,5 @@ private:
 enum class CreateFileResult { Created, Exists, Failed };
 CreateFileResult createFolderFile(const std::string& dir, std::string_view fileName,
                                   std::string_view name);
-
-// Renames a finished temporary file over the target in one step: the target
-// is the old file until the rename and the new one after it, never missing.
-// On failure the target is untouched and the temporary file removed.
-bool replaceFile(const std::string& tempPath, const std::string& targetPath);
 
 } // namespace ks::folders

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/save_file.h"
 #include "platform/clock.h"
 #include "platform/font_record.h"
 
@@ -191,14 +192,15 @@ LoadResult loadConfiguration(ConfigRecord& record, const std::string& startDirec
 // Reads KS.PTH over bytes 412..1691 when it exists. A short file fills only
 // what it holds.
 LoadResult loadPaths(ConfigRecord& record, const std::string& startDirectory);
-bool saveConfiguration(const ConfigRecord& record, const std::string& startDirectory);
-bool savePaths(const ConfigRecord& record, const std::string& startDirectory);
+// Both written whole through the save path; the result names the file.
+core::SaveResult saveConfiguration(const ConfigRecord& record, const std::string& startDirectory);
+core::SaveResult savePaths(const ConfigRecord& record, const std::string& startDirectory);
 
 // KS.FNT.
 std::array<std::uint8_t, cfg::kFontRecordSize> encodeFontRecord(const platform::FontRecord& font);
 platform::FontRecord decodeFontRecord(core::ConstByteSpan bytes);
 bool loadFont(platform::FontRecord& font, const std::string& startDirectory);
-bool saveFont(const platform::FontRecord& font, const std::string& startDirectory);
+core::SaveResult saveFont(const platform::FontRecord& font, const std::string& startDirectory);
 
 // The WORK path must hold the start directory's text somewhere in it.
 bool workPathUnderStart(const ConfigRecord& record, std::string_view startDirectory);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/save_file.h"
 #include "packets/bluewave_areas.h"
 #include "packets/progress_dialog.h"
 #include "platform/ui.h"
@@ -135,8 +136,9 @@ class BlueWaveConversion : public ProgressTask {
 
     std::ifstream fti_, dat_;
     std::uint64_t ftiSize_ = 0, datSize_ = 0;
-    std::string tempPath_, messagesPath_;
-    std::ofstream out_;
+    // MESSAGES.DAT, written through a temporary whose name is no *.DAT, so
+    // the tick never takes a half-written file for the packet.
+    std::optional<core::SaveFile> out_;
     std::uint64_t written_ = 0;
     std::vector<std::uint8_t> record_;
     std::vector<char> text_;

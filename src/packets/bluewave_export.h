@@ -57,7 +57,7 @@ std::optional<UploadPacket> buildUpload(const UploadSource& source);
 // when all are written moves them into workDir, so WORK never holds a part
 // of an upload. False when something could not be written; WORK then holds
 // none of them.
-bool writeUpload(const UploadPacket& packet, const std::string& workDir);
+[[nodiscard]] bool writeUpload(const UploadPacket& packet, const std::string& workDir);
 
 enum class ExportResult { Written, NoOutbox, WriteFailed };
 ExportResult exportToBlueWave(const UploadSource& source, const std::string& workDir);

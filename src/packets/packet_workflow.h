@@ -113,7 +113,7 @@ std::size_t eraseWork(const PacketDirs& dirs);
 // numbered free name when the target already has that name. The new path, or
 // nullopt when the file is not there, the name is not a bare file name, or
 // the move failed.
-std::optional<std::string> moveAside(const PacketDirs& dirs, const std::string& dir,
+[[nodiscard]] std::optional<std::string> moveAside(const PacketDirs& dirs, const std::string& dir,
                                      const std::string& name);
 
 // A *.000 file (a message attachment) in WORK.
@@ -249,7 +249,8 @@ void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& op
 // Opens the packet unpacked in WORK.
 void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops);
 // File "&Close Packet": WORK packed back into the packet file, and erased
-// only once the archiver has ended.
+// only once the archiver has ended. The archiver packs into a new name next
+// to the packet, renamed over it only after the archiver ended with it.
 void closePacket(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops);
 // Once, after the main window is shown.
 void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, PacketOps& ops);

@@ -80,7 +80,8 @@ bool App::startup(bool firstInstance) {
     if (!workPathUnderStart(config_, startDirectory_)) {
         message("Startup error. Paths reset.", Icon::Stop);
         config_.setDefaultPaths(startDirectory_);
-        savePaths(config_, startDirectory_);
+        if (auto saved = savePaths(config_, startDirectory_); !saved)
+            message("\r\n" + saved.message(), Icon::Stop);
     }
     reportUnmadeDirectories();
     window.startTimer(ctl::kMainTimer, kTimerPeriodMs);
@@ -119,8 +120,8 @@ void App::shutdown() {
         showGoodbye();
         platform::Rect r = window.windowRect();
         config_.setWindowRect(r.x, r.y, r.w, r.h);
-        bool saved = saveConfiguration(config_, startDirectory_);
-        saved = savePaths(config_, startDirectory_) && saved;
+        bool saved = saveConfiguration(config_, startDirectory_).ok();
+        saved = savePaths(config_, startDirectory_).ok() && saved;
         if (!saved) message("\r\nCould not write KS.CFG or KS.PTH in\r\n" + startDirectory_, Icon::Stop);
         saveUserList();
         if (readMarksWritten_) saveIndexFile();
@@ -324,13 +325,16 @@ bool App::saveTextBox(const std::string& path) {
     auto& box = services_.editBox;
     std::vector<std::string> lines;
     for (int i = 0; i < box.lineCount(); ++i) lines.push_back(box.lineText(i));
-    return core::writeLines(path, lines);
+    return core::writeLines(path, lines).ok();
 }
 
 void App::userEditor() {
     auto& box = services_.editBox;
     std::string file = core::joinPath(startDirectory_, "USEREDIT.TXT");
-    saveTextBox(file);
+    if (!saveTextBox(file)) {
+        message("\r\nCannot write\r\n" + file, Icon::Stop);
+        return;
+    }
     auto argv = platform::buildArgv(config_.path(kTextEditorCommand), {}, services_.aliases);
     // The default command names the file in lower case; point it at the file we wrote.
     for (std::size_t i = 1; i < argv.size(); ++i)

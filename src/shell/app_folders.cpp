@@ -285,8 +285,9 @@ void App::switchFolder() {
 
 void App::saveIndexFile() {
     auto& runs = services_.window.list(ctl::kConferenceCombo);
-    folders::saveIndexFile(startDirectory_, config_.text(cfg::kFolderFileName), counts_,
-                         {runs, lists_.runOffsets, lists_.indexLines, lists_.messageOffsets});
+    auto saved = folders::saveIndexFile(startDirectory_, config_.text(cfg::kFolderFileName), counts_,
+                                        {runs, lists_.runOffsets, lists_.indexLines, lists_.messageOffsets});
+    if (saved && !*saved) message("\r\n" + saved->message(), Icon::Stop);
 }
 
 void App::bindFolderCommands() {

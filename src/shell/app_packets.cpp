@@ -39,7 +39,9 @@ public:
     std::string bbsId() const override { return app_.bbsId(); }
     void routePacket() override {}
     void saveBbsInformation() override {
-        formats::saveBbsInformation(app_.startDirectory_, app_.config_.path(kWorkPath), app_.bbsId(), app_.config_);
+        auto saved = formats::saveBbsInformation(app_.startDirectory_, app_.config_.path(kWorkPath),
+                                                 app_.bbsId(), app_.config_);
+        if (!saved) app_.message("\r\n" + saved.message(), platform::Icon::Stop);
     }
     void rebuildLists() override { app_.rebuildLists(); }
     void selectCurrentFolder() override { app_.selectCurrentFolder(); }

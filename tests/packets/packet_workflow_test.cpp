@@ -608,7 +608,7 @@ TEST_F(Workflow, ClosePacketErasesWorkOnlyAfterTheArchiverEnded) {
     EXPECT_EQ(ops.sounds, std::vector<int>{15});
     ASSERT_EQ(archiver.starts().size(), 1u);
     EXPECT_EQ(archiver.starts()[0].argv,
-              (Argv{"/opt/ks/ks-pack", tree.path("BACKUPS/NODE.QWK"), tree.dirs.work + "/*.*"}));
+              (Argv{"/opt/ks/ks-pack", tree.path("BACKUPS/.ks-new-NODE.QWK"), tree.dirs.work + "/*.*"}));
     // WORK was whole while packing, without the Blue Wave text file, and no
     // question came before the archiver ended.
     EXPECT_EQ(archiver.seen, (std::vector<std::string>{"CONTROL.DAT", "MESSAGES.DAT"}));
@@ -619,13 +619,15 @@ TEST_F(Workflow, ClosePacketErasesWorkOnlyAfterTheArchiverEnded) {
     EXPECT_TRUE(core::findFiles(tree.dirs.work, "*.*").empty());
     EXPECT_EQ(state.packetPath, "No packet opened.");
     EXPECT_NE(tree.read("BACKUPS/NODE.QWK"), "the packet as it came");
+    EXPECT_EQ(core::findFiles(tree.path("BACKUPS"), "*.*").size(), 1u);
     EXPECT_FALSE(state.archiving);
 }
 
-TEST_F(Workflow, ClosePacketKeepsWorkWhenTheArchiverFails) {
+TEST_F(Workflow, ClosePacketKeepsWorkAndThePacketWhenTheArchiverFails) {
     PackingArchiver archiver(ui, false);
     packets::WorkflowContext ctx{ui, viewer, archiver, aliases, clock, config, tree.root.path()};
     unpackedPacket();
+    tree.write("BACKUPS/NODE.QWK", "the packet as it came");
     state.packetPath = tree.path("BACKUPS/NODE.QWK");
     packets::closePacket(state, ctx, ops);
     ASSERT_EQ(ui.messages().size(), 1u);
@@ -633,6 +635,21 @@ TEST_F(Workflow, ClosePacketKeepsWorkWhenTheArchiverFails) {
     EXPECT_EQ(ui.messages()[0].icon, platform::Icon::Stop);
     EXPECT_TRUE(tree.exists("WORK/MESSAGES.DAT"));
     EXPECT_TRUE(tree.exists("WORK/CONTROL.DAT"));
+    EXPECT_EQ(state.packetPath, tree.path("BACKUPS/NODE.QWK"));
+    EXPECT_EQ(tree.read("BACKUPS/NODE.QWK"), "the packet as it came");
+    EXPECT_EQ(core::findFiles(tree.path("BACKUPS"), "*.*").size(), 1u);
+}
+
+// An archiver that says it worked but wrote nothing (or wrote elsewhere)
+// leaves the packet and WORK as they were.
+TEST_F(Workflow, ClosePacketKeepsThePacketWhenTheArchiverWroteNothing) {
+    unpackedPacket();
+    tree.write("BACKUPS/NODE.QWK", "the packet as it came");
+    state.packetPath = tree.path("BACKUPS/NODE.QWK");
+    packets::closePacket(state, ctx, ops);
+    ASSERT_NE(messageSaying("Archiver failed."), nullptr);
+    EXPECT_EQ(tree.read("BACKUPS/NODE.QWK"), "the packet as it came");
+    EXPECT_TRUE(tree.exists("WORK/MESSAGES.DAT"));
     EXPECT_EQ(state.packetPath, tree.path("BACKUPS/NODE.QWK"));
 }
 

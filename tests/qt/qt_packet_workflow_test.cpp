@@ -119,7 +119,7 @@ TEST(PacketWorkflowWithArchivers, OpensAndRepacksAPacketWithReadMarks) {
     ASSERT_TRUE(messages);
     std::string bytes = *core::readFile(*messages);
     bytes[128] = '-';
-    ASSERT_TRUE(core::atomicWrite(*messages, bytes));
+    ASSERT_TRUE(core::saveFile(*messages, bytes));
 
     QuietOps ops;
     packets::closePacket(state, ctx, ops);
