@@ -39,6 +39,14 @@ std::string tempNameFor(const std::string& target, unsigned number) {
     return dir + ".ks-save-" + suffix;
 }
 
+// Flushes a directory's entries (a rename in it) to the disk.
+bool syncDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
 } // namespace
 
 std::string SaveResult::message() const {
@@ -135,13 +143,6 @@ SaveResult saveFile(std::string_view path, std::string_view bytes) {
         return failed;
     }
     return file.commit();
-}
-
-bool syncDirectory(const std::string& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
 }
 
 void failNthSaveWrite(int n) {

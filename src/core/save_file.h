@@ -65,9 +65,6 @@ private:
 // Saves the bytes as the whole file at path through a SaveFile.
 SaveResult saveFile(std::string_view path, std::string_view bytes);
 
-// Flushes a directory's entries (a rename or a new name in it) to the disk.
-bool syncDirectory(const std::string& dir);
-
 // Tests: the n-th write through a SaveFile from now on fails as on a full
 // disk (1 is the next write); 0 lets every write through. One count for the
 // whole process, so a test can reach any save of a user action.

@@ -45,7 +45,7 @@ struct IndexLists {
 // when there is no index file or it is damaged (a count that is no number,
 // an offset that is none, lines missing): the caller then rebuilds the quick
 // index from the folder file.
-bool loadIndexFile(const std::string& startDir, std::string_view folderFileName,
+[[nodiscard]] bool loadIndexFile(const std::string& startDir, std::string_view folderFileName,
                    IndexCounts& counts, IndexLists lists);
 
 // Deletes the index file of a database (by its name, or by its file name);

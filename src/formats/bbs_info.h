@@ -36,7 +36,7 @@ std::string bbsIdFromPacketId(std::string_view packetId);
 
 // Whether the ID can name a file of the start directory: a packet is outside
 // input, and its ID must never reach another directory.
-bool isPlainBbsId(std::string_view bbsId);
+[[nodiscard]] bool isPlainBbsId(std::string_view bbsId);
 
 struct DerivedNames {
     std::string outboxFile; // BBSID.MSG, in the start directory's OUTBOX
@@ -47,7 +47,7 @@ DerivedNames deriveNames(std::string_view bbsId);
 // Reads CONTROL.DAT of the WORK directory into packet information slots 0-6,
 // 9 and 10 and replaces both conference lists. False (and nothing changed)
 // when the directory holds no CONTROL.DAT.
-bool readControlFile(const std::string& workDir, model::ConfigRecord& record,
+[[nodiscard]] bool readControlFile(const std::string& workDir, model::ConfigRecord& record,
                      ConferenceLists lists);
 
 // Reads <bbsId>.DAT of the start directory into slots 0-10 and the conference

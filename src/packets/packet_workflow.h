@@ -117,12 +117,12 @@ std::size_t eraseWork(const PacketDirs& dirs);
                                      const std::string& name);
 
 // A *.000 file (a message attachment) in WORK.
-bool attachmentPresent(const std::string& workDir);
+[[nodiscard]] bool attachmentPresent(const std::string& workDir);
 // MESSAGES.DAT and CONTROL.DAT of WORK, both longer than 0 bytes.
-bool qwkFilesArrived(const std::string& workDir);
+[[nodiscard]] bool qwkFilesArrived(const std::string& workDir);
 // The BBS ID of a Blue Wave packet in WORK (the base name of its first *.MIX)
 // when the first *.DAT, *.FTI and *.MIX are all longer than 0 bytes.
-std::optional<std::string> blueWaveFilesArrived(const std::string& workDir);
+[[nodiscard]] std::optional<std::string> blueWaveFilesArrived(const std::string& workDir);
 
 enum class TitleMode : std::uint8_t { Clock = 0, Version = 1, Alternate = 2, Packet = 3 };
 // The main window's title in a mode; Alternate shows by phase the clock, the
