@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -71,7 +72,8 @@ class Folders {
         if (it != paths_.end()) return it->second;
         std::string file = (dir_ / ("M" + std::to_string(messages) + ".DAT")).string();
         auto packet = ks::builder::generatedPacket(std::abs(messages), kSeed);
-        ks::core::atomicWrite(file, (messages < 0 ? grouped(packet) : packet).messagesDat());
+        if (!ks::core::saveFile(file, (messages < 0 ? grouped(packet) : packet).messagesDat()))
+            throw std::runtime_error("cannot write " + file);
         return paths_.emplace(messages, file).first->second;
     }
 

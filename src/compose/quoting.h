@@ -44,12 +44,12 @@ void prefixQuote(platform::EditBox& box, std::string_view from, char separator, 
 
 // New without the window's part: asks, empties the box to the left margin and
 // sets To to "ALL" and From to the user's own name. False when declined.
-bool startNew(platform::EditBox& box, model::ConfigRecord& config, platform::Ui& ui);
+[[nodiscard]] bool startNew(platform::EditBox& box, model::ConfigRecord& config, platform::Ui& ui);
 // Reply without the window's part: collects the quote (marks in the Color
 // Text view, the selection in the Edit Box view, or the whole box when the
 // user agrees), prefixes it and sets To and From. False when declined; the
 // box is then unchanged.
-bool startReply(platform::EditBox& box, model::ConfigRecord& config, platform::Ui& ui,
+[[nodiscard]] bool startReply(platform::EditBox& box, model::ConfigRecord& config, platform::Ui& ui,
                 const std::vector<bool>& marks);
 
 // The commands.

@@ -47,13 +47,13 @@ struct BbsEntry {
 };
 std::vector<BbsEntry> bbsEntries(const std::string& startDirectory);
 // The BBS ID of the file whose first line is exactly the name.
-std::optional<std::string> bbsIdOfName(const std::string& startDirectory, std::string_view name);
+[[nodiscard]] std::optional<std::string> bbsIdOfName(const std::string& startDirectory, std::string_view name);
 
 // The conference number for the conference text chosen in the dialog: the
 // first name entry (file order) that starts with its first 25 characters
 // gives the number at the same place. nullopt for an empty text or when
 // none matches.
-std::optional<int> conferenceNumberFor(std::string_view chosen, const core::StringList& names,
+[[nodiscard]] std::optional<int> conferenceNumberFor(std::string_view chosen, const core::StringList& names,
                                        const core::StringList& numbers);
 
 // " @SUBJECT:" or " @TO     :" and the whole text, the line padded with

@@ -330,7 +330,8 @@ void TaglineManager::add(DialogHost& host) {
         return;
     }
     const int at = whole_.add(text);
-    writeFile(host);
+    // The list shows what the file holds, so a tagline not saved is not shown.
+    if (!writeFile(host)) return loadFile(host, host.text(kFiles));
     showWhole(host);
     selectEntry(host, at);
     main_.state.taglines.chooserPosition = at;
@@ -348,7 +349,7 @@ void TaglineManager::erase(DialogHost& host) {
         return;
     }
     whole_.remove(at);
-    writeFile(host);
+    if (!writeFile(host)) return loadFile(host, host.text(kFiles));
     showWhole(host);
     // After the last entry the one before it takes its place.
     const int next = std::min(at, whole_.count() - 1);
@@ -363,7 +364,7 @@ void TaglineManager::importFile(DialogHost& host) {
     if (!chosen) return;
     for (auto& line : readTaglineLines(*chosen))
         if (line.size() > 1) whole_.append(std::move(line));
-    writeFile(host);
+    if (!writeFile(host)) return loadFile(host, host.text(kFiles));
     showWhole(host);
 }
 

@@ -46,7 +46,7 @@ class StealDialog : public platform::DialogLogic {
     TimerFlags held_;
 };
 
-StealResult runStealDialog(Host& main, const std::string& buffer);
+[[nodiscard]] StealResult runStealDialog(Host& main, const std::string& buffer);
 
 namespace tagman {
 constexpr int kList = 521, kFiles = 444;
@@ -81,7 +81,7 @@ class TaglineManager : public platform::DialogLogic {
     void showCount(platform::DialogHost& host);
     void selectEntry(platform::DialogHost& host, int index);
     void selectFileName(platform::DialogHost& host, const std::string& name);
-    bool writeFile(platform::DialogHost& host);
+    [[nodiscard]] bool writeFile(platform::DialogHost& host);
     void chooseFile(platform::DialogHost& host);
     void switchConferenceSpecific(platform::DialogHost& host);
     void add(platform::DialogHost& host);

@@ -104,7 +104,7 @@ std::string ignoreTaglineFile(Host& host) {
     const std::string& dir = host.session.startDirectory;
     if (auto existing = core::findExisting(dir, kIgnoreTaglineFile)) return *existing;
     const std::string path = core::joinPath(dir, kIgnoreTaglineFile);
-    core::atomicWrite(path, "");
+    if (!core::saveFile(path, "")) tellCannotWrite(host, path);
     return path;
 }
 
@@ -174,7 +174,7 @@ bool storeTagline(Host& host, std::string_view text, bool ignore) {
     if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
     bytes.append(text);
     bytes += "\r\n";
-    if (core::atomicWrite(path, bytes)) return true;
+    if (core::saveFile(path, bytes)) return true;
     tellCannotWrite(host, path);
     return false;
 }

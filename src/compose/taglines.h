@@ -64,7 +64,7 @@ void appendTaglineLines(platform::EditBox& box, const model::ConfigRecord& confi
 
 // Whether the text is in the current tagline file or IGNORE.TAG: a line that
 // contains it or that it contains (case counts). An empty text never is.
-bool isKnownTagline(Host& host, std::string_view text);
+[[nodiscard]] bool isKnownTagline(Host& host, std::string_view text);
 // Appends the text as a line to the current tagline file, or to IGNORE.TAG.
 // False (after a message) when the file could not be written.
 bool storeTagline(Host& host, std::string_view text, bool ignore);

@@ -22,7 +22,7 @@ void wordWrap(platform::EditBox& box, int leftMargin, int rightMargin);
 // The quoted-line guard: a line whose first character is the first initial
 // of the name, or whose second is its second initial (a space when the name
 // has no space), is not touched while typing.
-bool isGuardedLine(std::string_view line, std::string_view from);
+[[nodiscard]] bool isGuardedLine(std::string_view line, std::string_view from);
 
 // The word a line that ends in a space offers to the check while typing: the
 // text after its last inner space, without a final non-letter. start and end
@@ -32,7 +32,7 @@ struct TypedWord {
     std::string word;
     int start = 0, end = 0;
 };
-std::optional<TypedWord> typedWord(std::string_view line);
+[[nodiscard]] std::optional<TypedWord> typedWord(std::string_view line);
 
 // The typing handler: the text box's change notice.
 void onTextChanged(Host& host);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <system_error>
 
 #include "core/text.h"
@@ -156,32 +155,6 @@ std::optional<std::string> readFile(std::string_view path) {
     return data;
 }
 
-bool atomicWrite(std::string_view path, std::string_view bytes) {
-    fs::path target{std::string(path)};
-    static std::mt19937 rng{std::random_device{}()};
-    fs::path temp = target;
-    temp += ".tmp" + std::to_string(rng() % 1000000);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
-
 LineReader::LineReader(std::string_view path) : in_(std::string(path), std::ios::binary) {
     open_ = static_cast<bool>(in_);
     ended_ = !open_;
@@ -252,13 +225,13 @@ bool LineReader::atEnd() {
     return ended_;
 }
 
-bool writeLines(std::string_view path, const std::vector<std::string>& lines) {
+SaveResult writeLines(std::string_view path, const std::vector<std::string>& lines) {
     std::string data;
     for (const auto& l : lines) {
         data += l;
         data += "\r\n";
     }
-    return atomicWrite(path, data);
+    return saveFile(path, data);
 }
 
 std::optional<std::string> readBlocks(std::string_view path, std::uintmax_t offset, std::size_t count) {

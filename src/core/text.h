@@ -15,12 +15,12 @@ std::string rightTrim(std::string_view text);
 char toUpperAscii(char c);
 std::string toUpper(std::string_view text);
 int compareIgnoreCase(std::string_view a, std::string_view b);
-bool equalsIgnoreCase(std::string_view a, std::string_view b);
-bool startsWithIgnoreCase(std::string_view text, std::string_view prefix);
+[[nodiscard]] bool equalsIgnoreCase(std::string_view a, std::string_view b);
+[[nodiscard]] bool startsWithIgnoreCase(std::string_view text, std::string_view prefix);
 
 // The whole text as a decimal integer: leading spaces skipped, an optional
 // sign, then digits to the very end. Anything else fails.
-std::optional<long> parseWholeInt(std::string_view text);
+[[nodiscard]] std::optional<long> parseWholeInt(std::string_view text);
 
 // The leading integer of a text (leading spaces, optional sign, digits; the
 // rest ignored); 0 when there are no digits. Like the C library's atoi.

@@ -14,7 +14,7 @@ inline constexpr int kMessageToYouSound = 2;
 inline constexpr int kNewConferenceSound = 3;
 
 // The sound slot to play, if any; remembers the conference announced.
-std::optional<int> announceMessage(const model::ConfigRecord& config, int conference, int pickPosition,
+[[nodiscard]] std::optional<int> announceMessage(const model::ConfigRecord& config, int conference, int pickPosition,
                                    DisplayState& state);
 
 // A quick-index build starts over: no conference has been announced.

@@ -60,7 +60,7 @@ void drawSwatches(platform::Canvas& canvas, int c);
 // ended with OK (the caller then loads the current message again when the
 // quick index holds messages). Cancel keeps the picked working colours for
 // the run but not the stored ones.
-bool runColorsDialog(platform::Ui& ui, model::ConfigRecord& config, DisplayState& state,
+[[nodiscard]] bool runColorsDialog(platform::Ui& ui, model::ConfigRecord& config, DisplayState& state,
                      ShowHelp showHelp);
 
 } // namespace ks::display

@@ -39,7 +39,7 @@ void layOutBody(formats::CurrentMessage& message, const model::ConfigRecord& con
 // "@X" sets the @X kind, else one with ESC "[" or "`[" the ANSI kind; picture
 // lines are not recognised here. False (box emptied, kind clear) when the
 // file cannot be read.
-bool showTextFile(const std::string& workDirectory, const std::string& fileName,
+[[nodiscard]] bool showTextFile(const std::string& workDirectory, const std::string& fileName,
                   platform::EditBox& box, DisplayState& state, bool& busy);
 
 } // namespace ks::display

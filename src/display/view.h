@@ -56,11 +56,11 @@ void resetTextView(View& view);
 // where the scroll bar reports its box) and the top and bottom actions move
 // only the scroll box.
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Top, Bottom };
-bool scroll(View& view, ScrollAction action, int trackPosition = -1);
-bool lineDown(View& view);
-bool lineUp(View& view);
-bool pageDown(View& view); // command 434
-bool pageUp(View& view);   // command 433
+[[nodiscard]] bool scroll(View& view, ScrollAction action, int trackPosition = -1);
+[[nodiscard]] bool lineDown(View& view);
+[[nodiscard]] bool lineUp(View& view);
+[[nodiscard]] bool pageDown(View& view); // command 434
+[[nodiscard]] bool pageUp(View& view);   // command 433
 
 // A click in the text area at client height y: flips the mark of the line
 // under it and repaints (the plain painter shows marks inverted). Clicks
@@ -79,7 +79,7 @@ void slideShow(View& view, platform::Ui& ui);
 // Opening a packet ends the slide show.
 void stopSlideShow(View& view);
 // Slide step: whether this tick of the one-second timer performs Next.
-bool slideStepDue(const DisplayState& state, int messageCount, int tickCounter);
+[[nodiscard]] bool slideStepDue(const DisplayState& state, int messageCount, int tickCounter);
 
 // First (408), Last (411), Next (409, button 501), Previous (410, button 502):
 // the pick-list position moves and the caller loads the message; at the ends

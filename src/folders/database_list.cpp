@@ -20,20 +20,16 @@ bool removeIfPresent(const std::string& dir, std::string_view fileName) {
 
 // The new name record, then every byte after the old one, in buffers of
 // whole blocks.
-bool copyWithNewName(const std::string& from, std::string_view newName, const std::string& temp) {
+bool copyWithNewName(const std::string& from, std::string_view newName, core::SaveFile& out) {
     std::ifstream in(from, std::ios::binary);
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!in || !out) return false;
-    const std::string record = nameRecord(newName);
-    out.write(record.data(), static_cast<std::streamsize>(record.size()));
+    if (!in || !out.write(nameRecord(newName))) return false;
     std::vector<char> buffer(formats::kBodyBufferSize);
     in.seekg(static_cast<std::streamoff>(kNameRecordSize));
-    while (in && out) {
+    while (in && !out.failed()) {
         in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        out.write(buffer.data(), in.gcount());
+        if (!out.write({buffer.data(), static_cast<std::size_t>(in.gcount())})) return false;
     }
-    out.close();
-    return !in.bad() && !out.fail();
+    return !in.bad();
 }
 
 void deleteDatabaseFiles(const std::string& startDir, std::string_view fileName) {
@@ -86,15 +82,11 @@ RenameResult renameDatabase(const std::string& startDir, std::string_view oldNam
     const bool sameFile = core::equalsIgnoreCase(oldFile, newFile);
     if (!sameFile && core::findExisting(startDir, newFile)) return RenameResult::NameTaken;
 
-    const std::string temp = core::joinPath(startDir, kScratchFileName);
-    if (!copyWithNewName(*oldPath, newName, temp)) {
-        core::removeFile(temp);
-        return RenameResult::Failed;
-    }
     // The new file appears whole in one rename; until the old one is
     // deleted after it, both exist, so a crash never loses the messages.
     const std::string newPath = sameFile ? *oldPath : core::joinPath(startDir, newFile);
-    if (!replaceFile(temp, newPath)) return RenameResult::Failed;
+    core::SaveFile out(newPath);
+    if (!copyWithNewName(*oldPath, newName, out) || !out.commit()) return RenameResult::Failed;
     if (!sameFile) deleteDatabaseFiles(startDir, oldFile);
     return RenameResult::Renamed;
 }
@@ -126,7 +118,7 @@ RebuildResult rebuildDatabaseList(const std::string& startDir) {
         if (!record) return RebuildResult::Failed;
         out += oneLine(std::move(*record)) + "\r\n";
     }
-    return core::atomicWrite(core::resolveName(startDir, kDatabaseListFileName), out)
+    return core::saveFile(core::resolveName(startDir, kDatabaseListFileName), out).ok()
                ? RebuildResult::Rebuilt
                : RebuildResult::Failed;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/save_file.h"
 #include "core/string_list.h"
 
 namespace ks::folders {
@@ -22,15 +23,15 @@ enum class CreateResult {
 // characters are kept). An index file left behind by a deleted database of
 // the same file name is removed, so the new one never shows its lines. The
 // caller rebuilds the database list and adds the name to its lists.
-CreateResult createDatabase(const std::string& startDir, std::string_view name);
+[[nodiscard]] CreateResult createDatabase(const std::string& startDir, std::string_view name);
 
 enum class RenameResult { Renamed, NoFile, NameTaken, BadName, Failed };
 // The database's file rewritten under the new name's file name with the new
-// name record and every byte after the old one's, through TEMP.XDB of the
-// start directory; then the old file and its index file are deleted. A new
+// name record and every byte after the old one's, through a save-path
+// temporary of the start directory; then the old file and its index file are deleted. A new
 // file name used by another database file is NameTaken (the caller refuses
 // it first with its own message).
-RenameResult renameDatabase(const std::string& startDir, std::string_view oldName,
+[[nodiscard]] RenameResult renameDatabase(const std::string& startDir, std::string_view oldName,
                             std::string_view newName);
 
 // "OK to delete database:" CR LF and the entry without trailing spaces.
@@ -57,7 +58,7 @@ DeleteOutcome deleteSelectedDatabase(const std::string& startDir, core::StringLi
 
 // KS.DBN rewritten from the *.DB files of the start directory, one line per
 // file in search order: its first 128 bytes (CR, LF and ^Z as spaces).
-RebuildResult rebuildDatabaseList(const std::string& startDir);
+[[nodiscard]] RebuildResult rebuildDatabaseList(const std::string& startDir);
 
 enum class LoadListResult {
     Loaded,
@@ -67,6 +68,6 @@ enum class LoadListResult {
 };
 // The list cleared and one entry added per line of KS.DBN (at most 128
 // characters each), rebuilding the file first when it is missing.
-LoadListResult loadDatabaseList(const std::string& startDir, core::StringList& list);
+[[nodiscard]] LoadListResult loadDatabaseList(const std::string& startDir, core::StringList& list);
 
 } // namespace ks::folders

@@ -177,12 +177,4 @@ CreateFileResult createFolderFile(const std::string& dir, std::string_view fileN
     return CreateFileResult::Created;
 }
 
-bool replaceFile(const std::string& tempPath, const std::string& targetPath) {
-    std::error_code ec;
-    fs::rename(tempPath, targetPath, ec);
-    if (!ec) return true;
-    fs::remove(tempPath, ec);
-    return false;
-}
-
 } // namespace ks::folders

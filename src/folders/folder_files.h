@@ -3,7 +3,7 @@
 // <BBSID>.MSG per BBS) and the databases (*.DB). Each is a 128-byte name
 // record followed by QWK message records. This header holds their names and
 // places, the texts shown about them, the record walker every reader shares
-// and the two file primitives every writer here uses.
+// and the file primitive creating a new folder file.
 
 #include <array>
 #include <cstdint>
@@ -29,7 +29,6 @@ constexpr std::size_t kMaxBodyBytes = (formats::kMaxBlocks - 1) * formats::kHead
 inline constexpr std::string_view kInboxFileName = "MESSAGES.DAT";
 inline constexpr std::string_view kOutboxDirName = "OUTBOX";
 inline constexpr std::string_view kDatabaseListFileName = "KS.DBN";
-inline constexpr std::string_view kScratchFileName = "TEMP.XDB";
 inline constexpr std::string_view kDatabaseExtension = ".DB";
 inline constexpr std::string_view kIndexExtension = ".NDX";
 inline constexpr std::string_view kBackupExtension = ".BAK";
@@ -60,7 +59,7 @@ constexpr int kErrorSound = 0;
 // A bare file name that stays in the directory it is joined to: not empty, no
 // '/', '\\' or NUL, no "..". Database names typed by the user and BBS IDs from
 // packets both reach file names.
-bool isSafeFileName(std::string_view name);
+[[nodiscard]] bool isSafeFileName(std::string_view name);
 
 // The database file name rule: the first eight characters, a-z upper-cased,
 // spaces as '_', filled with '_' to eight, then ".DB" ("Fido Net" gives
@@ -73,7 +72,7 @@ std::string baseName(std::string_view fileName);
 std::string indexFileName(std::string_view folderFileName);
 // Whether a folder file name is a database's (it holds ".DB", letter case
 // ignored); every other name is treated as an outbox file.
-bool isDatabaseFileName(std::string_view folderFileName);
+[[nodiscard]] bool isDatabaseFileName(std::string_view folderFileName);
 // A name record: the text cut or padded with spaces to 128 bytes.
 std::string nameRecord(std::string_view name);
 
@@ -84,7 +83,7 @@ std::string outboxDirectory(std::string_view startDir);
 std::string folderFilePath(FolderKind kind, std::string_view fileName, std::string_view startDir,
                            std::string_view workDir);
 // <BBSID>.MSG in OUTBOX; nullopt for an empty or unsafe BBS ID.
-std::optional<std::string> outboxFilePath(std::string_view startDir, std::string_view bbsId);
+[[nodiscard]] std::optional<std::string> outboxFilePath(std::string_view startDir, std::string_view bbsId);
 
 // The folder a folder list entry stands for: an entry holding "INBOX" is the
 // INBOX, one holding "OUTBOX" the outbox of the current BBS, any other the
@@ -106,7 +105,7 @@ std::string moveAsideDirectory(std::string_view fileName, std::string_view start
 // characters of the extension as make three (NODE.QWK: NODE.QW0 ... NODE.QW9,
 // NODE.Q10 ... NODE.Q99, NODE.100 ...). The extension is what follows the
 // last '.'. nullopt for an unsafe name.
-std::optional<std::string> numberedFreeName(std::string_view dir, std::string_view fileName);
+[[nodiscard]] std::optional<std::string> numberedFreeName(std::string_view dir, std::string_view fileName);
 
 // Walks the message records of a folder file, one 128-byte header read and
 // one body read per record. A record is damaged when its block count is 0,
@@ -127,7 +126,7 @@ public:
     std::uint64_t position() const { return position_; }
 
     // The name record; false when the file holds less than one block.
-    bool readNameRecord(Block& out);
+    [[nodiscard]] bool readNameRecord(Block& out);
     // The next record from the current position (the first message when the
     // name record was read).
     Step next();
@@ -142,7 +141,7 @@ public:
     bool steppedOverWhole() const { return steppedOverWhole_; }
 
 private:
-    bool readAt(std::uint64_t at, char* into, std::size_t count);
+    [[nodiscard]] bool readAt(std::uint64_t at, char* into, std::size_t count);
 
     std::ifstream in_;
     bool open_ = false;
@@ -160,12 +159,7 @@ private:
 // Creates a folder file holding only the name record, never replacing a file
 // that exists (letter case ignored).
 enum class CreateFileResult { Created, Exists, Failed };
-CreateFileResult createFolderFile(const std::string& dir, std::string_view fileName,
+[[nodiscard]] CreateFileResult createFolderFile(const std::string& dir, std::string_view fileName,
                                   std::string_view name);
-
-// Renames a finished temporary file over the target in one step: the target
-// is the old file until the rename and the new one after it, never missing.
-// On failure the target is untouched and the temporary file removed.
-bool replaceFile(const std::string& tempPath, const std::string& targetPath);
 
 } // namespace ks::folders

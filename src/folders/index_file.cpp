@@ -75,17 +75,23 @@ void appendPairs(Pairs& pairs, core::StringList& texts, core::StringList& offset
 
 } // namespace
 
-bool saveIndexFile(const std::string& startDir, std::string_view folderFileName,
-                   const IndexCounts& counts, const IndexLists& lists) {
+std::optional<core::SaveResult> saveIndexFile(const std::string& startDir,
+                                              std::string_view folderFileName,
+                                              const IndexCounts& counts, const IndexLists& lists) {
     auto name = indexNameFor(folderFileName);
-    if (!name || !isDatabaseFileName(folderFileName) || lists.indexLines.empty()) return false;
+    if (!name || !isDatabaseFileName(folderFileName) || lists.indexLines.empty())
+        return std::nullopt;
     std::string out;
     out += std::to_string(counts.messages) + "\r\n";
     out += std::to_string(counts.personal) + "\r\n";
     out += std::to_string(counts.toAll) + "\r\n";
     addPairs(out, lists.conferenceRuns, lists.runOffsets);
     addPairs(out, lists.indexLines, lists.messageOffsets);
-    return core::atomicWrite(core::resolveName(startDir, *name), out);
+    core::SaveResult saved = core::saveFile(core::resolveName(startDir, *name), out);
+    // An old index no longer matches; without one the quick index is rebuilt
+    // from the folder file.
+    if (!saved) discardIndexFileOf(startDir, folderFileName);
+    return saved;
 }
 
 bool loadIndexFile(const std::string& startDir, std::string_view folderFileName,

@@ -5,9 +5,11 @@
 // C, then C pairs of conference run text and run offset; M, then M pairs of
 // index line and header offset.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/save_file.h"
 #include "core/string_list.h"
 #include "formats/index_counts.h"
 
@@ -29,19 +31,21 @@ struct IndexLists {
     core::StringList& messageOffsets;
 };
 
-// Writes the index file of a database folder file; false (nothing written)
-// for a folder that is no database, an empty quick index or a failed write.
-// CR, LF and ^Z inside a list text become spaces, so every text stays one
-// line.
-bool saveIndexFile(const std::string& startDir, std::string_view folderFileName,
-                   const IndexCounts& counts, const IndexLists& lists);
+// Writes the index file of a database folder file; nullopt (nothing written)
+// for a folder that is no database or an empty quick index. A failed write
+// removes the old index file too, since it no longer matches. CR, LF and ^Z
+// inside a list text become spaces, so every text stays one line.
+[[nodiscard]] std::optional<core::SaveResult> saveIndexFile(const std::string& startDir,
+                                                            std::string_view folderFileName,
+                                                            const IndexCounts& counts,
+                                                            const IndexLists& lists);
 
 // Reads the index file of a folder file and appends its entries to the lists
 // (which the caller has cleared). False, with lists and counts untouched,
 // when there is no index file or it is damaged (a count that is no number,
 // an offset that is none, lines missing): the caller then rebuilds the quick
 // index from the folder file.
-bool loadIndexFile(const std::string& startDir, std::string_view folderFileName,
+[[nodiscard]] bool loadIndexFile(const std::string& startDir, std::string_view folderFileName,
                    IndexCounts& counts, IndexLists lists);
 
 // Deletes the index file of a database (by its name, or by its file name);

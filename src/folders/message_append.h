@@ -52,20 +52,20 @@ enum class AppendResult {
 // outbox file (a name without ".DB") gets 12 spaces at 96-107; a database
 // keeps the message's 12 bytes, and a message without a BBS tag gets bbsId
 // at 100.
-AppendResult appendMessage(const std::string& dir, std::string_view fileName,
+[[nodiscard]] AppendResult appendMessage(const std::string& dir, std::string_view fileName,
                            const MessageFields& fields, const std::vector<std::string>& lines,
                            std::string_view bbsId, const platform::DateTime& now);
 
 // Appends to a database of the start directory, creating it first with the
 // file name as its name when missing. Its index file is discarded, since it
 // no longer matches the database.
-AppendResult appendToDatabase(const std::string& startDir, std::string_view databaseFileName,
+[[nodiscard]] AppendResult appendToDatabase(const std::string& startDir, std::string_view databaseFileName,
                               const MessageFields& fields, const std::vector<std::string>& lines,
                               std::string_view bbsId, const platform::DateTime& now);
 
 // Appends to <BBSID>.MSG in the start directory's OUTBOX, creating it (and
 // OUTBOX) first with the BBS ID as its name when missing.
-AppendResult saveToOutbox(const std::string& startDir, std::string_view bbsId,
+[[nodiscard]] AppendResult saveToOutbox(const std::string& startDir, std::string_view bbsId,
                           const MessageFields& fields, const std::vector<std::string>& lines,
                           const platform::DateTime& now);
 

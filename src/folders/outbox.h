@@ -1,8 +1,11 @@
 #pragma once
 // Deleting one message from an outbox file: the file is copied without it
-// into TEMP.XDB beside it, and the copy then renamed over the outbox file.
+// into a save-path temporary beside it, and the copy then renamed over the
+// outbox file.
 
 #include <string>
+
+#include "core/save_file.h"
 
 namespace ks::folders {
 
@@ -13,14 +16,15 @@ enum class DeleteResult {
     Failed,        // the copy could not be written; the outbox is as it was
 };
 
-// Writes tempPath as the outbox file without its k-th message (1-based,
-// counting the messages the quick index lists; damaged records are dropped).
-// The outbox file itself is not touched.
-DeleteResult writeOutboxWithout(const std::string& outboxPath, int k, const std::string& tempPath);
+// Writes the outbox file without its k-th message (1-based, counting the
+// messages the quick index lists; damaged records are dropped) into `out`,
+// record by record. The outbox file itself is not touched.
+[[nodiscard]] DeleteResult writeOutboxWithout(const std::string& outboxPath, int k,
+                                              core::SaveFile& out);
 
-// The whole operation: writeOutboxWithout into TEMP.XDB of the outbox's
-// directory, then one rename over the outbox file, so at every moment the
-// outbox file is either the old or the new one.
-DeleteResult deleteOutboxMessage(const std::string& outboxPath, int k);
+// The whole operation: writeOutboxWithout through a SaveFile of the outbox
+// file, then one rename over it, so at every moment the outbox file is
+// either the old or the new one.
+[[nodiscard]] DeleteResult deleteOutboxMessage(const std::string& outboxPath, int k);
 
 } // namespace ks::folders

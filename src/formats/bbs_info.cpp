@@ -1,8 +1,7 @@
 #include "formats/bbs_info.h"
 
-#include <filesystem>
+#include <cerrno>
 #include <optional>
-#include <system_error>
 
 #include "core/files.h"
 #include "core/text.h"
@@ -11,6 +10,7 @@ namespace ks::formats {
 
 namespace {
 
+// The scratch name of earlier rewrites; one left behind is removed.
 constexpr std::string_view kTempFileName = "TEMP.DAT";
 
 // A name that stays inside the directory it is joined to.
@@ -126,15 +126,16 @@ bool readBbsInformation(const std::string& startDir, std::string& bbsId,
     return true;
 }
 
-bool saveBbsInformation(const std::string& startDir, const std::string& workDir,
-                        std::string_view bbsId, const model::ConfigRecord& record) {
-    if (!isPlainBbsId(bbsId)) return false;
-    auto control = findFileIn(workDir, kControlFileName);
-    if (!control) return false;
-    auto text = copyWithCommands(*control, record);
-    if (!text) return false;
+core::SaveResult saveBbsInformation(const std::string& startDir, const std::string& workDir,
+                                    std::string_view bbsId, const model::ConfigRecord& record) {
+    if (!isPlainBbsId(bbsId)) return {std::string(bbsId), EINVAL};
     // An existing file is replaced whole, under the name it already has.
-    return core::atomicWrite(core::resolveName(startDir, deriveNames(bbsId).infoFile), *text);
+    std::string target = core::resolveName(startDir, deriveNames(bbsId).infoFile);
+    auto control = findFileIn(workDir, kControlFileName);
+    if (!control) return {target, ENOENT};
+    auto text = copyWithCommands(*control, record);
+    if (!text) return {target, EIO};
+    return core::saveFile(target, *text);
 }
 
 RewriteResult rewriteBbsInformation(const std::string& startDir, std::string_view fileName,
@@ -147,20 +148,13 @@ RewriteResult rewriteBbsInformation(const std::string& startDir, std::string_vie
     auto previous = core::readFile(*source);
     auto text = copyWithCommands(*source, record);
     if (!previous || !text) return RewriteResult::Failed;
-    std::string temp = core::joinPath(startDir, kTempFileName);
-    if (!core::atomicWrite(temp, *text)) return RewriteResult::Failed;
-
-    // The previous version becomes the BAK before TEMP.DAT is renamed over the
-    // file, so at every moment the file holds either its old or its new text.
+    // A copy of the previous version becomes the BAK first, and the new text
+    // is renamed over the file after it, so at every moment the file holds
+    // either its old or its new text.
     std::string bakName = std::string(fileName.substr(0, fileName.find('.'))) + ".BAK";
-    bool ok = core::atomicWrite(core::resolveName(startDir, bakName), *previous);
-    std::error_code ec;
-    if (ok) std::filesystem::rename(temp, *source, ec);
-    if (!ok || ec) {
-        core::removeFile(temp);
+    if (!core::saveFile(core::resolveName(startDir, bakName), *previous))
         return RewriteResult::Failed;
-    }
-    return RewriteResult::Rewritten;
+    return core::saveFile(*source, *text) ? RewriteResult::Rewritten : RewriteResult::Failed;
 }
 
 } // namespace ks::formats

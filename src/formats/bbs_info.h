@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/save_file.h"
 #include "core/string_list.h"
 #include "model/config.h"
 
@@ -35,7 +36,7 @@ std::string bbsIdFromPacketId(std::string_view packetId);
 
 // Whether the ID can name a file of the start directory: a packet is outside
 // input, and its ID must never reach another directory.
-bool isPlainBbsId(std::string_view bbsId);
+[[nodiscard]] bool isPlainBbsId(std::string_view bbsId);
 
 struct DerivedNames {
     std::string outboxFile; // BBSID.MSG, in the start directory's OUTBOX
@@ -46,7 +47,7 @@ DerivedNames deriveNames(std::string_view bbsId);
 // Reads CONTROL.DAT of the WORK directory into packet information slots 0-6,
 // 9 and 10 and replaces both conference lists. False (and nothing changed)
 // when the directory holds no CONTROL.DAT.
-bool readControlFile(const std::string& workDir, model::ConfigRecord& record,
+[[nodiscard]] bool readControlFile(const std::string& workDir, model::ConfigRecord& record,
                      ConferenceLists lists);
 
 // Reads <bbsId>.DAT of the start directory into slots 0-10 and the conference
@@ -58,16 +59,16 @@ bool readBbsInformation(const std::string& startDir, std::string& bbsId,
 
 // Writes <bbsId>.DAT in the start directory as a copy of the WORK directory's
 // CONTROL.DAT with lines 8 and 9 replaced by the archiver and un-archiver
-// commands (slots 7 and 8). False when there is no BBS ID, no CONTROL.DAT or
-// the file could not be written.
-bool saveBbsInformation(const std::string& startDir, const std::string& workDir,
-                        std::string_view bbsId, const model::ConfigRecord& record);
+// commands (slots 7 and 8). Failed when there is no BBS ID, no CONTROL.DAT or
+// the file could not be written; the result names the file.
+core::SaveResult saveBbsInformation(const std::string& startDir, const std::string& workDir,
+                                    std::string_view bbsId, const model::ConfigRecord& record);
 
 enum class RewriteResult { Rewritten, NotFound, Failed };
 // Rewrites a BBS information file of the start directory with the current
 // slots 7 and 8 as lines 8 and 9, keeping the previous version as <base>.BAK.
 // NotFound: the caller shows "Not found error.".
-RewriteResult rewriteBbsInformation(const std::string& startDir, std::string_view fileName,
+[[nodiscard]] RewriteResult rewriteBbsInformation(const std::string& startDir, std::string_view fileName,
                                     const model::ConfigRecord& record);
 
 } // namespace ks::formats

@@ -8,8 +8,8 @@ bool BbsState::readControlFile() {
 
 void BbsState::adoptPacketBbsId() { setBbsId(bbsIdFromPacketId(config_.packetInfo(model::kPacketId))); }
 
-void BbsState::saveBbsInformation() {
-    formats::saveBbsInformation(startDirectory_, config_.path(model::kWorkPath), bbsId(), config_);
+core::SaveResult BbsState::saveBbsInformation() {
+    return formats::saveBbsInformation(startDirectory_, config_.path(model::kWorkPath), bbsId(), config_);
 }
 
 bool BbsState::readBbsInformation() { return switchBbs(bbsId()); }

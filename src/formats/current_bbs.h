@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/save_file.h"
 #include "core/string_list.h"
 #include "formats/bbs_info.h"
 #include "model/config.h"
@@ -22,7 +23,7 @@ public:
     // The BBS ID taken from the packet ID slot, and the names derived from it.
     virtual void adoptPacketBbsId() = 0;
     // <BBSID>.DAT written from WORK's CONTROL.DAT.
-    virtual void saveBbsInformation() = 0;
+    virtual core::SaveResult saveBbsInformation() = 0;
     // The stored BBS's information read (the first *.DAT adopted when no ID
     // is stored); false and nothing changed when it has no file.
     virtual bool readBbsInformation() = 0;
@@ -36,7 +37,7 @@ public:
     std::string bbsId() const override { return config_.text(model::cfg::kBbsId); }
     bool readControlFile() override;
     void adoptPacketBbsId() override;
-    void saveBbsInformation() override;
+    core::SaveResult saveBbsInformation() override;
     bool readBbsInformation() override;
 
     // A new BBS ID and the names derived from it.

@@ -59,16 +59,16 @@ void decodeHeader(core::ConstByteSpan header, model::ConfigRecord& record);
 // number's decimal text (from the front, letter case ignored) gives the name
 // entry at the same position, cut to 26 characters. nullopt when none does; the
 // caller then keeps the previous name.
-std::optional<std::string> lookUpConferenceName(int number, ConferenceLists lists);
+[[nodiscard]] std::optional<std::string> lookUpConferenceName(int number, ConferenceLists lists);
 constexpr std::size_t kConferenceNameWidth = 26;
 
 // The BBS tag at offset 100 (up to the first NUL, right-trimmed); nullopt when
 // the message carries none: a space at 100, or an empty tag (NUL at 100), which
 // would otherwise switch to no BBS at all.
-std::optional<std::string> bbsTagOf(core::ConstByteSpan header);
+[[nodiscard]] std::optional<std::string> bbsTagOf(core::ConstByteSpan header);
 
 // Status characters: ' ', '+', '~' unread; '-', '*', '`' their read forms.
-bool isReadStatus(char status);
+[[nodiscard]] bool isReadStatus(char status);
 // The read form of an unread status; every other character is kept.
 char readStatusFor(char status);
 

@@ -93,7 +93,7 @@ constexpr int kMainTimer = 988;
 } // namespace ctl
 
 // Items that are disabled for good.
-bool isGrayedItem(int id);
+[[nodiscard]] bool isGrayedItem(int id);
 
 // One table from command ID to action. A command without an action yet shows
 // disabled in the menu; buttons and keys with no action do nothing.

@@ -136,18 +136,18 @@ LoadResult loadPaths(ConfigRecord& record, const std::string& startDirectory) {
     return LoadResult::Loaded;
 }
 
-bool saveConfiguration(const ConfigRecord& record, const std::string& startDirectory) {
+core::SaveResult saveConfiguration(const ConfigRecord& record, const std::string& startDirectory) {
     auto bytes = record.bytes();
     std::string data(reinterpret_cast<const char*>(bytes.data()), cfg::kRecordSize);
     std::fill(data.begin() + cfg::kFiller, data.end(), '\0');
-    return core::atomicWrite(core::resolveName(startDirectory, kConfigFileName), data);
+    return core::saveFile(core::resolveName(startDirectory, kConfigFileName), data);
 }
 
-bool savePaths(const ConfigRecord& record, const std::string& startDirectory) {
+core::SaveResult savePaths(const ConfigRecord& record, const std::string& startDirectory) {
     auto bytes = record.bytes();
     std::string data(reinterpret_cast<const char*>(bytes.data()) + cfg::kPathsSliceOffset,
                      cfg::kPathsSliceSize);
-    return core::atomicWrite(core::resolveName(startDirectory, kPathsFileName), data);
+    return core::saveFile(core::resolveName(startDirectory, kPathsFileName), data);
 }
 
 std::array<std::uint8_t, cfg::kFontRecordSize> encodeFontRecord(const platform::FontRecord& font) {
@@ -200,11 +200,11 @@ bool loadFont(platform::FontRecord& font, const std::string& startDirectory) {
     return true;
 }
 
-bool saveFont(const platform::FontRecord& font, const std::string& startDirectory) {
+core::SaveResult saveFont(const platform::FontRecord& font, const std::string& startDirectory) {
     auto r = encodeFontRecord(font);
     std::string data(cfg::kFontFileSize, '\0');
     std::memcpy(data.data(), r.data(), r.size());
-    return core::atomicWrite(core::resolveName(startDirectory, kFontFileName), data);
+    return core::saveFile(core::resolveName(startDirectory, kFontFileName), data);
 }
 
 bool workPathUnderStart(const ConfigRecord& record, std::string_view startDirectory) {

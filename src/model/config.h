@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/save_file.h"
 #include "platform/clock.h"
 #include "platform/font_record.h"
 
@@ -187,24 +188,25 @@ enum class LoadResult { Missing, Loaded, Recreated, Failed };
 
 // Reads KS.CFG. A file of the wrong size (not 44 whole records) is deleted and
 // the defaults stay: Recreated, for which the caller shows "New KS.CFG created.".
-LoadResult loadConfiguration(ConfigRecord& record, const std::string& startDirectory);
+[[nodiscard]] LoadResult loadConfiguration(ConfigRecord& record, const std::string& startDirectory);
 // Reads KS.PTH over bytes 412..1691 when it exists. A short file fills only
 // what it holds.
 LoadResult loadPaths(ConfigRecord& record, const std::string& startDirectory);
-bool saveConfiguration(const ConfigRecord& record, const std::string& startDirectory);
-bool savePaths(const ConfigRecord& record, const std::string& startDirectory);
+// Both written whole through the save path; the result names the file.
+core::SaveResult saveConfiguration(const ConfigRecord& record, const std::string& startDirectory);
+core::SaveResult savePaths(const ConfigRecord& record, const std::string& startDirectory);
 
 // KS.FNT.
 std::array<std::uint8_t, cfg::kFontRecordSize> encodeFontRecord(const platform::FontRecord& font);
 platform::FontRecord decodeFontRecord(core::ConstByteSpan bytes);
 bool loadFont(platform::FontRecord& font, const std::string& startDirectory);
-bool saveFont(const platform::FontRecord& font, const std::string& startDirectory);
+core::SaveResult saveFont(const platform::FontRecord& font, const std::string& startDirectory);
 
 // The WORK path must hold the start directory's text somewhere in it.
-bool workPathUnderStart(const ConfigRecord& record, std::string_view startDirectory);
+[[nodiscard]] bool workPathUnderStart(const ConfigRecord& record, std::string_view startDirectory);
 // Whether the start directory leaves room for every default path in its
 // 67-character slot (start directory + "/DATABASE" is the longest).
-bool startDirectoryFits(std::string_view startDirectory);
+[[nodiscard]] bool startDirectoryFits(std::string_view startDirectory);
 
 // Makes the QWK, REP, WORK, BACKUPS and DATABASE directories and the start
 // directory's OUTBOX when missing (parents are not made). Returns the paths

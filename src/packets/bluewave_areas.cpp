@@ -10,9 +10,9 @@ std::string areaFileName(std::string_view bbsId) {
     return std::string(bbsId) + std::string(kAreaFileExtension);
 }
 
-bool writeAreaFile(const std::string& startDir, std::string_view bbsId,
-                   const std::vector<AreaTag>& areas) {
-    if (!formats::isPlainBbsId(bbsId)) return false;
+core::SaveResult writeAreaFile(const std::string& startDir, std::string_view bbsId,
+                               const std::vector<AreaTag>& areas) {
+    if (!formats::isPlainBbsId(bbsId)) return {areaFileName(bbsId), EINVAL};
     std::vector<std::string> lines;
     lines.reserve(areas.size());
     for (const auto& a : areas)

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/save_file.h"
+
 namespace ks::packets {
 
 inline constexpr std::string_view kAreaFileExtension = ".BWA";
@@ -22,10 +24,10 @@ struct AreaTag {
 // <BBSID>.BWA.
 std::string areaFileName(std::string_view bbsId);
 
-// Writes the area file of the BBS in the start directory (atomically); false
-// for a BBS ID that cannot name a file or a failed write.
-bool writeAreaFile(const std::string& startDir, std::string_view bbsId,
-                   const std::vector<AreaTag>& areas);
+// Saves the area file of the BBS in the start directory; failed for a BBS ID
+// that cannot name a file or a failed write.
+core::SaveResult writeAreaFile(const std::string& startDir, std::string_view bbsId,
+                               const std::vector<AreaTag>& areas);
 
 // The echotags by conference number; empty when the BBS has no area file.
 // Lines that do not start with a number are passed over; the first line of a

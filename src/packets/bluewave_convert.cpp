@@ -368,14 +368,10 @@ void BlueWaveConversion::begin() {
     }
     planRuns();
 
-    messagesPath_ = core::resolveName(workDir_, "MESSAGES.DAT");
-    // Not a *.DAT name: the tick must not take a half-written file for the packet.
-    tempPath_ = messagesPath_ + ".tmp";
-    out_.open(tempPath_, std::ios::binary | std::ios::trunc);
+    out_.emplace(core::resolveName(workDir_, "MESSAGES.DAT"));
     const std::string firstBlock(formats::kHeaderSize, ' ');
-    out_.write(firstBlock.data(), static_cast<std::streamsize>(firstBlock.size()));
     written_ = firstBlock.size();
-    if (!out_) fail();
+    if (!out_->write(firstBlock)) fail();
 }
 
 bool BlueWaveConversion::convertNext() {
@@ -453,11 +449,10 @@ void BlueWaveConversion::convertRecord(const std::vector<std::uint8_t>& record, 
     core::writeU16(h, formats::header::kLogicalNumber.offset, 0);
 
     body.resize(bodyBlocks * formats::kHeaderSize, ' ');
-    out_.write(reinterpret_cast<const char*>(h.data()), static_cast<std::streamsize>(h.size()));
-    out_.write(body.data(), static_cast<std::streamsize>(body.size()));
     written_ += h.size() + body.size();
     ++result_.kept;
-    if (!out_) fail();
+    if (!out_->write({reinterpret_cast<const char*>(h.data()), h.size()}) || !out_->write(body))
+        fail();
 }
 
 void BlueWaveConversion::writeControl() {
@@ -496,22 +491,24 @@ void BlueWaveConversion::writeControl() {
     std::vector<AreaTag> tags;
     for (std::size_t i = 0; i < areas_.size(); ++i)
         tags.push_back({areaConferences_[i], core::rightTrim(areas_[i].echotag)});
-    writeAreaFile(startDir_, result_.bbsId, tags);
+    // The messages stand without their echotags; replies then name no area.
+    if (auto saved = writeAreaFile(startDir_, result_.bbsId, tags); !saved)
+        ui_.message("\r\n" + saved.message(), model::kApplicationTitle, platform::Icon::Stop);
 }
 
 void BlueWaveConversion::finish() {
     if (result_.status != ConversionResult::Status::Running) return;
-    out_.close();
     fti_.close();
     dat_.close();
-    if (!out_) return fail();
     if (written_ % formats::kHeaderSize != 0) {
+        // A file of partial records never replaces MESSAGES.DAT.
         ui_.message(std::string(kSizeErrorText), "", platform::Icon::None);
         ui_.message(std::to_string(written_ % formats::kHeaderSize), "", platform::Icon::None);
+        out_->discard();
+        result_.status = ConversionResult::Status::WriteFailed;
+        return;
     }
-    std::error_code ec;
-    std::filesystem::rename(tempPath_, messagesPath_, ec);
-    if (ec) return fail();
+    if (!out_->commit()) return fail();
     writeControl();
     if (result_.status == ConversionResult::Status::Running)
         result_.status = ConversionResult::Status::Converted;
@@ -520,9 +517,7 @@ void BlueWaveConversion::finish() {
 void BlueWaveConversion::fail() {
     if (result_.status == ConversionResult::Status::WriteFailed) return;
     result_.status = ConversionResult::Status::WriteFailed;
-    out_.close();
-    std::error_code ec;
-    std::filesystem::remove(tempPath_, ec);
+    if (out_) out_->discard();
     ui_.message(std::string(kConvertWriteFailedText), model::kApplicationTitle,
                 platform::Icon::Stop);
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/save_file.h"
 #include "packets/bluewave_areas.h"
 #include "packets/progress_dialog.h"
 #include "platform/ui.h"
@@ -36,7 +37,7 @@ struct QwkDateTime {
 // The common forms: "01 Jan 24  12:34:56" (Fido), "Mon 01 Jan 24 12:34",
 // "01-02-24 12:34" (month first) or with '/', a four-digit year in any of
 // them, and "2024-01-02 12:34". nullopt for anything else.
-std::optional<QwkDateTime> parseBlueWaveDate(std::string_view text);
+[[nodiscard]] std::optional<QwkDateTime> parseBlueWaveDate(std::string_view text);
 
 // A text as stated at its .DAT offset, turned into a QWK body: one leading
 // space dropped, CR LF, a lone CR, a lone LF and 0x8D each one 0xE3, a final
@@ -85,7 +86,7 @@ class BlueWaveConversion : public ProgressTask {
     BlueWaveConversion(std::string workDir, std::string startDir, std::string bbsId,
                        model::ConfigRecord& config, platform::Ui& ui);
 
-    bool step() override;
+    [[nodiscard]] bool step() override;
     std::uint64_t done() const override;
     std::uint64_t total() const override;
     long firstCount() const override { return result_.records; }
@@ -112,7 +113,7 @@ class BlueWaveConversion : public ProgressTask {
     void begin();
     void readInf();
     void planRuns();
-    bool convertNext();
+    [[nodiscard]] bool convertNext();
     void convertRecord(const std::vector<std::uint8_t>& record, int conference);
     void skip();
     void finish();
@@ -135,8 +136,9 @@ class BlueWaveConversion : public ProgressTask {
 
     std::ifstream fti_, dat_;
     std::uint64_t ftiSize_ = 0, datSize_ = 0;
-    std::string tempPath_, messagesPath_;
-    std::ofstream out_;
+    // MESSAGES.DAT, written through a temporary whose name is no *.DAT, so
+    // the tick never takes a half-written file for the packet.
+    std::optional<core::SaveFile> out_;
     std::uint64_t written_ = 0;
     std::vector<std::uint8_t> record_;
     std::vector<char> text_;

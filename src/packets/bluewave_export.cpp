@@ -3,12 +3,14 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 
 #include "folders/folder_files.h"
 #include "core/bytes.h"
 #include "core/files.h"
+#include "core/save_file.h"
 #include "core/text.h"
 #include "formats/bluewave_records.h"
 #include "formats/message_record.h"
@@ -107,13 +109,6 @@ std::optional<long> twoDigitField(std::string_view text, std::size_t at) {
     return (part[0] - '0') * 10 + (part[1] - '0');
 }
 
-bool writeWhole(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
-
 } // namespace
 
 std::string uploadTextFileName(int conference, int ordinal) {
@@ -195,27 +190,24 @@ std::optional<UploadPacket> buildUpload(const UploadSource& source) {
 bool writeUpload(const UploadPacket& packet, const std::string& workDir) {
     for (const auto& f : packet.files)
         if (!folders::isSafeFileName(f.name)) return false;
-    std::string pattern = core::joinPath(workDir, ".ks-upload-XXXXXX");
-    if (!mkdtemp(pattern.data())) return false;
-    const std::string temp = pattern;
-    bool ok = true;
-    for (const auto& f : packet.files)
-        if (ok) ok = writeWhole(core::joinPath(temp, f.name), f.bytes);
-    std::error_code ec;
-    std::vector<std::string> moved;
+    // Every file is written whole before the first takes its name; a
+    // temporary not renamed goes with its SaveFile.
+    std::vector<std::unique_ptr<core::SaveFile>> saves;
     for (const auto& f : packet.files) {
-        if (!ok) break;
-        std::string target = core::resolveName(workDir, f.name);
-        fs::rename(core::joinPath(temp, f.name), target, ec);
-        ok = !ec;
-        if (ok) moved.push_back(target);
+        saves.push_back(std::make_unique<core::SaveFile>(core::resolveName(workDir, f.name)));
+        if (!saves.back()->write(f.bytes) || !saves.back()->finish()) return false;
     }
-    // Half an upload is none: take back what was moved already.
-    if (!ok)
-        for (const auto& path : moved)
-            core::removeFile(path);
-    fs::remove_all(temp, ec);
-    return ok;
+    std::vector<std::string> moved;
+    for (auto& save : saves) {
+        if (!save->commit()) {
+            // Half an upload is none: take back what was moved already.
+            for (const auto& path : moved)
+                core::removeFile(path);
+            return false;
+        }
+        moved.push_back(save->target());
+    }
+    return true;
 }
 
 ExportResult exportToBlueWave(const UploadSource& source, const std::string& workDir) {

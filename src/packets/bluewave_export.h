@@ -51,15 +51,15 @@ std::string uploadEchotag(const UploadSource& source, int conference);
 
 // Every upload file, built in memory from the outbox file; nullopt when the
 // outbox file cannot be read.
-std::optional<UploadPacket> buildUpload(const UploadSource& source);
+[[nodiscard]] std::optional<UploadPacket> buildUpload(const UploadSource& source);
 
 // Writes the files into a fresh temporary directory inside workDir and only
 // when all are written moves them into workDir, so WORK never holds a part
 // of an upload. False when something could not be written; WORK then holds
 // none of them.
-bool writeUpload(const UploadPacket& packet, const std::string& workDir);
+[[nodiscard]] bool writeUpload(const UploadPacket& packet, const std::string& workDir);
 
 enum class ExportResult { Written, NoOutbox, WriteFailed };
-ExportResult exportToBlueWave(const UploadSource& source, const std::string& workDir);
+[[nodiscard]] ExportResult exportToBlueWave(const UploadSource& source, const std::string& workDir);
 
 } // namespace ks::packets

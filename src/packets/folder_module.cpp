@@ -315,8 +315,10 @@ void FolderModule::switchFolder() {
 
 void FolderModule::saveIndexFile() {
     auto& runs = session_.window().list(ctl::kConferenceCombo);
-    folders::saveIndexFile(session_.startDirectory, session_.config.text(cfg::kFolderFileName), counts_,
-                         {runs, session_.lists.runOffsets, session_.lists.indexLines, session_.lists.messageOffsets});
+    auto saved = folders::saveIndexFile(session_.startDirectory, session_.config.text(cfg::kFolderFileName), counts_,
+                                        {runs, session_.lists.runOffsets, session_.lists.indexLines,
+                                         session_.lists.messageOffsets});
+    if (saved && !*saved) session_.message("\r\n" + saved->message(), Icon::Stop);
 }
 
 void FolderModule::bindCommands() {

@@ -279,7 +279,9 @@ void PacketManagerDialog::browse(DialogHost& host) {
 void PacketManagerDialog::backup(DialogHost& host) {
     const Source* source = selectedSource(host);
     if (!source || source->browsed) return;
-    moveAside(dirs_, dirs_.qwk, source->name);
+    if (!moveAside(dirs_, dirs_.qwk, source->name))
+        ui_.message("\r\nCould not move\r\n" + core::joinPath(dirs_.qwk, source->name),
+                    model::kApplicationTitle, platform::Icon::Stop);
     listView(host);
 }
 

@@ -59,7 +59,7 @@ void PacketModule::loadDataFiles() {
     if (readDataFiles_) readDataFiles_();
 }
 
-void PacketModule::convertBlueWave(const std::string& bbsId) {
+bool PacketModule::convertBlueWave(const std::string& bbsId) {
     BlueWaveConversion task(session_.config.path(kWorkPath), session_.startDirectory, bbsId, session_.config,
                             session_.ui());
     ProgressDialog dialog(task, blueWaveProgressTexts());
@@ -67,7 +67,9 @@ void PacketModule::convertBlueWave(const std::string& bbsId) {
     // Whatever ended the dialog, the conversion is completed.
     while (task.step()) {
     }
-    if (task.result().status == ConversionResult::Status::Converted) bbs_.setBbsId(task.result().bbsId);
+    if (task.result().status != ConversionResult::Status::Converted) return false;
+    bbs_.setBbsId(task.result().bbsId);
+    return true;
 }
 
 void PacketModule::showPacketText(const std::string& path, bool refresh) {

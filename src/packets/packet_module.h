@@ -44,7 +44,7 @@ private:
     void setTitle(const std::string& title) override { session_.window().setCaption(title); }
     void repaintWindow() override { session_.window().repaint(); }
     void showWindow() override;
-    void convertBlueWave(const std::string& bbsId) override;
+    bool convertBlueWave(const std::string& bbsId) override;
     void seedRandom() override {}
     void readSoundMap() override {}
     void loadDataFiles() override;

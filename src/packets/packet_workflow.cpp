@@ -76,6 +76,33 @@ bool eraseWanted(const WorkflowContext& ctx, std::uint8_t setting, std::string_v
     }
 }
 
+// Moves a file aside when the directory holds it; true when it is no longer
+// in the way. A move that fails is told, naming the file.
+bool moveAsideIfThere(const WorkflowContext& ctx, const PacketDirs& dirs, const std::string& dir,
+                      const std::string& name) {
+    auto source = core::findExisting(dir, name);
+    if (!source || !core::fileExists(*source)) return true;
+    if (moveAside(dirs, dir, name)) return true;
+    tell(ctx, "\r\nCould not move\r\n" + *source, Icon::Stop);
+    return false;
+}
+
+// The name next to the packet that the archiver packs into: the packet is
+// replaced only by a whole new one, once the archiver has ended.
+std::string newPacketPath(const std::string& packetPath) {
+    auto slash = packetPath.rfind('/');
+    if (slash == std::string::npos) return ".ks-new-" + packetPath;
+    return packetPath.substr(0, slash + 1) + ".ks-new-" + packetPath.substr(slash + 1);
+}
+
+// Puts the archiver's new packet in the old one's place in one rename.
+bool replacePacket(const std::string& fresh, const std::string& packetPath) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fresh, ec)) return false;
+    fs::rename(fresh, packetPath, ec);
+    return !ec;
+}
+
 // Runs the packet manager and takes its choice over.
 void choosePacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketDirs& dirs) {
     state.chosenPacket.clear();
@@ -243,9 +270,10 @@ void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, const PacketO
         break;
     case Arrival::BlueWave:
         state.waiting = false;
-        ops.steps.convertBlueWave(decision.blueWaveBbsId);
-        // The next tick finds the converted MESSAGES.DAT and CONTROL.DAT.
-        state.waiting = true;
+        // The next tick finds the converted MESSAGES.DAT and CONTROL.DAT. A
+        // conversion that failed has told the user once; trying it again
+        // every second would only repeat the message.
+        state.waiting = ops.steps.convertBlueWave(decision.blueWaveBbsId);
         break;
     case Arrival::None:
         break;
@@ -260,14 +288,15 @@ void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const Pack
     PacketDirs dirs = ctx.dirs();
     if (state.newPacket && ctx.config.flag(model::cfg::kRoutingEnabled)) {
         ops.steps.routePacket();
-        if (!state.packetFileName.empty()) {
-            moveAside(dirs, dirs.qwk, state.packetFileName);
+        // A packet that could not be moved is still where it was, and is
+        // packed there again on Close packet.
+        if (!state.packetFileName.empty() &&
+            moveAsideIfThere(ctx, dirs, dirs.qwk, state.packetFileName))
             state.packetPath = core::joinPath(dirs.backups, state.packetFileName);
-        }
-        moveAside(dirs, dirs.work, ops.bbs.bbsId() + ".PTR");
+        moveAsideIfThere(ctx, dirs, dirs.work, ops.bbs.bbsId() + ".PTR");
         state.newPacket = false;
     }
-    ops.bbs.saveBbsInformation();
+    if (auto saved = ops.bbs.saveBbsInformation(); !saved) tell(ctx, "\r\n" + saved.message(), Icon::Stop);
     ops.folder.rebuildLists();
     ops.folder.selectCurrentFolder();
     ops.folder.pickCommand(PickMode::Personal);
@@ -288,15 +317,19 @@ void closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const Packet
     if (formats::isPlainBbsId(id) && !core::equalsIgnoreCase(textFile, formats::kControlFileName) &&
         !core::equalsIgnoreCase(textFile, kMessagesFile))
         if (auto path = core::findExisting(dirs.work, textFile)) core::removeFile(*path);
-    if (core::fileExists(state.packetPath)) core::removeFile(state.packetPath);
 
-    auto argv = archiverArgv(ctx.config.packetInfo(model::kArchiverCommand), state.packetPath,
-                             dirs.work, ctx.aliases);
+    // The old packet stays until the archiver has ended with a new one; one
+    // left from an interrupted close is no packet.
+    const std::string fresh = newPacketPath(state.packetPath);
+    core::removeFile(fresh);
+    auto argv = archiverArgv(ctx.config.packetInfo(model::kArchiverCommand), fresh, dirs.work,
+                             ctx.aliases);
     state.archiving = true;
     bool packed = !argv.empty() && ctx.programs.run(argv, "", {});
     state.archiving = false;
-    if (!packed) {
-        // WORK is all that is left of the packet: it stays.
+    if (!packed || !replacePacket(fresh, state.packetPath)) {
+        // The packet and WORK stay as they were.
+        core::removeFile(fresh);
         tell(ctx, kArchiverFailedText, Icon::Stop);
         return;
     }

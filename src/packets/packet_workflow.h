@@ -116,16 +116,16 @@ std::size_t eraseWork(const PacketDirs& dirs);
 // numbered free name when the target already has that name. The new path, or
 // nullopt when the file is not there, the name is not a bare file name, or
 // the move failed.
-std::optional<std::string> moveAside(const PacketDirs& dirs, const std::string& dir,
+[[nodiscard]] std::optional<std::string> moveAside(const PacketDirs& dirs, const std::string& dir,
                                      const std::string& name);
 
 // A *.000 file (a message attachment) in WORK.
-bool attachmentPresent(const std::string& workDir);
+[[nodiscard]] bool attachmentPresent(const std::string& workDir);
 // MESSAGES.DAT and CONTROL.DAT of WORK, both longer than 0 bytes.
-bool qwkFilesArrived(const std::string& workDir);
+[[nodiscard]] bool qwkFilesArrived(const std::string& workDir);
 // The BBS ID of a Blue Wave packet in WORK (the base name of its first *.MIX)
 // when the first *.DAT, *.FTI and *.MIX are all longer than 0 bytes.
-std::optional<std::string> blueWaveFilesArrived(const std::string& workDir);
+[[nodiscard]] std::optional<std::string> blueWaveFilesArrived(const std::string& workDir);
 
 enum class TitleMode : std::uint8_t { Clock = 0, Version = 1, Alternate = 2, Packet = 3 };
 // The main window's title in a mode; Alternate shows by phase the clock, the
@@ -177,8 +177,8 @@ class PacketSteps {
     virtual void repaintWindow() = 0;
     virtual void showWindow() = 0; // shown and repainted
     // Blue Wave conversion of the packet in WORK into MESSAGES.DAT and
-    // CONTROL.DAT.
-    virtual void convertBlueWave(const std::string& bbsId) = 0;
+    // CONTROL.DAT; false when it failed (and said so).
+    virtual bool convertBlueWave(const std::string& bbsId) = 0;
     virtual void seedRandom() = 0;
     virtual void readSoundMap() = 0;
     // The route file, the user list, the taglines and the font file.
@@ -221,7 +221,8 @@ void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, const PacketO
 // Opens the packet unpacked in WORK.
 void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
 // File "&Close Packet": WORK packed back into the packet file, and erased
-// only once the archiver has ended.
+// only once the archiver has ended. The archiver packs into a new name next
+// to the packet, renamed over it only after the archiver ended with it.
 void closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
 // Once, after the main window is shown.
 void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);

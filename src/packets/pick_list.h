@@ -77,7 +77,7 @@ struct RefreshResult {
     PickMode mode;
     int position;
 };
-RefreshResult refreshPickList(PickMode mode, int position, PickSources sources, PickTargets targets,
+[[nodiscard]] RefreshResult refreshPickList(PickMode mode, int position, PickSources sources, PickTargets targets,
                               std::string_view userName, IndexCounts& counts);
 
 // The guards of the pick-list commands.

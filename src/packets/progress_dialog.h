@@ -18,7 +18,7 @@ class ProgressTask {
 public:
     virtual ~ProgressTask() = default;
     // Does the next slice of the work; false when the run is over.
-    virtual bool step() = 0;
+    [[nodiscard]] virtual bool step() = 0;
     // How far the run is, as bytes done of bytes in all.
     virtual std::uint64_t done() const = 0;
     virtual std::uint64_t total() const = 0;

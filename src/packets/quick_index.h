@@ -95,9 +95,9 @@ class QuickIndexScan {
     // when 256 bytes or fewer remain and fills the user and subject lists;
     // other folders are read to their last whole block. False when there is
     // nothing to index: no file, or 128 bytes or less.
-    bool start(const std::string& folderFile, model::FolderKind kind);
+    [[nodiscard]] bool start(const std::string& folderFile, model::FolderKind kind);
     // Reads up to `records` records; true while more remain.
-    bool step(int records);
+    [[nodiscard]] bool step(int records);
     // Closes the last run and the file, stores the message count in packet
     // information slot 9 and runs the twit filter when the twit list is
     // enabled. Nothing happens when start found nothing to index.
@@ -109,8 +109,8 @@ class QuickIndexScan {
     bool done() const { return done_; }
 
   private:
-    bool readHeader();
-    bool fill(std::size_t needed);
+    [[nodiscard]] bool readHeader();
+    [[nodiscard]] bool fill(std::size_t needed);
     void skip(std::uint64_t bytes);
     void record();
     void addEntry(core::ConstByteSpan header);

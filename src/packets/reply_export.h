@@ -87,7 +87,7 @@ class ReplyExportDialog : public platform::DialogLogic {
     enum class Kind { Qwk, BlueWave };
 
     void exportSelected(platform::DialogHost& host, Kind kind);
-    bool exportUpload(const std::string& bbsId, const std::string& outboxPath);
+    [[nodiscard]] bool exportUpload(const std::string& bbsId, const std::string& outboxPath);
     void remove(platform::DialogHost& host);
     // Selects an entry of one list and clears the other's selection.
     void select(platform::DialogHost& host, int listId, int index);
@@ -106,7 +106,7 @@ void runReplyExport(ReplyExportContext& ctx, ReplyExportOps& ops);
 // User Telecom, first half: starts the terminal program (reporting a failed
 // start) and says whether the REP directory holds a *.REP file, that is
 // whether the dialog is to be offered.
-bool startUserTelecom(ReplyExportContext& ctx);
+[[nodiscard]] bool startUserTelecom(ReplyExportContext& ctx);
 // The whole command: the terminal program, then the dialog when a REP waits.
 void userTelecom(ReplyExportContext& ctx, ReplyExportOps& ops);
 

@@ -25,7 +25,7 @@ enum class PacketText { Welcome, News, NewFiles, Goodbye };
 // The name pattern of a text file: "welcome.*", "news.*", ...
 const char* packetTextPattern(PacketText which);
 // The first file of WORK the search finds for it; nullopt when none matches.
-std::optional<std::string> findPacketText(const std::string& workDir, PacketText which);
+[[nodiscard]] std::optional<std::string> findPacketText(const std::string& workDir, PacketText which);
 
 // The display entry of a bulletin file: the conference's display name
 // ("Sales - 12", looked up by select-by-prefix of the number), " - Bulletin "
@@ -66,7 +66,7 @@ class BulletinsDialog : public platform::DialogLogic {
 
 // Runs the bulletins dialog; the path of the bulletin to show (without the
 // refresh flag), or nullopt after Cancel or with no bulletin chosen.
-std::optional<std::string> chooseBulletin(platform::Ui& ui, platform::HelpViewer& helpViewer,
+[[nodiscard]] std::optional<std::string> chooseBulletin(platform::Ui& ui, platform::HelpViewer& helpViewer,
                                           const std::string& workDir, formats::ConferenceLists lists);
 
 } // namespace ks::packets

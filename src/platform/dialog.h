@@ -95,11 +95,11 @@ public:
     virtual void setText(int id, const std::string& text) = 0;
     virtual std::string text(int id) const = 0;
     virtual void setChecked(int id, bool checked) = 0;
-    virtual bool checked(int id) const = 0;
+    [[nodiscard]] virtual bool checked(int id) const = 0;
     virtual void setEnabled(int id, bool enabled) = 0;
-    virtual bool enabled(int id) const = 0;
+    [[nodiscard]] virtual bool enabled(int id) const = 0;
     virtual void setVisible(int id, bool visible) = 0;
-    virtual bool visible(int id) const = 0;
+    [[nodiscard]] virtual bool visible(int id) const = 0;
     virtual void setFocus(int id) = 0;
     // The entries of a list or combo control; the widget mirrors it.
     virtual core::StringList& list(int id) = 0;

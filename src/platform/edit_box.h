@@ -34,12 +34,12 @@ public:
     virtual int lineFromChar(int position) const = 0;
     virtual std::string lineText(int line) const = 0;
 
-    virtual bool modified() const = 0;
+    [[nodiscard]] virtual bool modified() const = 0;
     virtual void setModified(bool modified) = 0;
 
     virtual void show() = 0;
     virtual void hide() = 0;
-    virtual bool isVisible() const = 0;
+    [[nodiscard]] virtual bool isVisible() const = 0;
     virtual void setFocus() = 0;
 
     virtual void cut() = 0;

@@ -9,7 +9,7 @@ class HelpViewer {
 public:
     virtual ~HelpViewer() = default;
     // Opens the index (contents) page of a help file; false when it cannot.
-    virtual bool showIndex(const std::string& helpFile) = 0;
+    [[nodiscard]] virtual bool showIndex(const std::string& helpFile) = 0;
 };
 
 } // namespace ks::platform

@@ -10,7 +10,7 @@ public:
     virtual ~InstanceLock() = default;
     // Takes the lock held in the start directory; false when another running
     // copy holds it. A lock left by a copy that died is taken over.
-    virtual bool acquire(const std::string& startDirectory) = 0;
+    [[nodiscard]] virtual bool acquire(const std::string& startDirectory) = 0;
     virtual void release() = 0;
 };
 

@@ -20,8 +20,8 @@ public:
     // Outer window rectangle in screen pixels.
     virtual Rect windowRect() const = 0;
     virtual void setWindowRect(const Rect& rect) = 0;
-    virtual bool isMinimized() const = 0;
-    virtual bool isMaximized() const = 0;
+    [[nodiscard]] virtual bool isMinimized() const = 0;
+    [[nodiscard]] virtual bool isMaximized() const = 0;
     // Back from minimised or maximised to a normal window.
     virtual void restore() = 0;
     virtual void showWindow() = 0;

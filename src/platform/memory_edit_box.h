@@ -27,12 +27,12 @@ public:
     int lineFromChar(int position) const override;
     std::string lineText(int line) const override;
 
-    bool modified() const override { return modified_; }
+    [[nodiscard]] bool modified() const override { return modified_; }
     void setModified(bool modified) override { modified_ = modified; }
 
     void show() override { visible_ = true; }
     void hide() override { visible_ = false; }
-    bool isVisible() const override { return visible_; }
+    [[nodiscard]] bool isVisible() const override { return visible_; }
     void setFocus() override { focused_ = true; }
     bool hasFocus() const { return focused_; }
 

@@ -46,12 +46,12 @@ public:
     virtual ~Programs() = default;
     // Starts argv[0] with the remaining arguments in workingDir, without
     // waiting; true when it started.
-    virtual bool start(const std::vector<std::string>& argv, const std::string& workingDir) = 0;
+    [[nodiscard]] virtual bool start(const std::vector<std::string>& argv, const std::string& workingDir) = 0;
     // Starts argv like start() and waits until the program has ended, the
     // window still painting meanwhile; whileWaiting (when set) is called
     // between the slices of the wait. True when the program started and ended
     // with exit status 0. A platform that cannot wait only starts it.
-    virtual bool run(const std::vector<std::string>& argv, const std::string& workingDir,
+    [[nodiscard]] virtual bool run(const std::vector<std::string>& argv, const std::string& workingDir,
                      const std::function<void()>& whileWaiting) {
         (void)whileWaiting;
         return start(argv, workingDir);

@@ -27,15 +27,15 @@ public:
     virtual Answer message(const std::string& text, const std::string& caption, Icon icon,
                            Buttons buttons = Buttons::Ok) = 0;
     // One-line input; nullopt when cancelled.
-    virtual std::optional<std::string> input(const std::string& caption, const std::string& prompt,
+    [[nodiscard]] virtual std::optional<std::string> input(const std::string& caption, const std::string& prompt,
                                              const std::string& initial) = 0;
     // File dialogs, started from an initial path or pattern such as "/home/ks/*.txt";
     // they return the chosen path or nullopt.
-    virtual std::optional<std::string> openFile(const std::string& caption,
+    [[nodiscard]] virtual std::optional<std::string> openFile(const std::string& caption,
                                                 const std::string& initialPath) = 0;
-    virtual std::optional<std::string> saveFile(const std::string& caption,
+    [[nodiscard]] virtual std::optional<std::string> saveFile(const std::string& caption,
                                                 const std::string& initialPath) = 0;
-    virtual std::optional<FontRecord> chooseFont(const FontRecord& current) = 0;
+    [[nodiscard]] virtual std::optional<FontRecord> chooseFont(const FontRecord& current) = 0;
     // Runs a dialog from its template modally; returns the ID it ended with
     // (1 OK, 2 Cancel, or the dialog's own).
     virtual int runDialog(const DialogTemplate& dialogTemplate, DialogLogic& logic) = 0;

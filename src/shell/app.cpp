@@ -96,7 +96,7 @@ bool App::startup(bool firstInstance) {
     if (!workPathUnderStart(config, start)) {
         session_.message("Startup error. Paths reset.", Icon::Stop);
         config.setDefaultPaths(start);
-        savePaths(config, start);
+        if (auto saved = savePaths(config, start); !saved) session_.message("\r\n" + saved.message(), Icon::Stop);
     }
     reportUnmadeDirectories();
     window.startTimer(ctl::kMainTimer, kTimerPeriodMs);
@@ -132,8 +132,8 @@ void App::shutdown() {
         const auto& start = session_.startDirectory;
         platform::Rect r = window.windowRect();
         config.setWindowRect(r.x, r.y, r.w, r.h);
-        bool saved = saveConfiguration(config, start);
-        saved = savePaths(config, start) && saved;
+        bool saved = saveConfiguration(config, start).ok();
+        saved = savePaths(config, start).ok() && saved;
         if (!saved) session_.message("\r\nCould not write KS.CFG or KS.PTH in\r\n" + start, Icon::Stop);
         for (auto& m : modules_) m->afterSave();
     }

@@ -25,7 +25,7 @@ void layOutChildren(platform::DialogHost& host, const model::ConfigRecord& confi
                     int clientHeight);
 
 // The button bar's twelve hideable buttons (all but Next and Last).
-bool isHideableButton(int id);
+[[nodiscard]] bool isHideableButton(int id);
 void showButtonBar(platform::DialogHost& host, int clientWidth, int clientHeight);
 void hideButtonBar(platform::DialogHost& host, int clientWidth, int clientHeight);
 

@@ -84,14 +84,17 @@ bool TextBoxModule::saveTextBox(const std::string& path) {
     auto& box = session_.editBox();
     std::vector<std::string> lines;
     for (int i = 0; i < box.lineCount(); ++i) lines.push_back(box.lineText(i));
-    return core::writeLines(path, lines);
+    return core::writeLines(path, lines).ok();
 }
 
 void TextBoxModule::userEditor() {
     auto& box = session_.editBox();
     const auto& start = session_.startDirectory;
     std::string file = core::joinPath(start, "USEREDIT.TXT");
-    saveTextBox(file);
+    if (!saveTextBox(file)) {
+        session_.message("\r\nCannot write\r\n" + file, Icon::Stop);
+        return;
+    }
     auto argv = platform::buildArgv(session_.config.path(kTextEditorCommand), {}, session_.services.aliases);
     // The default command names the file in lower case; point it at the file we wrote.
     for (std::size_t i = 1; i < argv.size(); ++i)

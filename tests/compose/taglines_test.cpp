@@ -4,6 +4,7 @@
 
 #include "compose/tagline_dialogs.h"
 #include "compose/taglines.h"
+#include "core/save_file.h"
 #include "compose_fixture.h"
 
 namespace ks::test {
@@ -179,6 +180,22 @@ TEST_F(KnownTest, StoreAppendsALine) {
     host.write("IGNORE.TAG", "no line end");
     compose::storeTagline(host, "next", true);
     EXPECT_EQ(host.read("IGNORE.TAG"), "no line end\r\nnext\r\n");
+}
+
+// A tagline or ignore file that cannot be saved is told by name and stays
+// as it was.
+TEST_F(KnownTest, AStoreThatCannotBeWrittenIsToldAndChangesNothing) {
+    host.write("IGNORE.TAG", "Old one\r\n");
+    for (bool ignore : {false, true}) {
+        const std::string file = ignore ? "IGNORE.TAG" : "KS.TAG";
+        const std::string before = host.read(file);
+        core::failNthSaveWrite(1);
+        EXPECT_FALSE(compose::storeTagline(host, "A new tagline", ignore)) << file;
+        core::failNthSaveWrite(0);
+        EXPECT_EQ(host.read(file), before) << file;
+        ASSERT_FALSE(host.messageTexts().empty()) << file;
+        EXPECT_EQ(host.messageTexts().back(), "\r\nCannot write\r\n" + host.file(file)) << file;
+    }
 }
 
 // A received message: n lines of text, then the given closing lines.

@@ -58,10 +58,10 @@ TEST(Files, LineReaderCutsLinesAndReadsCrLfLfAndCtrlZ) {
 TEST(Files, AtomicWriteReplacesWholeOrNotAtAll) {
     TempDir dir;
     dir.write("KS.CFG", "old");
-    EXPECT_TRUE(atomicWrite(dir.file("KS.CFG"), "new contents"));
+    EXPECT_TRUE(saveFile(dir.file("KS.CFG"), "new contents"));
     EXPECT_EQ(dir.read("KS.CFG"), "new contents");
     // A directory that does not exist: the write fails and leaves nothing behind.
-    EXPECT_FALSE(atomicWrite(dir.file("nope/KS.CFG"), "x"));
+    EXPECT_FALSE(saveFile(dir.file("nope/KS.CFG"), "x"));
     EXPECT_EQ(findFiles(dir.path(), "*.*").size(), 1u);
     EXPECT_TRUE(writeLines(dir.file("l.txt"), {"a", "b"}));
     EXPECT_EQ(dir.read("l.txt"), "a\r\nb\r\n");

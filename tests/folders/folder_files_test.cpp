@@ -220,16 +220,5 @@ TEST(FolderFilePrimitives, CreateNeverReplaces) {
     EXPECT_EQ(createFolderFile(dir.file("missing"), "X.MSG", "X"), CreateFileResult::Failed);
 }
 
-TEST(FolderFilePrimitives, ReplaceLeavesTheTargetWhenItFails) {
-    TempDir dir;
-    dir.write("NODE.MSG", "old");
-    EXPECT_FALSE(replaceFile(dir.file("TEMP.XDB"), dir.file("NODE.MSG")));
-    EXPECT_EQ(dir.read("NODE.MSG"), "old");
-    dir.write("TEMP.XDB", "new");
-    EXPECT_TRUE(replaceFile(dir.file("TEMP.XDB"), dir.file("NODE.MSG")));
-    EXPECT_EQ(dir.read("NODE.MSG"), "new");
-    EXPECT_FALSE(dir.exists("TEMP.XDB"));
-}
-
 } // namespace
 } // namespace ks::folders

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
 #include "folders/folder_files.h"
 #include "folders/folder_fixture.h"
 #include "folders/outbox.h"
@@ -77,27 +78,17 @@ TEST(DeleteOutboxMessage, OutboxIsOldUntilTheRenameAndNewAfterIt) {
     TempDir start;
     const std::string old = folderFile("NODE", {kA, kB});
     start.write("OUTBOX/NODE.MSG", old);
-    start.write("OUTBOX/TEMP.XDB", std::string(1000, 'j')); // left by an earlier crash
     const std::string outbox = start.file("OUTBOX/NODE.MSG");
-    const std::string temp = start.file("OUTBOX/TEMP.XDB");
+    core::SaveFile out(outbox);
 
-    ASSERT_EQ(writeOutboxWithout(outbox, 1, temp), DeleteResult::Deleted);
+    ASSERT_EQ(writeOutboxWithout(outbox, 1, out), DeleteResult::Deleted);
     EXPECT_EQ(start.read("OUTBOX/NODE.MSG"), old);
-    EXPECT_EQ(start.read("OUTBOX/TEMP.XDB"), folderFile("NODE", {kB}));
+    ASSERT_TRUE(out.finish());
+    EXPECT_EQ(*core::readFile(out.tempPath()), folderFile("NODE", {kB}));
 
-    ASSERT_TRUE(replaceFile(temp, outbox));
+    ASSERT_TRUE(out.commit());
     EXPECT_EQ(start.read("OUTBOX/NODE.MSG"), folderFile("NODE", {kB}));
-    EXPECT_FALSE(start.exists("OUTBOX/TEMP.XDB"));
-}
-
-TEST(DeleteOutboxMessage, AFailedCopyLeavesTheOldOutbox) {
-    TempDir start;
-    const std::string old = folderFile("NODE", {kA, kB});
-    start.write("OUTBOX/NODE.MSG", old);
-    // TEMP.XDB cannot be written when a directory holds its name.
-    std::filesystem::create_directory(start.file("OUTBOX/TEMP.XDB"));
-    EXPECT_EQ(deleteOutboxMessage(start.file("OUTBOX/NODE.MSG"), 1), DeleteResult::Failed);
-    EXPECT_EQ(start.read("OUTBOX/NODE.MSG"), old);
+    EXPECT_EQ(core::findFiles(start.file("OUTBOX"), "*.*").size(), 1u);
 }
 
 } // namespace

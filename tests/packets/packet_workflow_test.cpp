@@ -306,6 +306,7 @@ struct RecordingOps : test::StubFolder, test::StubView, formats::CurrentBbs, pac
     std::string id = "NODE";
     int position = 1, messages = 0;
     bool unread = false;
+    bool conversionWorks = true;
     std::vector<int> sounds;
     std::vector<std::string> titles, texts, converted;
 
@@ -323,7 +324,10 @@ struct RecordingOps : test::StubFolder, test::StubView, formats::CurrentBbs, pac
     void setTitle(const std::string& title) override { titles.push_back(title); }
     void repaintWindow() override { note("repaintWindow"); }
     void showWindow() override { note("showWindow"); }
-    void convertBlueWave(const std::string& bbsId) override { converted.push_back(bbsId); }
+    bool convertBlueWave(const std::string& bbsId) override {
+        converted.push_back(bbsId);
+        return conversionWorks;
+    }
     void seedRandom() override { note("seedRandom"); }
     void readSoundMap() override { note("readSoundMap"); }
     void loadDataFiles() override { note("loadDataFiles"); }
@@ -336,7 +340,10 @@ struct RecordingOps : test::StubFolder, test::StubView, formats::CurrentBbs, pac
         return controlFile;
     }
     void adoptPacketBbsId() override { note("adoptPacketBbsId"); }
-    void saveBbsInformation() override { note("saveBbsInformation"); }
+    core::SaveResult saveBbsInformation() override {
+        note("saveBbsInformation");
+        return {};
+    }
     bool readBbsInformation() override {
         note("readBbsInformation");
         return true;
@@ -508,6 +515,18 @@ TEST_F(Workflow, TickHandsBlueWaveFilesToTheConversionAndWaitsOn) {
     EXPECT_TRUE(ops.calls.empty());
 }
 
+TEST_F(Workflow, AFailedBlueWaveConversionIsNotTriedAgainEverySecond) {
+    state.waiting = true;
+    ops.conversionWorks = false;
+    tree.write("WORK/NODE.DAT", "t");
+    tree.write("WORK/NODE.FTI", "f");
+    tree.write("WORK/NODE.MIX", "m");
+    for (int i = 0; i < 20; ++i)
+        packets::packetTick(state, ctx, ops, {});
+    EXPECT_EQ(ops.converted, std::vector<std::string>{"NODE"});
+    EXPECT_FALSE(state.waiting);
+}
+
 TEST_F(Workflow, TickSetsTheTitleByTheConfiguredModeAndStepsTheSlideShow) {
     config.setByte(model::cfg::kTitleMode, 0);
     for (int i = 0; i < 15; ++i)
@@ -627,7 +646,7 @@ TEST_F(Workflow, ClosePacketErasesWorkOnlyAfterTheArchiverEnded) {
     EXPECT_EQ(ops.sounds, std::vector<int>{15});
     ASSERT_EQ(archiver.starts().size(), 1u);
     EXPECT_EQ(archiver.starts()[0].argv,
-              (Argv{"/opt/ks/ks-pack", tree.path("BACKUPS/NODE.QWK"), tree.dirs.work + "/*.*"}));
+              (Argv{"/opt/ks/ks-pack", tree.path("BACKUPS/.ks-new-NODE.QWK"), tree.dirs.work + "/*.*"}));
     // WORK was whole while packing, without the Blue Wave text file, and no
     // question came before the archiver ended.
     EXPECT_EQ(archiver.seen, (std::vector<std::string>{"CONTROL.DAT", "MESSAGES.DAT"}));
@@ -638,13 +657,15 @@ TEST_F(Workflow, ClosePacketErasesWorkOnlyAfterTheArchiverEnded) {
     EXPECT_TRUE(core::findFiles(tree.dirs.work, "*.*").empty());
     EXPECT_EQ(state.packetPath, "No packet opened.");
     EXPECT_NE(tree.read("BACKUPS/NODE.QWK"), "the packet as it came");
+    EXPECT_EQ(core::findFiles(tree.path("BACKUPS"), "*.*").size(), 1u);
     EXPECT_FALSE(state.archiving);
 }
 
-TEST_F(Workflow, ClosePacketKeepsWorkWhenTheArchiverFails) {
+TEST_F(Workflow, ClosePacketKeepsWorkAndThePacketWhenTheArchiverFails) {
     PackingArchiver archiver(ui, false);
     packets::WorkflowContext ctx{ui, viewer, archiver, aliases, clock, config, tree.root.path()};
     unpackedPacket();
+    tree.write("BACKUPS/NODE.QWK", "the packet as it came");
     state.packetPath = tree.path("BACKUPS/NODE.QWK");
     packets::closePacket(state, ctx, ops);
     ASSERT_EQ(ui.messages().size(), 1u);
@@ -652,6 +673,21 @@ TEST_F(Workflow, ClosePacketKeepsWorkWhenTheArchiverFails) {
     EXPECT_EQ(ui.messages()[0].icon, platform::Icon::Stop);
     EXPECT_TRUE(tree.exists("WORK/MESSAGES.DAT"));
     EXPECT_TRUE(tree.exists("WORK/CONTROL.DAT"));
+    EXPECT_EQ(state.packetPath, tree.path("BACKUPS/NODE.QWK"));
+    EXPECT_EQ(tree.read("BACKUPS/NODE.QWK"), "the packet as it came");
+    EXPECT_EQ(core::findFiles(tree.path("BACKUPS"), "*.*").size(), 1u);
+}
+
+// An archiver that says it worked but wrote nothing (or wrote elsewhere)
+// leaves the packet and WORK as they were.
+TEST_F(Workflow, ClosePacketKeepsThePacketWhenTheArchiverWroteNothing) {
+    unpackedPacket();
+    tree.write("BACKUPS/NODE.QWK", "the packet as it came");
+    state.packetPath = tree.path("BACKUPS/NODE.QWK");
+    packets::closePacket(state, ctx, ops);
+    ASSERT_NE(messageSaying("Archiver failed."), nullptr);
+    EXPECT_EQ(tree.read("BACKUPS/NODE.QWK"), "the packet as it came");
+    EXPECT_TRUE(tree.exists("WORK/MESSAGES.DAT"));
     EXPECT_EQ(state.packetPath, tree.path("BACKUPS/NODE.QWK"));
 }
 

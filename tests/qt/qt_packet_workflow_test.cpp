@@ -36,7 +36,7 @@ struct QuietOps : test::StubFolder, test::StubView, formats::CurrentBbs, packets
     void setTitle(const std::string&) override {}
     void repaintWindow() override {}
     void showWindow() override {}
-    void convertBlueWave(const std::string&) override {}
+    bool convertBlueWave(const std::string&) override { return true; }
     void seedRandom() override {}
     void readSoundMap() override {}
     void loadDataFiles() override {}
@@ -44,7 +44,7 @@ struct QuietOps : test::StubFolder, test::StubView, formats::CurrentBbs, packets
     std::string bbsId() const override { return "NODE"; }
     bool readControlFile() override { return true; }
     void adoptPacketBbsId() override {}
-    void saveBbsInformation() override {}
+    core::SaveResult saveBbsInformation() override { return {}; }
     bool readBbsInformation() override { return false; }
     bool loadIndexFileAndPickList() override { return true; }
 };
@@ -102,7 +102,7 @@ TEST(PacketWorkflowWithArchivers, OpensAndRepacksAPacketWithReadMarks) {
     ASSERT_TRUE(messages);
     std::string bytes = *core::readFile(*messages);
     bytes[128] = '-';
-    ASSERT_TRUE(core::atomicWrite(*messages, bytes));
+    ASSERT_TRUE(core::saveFile(*messages, bytes));
 
     QuietOps ops;
     packets::closePacket(state, ctx, ops);

@@ -14,11 +14,11 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <set>
 #include <system_error>
 
 #include "core/files.h"
+#include "core/save_file.h"
 #include "core/text.h"
 
 namespace ks::archive {
@@ -70,79 +70,6 @@ std::string parentOf(const std::string& path) {
 std::string bareOf(const std::string& path) {
     auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A file created fresh (never an existing one, never through a link) in a
-// directory, removed again unless it was kept.
-class TempFile {
-  public:
-    TempFile(const std::string& dir, const std::string& prefix) {
-        std::random_device rd;
-        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            char suffix[16];
-            std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(rd()));
-            path_ = core::joinPath(dir, prefix + suffix);
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd_ < 0 && errno != EEXIST) break;
-        }
-        if (fd_ < 0) error_ = errno;
-    }
-    ~TempFile() {
-        closeFd();
-        if (!kept_) ::unlink(path_.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    bool isOpen() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
-    int error() const { return error_; }
-    const std::string& path() const { return path_; }
-    std::string name() const { return bareOf(path_); }
-
-    // Flushes to the disk and closes; false (with error()) on a fault.
-    bool finish() {
-        if (fd_ < 0) return false;
-        bool ok = ::fsync(fd_) == 0;
-        if (!ok) error_ = errno;
-        if (::close(fd_) != 0 && ok) {
-            ok = false;
-            error_ = errno;
-        }
-        fd_ = -1;
-        return ok;
-    }
-    // Renames the finished file to target; it is no longer removed.
-    bool moveTo(const std::string& target) {
-        if (::rename(path_.c_str(), target.c_str()) != 0) {
-            error_ = errno;
-            return false;
-        }
-        kept_ = true;
-        return true;
-    }
-
-  private:
-    void closeFd() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-    std::string path_;
-    int fd_ = -1;
-    int error_ = 0;
-    bool kept_ = false;
-};
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 using ArchivePtr = std::unique_ptr<struct archive, int (*)(struct archive*)>;
@@ -218,7 +145,7 @@ class Utf8Names {
 
 // A member read into its temporary file, waiting for the end of the archive.
 struct Pending {
-    std::unique_ptr<TempFile> temp;
+    std::unique_ptr<core::SaveFile> temp;
     std::string bareName;
 };
 
@@ -291,16 +218,17 @@ class Unpacker {
 
     UnpackStatus extract(struct archive* a, struct archive_entry* entry,
                          const std::string& bareName) {
-        auto temp = std::make_unique<TempFile>(workDir_, ".ks-unpack-");
-        if (!temp->isOpen()) return writeFailed(workDir_, temp->error());
+        const std::string target = core::joinPath(workDir_, bareName);
+        auto temp = std::make_unique<core::SaveFile>(target);
+        if (!temp->isOpen()) return writeFailed(workDir_, temp->result().error);
         std::array<char, kChunk> buffer;
         for (;;) {
             la_ssize_t n = archive_read_data(a, buffer.data(), buffer.size());
             if (n == 0) break;
             if (n < 0)
                 return damaged(" at member " + inQuotes(bareName) + " (" + archiveError(a) + ")");
-            if (!writeAll(temp->fd(), buffer.data(), static_cast<std::size_t>(n)))
-                return writeFailed(core::joinPath(workDir_, bareName), errno);
+            if (!temp->write({buffer.data(), static_cast<std::size_t>(n)}))
+                return writeFailed(target, temp->result().error);
         }
         // The member keeps its time in the archive; a time that cannot be set is no fault.
         if (archive_entry_mtime_is_set(entry)) {
@@ -308,7 +236,7 @@ class Unpacker {
                 {0, UTIME_OMIT}, {archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)}};
             ::futimens(temp->fd(), times);
         }
-        if (!temp->finish()) return writeFailed(core::joinPath(workDir_, bareName), temp->error());
+        if (!temp->finish()) return writeFailed(target, temp->result().error);
         pending_.push_back({std::move(temp), bareName});
         return UnpackStatus::Ok;
     }
@@ -320,7 +248,7 @@ class Unpacker {
 
     bool isPendingTemp(const std::string& name) const {
         for (const auto& p : pending_)
-            if (p.temp->name() == name) return true;
+            if (bareOf(p.temp->tempPath()) == name) return true;
         return false;
     }
 
@@ -345,11 +273,8 @@ class Unpacker {
         }
         UnpackResult result;
         for (auto& p : pending_) {
-            std::string target = core::joinPath(workDir_, p.bareName);
-            if (!p.temp->moveTo(target)) {
-                return fail(UnpackStatus::WriteFailed,
-                            target + ": cannot write (" + systemError(p.temp->error()) + ")");
-            }
+            core::SaveResult saved = p.temp->commit();
+            if (!saved) return fail(UnpackStatus::WriteFailed, saved.message());
             removeCaseVariants(p.bareName);
             std::erase_if(result.written, [&](const std::string& w) {
                 return core::equalsIgnoreCase(w, p.bareName);
@@ -564,15 +489,15 @@ bool packFiles(const std::string& archive, const std::vector<std::string>& args,
     };
     if (!core::dirExists(dir)) return cannotWrite("no such directory");
     if (core::dirExists(target)) return cannotWrite("a directory");
-    TempFile temp(dir, ".ks-pack-");
-    if (!temp.isOpen()) return cannotWrite(systemError(temp.error()));
+    core::SaveFile temp(target);
+    if (!temp.isOpen()) return cannotWrite(systemError(temp.result().error));
     std::string why;
     if (!writeZip(temp.fd(), files, why)) {
         error = printable(target + ": " + why);
         return false;
     }
-    if (!temp.finish()) return cannotWrite(systemError(temp.error()));
-    if (!temp.moveTo(target)) return cannotWrite(systemError(temp.error()));
+    core::SaveResult saved = temp.commit();
+    if (!saved) return cannotWrite(systemError(saved.error));
     return true;
 }
 

@@ -148,7 +148,7 @@ bool BlueWaveBuilder::writeTo(const std::string& dir) const {
     const std::pair<const char*, std::string> files[] = {
         {".INF", inf()}, {".MIX", mix()}, {".FTI", fti()}, {".DAT", dat()}};
     for (const auto& [ext, bytes] : files)
-        if (!core::atomicWrite(core::joinPath(dir, bbsId_ + ext), bytes)) return false;
+        if (!core::saveFile(core::joinPath(dir, bbsId_ + ext), bytes)) return false;
     return true;
 }
 

@@ -168,7 +168,7 @@ bool QwkBuilder::writeTo(const std::string& dir) const {
     std::filesystem::create_directories(dir, ec);
     if (!core::dirExists(dir)) return false;
     for (const auto& [name, bytes] : packetMembers())
-        if (!core::atomicWrite(core::joinPath(dir, name), bytes)) return false;
+        if (!core::saveFile(core::joinPath(dir, name), bytes)) return false;
     return true;
 }
 

@@ -172,7 +172,7 @@ std::optional<std::string> zipArchive(const std::vector<ZipMember>& members, con
 
 bool writeZip(const std::string& path, const std::vector<ZipMember>& members, const ZipTime& time) {
     auto bytes = zipArchive(members, time);
-    return bytes && core::atomicWrite(path, *bytes);
+    return bytes && core::saveFile(path, *bytes);
 }
 
 } // namespace ks::builder

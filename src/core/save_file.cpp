@@ -1,0 +1,152 @@
+#include "core/save_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+namespace ks::core {
+
+namespace {
+
+std::atomic<int> writesUntilFault{0};
+
+// True when the test seam wants this write to fail.
+bool faultThisWrite() {
+    int left = writesUntilFault.load();
+    while (left > 0 && !writesUntilFault.compare_exchange_weak(left, left - 1)) {
+    }
+    return left == 1;
+}
+
+std::string directoryOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A hidden name that no DOS pattern of the program's files matches.
+std::string tempNameFor(const std::string& target, unsigned number) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", number);
+    auto slash = target.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    return dir + ".ks-save-" + suffix;
+}
+
+// Flushes a directory's entries (a rename in it) to the disk.
+bool syncDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+} // namespace
+
+std::string SaveResult::message() const {
+    return path + ": cannot write (" + std::strerror(error) + ")";
+}
+
+SaveFile::SaveFile(std::string target) : target_(std::move(target)) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temp_ = tempNameFor(target_, static_cast<unsigned>(random()));
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        error_ = errno ? errno : EEXIST;
+        temp_.clear();
+    }
+}
+
+SaveFile::~SaveFile() {
+    if (!committed_) discard();
+}
+
+void SaveFile::fail(int error) {
+    if (error_ == 0) error_ = error ? error : EIO;
+}
+
+bool SaveFile::write(std::string_view bytes) {
+    if (error_ != 0 || fd_ < 0) {
+        fail(EBADF);
+        return false;
+    }
+    if (faultThisWrite()) {
+        fail(ENOSPC);
+        return false;
+    }
+    const char* data = bytes.data();
+    std::size_t size = bytes.size();
+    while (size > 0) {
+        ssize_t n = ::write(fd_, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            fail(n < 0 ? errno : ENOSPC);
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool SaveFile::finish() {
+    if (fd_ < 0) {
+        fail(EBADF);
+        return false;
+    }
+    if (::fsync(fd_) != 0) fail(errno);
+    if (::close(fd_) != 0) fail(errno);
+    fd_ = -1;
+    return error_ == 0;
+}
+
+SaveResult SaveFile::commit() {
+    if (fd_ >= 0 && !finish()) {
+        discard();
+        return result();
+    }
+    if (error_ == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
+    if (error_ != 0) {
+        discard();
+        return result();
+    }
+    committed_ = true;
+    // The rename is in place; a directory that cannot be flushed does not
+    // undo it.
+    syncDirectory(directoryOf(target_));
+    return result();
+}
+
+void SaveFile::discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty() && !committed_) ::unlink(temp_.c_str());
+    temp_.clear();
+    if (error_ == 0 && !committed_) error_ = ECANCELED;
+}
+
+SaveResult saveFile(std::string_view path, std::string_view bytes) {
+    SaveFile file{std::string(path)};
+    // One write even for an empty file, so the test seam reaches every save.
+    if (!file.write(bytes)) {
+        SaveResult failed = file.result();
+        file.discard();
+        return failed;
+    }
+    return file.commit();
+}
+
+void failNthSaveWrite(int n) {
+    writesUntilFault.store(n > 0 ? n : 0);
+}
+
+} // namespace ks::core

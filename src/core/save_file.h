@@ -1,0 +1,73 @@
+#pragma once
+// The one way a file is saved: a temporary created fresh next to the target
+// (never an existing file, never through a link), written whole, flushed to
+// the disk and closed with its result checked, then renamed over the target
+// and the directory flushed. Until the rename the target is the old file;
+// after it, the new one. A temporary not committed is removed again.
+
+#include <string>
+#include <string_view>
+
+namespace ks::core {
+
+// What became of a save: the system's error number of the first step that
+// failed (0 when the file was saved) and the file it was for.
+struct [[nodiscard]] SaveResult {
+    std::string path;
+    int error = 0;
+    bool ok() const { return error == 0; }
+    explicit operator bool() const { return ok(); }
+    // "<path>: cannot write (<reason>)", for the message shown.
+    std::string message() const;
+};
+
+class SaveFile {
+public:
+    // Opens a new temporary in the target's directory. Whether that worked
+    // shows in isOpen() and the result; a write to a file that failed to
+    // open fails.
+    explicit SaveFile(std::string target);
+    ~SaveFile();
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    bool failed() const { return error_ != 0; }
+    const std::string& target() const { return target_; }
+    const std::string& tempPath() const { return temp_; }
+    // For writers that take a descriptor (an archive library).
+    int fd() const { return fd_; }
+    SaveResult result() const { return {target_, error_}; }
+    // Records a fault found by a writer working on fd() itself.
+    void fail(int error);
+
+    // Writes every byte, on through short writes and interrupted calls. The
+    // first fault is kept; later writes do nothing, so a streamed rewrite may
+    // check once at the end.
+    [[nodiscard]] bool write(std::string_view bytes);
+    // Flushes the temporary to the disk and closes it, checking both.
+    [[nodiscard]] bool finish();
+    // finish(), then the rename over the target and a flush of the
+    // directory. On a fault the temporary is removed and the target is as
+    // it was.
+    SaveResult commit();
+    // Drops the temporary; the target is as it was.
+    void discard();
+
+private:
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+    int error_ = 0;
+    bool committed_ = false;
+};
+
+// Saves the bytes as the whole file at path through a SaveFile.
+SaveResult saveFile(std::string_view path, std::string_view bytes);
+
+// Tests: the n-th write through a SaveFile from now on fails as on a full
+// disk (1 is the next write); 0 lets every write through. One count for the
+// whole process, so a test can reach any save of a user action.
+void failNthSaveWrite(int n);
+
+} // namespace ks::core

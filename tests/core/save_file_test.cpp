@@ -1,0 +1,88 @@
+// The save path: a file is replaced whole or not at all, and a failed save
+// leaves neither a changed target nor a temporary behind.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/files.h"
+#include "core/save_file.h"
+#include "support/temp_dir.h"
+
+namespace ks::core {
+namespace {
+
+using ks::test::TempDir;
+
+// Every name in the directory: a leftover temporary shows up here.
+std::vector<std::string> names(const TempDir& dir) {
+    std::vector<std::string> out;
+    for (const auto& f : findFiles(dir.path(), "*.*"))
+        out.push_back(f.name);
+    return out;
+}
+
+class SaveFileTest : public ::testing::Test {
+  protected:
+    void TearDown() override { failNthSaveWrite(0); }
+    TempDir dir;
+};
+
+TEST_F(SaveFileTest, StreamedSaveReplacesTheFileOnlyOnCommit) {
+    dir.write("MAIL.DB", "old bytes");
+    SaveFile out(dir.file("MAIL.DB"));
+    ASSERT_TRUE(out.isOpen());
+    ASSERT_TRUE(out.write("new "));
+    ASSERT_TRUE(out.write("bytes"));
+    EXPECT_EQ(dir.read("MAIL.DB"), "old bytes");
+    ASSERT_TRUE(out.commit());
+    EXPECT_EQ(dir.read("MAIL.DB"), "new bytes");
+    EXPECT_EQ(names(dir), std::vector<std::string>{"MAIL.DB"});
+}
+
+TEST_F(SaveFileTest, AnUncommittedSaveLeavesNothingBehind) {
+    dir.write("MAIL.DB", "old bytes");
+    {
+        SaveFile out(dir.file("MAIL.DB"));
+        ASSERT_TRUE(out.write("half"));
+    }
+    EXPECT_EQ(dir.read("MAIL.DB"), "old bytes");
+    EXPECT_EQ(names(dir), std::vector<std::string>{"MAIL.DB"});
+}
+
+// The n-th write fails as on a full disk: the writes after it do nothing,
+// the commit fails, and the old file is there byte for byte.
+TEST_F(SaveFileTest, AFailedWriteAnywhereKeepsTheOldFile) {
+    for (int failing = 1; failing <= 3; ++failing) {
+        dir.write("MAIL.DB", "old bytes");
+        failNthSaveWrite(failing);
+        SaveFile out(dir.file("MAIL.DB"));
+        bool allWritten = true;
+        for (const char* piece : {"one", "two", "three"})
+            allWritten = out.write(piece) && allWritten;
+        EXPECT_FALSE(allWritten) << failing;
+        SaveResult saved = out.commit();
+        EXPECT_FALSE(saved) << failing;
+        EXPECT_EQ(saved.message(), dir.file("MAIL.DB") + ": cannot write (No space left on device)");
+        EXPECT_EQ(dir.read("MAIL.DB"), "old bytes") << failing;
+        EXPECT_EQ(names(dir), std::vector<std::string>{"MAIL.DB"}) << failing;
+    }
+}
+
+TEST_F(SaveFileTest, SaveFileWritesEvenAnEmptyFileThroughTheSeam) {
+    dir.write("IGNORE.TAG", "old\r\n");
+    failNthSaveWrite(1);
+    EXPECT_FALSE(saveFile(dir.file("IGNORE.TAG"), ""));
+    EXPECT_EQ(dir.read("IGNORE.TAG"), "old\r\n");
+    EXPECT_TRUE(saveFile(dir.file("IGNORE.TAG"), ""));
+    EXPECT_EQ(dir.read("IGNORE.TAG"), "");
+}
+
+TEST_F(SaveFileTest, AMissingDirectoryIsToldByName) {
+    SaveResult saved = saveFile(dir.file("nope/KS.CFG"), "x");
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.message(), dir.file("nope/KS.CFG") + ": cannot write (No such file or directory)");
+}
+
+} // namespace
+} // namespace ks::core
