@@ -18,7 +18,7 @@ ComposeModule::ComposeModule(model::Session& session, packets::FolderModule& fol
     bindCommands();
     folder_.onMessageLoading([this] { state_.compositionStarted = false; });
     folder_.onMessageShown([this] {
-        if (session_.config.byte(cfg::kAutoGrabOff) != 0) return;
+        if (session_.config.flag(cfg::kAutoGrabOff)) return;
         auto h = host();
         autoSteal(h);
     });

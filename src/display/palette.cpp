@@ -26,16 +26,21 @@ platform::Rgb paletteColour(int index) {
     return kPalette[static_cast<std::size_t>(static_cast<unsigned>(index) & 15u)];
 }
 
+namespace {
+// Background, message, quote and tag colours lie side by side.
+model::cfg::Byte colourField(std::size_t i) { return {model::cfg::kBackgroundColour.offset + i}; }
+} // namespace
+
 WorkingColours storedColours(const model::ConfigRecord& config) {
     WorkingColours c{};
     for (std::size_t i = 0; i < c.size(); ++i)
-        c[i] = config.byte(model::cfg::kBackgroundColour + i);
+        c[i] = config.byte(colourField(i));
     return c;
 }
 
 void storeColours(model::ConfigRecord& config, const WorkingColours& colours) {
     for (std::size_t i = 0; i < colours.size(); ++i)
-        config.setByte(model::cfg::kBackgroundColour + i, colours[i]);
+        config.setByte(colourField(i), colours[i]);
 }
 
 } // namespace ks::display

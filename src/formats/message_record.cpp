@@ -33,7 +33,8 @@ int parseConferenceNumber(core::ConstByteSpan header) {
 void decodeHeader(core::ConstByteSpan header, model::ConfigRecord& record) {
     namespace cfg = model::cfg;
     struct Copy {
-        core::Field from, to;
+        core::Field from;
+        cfg::Text to;
     };
     static constexpr Copy kCopies[] = {
         {header::kStatus, cfg::kMsgStatus},

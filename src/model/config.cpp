@@ -13,13 +13,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Field pathField(int slot) {
-    return Field{cfg::kPathTable + cfg::kPathSlotWidth * static_cast<std::size_t>(slot), cfg::kPathSlotWidth};
+cfg::Text pathField(int slot) {
+    return {cfg::kPathTable + cfg::kPathSlotWidth * static_cast<std::size_t>(slot), cfg::kPathSlotWidth};
 }
 
-Field packetInfoField(int slot) {
-    return Field{cfg::kPacketInfo + cfg::kPacketInfoSlotWidth * static_cast<std::size_t>(slot),
-                 cfg::kPacketInfoSlotWidth};
+cfg::Text packetInfoField(int slot) {
+    return {cfg::kPacketInfo + cfg::kPacketInfoSlotWidth * static_cast<std::size_t>(slot), cfg::kPacketInfoSlotWidth};
 }
 
 bool validSlot(int slot, int count) { return slot >= 0 && slot < count; }
@@ -45,9 +44,9 @@ void ConfigRecord::setPacketInfo(int slot, std::string_view value) {
 void ConfigRecord::setDefaults() {
     // Keep what start-up set before: the window rectangle and the colours.
     std::array<std::uint8_t, 8> window;
-    std::memcpy(window.data(), bytes_.data() + cfg::kWindowLeft, window.size());
+    std::memcpy(window.data(), bytes_.data() + cfg::kWindowLeft.offset, window.size());
     std::array<std::uint8_t, 4> colours;
-    std::memcpy(colours.data(), bytes_.data() + cfg::kBackgroundColour, colours.size());
+    std::memcpy(colours.data(), bytes_.data() + cfg::kBackgroundColour.offset, colours.size());
 
     bytes_.fill(0);
     setText(cfg::kFolderFileName, "MESSAGES.DAT");
@@ -68,12 +67,12 @@ void ConfigRecord::setDefaults() {
     setByte(cfg::kAtExit, 2);
     setByte(cfg::kTitleMode, 2);
     setByte(cfg::kColourTextView, 1);
-    setByte(cfg::kWordWrap, 1);
+    setFlag(cfg::kWordWrap, true);
     setPacketInfo(kArchiverCommand, "PKZIP");
     setPacketInfo(kUnarchiverCommand, "PKUNZIP");
 
-    std::memcpy(bytes_.data() + cfg::kWindowLeft, window.data(), window.size());
-    std::memcpy(bytes_.data() + cfg::kBackgroundColour, colours.data(), colours.size());
+    std::memcpy(bytes_.data() + cfg::kWindowLeft.offset, window.data(), window.size());
+    std::memcpy(bytes_.data() + cfg::kBackgroundColour.offset, colours.data(), colours.size());
 }
 
 void ConfigRecord::setDefaultPaths(std::string_view startDirectory) {
@@ -165,7 +164,7 @@ std::array<std::uint8_t, cfg::kFontRecordSize> encodeFontRecord(const platform::
     r[15] = font.clipPrecision;
     r[16] = font.quality;
     r[17] = font.pitchAndFamily;
-    core::writeZText(r, Field{18, 32}, font.faceName);
+    core::writeZText(r, core::Field{18, 32}, font.faceName);
     return r;
 }
 
@@ -185,7 +184,7 @@ platform::FontRecord decodeFontRecord(core::ConstByteSpan r) {
     font.clipPrecision = r[15];
     font.quality = r[16];
     font.pitchAndFamily = r[17];
-    font.faceName = core::readZText(r, Field{18, 32});
+    font.faceName = core::readZText(r, core::Field{18, 32});
     return font;
 }
 

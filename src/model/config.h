@@ -17,85 +17,104 @@
 
 namespace ks::model {
 
-using core::Field;
-
 namespace cfg {
+
+// Field descriptors by kind, so a field is read and written only as what it
+// is: a little-endian signed 16-bit number, a byte, a flag byte (0 off,
+// anything else on) or a NUL-terminated text of at most width - 1
+// characters.
+struct I16 {
+    std::size_t offset;
+};
+struct Byte {
+    std::size_t offset;
+};
+struct Flag {
+    std::size_t offset;
+};
+struct Text {
+    std::size_t offset;
+    std::size_t width;
+    constexpr std::size_t end() const { return offset + width; }
+};
+
 constexpr std::size_t kRecordSize = 5632;
 constexpr std::size_t kRecordBlocks = kRecordSize / 128; // 44
 
 // Text fields (NUL-terminated).
-constexpr Field kCurrentTagline{0, 256};
-constexpr Field kReserved1{256, 26};
-constexpr Field kReserved2{282, 26};
-constexpr Field kFolderFileName{308, 16};
-constexpr Field kSignatureFileName{324, 16};
-constexpr Field kBbsId{340, 16};
-constexpr Field kTextFileMask{356, 11};
+constexpr Text kCurrentTagline{0, 256};
+constexpr Text kReserved1{256, 26};
+constexpr Text kReserved2{282, 26};
+constexpr Text kFolderFileName{308, 16};
+constexpr Text kSignatureFileName{324, 16};
+constexpr Text kBbsId{340, 16};
+constexpr Text kTextFileMask{356, 11};
 // 16-bit signed fields.
-constexpr std::size_t kReserved3 = 367;
-constexpr std::size_t kPickListPosition = 369;
-constexpr std::size_t kWindowLeft = 371;
-constexpr std::size_t kWindowTop = 373;
-constexpr std::size_t kWindowWidth = 375;
-constexpr std::size_t kWindowHeight = 377;
-constexpr std::size_t kListWidth = 379;
-// Byte fields.
-constexpr std::size_t kFolderKind = 381;
-constexpr std::size_t kPickListMode = 382;
-constexpr std::size_t kBackgroundColour = 383;
-constexpr std::size_t kMessageColour = 384;
-constexpr std::size_t kQuoteColour = 385;
-constexpr std::size_t kTagColour = 386;
-constexpr std::size_t kLeftMargin = 387;
-constexpr std::size_t kRightMargin = 388;
-constexpr std::size_t kTaglineSeparator = 389;
-constexpr std::size_t kTaglineMode = 390;
-constexpr std::size_t kDeleteDays = 391;
-constexpr std::size_t kQuoteSeparator = 392;
-constexpr std::size_t kTearlineCharacter = 393;
-constexpr std::size_t kButtonBar = 394;
-constexpr std::size_t kAtStartup = 395;
-constexpr std::size_t kAtExit = 396;
-constexpr std::size_t kTitleMode = 397;
-constexpr std::size_t kReserved4 = 398;
-constexpr std::size_t kColourTextView = 399;
-constexpr std::size_t kConferenceTaglines = 400;
-constexpr std::size_t kCheckWhileTyping = 401;
-constexpr std::size_t kCheckWhenSending = 402;
-constexpr std::size_t kAutoGrabOff = 403;
-constexpr std::size_t kAskGrabOff = 404;
-constexpr std::size_t kQuoteBox = 405;
-constexpr std::size_t kRoutingEnabled = 406;
-constexpr std::size_t kRoutePersonalMail = 407;
-constexpr std::size_t kSignaturesEnabled = 408;
-constexpr std::size_t kWordWrap = 409;
-constexpr std::size_t kTwitListEnabled = 410;
+constexpr I16 kReserved3{367};
+constexpr I16 kPickListPosition{369};
+constexpr I16 kWindowLeft{371};
+constexpr I16 kWindowTop{373};
+constexpr I16 kWindowWidth{375};
+constexpr I16 kWindowHeight{377};
+constexpr I16 kListWidth{379};
+// Byte and flag fields.
+constexpr Byte kFolderKind{381};
+constexpr Byte kPickListMode{382};
+constexpr Byte kBackgroundColour{383};
+constexpr Byte kMessageColour{384};
+constexpr Byte kQuoteColour{385};
+constexpr Byte kTagColour{386};
+constexpr Byte kLeftMargin{387};
+constexpr Byte kRightMargin{388};
+constexpr Byte kTaglineSeparator{389};
+constexpr Byte kTaglineMode{390};
+constexpr Byte kDeleteDays{391};
+constexpr Byte kQuoteSeparator{392};
+constexpr Byte kTearlineCharacter{393};
+constexpr Byte kButtonBar{394};
+constexpr Byte kAtStartup{395};
+constexpr Byte kAtExit{396};
+constexpr Byte kTitleMode{397};
+constexpr Byte kReserved4{398};
+constexpr Byte kColourTextView{399};
+constexpr Flag kConferenceTaglines{400};
+constexpr Flag kCheckWhileTyping{401};
+constexpr Flag kCheckWhenSending{402};
+constexpr Flag kAutoGrabOff{403};
+constexpr Flag kAskGrabOff{404};
+constexpr Flag kQuoteBox{405};
+constexpr Flag kRoutingEnabled{406};
+constexpr Flag kRoutePersonalMail{407};
+constexpr Flag kSignaturesEnabled{408};
+constexpr Flag kWordWrap{409};
+constexpr Flag kTwitListEnabled{410};
 // The path table: ten slots of 68 bytes.
 constexpr std::size_t kPathTable = 412;
 constexpr std::size_t kPathSlotWidth = 68;
 constexpr int kPathSlots = 10;
 constexpr std::size_t kMaxPathLength = kPathSlotWidth - 1; // 67
 // Current-message fields: the raw header of the message shown last.
-constexpr Field kMsgStatus{1092, 2};
-constexpr Field kMsgNumber{1094, 8};
-constexpr Field kMsgDate{1102, 9};
-constexpr Field kMsgTime{1111, 6};
-constexpr Field kMsgTo{1117, 81};
-constexpr Field kMsgFrom{1198, 26};
-constexpr Field kMsgSubject{1224, 81};
-constexpr Field kMsgPassword{1305, 13};
-constexpr Field kMsgReference{1318, 9};
-constexpr Field kMsgBlockCount{1327, 7};
-constexpr Field kMsgActiveFlag{1334, 2};
-constexpr Field kMsgConference{1336, 3};
-constexpr Field kMsgLogicalNumber{1339, 3};
-constexpr Field kMsgNetTag{1342, 2};
+constexpr Text kMsgStatus{1092, 2};
+constexpr Text kMsgNumber{1094, 8};
+constexpr Text kMsgDate{1102, 9};
+constexpr Text kMsgTime{1111, 6};
+constexpr Text kMsgTo{1117, 81};
+constexpr Text kMsgFrom{1198, 26};
+constexpr Text kMsgSubject{1224, 81};
+constexpr Text kMsgPassword{1305, 13};
+constexpr Text kMsgReference{1318, 9};
+constexpr Text kMsgBlockCount{1327, 7};
+constexpr Text kMsgActiveFlag{1334, 2};
+constexpr Text kMsgConference{1336, 3};
+constexpr Text kMsgLogicalNumber{1339, 3};
+constexpr Text kMsgNetTag{1342, 2};
 // Packet information record: eleven texts of 41 bytes.
 constexpr std::size_t kPacketInfo = 1344;
 constexpr std::size_t kPacketInfoSlotWidth = 41;
 constexpr int kPacketInfoSlots = 11;
-constexpr Field kFindRecord{1796, 43};
+constexpr Text kFindRecord{1796, 43};
 constexpr std::size_t kFiller = 1840;
+static_assert(kTextFileMask.end() == kReserved3.offset && kFindRecord.end() <= kFiller && kFiller < kRecordSize);
 
 // KS.PTH is a copy of record bytes 412..1691.
 constexpr std::size_t kPathsSliceOffset = 412;
@@ -143,14 +162,14 @@ public:
     core::ByteSpan bytes() { return bytes_; }
     core::ConstByteSpan bytes() const { return bytes_; }
 
-    std::string text(Field f) const { return core::readZText(bytes_, f); }
-    void setText(Field f, std::string_view value) { core::writeZText(bytes_, f, value); }
-    std::uint8_t byte(std::size_t offset) const { return bytes_[offset]; }
-    void setByte(std::size_t offset, std::uint8_t value) { bytes_[offset] = value; }
-    bool flag(std::size_t offset) const { return bytes_[offset] != 0; }
-    void setFlag(std::size_t offset, bool on) { bytes_[offset] = on ? 1 : 0; }
-    std::int16_t i16(std::size_t offset) const { return core::readI16(bytes_, offset); }
-    void setI16(std::size_t offset, std::int16_t value) { core::writeI16(bytes_, offset, value); }
+    std::string text(cfg::Text f) const { return core::readZText(bytes_, {f.offset, f.width}); }
+    void setText(cfg::Text f, std::string_view value) { core::writeZText(bytes_, {f.offset, f.width}, value); }
+    std::uint8_t byte(cfg::Byte f) const { return bytes_[f.offset]; }
+    void setByte(cfg::Byte f, std::uint8_t value) { bytes_[f.offset] = value; }
+    bool flag(cfg::Flag f) const { return bytes_[f.offset] != 0; }
+    void setFlag(cfg::Flag f, bool on) { bytes_[f.offset] = on ? 1 : 0; }
+    std::int16_t i16(cfg::I16 f) const { return core::readI16(bytes_, f.offset); }
+    void setI16(cfg::I16 f, std::int16_t value) { core::writeI16(bytes_, f.offset, value); }
 
     std::string path(int slot) const;
     void setPath(int slot, std::string_view value);

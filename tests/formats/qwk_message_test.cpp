@@ -126,7 +126,7 @@ TEST(MessageRecord, DecodeHeaderCopiesEveryFieldRawAndUntrimmed) {
     EXPECT_EQ(r.text(cfg::kMsgLogicalNumber), "34");
     EXPECT_EQ(r.text(cfg::kMsgNetTag), "*");
     // The record bytes: the to field ends in a NUL right after its 25 bytes.
-    EXPECT_EQ(r.byte(cfg::kMsgTo.offset + 25), 0);
+    EXPECT_EQ(r.bytes()[cfg::kMsgTo.offset + 25], 0);
 }
 
 // --- Conference lookup ------------------------------------------------------

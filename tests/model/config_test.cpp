@@ -18,6 +18,16 @@
 namespace ks::model {
 namespace {
 
+// A field is read and written only as its kind.
+static_assert(requires(ConfigRecord r) { r.i16(cfg::kPickListPosition); });
+static_assert(!requires(ConfigRecord r) { r.byte(cfg::kPickListPosition); });
+static_assert(!requires(ConfigRecord r) { r.i16(cfg::kLeftMargin); });
+static_assert(!requires(ConfigRecord r) { r.flag(cfg::kLeftMargin); });
+static_assert(!requires(ConfigRecord r) { r.byte(cfg::kWordWrap); });
+static_assert(!requires(ConfigRecord r) { r.text(cfg::kWordWrap); });
+static_assert(!requires(ConfigRecord r) { r.byte(std::size_t{399}); });
+static_assert(!requires(ConfigRecord r) { r.setText(core::Field{0, 8}, ""); });
+
 std::uint8_t at(const std::string& bytes, std::size_t offset) {
     return static_cast<std::uint8_t>(bytes.at(offset));
 }
@@ -173,10 +183,10 @@ TEST_F(ConfigFiles, ReservedFieldsArePreservedAndTheFillerDropped) {
 
     ConfigRecord r;
     ASSERT_EQ(loadConfiguration(r, start.path()), LoadResult::Loaded);
-    EXPECT_EQ(r.byte(300), 300 & 0xFF);
+    EXPECT_EQ(r.bytes()[300], 300 & 0xFF);
     EXPECT_EQ(r.i16(cfg::kReserved3), 0x3412);
     EXPECT_EQ(r.byte(cfg::kReserved4), 0x56);
-    EXPECT_EQ(r.byte(cfg::kFiller), 0);
+    EXPECT_EQ(r.bytes()[cfg::kFiller], 0);
 
     ASSERT_TRUE(saveConfiguration(r, start.path()));
     std::string saved = start.read("ks.cfg");
