@@ -129,7 +129,7 @@ SendResult send(Host& host) {
     const std::string rememberedBbs = config.text(cfg::kBbsId);
     chooseTagline(host);
     SendDialog dialog(host);
-    if (ui.runDialog(sendTemplate(), dialog) != senddlg::kSend) return SendResult::Cancelled;
+    if (sendDialog().run(ui, dialog) != senddlg::kSend) return SendResult::Cancelled;
 
     box.hide();
     setHeaderFields(config, dialog.isPublic());

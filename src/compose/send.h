@@ -13,6 +13,7 @@
 #include "core/string_list.h"
 #include "platform/dialog.h"
 #include "platform/edit_box.h"
+#include "model/dialog_resource.h"
 #include "model/help.h"
 
 namespace ks::compose {
@@ -36,8 +37,7 @@ inline constexpr const char* kNotComposed = "You must use New or Reply first!";
 inline constexpr const char* kToYourself = "\r\nSend message to yourself?!";
 inline constexpr const char* kNoBbsInfo = "No BBS info file found.";
 
-const platform::DialogTemplate& sendTemplate();
-const model::HelpLines& sendHelpLines();
+const model::DialogResource& sendDialog();
 
 // A BBS information file of the start directory: its first line, the BBS
 // name, and its file name up to the '.', the BBS ID.

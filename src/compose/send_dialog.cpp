@@ -72,20 +72,16 @@ void showTagline(Host& main, DialogHost& host) {
 
 } // namespace
 
-const platform::DialogTemplate& sendTemplate() {
-    static const platform::DialogTemplate t = buildSendTemplate();
-    return t;
-}
-
-const model::HelpLines& sendHelpLines() {
-    static const model::HelpLines lines = {
-        "This dialog will send the current message to the OUTBOX.",
-        "You can change the To: Conference: and Subject: fields",
-        "by picking from the drop-down lists, or typing your own.",
-        "Retry chooses a new tagline, and Tagline runs the manager.",
-        "To send a private message, click on Private.",
-    };
-    return lines;
+const model::DialogResource& sendDialog() {
+    static const model::DialogResource r{buildSendTemplate(),
+                                         {
+            "This dialog will send the current message to the OUTBOX.",
+            "You can change the To: Conference: and Subject: fields",
+            "by picking from the drop-down lists, or typing your own.",
+            "Retry chooses a new tagline, and Tagline runs the manager.",
+            "To send a private message, click on Private.",
+                                         }};
+    return r;
 }
 
 std::vector<BbsEntry> bbsEntries(const std::string& startDirectory) {
@@ -181,7 +177,7 @@ void SendDialog::onCommand(DialogHost& host, int id, Notice notice) {
         showTagline(main_, host);
         break;
     case kHelp:
-        model::showHelp(main_.session.ui(), main_.session.services.helpViewer, sendHelpLines());
+        sendDialog().showHelp(main_.session.ui(), main_.session.services.helpViewer);
         break;
     case 2:
         host.end(2);

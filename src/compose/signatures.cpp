@@ -78,20 +78,16 @@ bool signatureCommand(Host& host) {
     return appended;
 }
 
-const platform::DialogTemplate& signatureTemplate() {
-    static const platform::DialogTemplate t = buildSignatureTemplate();
-    return t;
-}
-
-const model::HelpLines& signatureHelpLines() {
-    static const model::HelpLines lines = {
-        "Select which signature file to append to the end of messages.",
-        "For automatic appending to messages, check Enable Signatures.",
-        "For manual operation, use the Send button, the menu item",
-        "Message|Signature or the keyboard sequence Control-'.",
-        "Edit will call the ansi editor specified in Setup|Paths.",
-    };
-    return lines;
+const model::DialogResource& signatureDialog() {
+    static const model::DialogResource r{buildSignatureTemplate(),
+                                         {
+            "Select which signature file to append to the end of messages.",
+            "For automatic appending to messages, check Enable Signatures.",
+            "For manual operation, use the Send button, the menu item",
+            "Message|Signature or the keyboard sequence Control-'.",
+            "Edit will call the ansi editor specified in Setup|Paths.",
+                                         }};
+    return r;
 }
 
 void SignatureManager::onInit(DialogHost& host) {
@@ -143,7 +139,7 @@ void SignatureManager::onCommand(DialogHost& host, int id, Notice notice) {
         host.end(sig::kAppend);
         break;
     case sig::kHelp:
-        model::showHelp(main_.session.ui(), main_.session.services.helpViewer, signatureHelpLines());
+        signatureDialog().showHelp(main_.session.ui(), main_.session.services.helpViewer);
         break;
     case 1:
         takeSelection(host);
@@ -161,7 +157,7 @@ void SignatureManager::onCommand(DialogHost& host, int id, Notice notice) {
 void signatureSetupCommand(Host& main) {
     main.session.playSound(kSignatureSound);
     SignatureManager dialog(main);
-    main.session.ui().runDialog(signatureTemplate(), dialog);
+    signatureDialog().run(main.session.ui(), dialog);
 }
 
 } // namespace ks::compose

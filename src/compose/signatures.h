@@ -11,6 +11,7 @@
 #include "platform/edit_box.h"
 #include "platform/ui.h"
 #include "model/config.h"
+#include "model/dialog_resource.h"
 #include "model/help.h"
 
 namespace ks::compose {
@@ -35,8 +36,7 @@ constexpr int kEdit = 593, kUpdate = 106, kAppend = 519, kHelp = 205;
 constexpr std::size_t kMaxName = 14;
 } // namespace sig
 
-const platform::DialogTemplate& signatureTemplate();
-const model::HelpLines& signatureHelpLines();
+const model::DialogResource& signatureDialog();
 
 class SignatureManager : public platform::DialogLogic {
   public:

@@ -102,20 +102,16 @@ std::string fileNameOf(const std::string& path) {
 
 } // namespace
 
-const platform::DialogTemplate& stealTemplate() {
-    static const platform::DialogTemplate t = buildStealTemplate();
-    return t;
-}
-
-const model::HelpLines& stealHelpLines() {
-    static const model::HelpLines lines = {
-        "To \"steal\" the tagline you see, click on OK.",
-        "You may edit or create the tagline before stealing.",
-        "To stop seeing this unwanted tagline, click on Ignore button.",
-        "To stop this entire process, click on Stop Stealing.",
-        "To auto-steal without this dialog, click on Stop Asking.",
-    };
-    return lines;
+const model::DialogResource& stealDialog() {
+    static const model::DialogResource r{buildStealTemplate(),
+                                         {
+            "To \"steal\" the tagline you see, click on OK.",
+            "You may edit or create the tagline before stealing.",
+            "To stop seeing this unwanted tagline, click on Ignore button.",
+            "To stop this entire process, click on Stop Stealing.",
+            "To auto-steal without this dialog, click on Stop Asking.",
+                                         }};
+    return r;
 }
 
 void StealDialog::onInit(DialogHost& host) {
@@ -148,7 +144,7 @@ void StealDialog::onCommand(DialogHost& host, int id, Notice notice) {
         host.end(2);
         break;
     case steal::kHelp:
-        model::showHelp(main_.session.ui(), main_.session.services.helpViewer, stealHelpLines());
+        stealDialog().showHelp(main_.session.ui(), main_.session.services.helpViewer);
         break;
     default:
         break;
@@ -157,26 +153,22 @@ void StealDialog::onCommand(DialogHost& host, int id, Notice notice) {
 
 StealResult runStealDialog(Host& main, const std::string& buffer) {
     StealDialog dialog(main, buffer);
-    const int result = main.session.ui().runDialog(stealTemplate(), dialog);
+    const int result = stealDialog().run(main.session.ui(), dialog);
     if (result == 1) return {StealAnswer::Take, dialog.taken()};
     if (result == steal::kIgnore) return {StealAnswer::Ignore, dialog.offered()};
     return {StealAnswer::Cancel, {}};
 }
 
-const platform::DialogTemplate& taglineManagerTemplate() {
-    static const platform::DialogTemplate t = buildManagerTemplate();
-    return t;
-}
-
-const model::HelpLines& taglineManagerHelpLines() {
-    static const model::HelpLines lines = {
-        "This dialog lets you pick taglines using the drop-down list.",
-        "You can create new tags and edit old ones.",
-        "The pushbuttons on left pick the mode to use when sending.",
-        "You can import an ASCII list of tags using the import button.",
-        "Above the next and last buttons is shown the number of taglines.",
-    };
-    return lines;
+const model::DialogResource& taglineManagerDialog() {
+    static const model::DialogResource r{buildManagerTemplate(),
+                                         {
+            "This dialog lets you pick taglines using the drop-down list.",
+            "You can create new tags and edit old ones.",
+            "The pushbuttons on left pick the mode to use when sending.",
+            "You can import an ASCII list of tags using the import button.",
+            "Above the next and last buttons is shown the number of taglines.",
+                                         }};
+    return r;
 }
 
 std::string TaglineManager::pathOf(const std::string& name) const {
@@ -285,7 +277,7 @@ void TaglineManager::onCommand(DialogHost& host, int id, Notice notice) {
         search(host);
         break;
     case kHelp:
-        model::showHelp(main_.session.ui(), main_.session.services.helpViewer, taglineManagerHelpLines());
+        taglineManagerDialog().showHelp(main_.session.ui(), main_.session.services.helpViewer);
         break;
     case 1:
         ok(host);
@@ -420,7 +412,7 @@ void TaglineManager::ok(DialogHost& host) {
 
 void runTaglineManager(Host& main) {
     TaglineManager dialog(main);
-    main.session.ui().runDialog(taglineManagerTemplate(), dialog);
+    taglineManagerDialog().run(main.session.ui(), dialog);
 }
 
 void taglinesCommand(Host& main) {

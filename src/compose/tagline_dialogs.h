@@ -8,6 +8,7 @@
 #include "compose/host.h"
 #include "core/string_list.h"
 #include "platform/dialog.h"
+#include "model/dialog_resource.h"
 #include "model/help.h"
 
 namespace ks::compose {
@@ -18,8 +19,7 @@ constexpr int kIgnore = 5, kHelp = 205;
 constexpr std::size_t kMaxText = 249;
 } // namespace steal
 
-const platform::DialogTemplate& stealTemplate();
-const model::HelpLines& stealHelpLines();
+const model::DialogResource& stealDialog();
 
 enum class StealAnswer { Take, Ignore, Cancel };
 struct StealResult {
@@ -58,8 +58,7 @@ constexpr int kAdd = 522, kErase = 523, kImport = 524, kHelp = 205;
 constexpr std::size_t kMaxTagline = 77, kMaxEntry = 255;
 } // namespace tagman
 
-const platform::DialogTemplate& taglineManagerTemplate();
-const model::HelpLines& taglineManagerHelpLines();
+const model::DialogResource& taglineManagerDialog();
 
 // The list shows the taglines of the file chosen in the file list, or the
 // lines of a search. Add, Erase and Import always work on the whole file

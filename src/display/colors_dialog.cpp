@@ -46,20 +46,16 @@ platform::DialogTemplate buildColorsTemplate() {
 
 } // namespace
 
-const platform::DialogTemplate& colorsTemplate() {
-    static const platform::DialogTemplate t = buildColorsTemplate();
-    return t;
-}
-
-const model::HelpLines& colorsHelpLines() {
-    static const model::HelpLines lines = {
-        "This dialog lets you pick the four colors used to show messages.",
-        "Click on background, quote, body or tagline and then the desired color.",
-        "Click on OK to view the new color selections you have made.",
-        "To restore the original color scheme, click on the default button.",
-        "I will expand this to cover all the program's colors in the future.",
-    };
-    return lines;
+const model::DialogResource& colorsDialog() {
+    static const model::DialogResource r{buildColorsTemplate(),
+                                         {
+            "This dialog lets you pick the four colors used to show messages.",
+            "Click on background, quote, body or tagline and then the desired color.",
+            "Click on OK to view the new color selections you have made.",
+            "To restore the original color scheme, click on the default button.",
+            "I will expand this to cover all the program's colors in the future.",
+                                         }};
+    return r;
 }
 
 void drawSwatches(platform::Canvas& canvas, int c) {
@@ -106,7 +102,7 @@ void ColorsDialog::onCommand(platform::DialogHost& host, int id, platform::Notic
         drawSwatches(host);
         break;
     case kHelp:
-        if (showHelp_) showHelp_(colorsHelpLines());
+        if (showHelp_) showHelp_(colorsDialog().help);
         drawSwatches(host);
         break;
     case 1:
@@ -155,7 +151,7 @@ void ColorsDialog::onClose(platform::DialogHost& host, int result) {
 bool runColorsDialog(platform::Ui& ui, model::ConfigRecord& config, DisplayState& state,
                      ShowHelp showHelp) {
     ColorsDialog dialog(config, state, ui, std::move(showHelp));
-    return ui.runDialog(colorsTemplate(), dialog) == 1;
+    return colorsDialog().run(ui, dialog) == 1;
 }
 
 } // namespace ks::display

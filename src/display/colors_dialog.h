@@ -8,6 +8,7 @@
 #include "platform/dialog.h"
 #include "platform/ui.h"
 #include "model/config.h"
+#include "model/dialog_resource.h"
 #include "model/help.h"
 
 namespace ks::display {
@@ -21,8 +22,7 @@ constexpr int kTimer = 1;
 constexpr int kColorsSound = 13;
 } // namespace colors
 
-const platform::DialogTemplate& colorsTemplate();
-const model::HelpLines& colorsHelpLines();
+const model::DialogResource& colorsDialog();
 
 // Shows the help dialog with a dialog's help lines.
 using ShowHelp = std::function<void(const model::HelpLines&)>;

@@ -74,20 +74,16 @@ std::vector<std::string> searchPatterns(const std::string& field) {
 
 } // namespace
 
-const platform::DialogTemplate& packetManagerTemplate() {
-    static const platform::DialogTemplate t = buildTemplate();
-    return t;
-}
-
-const model::HelpLines& packetManagerHelpLines() {
-    static const model::HelpLines lines = {
-        "This dialog lets you manage and open new packets in one step.",
-        "To open a new packet, select from the list and then click OK.",
-        "To locate a packet in another directory or drive, use Browse.",
-        "You can also move a packet to the backups directory, or delete it.",
-        "To avoid loading a new packet, click on Cancel.",
-    };
-    return lines;
+const model::DialogResource& packetManagerDialog() {
+    static const model::DialogResource r{buildTemplate(),
+                                         {
+            "This dialog lets you manage and open new packets in one step.",
+            "To open a new packet, select from the list and then click OK.",
+            "To locate a packet in another directory or drive, use Browse.",
+            "You can also move a packet to the backups directory, or delete it.",
+            "To avoid loading a new packet, click on Cancel.",
+                                         }};
+    return r;
 }
 
 std::string packetListEntry(const std::string& name, std::time_t modified, std::uintmax_t size) {
@@ -192,7 +188,7 @@ void PacketManagerDialog::onCommand(DialogHost& host, int id, Notice notice) {
         remove(host);
         break;
     case kHelp:
-        model::showHelp(ui_, helpViewer_, packetManagerHelpLines());
+        packetManagerDialog().showHelp(ui_, helpViewer_);
         break;
     case 1:
         choose(host);
@@ -312,7 +308,7 @@ void PacketManagerDialog::choose(DialogHost& host) {
 PacketChoice runPacketManager(platform::Ui& ui, platform::HelpViewer& helpViewer,
                               const PacketDirs& dirs) {
     PacketManagerDialog dialog(dirs, ui, helpViewer);
-    ui.runDialog(packetManagerTemplate(), dialog);
+    packetManagerDialog().run(ui, dialog);
     return dialog.choice();
 }
 

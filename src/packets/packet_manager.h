@@ -14,12 +14,12 @@
 #include "platform/dialog.h"
 #include "platform/help_viewer.h"
 #include "platform/ui.h"
+#include "model/dialog_resource.h"
 #include "model/help.h"
 
 namespace ks::packets {
 
-const platform::DialogTemplate& packetManagerTemplate();
-const model::HelpLines& packetManagerHelpLines();
+const model::DialogResource& packetManagerDialog();
 
 // One list entry: "NAME : 3-05-1995 - 9:07 > 1234" (month, two-digit day,
 // year, hour, two-digit minute of the local modification time, then size).

@@ -60,20 +60,16 @@ std::string baseOf(const std::string& name) {
 
 } // namespace
 
-const platform::DialogTemplate& replyExportTemplate() {
-    static const platform::DialogTemplate t = buildTemplate();
-    return t;
-}
-
-const model::HelpLines& replyExportHelpLines() {
-    static const model::HelpLines lines = {
-        "Here you can export any OUTBOX messages to a reply packet",
-        "whenever you wish. Click on the outbox and then on Export.",
-        "If you use the user-telecom feature in Setup|Paths, this",
-        "dialog will come up to remind you to erase the old outbox.",
-        "To delete an OUTBOX or REP packet, click on it and then on Erase.",
-    };
-    return lines;
+const model::DialogResource& replyExportDialog() {
+    static const model::DialogResource r{buildTemplate(),
+                                         {
+            "Here you can export any OUTBOX messages to a reply packet",
+            "whenever you wish. Click on the outbox and then on Export.",
+            "If you use the user-telecom feature in Setup|Paths, this",
+            "dialog will come up to remind you to erase the old outbox.",
+            "To delete an OUTBOX or REP packet, click on it and then on Erase.",
+                                         }};
+    return r;
 }
 
 std::vector<std::string> qwkExportArgv(const std::string& archiverCommand,
@@ -141,7 +137,7 @@ void ReplyExportDialog::onCommand(DialogHost& host, int id, Notice notice) {
         ctx_.ui.message(std::string(kBackupLaterText), model::kApplicationTitle, Icon::Information);
         break;
     case kHelp:
-        model::showHelp(ctx_.ui, ctx_.helpViewer, replyExportHelpLines());
+        replyExportDialog().showHelp(ctx_.ui, ctx_.helpViewer);
         break;
     case kDone:
     case 2: // the close box
@@ -248,7 +244,7 @@ void ReplyExportDialog::selectFirst(DialogHost& host, int listId, int otherwiseI
 
 void runReplyExport(ReplyExportContext& ctx, ReplyExportOps& ops) {
     ReplyExportDialog logic(ctx, ops);
-    ctx.ui.runDialog(replyExportTemplate(), logic);
+    replyExportDialog().run(ctx.ui, logic);
 }
 
 bool startUserTelecom(ReplyExportContext& ctx) {

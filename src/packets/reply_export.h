@@ -16,6 +16,7 @@
 #include "platform/programs.h"
 #include "platform/ui.h"
 #include "model/config.h"
+#include "model/dialog_resource.h"
 #include "model/help.h"
 
 namespace ks::packets {
@@ -28,8 +29,7 @@ inline constexpr std::string_view kBackupLaterText = "Online in v2.11";
 inline constexpr std::string_view kUploadFailedText =
     "\r\nThe Blue Wave upload files could not be written to the WORK directory.";
 
-const platform::DialogTemplate& replyExportTemplate();
-const model::HelpLines& replyExportHelpLines();
+const model::DialogResource& replyExportDialog();
 
 // The argument vectors of the outside programs: the configured command split
 // into words, its program resolved through the aliases, every path one whole

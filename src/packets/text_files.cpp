@@ -74,20 +74,16 @@ std::string bulletinEntry(const std::string& fileName, const core::StringList& c
     return conference + " - Bulletin " + bulletin;
 }
 
-const platform::DialogTemplate& bulletinsTemplate() {
-    static const platform::DialogTemplate t = buildTemplate();
-    return t;
-}
-
-const model::HelpLines& bulletinsHelpLines() {
-    static const model::HelpLines lines = {
-        "If you setup your mail door to capture bulletins in your packet,",
-        "Kestrelon will list them here.",
-        "",
-        "",
-        "To view a bulletin, select it and click on OK.",
-    };
-    return lines;
+const model::DialogResource& bulletinsDialog() {
+    static const model::DialogResource r{buildTemplate(),
+                                         {
+            "If you setup your mail door to capture bulletins in your packet,",
+            "Kestrelon will list them here.",
+            "",
+            "",
+            "To view a bulletin, select it and click on OK.",
+                                         }};
+    return r;
 }
 
 void BulletinsDialog::onInit(DialogHost& host) {
@@ -117,7 +113,7 @@ void BulletinsDialog::onCommand(DialogHost& host, int id, Notice notice) {
     else if (id == 2)
         host.end(2);
     else if (id == kHelp)
-        model::showHelp(ui_, helpViewer_, bulletinsHelpLines());
+        bulletinsDialog().showHelp(ui_, helpViewer_);
 }
 
 void BulletinsDialog::choose(DialogHost& host) {
@@ -130,7 +126,7 @@ void BulletinsDialog::choose(DialogHost& host) {
 std::optional<std::string> chooseBulletin(platform::Ui& ui, platform::HelpViewer& helpViewer,
                                           const std::string& workDir, formats::ConferenceLists lists) {
     BulletinsDialog dialog(workDir, lists.numbers, lists.names, ui, helpViewer);
-    int result = ui.runDialog(bulletinsTemplate(), dialog);
+    int result = bulletinsDialog().run(ui, dialog);
     if (result != 1 || dialog.chosen().empty()) return std::nullopt;
     return dialog.chosen();
 }

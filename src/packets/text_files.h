@@ -11,6 +11,7 @@
 #include "platform/dialog.h"
 #include "platform/help_viewer.h"
 #include "platform/ui.h"
+#include "model/dialog_resource.h"
 #include "model/help.h"
 
 namespace ks::packets {
@@ -34,8 +35,7 @@ const char* packetTextPattern(PacketText which);
 std::string bulletinEntry(const std::string& fileName, const core::StringList& confNumbers,
                           const core::StringList& confNames);
 
-const platform::DialogTemplate& bulletinsTemplate();
-const model::HelpLines& bulletinsHelpLines();
+const model::DialogResource& bulletinsDialog();
 
 class BulletinsDialog : public platform::DialogLogic {
   public:

@@ -332,7 +332,7 @@ class SendDialogTest : public SendTest {
     compose::SendDialog logic{host};
     std::unique_ptr<FakeDialogHost> dialog;
     FakeDialogHost& open() {
-        dialog = std::make_unique<FakeDialogHost>(compose::sendTemplate(), logic);
+        dialog = std::make_unique<FakeDialogHost>(compose::sendDialog().dialog, logic);
         dialog->init();
         return *dialog;
     }

@@ -83,7 +83,7 @@ class SignatureManagerTest : public SignatureTest {
         host.write("NOTES.TXT", "x");
     }
     FakeDialogHost& open() {
-        dialog = std::make_unique<FakeDialogHost>(compose::signatureTemplate(), logic);
+        dialog = std::make_unique<FakeDialogHost>(compose::signatureDialog().dialog, logic);
         dialog->init();
         return *dialog;
     }

@@ -23,7 +23,7 @@ class ManagerTest : public ::testing::Test {
         host.config().setText(cfg::kCurrentTagline, "Bikes beat cars");
     }
     FakeDialogHost& open() {
-        dialog = std::make_unique<FakeDialogHost>(compose::taglineManagerTemplate(), logic);
+        dialog = std::make_unique<FakeDialogHost>(compose::taglineManagerDialog().dialog, logic);
         dialog->init();
         return *dialog;
     }

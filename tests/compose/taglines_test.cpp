@@ -378,7 +378,7 @@ TEST_F(StealTest, StealMarkedTextIgnoredGoesToIgnoreTag) {
 
 TEST_F(StealTest, TheStealDialogHelp) {
     compose::StealDialog logic(host, "Some tagline   ");
-    FakeDialogHost d(compose::stealTemplate(), logic);
+    FakeDialogHost d(compose::stealDialog().dialog, logic);
     d.init();
     EXPECT_EQ(d.text(compose::steal::kText), "Some tagline");
     EXPECT_EQ(host.timerFlags(), (compose::TimerFlags{false, false}));

@@ -21,7 +21,7 @@ class ColorsDialogTest : public ::testing::Test {
     std::vector<model::HelpLines> helpShown;
     display::ColorsDialog logic{config, state, ui,
                                 [this](const model::HelpLines& l) { helpShown.push_back(l); }};
-    FakeDialogHost host{display::colorsTemplate(), logic};
+    FakeDialogHost host{display::colorsDialog().dialog, logic};
 
     void SetUp() override {
         display::storeColours(config, {1, 14, 11, 12});

@@ -70,7 +70,7 @@ TEST(PacketPick, LargestSecondLargestAndSmallestDay) {
 }
 
 TEST(PacketManagerTemplate, HoldsEveryControlOfTheDialog) {
-    const auto& t = packets::packetManagerTemplate();
+    const auto& t = packets::packetManagerDialog().dialog;
     EXPECT_EQ(t.name, "PACKET");
     EXPECT_EQ(t.caption, "Inbox/Qwk Manager");
     for (int id : {100, 101, 102, 110, 111, 112, 113, 114, 115, 116, 205, 514, 516, 528, 822, 1, 2})
@@ -86,7 +86,7 @@ class PacketManager : public ::testing::Test {
   protected:
     void open() {
         logic = std::make_unique<PacketManagerDialog>(tree.dirs, ui, viewer);
-        host = std::make_unique<FakeDialogHost>(packets::packetManagerTemplate(), *logic);
+        host = std::make_unique<FakeDialogHost>(packets::packetManagerDialog().dialog, *logic);
         host->init();
     }
     Entries entries() { return host->list(D::kList).items(); }

@@ -57,7 +57,7 @@ TEST(BulletinEntry, ConferenceDisplayNameAndBulletinNumber) {
 }
 
 TEST(BulletinsTemplate, ListsAndButtons) {
-    const auto& t = packets::bulletinsTemplate();
+    const auto& t = packets::bulletinsDialog().dialog;
     EXPECT_EQ(t.name, "BULLETINS");
     EXPECT_EQ(t.caption, "View Bulletin");
     for (int id : {100, 101, 1, 2, 205})
@@ -71,7 +71,7 @@ class Bulletins : public ::testing::Test {
     void open() {
         logic = std::make_unique<BulletinsDialog>(work.path(), conferences.numbers,
                                                   conferences.names, ui, viewer);
-        host = std::make_unique<FakeDialogHost>(packets::bulletinsTemplate(), *logic);
+        host = std::make_unique<FakeDialogHost>(packets::bulletinsDialog().dialog, *logic);
         host->init();
     }
     Entries entries() { return host->list(BulletinsDialog::kEntries).items(); }

@@ -94,7 +94,7 @@ class ReplyExportTest : public ::testing::Test {
 
     FakeDialogHost& open() {
         logic = std::make_unique<ReplyExportDialog>(ctx, ops);
-        host = std::make_unique<FakeDialogHost>(packets::replyExportTemplate(), *logic);
+        host = std::make_unique<FakeDialogHost>(packets::replyExportDialog().dialog, *logic);
         host->init();
         return *host;
     }
@@ -117,7 +117,7 @@ class ReplyExportTest : public ::testing::Test {
 };
 
 TEST_F(ReplyExportTest, TemplateHasTheControlsOfTheExportResource) {
-    const auto& t = packets::replyExportTemplate();
+    const auto& t = packets::replyExportDialog().dialog;
     EXPECT_EQ(t.name, "EXPORT");
     EXPECT_EQ(t.caption, "Outbox/Rep Manager");
     const std::pair<int, const char*> buttons[] = {{678, "Export"}, {679, "Exp. BW"},
@@ -238,7 +238,7 @@ TEST_F(ReplyExportTest, SaysNothingToExport) {
                                             config, {numbers, names}, dir.path()};
         RecordingOps caseOps(config);
         ReplyExportDialog dialog(caseCtx, caseOps);
-        FakeDialogHost h(packets::replyExportTemplate(), dialog);
+        FakeDialogHost h(packets::replyExportDialog().dialog, dialog);
         h.init();
         if (c.withOutbox) h.choose(D::kRepList, 0);
         h.press(c.button);
@@ -268,7 +268,7 @@ TEST_F(ReplyExportTest, AFailedStartSaysPkZipFailed) {
                                             config, {numbers, names}, start.path()};
         if (!core::fileExists(outboxFile("NODE.MSG"))) outbox("NODE");
         ReplyExportDialog dialog(caseCtx, ops);
-        FakeDialogHost h(packets::replyExportTemplate(), dialog);
+        FakeDialogHost h(packets::replyExportDialog().dialog, dialog);
         h.init();
         h.press(D::kExport);
         ASSERT_EQ(caseUi.messages().size(), 1u) << c.archiver;
@@ -389,7 +389,7 @@ TEST_F(ReplyExportTest, BackupHelpAndDone) {
     EXPECT_TRUE(core::fileExists(outboxFile("NODE.MSG")));
     host->press(D::kHelp);
     ASSERT_EQ(ui.dialogsRun(), (std::vector<std::string>{"KSHELP"}));
-    const auto& lines = packets::replyExportHelpLines();
+    const auto& lines = packets::replyExportDialog().help;
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(ui.lastDialog()->text(150 + i), lines[static_cast<std::size_t>(i)]);
     EXPECT_EQ(lines[0], "Here you can export any OUTBOX messages to a reply packet");
@@ -531,7 +531,7 @@ TEST_F(ReplyExportTest, TheArchiverMakesARepHoldingTheOutboxUnchanged) {
     packets::ReplyExportContext realCtx{ui,     viewer,           real,        realAliases,
                                         config, {numbers, names}, start.path()};
     ReplyExportDialog dialog(realCtx, ops);
-    FakeDialogHost h(packets::replyExportTemplate(), dialog);
+    FakeDialogHost h(packets::replyExportDialog().dialog, dialog);
     h.init();
     h.choose(D::kOutboxList, 1); // NODE.MSG
     h.press(D::kExport);
