@@ -55,7 +55,7 @@ platform::DialogTemplate buildSendTemplate() {
         {kNext, ControlKind::Button, "Next", {94, 240, 76, 40}, 0, 0},
         {kTaglines, ControlKind::Button, "Tagline", {178, 240, 76, 40}, 0, 0},
         {kHelp, ControlKind::Button, "Help", {262, 240, 76, 40}, 0, 0},
-        {2, ControlKind::Button, "Cancel", {346, 240, 76, 40}, 0, 0},
+        {platform::kCancelId, ControlKind::Button, "Cancel", {346, 240, 76, 40}, 0, 0},
     };
     return t;
 }
@@ -179,8 +179,8 @@ void SendDialog::onCommand(DialogHost& host, int id, Notice notice) {
     case kHelp:
         sendDialog().showHelp(main_.session.ui(), main_.session.services.helpViewer);
         break;
-    case 2:
-        host.end(2);
+    case platform::kCancelId:
+        host.end(platform::kCancelId);
         break;
     default:
         break;

@@ -37,8 +37,8 @@ platform::DialogTemplate buildSignatureTemplate() {
         {sig::kUpdate, ControlKind::Button, "Update", {306, 80, 76, 34}, 0, 0},
         {sig::kAppend, ControlKind::Button, "Append", {222, 122, 76, 34}, 0, 0},
         {sig::kHelp, ControlKind::Button, "Help", {306, 122, 76, 34}, 0, 0},
-        {1, ControlKind::DefaultButton, "OK", {222, 198, 76, 34}, platform::kDefault, 0},
-        {2, ControlKind::Button, "Cancel", {306, 198, 76, 34}, 0, 0},
+        {platform::kOkId, ControlKind::DefaultButton, "OK", {222, 198, 76, 34}, platform::kDefault, 0},
+        {platform::kCancelId, ControlKind::Button, "Cancel", {306, 198, 76, 34}, 0, 0},
     };
     return t;
 }
@@ -141,13 +141,13 @@ void SignatureManager::onCommand(DialogHost& host, int id, Notice notice) {
     case sig::kHelp:
         signatureDialog().showHelp(main_.session.ui(), main_.session.services.helpViewer);
         break;
-    case 1:
+    case platform::kOkId:
         takeSelection(host);
         main_.session.config.setFlag(cfg::kSignaturesEnabled, host.checked(sig::kEnable));
-        host.end(1);
+        host.end(platform::kOkId);
         break;
-    case 2:
-        host.end(2);
+    case platform::kCancelId:
+        host.end(platform::kCancelId);
         break;
     default:
         break;

@@ -36,9 +36,9 @@ platform::DialogTemplate buildStealTemplate() {
          static_cast<int>(steal::kMaxText)},
         {steal::kStopStealing, ControlKind::CheckBox, "Stop Stealing!", {74, 44, 150, 22}, 0, 0},
         {steal::kStopAsking, ControlKind::CheckBox, "Stop Asking!", {240, 44, 150, 22}, 0, 0},
-        {1, ControlKind::DefaultButton, "OK", {74, 90, 64, 40}, platform::kDefault, 0},
+        {platform::kOkId, ControlKind::DefaultButton, "OK", {74, 90, 64, 40}, platform::kDefault, 0},
         {steal::kIgnore, ControlKind::Button, "Ignore", {146, 90, 64, 40}, 0, 0},
-        {2, ControlKind::Button, "Cancel", {218, 90, 64, 40}, 0, 0},
+        {platform::kCancelId, ControlKind::Button, "Cancel", {218, 90, 64, 40}, 0, 0},
         {steal::kHelp, ControlKind::Button, "Help", {290, 90, 64, 40}, 0, 0},
     };
     return t;
@@ -86,7 +86,7 @@ platform::DialogTemplate buildManagerTemplate() {
         {kErase, ControlKind::Button, "Erase", {94, 200, 76, 34}, 0, 0},
         {kImport, ControlKind::Button, "Import", {180, 200, 76, 34}, 0, 0},
         {kHelp, ControlKind::Button, "Help", {264, 200, 76, 34}, 0, 0},
-        {1, ControlKind::DefaultButton, "OK", {474, 200, 76, 34}, platform::kDefault, 0},
+        {platform::kOkId, ControlKind::DefaultButton, "OK", {474, 200, 76, 34}, platform::kDefault, 0},
     };
     return t;
 }
@@ -127,21 +127,21 @@ void StealDialog::onInit(DialogHost& host) {
 void StealDialog::onCommand(DialogHost& host, int id, Notice notice) {
     if (notice != Notice::Clicked) return;
     switch (id) {
-    case 1: {
+    case platform::kOkId: {
         taken_ = core::cut(host.text(steal::kText), steal::kMaxText);
         auto& config = main_.session.config;
         config.setFlag(cfg::kAutoGrabOff, host.checked(steal::kStopStealing));
         config.setFlag(cfg::kAskGrabOff, host.checked(steal::kStopAsking));
         main_.setTimerFlags(held_);
-        host.end(1);
+        host.end(platform::kOkId);
         break;
     }
     case steal::kIgnore:
         main_.setTimerFlags(held_);
         host.end(steal::kIgnore);
         break;
-    case 2:
-        host.end(2);
+    case platform::kCancelId:
+        host.end(platform::kCancelId);
         break;
     case steal::kHelp:
         stealDialog().showHelp(main_.session.ui(), main_.session.services.helpViewer);
@@ -279,11 +279,11 @@ void TaglineManager::onCommand(DialogHost& host, int id, Notice notice) {
     case kHelp:
         taglineManagerDialog().showHelp(main_.session.ui(), main_.session.services.helpViewer);
         break;
-    case 1:
+    case platform::kOkId:
         ok(host);
         break;
-    case 2:
-        host.end(2);
+    case platform::kCancelId:
+        host.end(platform::kCancelId);
         break;
     default:
         break;
@@ -407,7 +407,7 @@ void TaglineManager::ok(DialogHost& host) {
     config.setFlag(cfg::kAutoGrabOff, !host.checked(kAutoGrab));
     config.setFlag(cfg::kAskGrabOff, !host.checked(kAskGrab));
     config.setFlag(cfg::kConferenceTaglines, host.checked(kConferenceSpecific));
-    host.end(1);
+    host.end(platform::kOkId);
 }
 
 void runTaglineManager(Host& main) {

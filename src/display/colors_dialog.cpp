@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "model/application.h"
+#include "model/message_box.h"
 
 namespace ks::display {
 
@@ -36,8 +37,8 @@ platform::DialogTemplate buildColorsTemplate() {
         {kTags, ControlKind::RadioButton, "Tags", {20, 120, 100, 22}, 0, 0},
         {kPickFrame, ControlKind::Frame, "Pick Colors", kPickArea, 0, 0},
         {kSwatches, ControlKind::Canvas, "", kPickArea, 0, 0},
-        {1, ControlKind::DefaultButton, "OK", {134, 168, 58, 34}, platform::kDefault, 0},
-        {2, ControlKind::Button, "Cancel", {198, 168, 58, 34}, 0, 0},
+        {platform::kOkId, ControlKind::DefaultButton, "OK", {134, 168, 58, 34}, platform::kDefault, 0},
+        {platform::kCancelId, ControlKind::Button, "Cancel", {198, 168, 58, 34}, 0, 0},
         {kDefault, ControlKind::Button, "Default", {262, 168, 58, 34}, 0, 0},
         {kHelp, ControlKind::Button, "Help", {326, 168, 58, 34}, 0, 0},
     };
@@ -97,20 +98,19 @@ void ColorsDialog::onCommand(platform::DialogHost& host, int id, platform::Notic
     case kDefault:
         state_.colours = kDefaultColours;
         drawSwatches(host);
-        ui_.message("Default colors restored!", model::kApplicationTitle,
-                    platform::Icon::Information);
+        model::tell(ui_, "Default colors restored!", platform::Icon::Information);
         drawSwatches(host);
         break;
     case kHelp:
         if (showHelp_) showHelp_(colorsDialog().help);
         drawSwatches(host);
         break;
-    case 1:
+    case platform::kOkId:
         storeColours(config_, state_.colours);
-        host.end(1);
+        host.end(platform::kOkId);
         break;
-    case 2:
-        host.end(2);
+    case platform::kCancelId:
+        host.end(platform::kCancelId);
         break;
     default:
         break;
@@ -151,7 +151,7 @@ void ColorsDialog::onClose(platform::DialogHost& host, int result) {
 bool runColorsDialog(platform::Ui& ui, model::ConfigRecord& config, DisplayState& state,
                      ShowHelp showHelp) {
     ColorsDialog dialog(config, state, ui, std::move(showHelp));
-    return colorsDialog().run(ui, dialog) == 1;
+    return colorsDialog().run(ui, dialog) == platform::kOkId;
 }
 
 } // namespace ks::display

@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "display/painters.h"
 #include "model/application.h"
+#include "model/message_box.h"
 
 namespace ks::display {
 
@@ -227,9 +228,8 @@ void chooseFont(View& view, platform::Ui& ui, const std::string& startDirectory)
         view.state.font = *chosen;
         view.state.savedFontHeight = chosen->height;
         if (!model::saveFont(view.state.font, startDirectory))
-            ui.message("\r\nCannot write " + std::string(model::kFontFileName) + " in\r\n" +
-                           startDirectory,
-                       model::kApplicationTitle, platform::Icon::Stop);
+            model::tell(ui, "\r\nCannot write " + std::string(model::kFontFileName) + " in\r\n" + startDirectory,
+                        platform::Icon::Stop);
     }
     refreshView(view);
 }

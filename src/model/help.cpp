@@ -26,7 +26,7 @@ platform::DialogTemplate buildHelpTemplate() {
     t.controls.push_back({-1, ControlKind::Static, "For Windows Program Help", {92, 154, 210, 20}, 0, 0});
     t.controls.push_back({105, ControlKind::Frame, "", {320, 136, 100, 54}, 0, 0});
     t.controls.push_back({530, ControlKind::PictureButton, "KS", {340, 142, 64, 40}, platform::kDisabled, 0});
-    t.controls.push_back({1, ControlKind::DefaultButton, "OK", {428, 142, 64, 40}, platform::kDefault, 0});
+    t.controls.push_back({platform::kOkId, ControlKind::DefaultButton, "OK", {428, 142, 64, 40}, platform::kDefault, 0});
     return t;
 }
 
@@ -38,7 +38,7 @@ platform::DialogTemplate buildAboutTemplate() {
     t.height = 200;
     t.controls.push_back({kAboutPicture, ControlKind::Canvas, "", {20, 20, 96, 96}, 0, 0});
     t.controls.push_back({-1, ControlKind::Static, "Kestrelon v2.10", {132, 50, 150, 20}, 0, 0});
-    t.controls.push_back({1, ControlKind::DefaultButton, "OK", {118, 140, 64, 36}, platform::kDefault, 0});
+    t.controls.push_back({platform::kOkId, ControlKind::DefaultButton, "OK", {118, 140, 64, 36}, platform::kDefault, 0});
     return t;
 }
 
@@ -68,12 +68,12 @@ void HelpDialog::onCommand(platform::DialogHost& host, int id, platform::Notice 
     if (notice != platform::Notice::Clicked) return;
     if (id == kViewerButton) {
         viewer_.showIndex(kHelpFile); // the dialog stays open
-    } else if (id == 1) {
+    } else if (id == platform::kOkId) {
         // OK slides 102 pixels to the right before the dialog closes.
         for (int i = 0; i <= 34; ++i) host.move(1, 428 + 3 * i, 142, 64, 40, true);
-        host.end(1);
-    } else if (id == 2) {
-        host.end(2);
+        host.end(platform::kOkId);
+    } else if (id == platform::kCancelId) {
+        host.end(platform::kCancelId);
     }
 }
 

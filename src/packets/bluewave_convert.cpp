@@ -13,6 +13,7 @@
 #include "formats/bluewave_records.h"
 #include "formats/message_record.h"
 #include "model/application.h"
+#include "model/message_box.h"
 
 namespace ks::packets {
 
@@ -493,7 +494,7 @@ void BlueWaveConversion::writeControl() {
         tags.push_back({areaConferences_[i], core::rightTrim(areas_[i].echotag)});
     // The messages stand without their echotags; replies then name no area.
     if (auto saved = writeAreaFile(startDir_, result_.bbsId, tags); !saved)
-        ui_.message("\r\n" + saved.message(), model::kApplicationTitle, platform::Icon::Stop);
+        model::tell(ui_, "\r\n" + saved.message(), platform::Icon::Stop);
 }
 
 void BlueWaveConversion::finish() {
@@ -518,8 +519,7 @@ void BlueWaveConversion::fail() {
     if (result_.status == ConversionResult::Status::WriteFailed) return;
     result_.status = ConversionResult::Status::WriteFailed;
     if (out_) out_->discard();
-    ui_.message(std::string(kConvertWriteFailedText), model::kApplicationTitle,
-                platform::Icon::Stop);
+    model::tell(ui_, std::string(kConvertWriteFailedText), platform::Icon::Stop);
 }
 
 } // namespace ks::packets

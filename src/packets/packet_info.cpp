@@ -33,7 +33,7 @@ platform::DialogTemplate buildTemplate() {
     }
     int buttonY = kTop + model::cfg::kPacketInfoSlots * kRowHeight + 12;
     t.controls.push_back(
-        {1, ControlKind::DefaultButton, "OK", {208, buttonY, 64, 38}, platform::kDefault, 0});
+        {platform::kOkId, ControlKind::DefaultButton, "OK", {208, buttonY, 64, 38}, platform::kDefault, 0});
     return t;
 }
 
@@ -56,12 +56,12 @@ void PacketInfoDialog::onTimer(platform::DialogHost& host, int timerId) {
 }
 
 void PacketInfoDialog::onCommand(platform::DialogHost& host, int id, platform::Notice notice) {
-    if (notice == platform::Notice::Clicked && (id == 1 || id == 2)) close(host);
+    if (notice == platform::Notice::Clicked && (id == platform::kOkId || id == platform::kCancelId)) close(host);
 }
 
 void PacketInfoDialog::close(platform::DialogHost& host) {
     host.stopTimer(kCloseTimer);
-    host.end(1);
+    host.end(platform::kOkId);
 }
 
 void showPacketInfo(platform::Ui& ui, const model::ConfigRecord& config) {

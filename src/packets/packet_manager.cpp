@@ -5,6 +5,7 @@
 #include "core/files.h"
 #include "core/text.h"
 #include "model/application.h"
+#include "model/message_box.h"
 
 namespace ks::packets {
 
@@ -190,11 +191,11 @@ void PacketManagerDialog::onCommand(DialogHost& host, int id, Notice notice) {
     case kHelp:
         packetManagerDialog().showHelp(ui_, helpViewer_);
         break;
-    case 1:
+    case platform::kOkId:
         choose(host);
         break;
-    case 2:
-        host.end(2);
+    case platform::kCancelId:
+        host.end(platform::kCancelId);
         break;
     default:
         break;
@@ -276,13 +277,12 @@ void PacketManagerDialog::backup(DialogHost& host) {
     const Source* source = selectedSource(host);
     if (!source || source->browsed) return;
     if (!moveAside(dirs_, dirs_.qwk, source->name))
-        ui_.message("\r\nCould not move\r\n" + core::joinPath(dirs_.qwk, source->name),
-                    model::kApplicationTitle, platform::Icon::Stop);
+        model::tell(ui_, "\r\nCould not move\r\n" + core::joinPath(dirs_.qwk, source->name), platform::Icon::Stop);
     listView(host);
 }
 
 void PacketManagerDialog::remove(DialogHost& host) {
-    auto answer = ui_.message(kDeleteQuestion, model::kApplicationTitle, platform::Icon::Question,
+    auto answer = model::tell(ui_, kDeleteQuestion, platform::Icon::Question,
                               platform::Buttons::YesNo);
     if (answer != platform::Answer::Yes) return;
     // Only files of the view's directory are deleted, never a Browse entry.
@@ -302,7 +302,7 @@ void PacketManagerDialog::choose(DialogHost& host) {
             choice_.packetFileName = source->name;
         }
     }
-    host.end(1);
+    host.end(platform::kOkId);
 }
 
 PacketChoice runPacketManager(platform::Ui& ui, platform::HelpViewer& helpViewer,

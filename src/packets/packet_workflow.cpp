@@ -8,6 +8,7 @@
 #include "formats/bbs_info.h"
 #include "packets/packet_manager.h"
 #include "model/application.h"
+#include "model/message_box.h"
 
 namespace ks::packets {
 
@@ -25,7 +26,7 @@ enum WorkSetting : std::uint8_t { kAskAbout = 0, kLeave = 1, kEraseWork = 2 };
 
 Answer tell(const WorkflowContext& ctx, std::string_view text, Icon icon,
             Buttons buttons = Buttons::Ok) {
-    return ctx.ui.message(std::string(text), model::kApplicationTitle, icon, buttons);
+    return model::tell(ctx.ui, std::string(text), icon, buttons);
 }
 
 bool anyFile(const std::string& dir, std::string_view pattern) {

@@ -19,7 +19,7 @@ platform::DialogTemplate buildTemplate() {
         {S::kUserDefined, ControlKind::CheckBox, "User Defined", {20, 88, 220, 20}, 0, 0},
         {-1, ControlKind::Static, "User Definitions", {20, 120, 220, 18}, 0, 0},
         {S::kDefinitions, ControlKind::Edit, "", {20, 140, 220, 24}, 0, 0},
-        {1, ControlKind::DefaultButton, "OK", {92, 176, 76, 26}, 0, 0},
+        {platform::kOkId, ControlKind::DefaultButton, "OK", {92, 176, 76, 26}, 0, 0},
     };
     return t;
 }

@@ -42,7 +42,7 @@ void ProgressDialog::onTimer(platform::DialogHost& host, int timerId) {
     host.repaint(kArea);
     if (!more) {
         host.stopTimer(kStepTimer);
-        host.end(1);
+        host.end(platform::kOkId);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "packets/bluewave_export.h"
 #include "formats/message_record.h"
 #include "model/application.h"
+#include "model/message_box.h"
 
 namespace ks::packets {
 
@@ -102,7 +103,7 @@ std::string ReplyExportDialog::workDir() const {
 }
 
 void ReplyExportDialog::tell(std::string_view text, Icon icon) {
-    ctx_.ui.message(std::string(text), model::kApplicationTitle, icon);
+    model::tell(ctx_.ui, std::string(text), icon);
 }
 
 void ReplyExportDialog::onInit(DialogHost& host) {
@@ -134,13 +135,13 @@ void ReplyExportDialog::onCommand(DialogHost& host, int id, Notice notice) {
         remove(host);
         break;
     case kBackup:
-        ctx_.ui.message(std::string(kBackupLaterText), model::kApplicationTitle, Icon::Information);
+        model::tell(ctx_.ui, std::string(kBackupLaterText), Icon::Information);
         break;
     case kHelp:
         replyExportDialog().showHelp(ctx_.ui, ctx_.helpViewer);
         break;
     case kDone:
-    case 2: // the close box
+    case platform::kCancelId: // the close box
         host.end(id);
         break;
     default:
@@ -250,7 +251,7 @@ void runReplyExport(ReplyExportContext& ctx, ReplyExportOps& ops) {
 bool startUserTelecom(ReplyExportContext& ctx) {
     auto argv = terminalArgv(ctx.config.path(model::kTerminalCommand), ctx.aliases);
     if (argv.empty() || !ctx.programs.start(argv, ""))
-        ctx.ui.message(std::string(kUserTelecomFailedText), model::kApplicationTitle, Icon::Stop);
+        model::tell(ctx.ui, std::string(kUserTelecomFailedText), Icon::Stop);
     return !core::findFiles(ctx.config.path(model::kRepPath), kRepPattern).empty();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/files.h"
 #include "model/application.h"
+#include "model/message_box.h"
 
 namespace ks::packets {
 
@@ -31,8 +32,8 @@ platform::DialogTemplate buildTemplate() {
     t.controls.push_back(
         {D::kFileNames, ControlKind::ListBox, "", {14, 14, 352, 196}, platform::kHidden, 0});
     t.controls.push_back(
-        {1, ControlKind::DefaultButton, "OK", {70, 224, 72, 38}, platform::kDefault, 0});
-    t.controls.push_back({2, ControlKind::Button, "Cancel", {154, 224, 72, 38}, 0, 0});
+        {platform::kOkId, ControlKind::DefaultButton, "OK", {70, 224, 72, 38}, platform::kDefault, 0});
+    t.controls.push_back({platform::kCancelId, ControlKind::Button, "Cancel", {154, 224, 72, 38}, 0, 0});
     t.controls.push_back({D::kHelp, ControlKind::Button, "Help", {238, 224, 72, 38}, 0, 0});
     return t;
 }
@@ -96,7 +97,7 @@ void BulletinsDialog::onInit(DialogHost& host) {
         names.insert(at, file.name);
     }
     if (entries.empty()) {
-        ui_.message(kNoBulletinsText, model::kApplicationTitle, platform::Icon::Information);
+        model::tell(ui_, kNoBulletinsText, platform::Icon::Information);
         return;
     }
     entries.select(0);
@@ -108,10 +109,10 @@ void BulletinsDialog::onCommand(DialogHost& host, int id, Notice notice) {
         return;
     }
     if (notice != Notice::Clicked) return;
-    if (id == 1)
+    if (id == platform::kOkId)
         choose(host);
-    else if (id == 2)
-        host.end(2);
+    else if (id == platform::kCancelId)
+        host.end(platform::kCancelId);
     else if (id == kHelp)
         bulletinsDialog().showHelp(ui_, helpViewer_);
 }
@@ -120,7 +121,7 @@ void BulletinsDialog::choose(DialogHost& host) {
     int at = host.list(kEntries).selected();
     const auto& names = host.list(kFileNames);
     if (at >= 0 && at < names.count()) chosen_ = core::joinPath(workDir_, names.get(at));
-    host.end(1);
+    host.end(platform::kOkId);
 }
 
 std::optional<std::string> chooseBulletin(platform::Ui& ui, platform::HelpViewer& helpViewer,

@@ -10,7 +10,7 @@ const ControlTemplate* DialogTemplate::find(int id) const {
 
 void DialogLogic::onCommand(DialogHost& host, int id, Notice notice) {
     if (notice != Notice::Clicked) return;
-    if (id == 1 || id == 2) host.end(id);
+    if (id == kOkId || id == kCancelId) host.end(id);
 }
 
 } // namespace ks::platform

@@ -30,6 +30,11 @@ enum class ControlKind {
     Canvas,      // an area the logic paints (swatches, pictures)
 };
 
+// The IDs of the OK and Cancel buttons, and what a dialog ends with when
+// they are pressed (Cancel also for Escape and the close box).
+inline constexpr int kOkId = 1;
+inline constexpr int kCancelId = 2;
+
 // Control flags.
 enum : unsigned {
     kSorted = 1u << 0,

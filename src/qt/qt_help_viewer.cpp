@@ -6,14 +6,14 @@
 
 #include "core/files.h"
 #include "model/application.h"
+#include "model/message_box.h"
 
 namespace ks::qt {
 
 bool QtHelpViewer::showIndex(const std::string& helpFile) {
     auto path = core::findExisting(QDir::currentPath().toStdString(), helpFile);
     if (path && QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(*path)))) return true;
-    ui_.message("\r\nThe help file " + helpFile + " cannot be opened.", model::kApplicationTitle,
-                platform::Icon::Information);
+    model::tell(ui_, "\r\nThe help file " + helpFile + " cannot be opened.", platform::Icon::Information);
     return false;
 }
 

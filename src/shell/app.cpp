@@ -72,12 +72,12 @@ bool App::startup(bool firstInstance) {
     // the paths and make the directories in the wrong place.
     if (!startDirectoryFits(start)) {
         secondCopy_ = true; // end without saving or erasing anything
-        ui.message("\r\nThe start directory\r\n" + start +
+        session_.message("\r\nThe start directory\r\n" + start +
                        "\r\nis too long. Its paths must fit in " + std::to_string(cfg::kMaxPathLength) +
                        " characters, so start Kestrelon from a directory of at most " +
                        std::to_string(cfg::kMaxPathLength - std::string("/DATABASE").size()) +
                        " characters.",
-                   kApplicationTitle, Icon::Stop);
+                         Icon::Stop);
         window.closeWindow();
         return false;
     }
