@@ -158,7 +158,7 @@ message_logged() {
 # wait_message REGEX [LOG]: a message box whose log line matches REGEX
 # (the line is CAPTION|ICON|TEXT, line breaks written as \r\n).
 wait_message() {
-    poll "message /$1/ in ${2:-$KS_MESSAGE_LOG}" "$JOURNEY_WAIT" message_logged "$1" "${2:-$KS_MESSAGE_LOG}"
+    poll "message /$1/ in ${2:-${KS_MESSAGE_LOG:-}}" "$JOURNEY_WAIT" message_logged "$1" "${2:-${KS_MESSAGE_LOG:-}}"
 }
 
 wait_file() { poll "file $1" "$JOURNEY_WAIT" test -e "$1"; }
