@@ -42,10 +42,24 @@ fail() {
     exit 1
 }
 
+# stop PID: ends a process this journey started, by force if it does not
+# go within seconds; one left behind would hold the test's output open.
+stop() {
+    kill "$1" 2>/dev/null || return 0
+    local i
+    for i in $(seq 1 50); do
+        kill -0 "$1" 2>/dev/null && [ "$(ps -o stat= -p "$1")" != Z ] || break
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+    return 0
+}
+
 journey_cleanup() {
-    [ -n "$ks_pid" ] && kill "$ks_pid" 2>/dev/null
-    [ -n "$journey_xvfb_pid" ] && kill "$journey_xvfb_pid" 2>/dev/null
-    [ -n "$journey_xvfb_pid" ] && wait "$journey_xvfb_pid" 2>/dev/null
+    set +e # a process already gone is no failure here
+    [ -n "$ks_pid" ] && stop "$ks_pid"
+    [ -n "$journey_xvfb_pid" ] && stop "$journey_xvfb_pid"
     [ ${#journey_temps[@]} -gt 0 ] && rm -rf "${journey_temps[@]}"
     return 0
 }
