@@ -23,8 +23,10 @@ shot="$(cd "$home" && pwd)/screenshot.png"
 rm -f "$shot"
 # Nobody can click under Xvfb: message boxes are answered and written to a log.
 # The packet left in WORK stays: "Erase WORK directory?" is answered No.
-KS_ANSWERS=N KS_MESSAGE_LOG="$(cd "$home" && pwd)/messages.log" xvfb-run -a -s "-screen 0 1024x768x24" \
-    "$build/kestrelon" --home "$home" --screenshot "$shot"
+source "$(dirname "$0")/../tests/e2e/lib/journey.sh"
+journey_display
+KS_ANSWERS=N KS_MESSAGE_LOG="$(cd "$home" && pwd)/messages.log" journey_start "$home" --screenshot "$shot"
+wait_end
 if [ -f "$shot" ]; then
     echo "No display: Kestrelon ran under Xvfb. Its window is in $shot"
 else

@@ -9,8 +9,10 @@ build=${1:-build}
 out=${2:-docs/screenshots}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+source "$(dirname "$0")/../tests/e2e/lib/journey.sh"
+journey_temp home -d
+export KS_MESSAGE_LOG="$home/messages.log"
+journey_display
 
 mkdir -p "$home/QWK" "$home/unpacked"
 "$build/ks-mkpacket" --demo "$home/QWK"
@@ -20,16 +22,13 @@ rm "$home/QWK/DEMO.QWK"
 { printf '%-128s' "Demo"; tail -c +129 "$home/unpacked/MESSAGES.DAT"; } > "$home/DEMO.DB"
 cp "$home/unpacked/CONTROL.DAT" "$home/DEMO.DAT"
 
-run() {
-    KS_MESSAGE_LOG="$home/messages.log" xvfb-run -a -s "-screen 0 1024x768x24" \
-        "$build/kestrelon" --home "$home" "$@"
-}
-
 # Bytes of KS.CFG at an offset.
 poke() { printf "$2" | dd of="$home/KS.CFG" bs=1 seek="$1" conv=notrunc status=none; }
 byte() { printf '\\%03o' "$1"; } # the printf escape of a byte
 
-run --quit-after 500 # the first start writes KS.CFG
+# The first start writes KS.CFG as it ends.
+journey_start "$home"
+exit_program
 
 shot() { # name, pick-list position, view (1 Color Text, 0 Edit Box)
     poke 308 'DEMO.DB\0'
@@ -39,7 +38,8 @@ shot() { # name, pick-list position, view (1 Color Text, 0 Edit Box)
     poke 381 '\0' # a database
     poke 382 '\0' # the Total pick list
     poke 399 "$(byte "$3")"
-    run --screenshot "$out/$1.png"
+    journey_start "$home" --screenshot "$out/$1.png"
+    wait_end
     echo "$out/$1.png"
 }
 

@@ -3,14 +3,15 @@
 # directories, shows its window, and writes KS.CFG and KS.PTH when it closes.
 set -euo pipefail
 build=$1
-home=$(mktemp -d)
-log=$(mktemp)
-trap 'rm -rf "$home" "$log"' EXIT
+source "$(dirname "$0")/lib/journey.sh"
+journey_temp home -d
+journey_temp log
+journey_display
 
-KS_MESSAGE_LOG="$log" xvfb-run -a -s "-screen 0 1024x768x24" \
-    "$build/kestrelon" --home "$home" --screenshot "$home/shot.png"
+# --screenshot ends the program the normal way once the picture is taken.
+KS_MESSAGE_LOG="$log" journey_start "$home" --screenshot "$home/shot.png"
+wait_end
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
 for d in QWK REP WORK BACKUPS DATABASE OUTBOX; do
     [ -d "$home/$d" ] || fail "directory $d was not made"
 done

@@ -5,54 +5,26 @@
 # in WORK is offered for erasing at the next start and, answered No, reopens.
 set -euo pipefail
 build=$1
-home=$(mktemp -d)
+source "$(dirname "$0")/lib/journey.sh"
+journey_temp home -d
 log="$home/messages.log"
-trap 'rm -rf "$home"' EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
+export KS_MESSAGE_LOG="$log"
 mkdir -p "$home/QWK"
 "$build/ks-mkpacket" --demo "$home/QWK"
+journey_display
 
-# Runs the program under its own Xvfb with a script of keys.
-journey() { # seconds to live, then the key script as a bash function body
-    local life=$1 keys=$2
-    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-        build=$1 home=$2 life=$3 keys=$4
-        QT_QPA_PLATFORM=xcb "$build/kestrelon" --home "$home" --quit-after "$life" &
-        ks=$!
-        key() { # window name, keys...
-            local name=$1; shift
-            for i in $(seq 1 ${tries:-100}); do
-                w=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | tail -1) && [ -n "$w" ] && break
-                sleep 0.1
-            done
-            [ -n "$w" ] || { echo "no window $name" >&2; return 1; }
-            sleep 0.5 # let the window settle before its keys
-            xdotool windowfocus --sync "$w" key --delay 100 "$@"
-        }
-        # A dialog that may come up (the tagline steal of an automatic grab):
-        # dismissed when it does.
-        maybe() { tries=50 key "$@" 2>/dev/null || true; }
-        # The un-archiver has delivered, and more than five ticks went by.
-        arrived() {
-            for i in $(seq 1 200); do
-                ls "$home/WORK" 2>/dev/null | grep -qi "^control.dat$" && break
-                sleep 0.1
-            done
-            sleep 8
-        }
-        eval "$keys"
-        wait $ks
-    ' _ "$build" "$home" "$life" "$keys"
-}
+# The tagline of a message shown is offered for stealing by the automatic
+# grab: declined.
+decline_tagline() { answer "^Stealing Tagline" Escape; }
 
 # 1. The packet manager opens by itself (a new packet waits); Enter chooses it.
-#    After the arrival (more than five ticks), Close Packet from the File menu.
-KS_MESSAGE_LOG="$log" journey 30000 '
-    key "Inbox/Qwk Manager" Return
-    arrived
-    maybe "Stealing Tagline" Escape
-    key "Kestrelon" alt+f Down Return
-'
+#    Once the packet has arrived and shows, Close Packet from the File menu.
+journey_start "$home"
+send_keys "^Inbox/Qwk Manager" Return
+decline_tagline
+send_keys main alt+f c
+wait_message 'Wait for archiver'
+exit_program
 grep -q '|\\r\\nWait for archiver\.$' "$log" || grep -q 'Wait for archiver' "$log" || fail "no Wait for archiver."
 [ -f "$home/QWK/DEMO.QWK" ] || [ -f "$home/BACKUPS/DEMO.QWK" ] || fail "the packet file is gone"
 packet=$( (ls "$home"/QWK/DEMO.QWK "$home"/BACKUPS/DEMO.QWK 2>/dev/null || true) | head -1)
@@ -83,18 +55,20 @@ esac
 # 2. Open it again and leave it in WORK at exit ("At exit": Leave).
 printf '\001' | dd of="$home/KS.CFG" bs=1 seek=396 conv=notrunc status=none
 : > "$log"
-KS_MESSAGE_LOG="$log" journey 20000 '
-    key "Inbox/Qwk Manager" Return
-    arrived
-    maybe "Stealing Tagline" Escape
-'
+journey_start "$home"
+send_keys "^Inbox/Qwk Manager" Return
+decline_tagline
+exit_program
 [ -n "$(ls "$home/WORK" | grep -i '^control.dat$')" ] || fail "the packet did not stay in WORK"
 
 # 3. The next start asks about WORK; No reopens the packet.
 : > "$log"
-KS_ANSWERS=N KS_MESSAGE_LOG="$log" journey 6000 '
-    maybe "Stealing Tagline" Escape
-'
+KS_ANSWERS=N journey_start "$home"
+wait_message 'Erase WORK directory\?'
+# Shown twice: as the packet opens and as the start-up loads its message.
+decline_tagline
+decline_tagline
+exit_program
 grep -q 'Erase WORK directory?' "$log" || fail "no question about WORK"
 folder=$(dd if="$home/KS.CFG" bs=1 skip=308 count=16 status=none | tr -d '\0')
 [ "$folder" = "MESSAGES.DAT" ] || fail "the packet was not reopened (folder $folder)"

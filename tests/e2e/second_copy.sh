@@ -3,21 +3,19 @@
 # the first copy goes on and saves its configuration when it ends.
 set -euo pipefail
 build=$1
-home=$(mktemp -d)
-log=$(mktemp)
-trap 'rm -rf "$home" "$log" "$log.first"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/journey.sh"
+journey_temp home -d
+journey_temp log
+journey_temps+=("$log.first")
+journey_display
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    build=$1 home=$2 log=$3
-    KS_MESSAGE_LOG="$log.first" "$build/kestrelon" --home "$home" --quit-after 6000 &
-    first=$!
-    for i in $(seq 1 50); do [ -e "$home/KS.LCK" ] && break; sleep 0.1; done
-    KS_MESSAGE_LOG="$log" timeout 20 "$build/kestrelon" --home "$home"
-    # The second copy wrote nothing: the first has not ended yet.
-    [ ! -e "$home/KS.CFG" ] || { echo "KS.CFG written by the second copy" >&2; exit 1; }
-    wait $first
-' _ "$build" "$home" "$log"
+KS_MESSAGE_LOG="$log.first" journey_start "$home"
+wait_file "$home/KS.LCK"
+KS_MESSAGE_LOG="$log" timeout "$JOURNEY_WAIT" "$build/kestrelon" --home "$home" ||
+    fail "the second copy did not end by itself"
+# The second copy wrote nothing: the first has not ended yet.
+[ ! -e "$home/KS.CFG" ] || fail "KS.CFG written by the second copy"
+KS_MESSAGE_LOG="$log.first" exit_program
 
 grep -qx '|1|\\r\\nKS already running!' "$log" || fail "second copy did not say it: $(cat "$log")"
 [ "$(stat -c %s "$home/KS.CFG")" -eq 5632 ] || fail "the first copy did not save KS.CFG"

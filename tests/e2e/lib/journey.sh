@@ -1,0 +1,241 @@
+# Shared helpers of the journeys through the real program under Xvfb.
+# Sourced by tests/e2e/*.sh and scripts/*.sh; the script sets build, the build directory.
+#
+# A journey waits on what the program shows or writes (a window, a line of
+# the message log, a file) and never on the clock: every wait polls with a
+# time limit and, when the limit passes, fails the journey naming what it
+# waited for.
+#
+#   journey_display                  own Xvfb on a free display; DISPLAY set
+#   journey_start HOME [ARGS...]     kestrelon --home HOME in the background
+#   wait_window NAME                 a shown window whose title matches; id in journey_window
+#   wait_closed ID                   that window closed
+#   main_window                      the main window; id in journey_main
+#   wait_message REGEX [LOG]         a line of the message log (KS_MESSAGE_LOG)
+#   wait_file / wait_filled / wait_gone PATH, wait_file_in DIR REGEX
+#   wait_end [STATUS]                the program's end, with STATUS (0)
+#   send_keys NAME KEY...            keys to the window NAME ("main": the main window)
+#   type_text NAME TEXT              text typed into it
+#   answer NAME KEY...               keys to a dialog, which they close
+#   exit_program                     File > Exit, then wait_end
+#   fail MESSAGE                     ends the journey, showing the message log
+
+# Seconds a single wait may take; raise it on a very slow machine.
+: "${JOURNEY_WAIT:=30}"
+# The program's own lifetime: a safety net far beyond any wait, so a
+# journey whose keys went astray still ends.
+: "${JOURNEY_LIFETIME_MS:=150000}"
+JOURNEY_POLL=0.05
+
+journey_temps=()
+journey_xvfb_pid=""
+ks_pid=""
+journey_main=""
+
+fail() {
+    echo "FAIL: $*" >&2
+    local log=${KS_MESSAGE_LOG:-}
+    if [ -n "$log" ] && [ -s "$log" ]; then
+        echo "--- message log $log:" >&2
+        cat "$log" >&2
+    fi
+    exit 1
+}
+
+# stop PID: ends a process this journey started, by force if it does not
+# go within seconds; one left behind would hold the test's output open.
+stop() {
+    kill "$1" 2>/dev/null || return 0
+    local i
+    for i in $(seq 1 50); do
+        kill -0 "$1" 2>/dev/null && [ "$(ps -o stat= -p "$1")" != Z ] || break
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+    return 0
+}
+
+journey_cleanup() {
+    set +e # a process already gone is no failure here
+    [ -n "$ks_pid" ] && stop "$ks_pid"
+    [ -n "$journey_xvfb_pid" ] && stop "$journey_xvfb_pid"
+    [ ${#journey_temps[@]} -gt 0 ] && rm -rf "${journey_temps[@]}"
+    return 0
+}
+trap journey_cleanup EXIT
+# A journey stopped from outside (a test timeout) still cleans up.
+trap 'exit 1' INT TERM
+
+# journey_temp VAR [mktemp options]: a temporary file or directory, removed at the end.
+journey_temp() {
+    local path
+    path=$(mktemp "${@:2}") || fail "cannot make a temporary ${2:-file}"
+    journey_temps+=("$path")
+    printf -v "$1" '%s' "$path"
+}
+
+# poll WHAT SECONDS COMMAND...: runs COMMAND until it succeeds, or fails the journey.
+poll() {
+    local what=$1 limit=$2
+    shift 2
+    local deadline=$(( ${EPOCHREALTIME//[.,]/} + limit * 1000000 ))
+    until "$@"; do
+        if [ "${EPOCHREALTIME//[.,]/}" -gt "$deadline" ]; then
+            fail "no $what within ${limit}s"
+        fi
+        sleep "$JOURNEY_POLL"
+    done
+}
+
+# Xvfb on the first free display: it writes the display number once it
+# takes connections.
+journey_display() {
+    local number
+    journey_temp number
+    Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$number" 2>"$number.err" &
+    journey_xvfb_pid=$!
+    journey_temps+=("$number.err")
+    poll "Xvfb display" "$JOURNEY_WAIT" journey_display_ready "$number"
+    export DISPLAY=":$(head -1 "$number")"
+    # Under Xvfb Qt must not take the offscreen platform ctest may set.
+    export QT_QPA_PLATFORM=xcb
+    # Qt wants a runtime directory of its own, or it warns on every start.
+    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+        journey_temp XDG_RUNTIME_DIR -d
+        chmod 700 "$XDG_RUNTIME_DIR"
+        export XDG_RUNTIME_DIR
+    fi
+}
+
+journey_display_ready() {
+    kill -0 "$journey_xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$1.err")"
+    grep -q '^[0-9]' "$1"
+}
+
+# journey_start HOME [ARGS...]: the program in HOME, in the background; ks_pid is its process.
+journey_start() {
+    local home=$1
+    shift
+    journey_main=""
+    "$build/kestrelon" --home "$home" --quit-after "$JOURNEY_LIFETIME_MS" "$@" &
+    ks_pid=$!
+}
+
+running() { [ -n "$ks_pid" ] && kill -0 "$ks_pid" 2>/dev/null; }
+
+# The newest shown window whose title matches NAME (a regular expression).
+find_window() {
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1
+}
+
+window_shown() {
+    local w
+    w=$(find_window "$1")
+    [ -n "$w" ] && { journey_window=$w; return 0; }
+    running || fail "the program ended before a window '$1' showed"
+    return 1
+}
+
+# wait_window NAME: once the window shows, its id is in journey_window.
+wait_window() {
+    journey_window=""
+    poll "window '$1'" "$JOURNEY_WAIT" window_shown "$1"
+}
+
+window_closed() {
+    ! xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1"
+}
+
+# wait_closed ID: the window ID is closed (or hidden). A dialog shown next
+# under the same title is a new window.
+wait_closed() {
+    poll "closing of window $1" "$JOURNEY_WAIT" window_closed "$1"
+}
+
+# answer NAME KEY...: the keys to the dialog NAME, which they close.
+answer() {
+    local name=$1
+    shift
+    wait_window "$name"
+    local w=$journey_window
+    keys_to "$w" "$@"
+    wait_closed "$w"
+}
+
+message_logged() {
+    [ -f "$2" ] && grep -Eq -- "$1" "$2" && return 0
+    running || fail "the program ended before the message /$1/"
+    return 1
+}
+
+# wait_message REGEX [LOG]: a message box whose log line matches REGEX
+# (the line is CAPTION|ICON|TEXT, line breaks written as \r\n).
+wait_message() {
+    poll "message /$1/ in ${2:-${KS_MESSAGE_LOG:-}}" "$JOURNEY_WAIT" message_logged "$1" "${2:-${KS_MESSAGE_LOG:-}}"
+}
+
+wait_file() { poll "file $1" "$JOURNEY_WAIT" test -e "$1"; }
+wait_filled() { poll "contents in $1" "$JOURNEY_WAIT" test -s "$1"; }
+wait_gone() { poll "removal of $1" "$JOURNEY_WAIT" test ! -e "$1"; }
+
+# wait_file_in DIR REGEX: a file whose name matches REGEX (any case) in DIR.
+file_in() { ls -A "$1" 2>/dev/null | grep -Eqi -- "$2"; }
+wait_file_in() { poll "file /$2/ in $1" "$JOURNEY_WAIT" file_in "$1" "$2"; }
+
+# wait_end [STATUS]: the program has ended, with STATUS (0 unless told).
+wait_end() {
+    local want=${1:-0} status=0
+    poll "end of the program" "$JOURNEY_WAIT" program_ended
+    wait "$ks_pid" || status=$?
+    ks_pid=""
+    [ "$status" -eq "$want" ] || fail "the program ended with status $status, not $want"
+}
+
+program_ended() { ! kill -0 "$ks_pid" 2>/dev/null || [ "$(ps -o stat= -p "$ks_pid")" = Z ]; }
+
+# The main window, found by its first title (later ticks change the
+# title); its id stays in journey_main for the rest of the run.
+main_window() {
+    if [ -z "$journey_main" ]; then
+        wait_window "^Kestrelon 2\.10"
+        journey_main=$journey_window
+    fi
+}
+
+# keys_to ID KEY...: the keys (xdotool names) to the window ID.
+keys_to() {
+    local w=$1
+    shift
+    timeout "$JOURNEY_WAIT" xdotool windowfocus --sync "$w" key --delay 30 "$@" ||
+        fail "keys $* did not reach window $w"
+}
+
+# send_keys NAME KEY...: the keys to the window whose title matches NAME
+# ("main" is the main window).
+send_keys() {
+    local name=$1
+    shift
+    if [ "$name" = main ]; then
+        main_window
+        keys_to "$journey_main" "$@"
+    else
+        wait_window "$name"
+        keys_to "$journey_window" "$@"
+    fi
+}
+
+# type_text NAME TEXT: the text typed into the window NAME ("main" as above).
+type_text() {
+    local w
+    if [ "$1" = main ]; then main_window; w=$journey_main; else wait_window "$1"; w=$journey_window; fi
+    timeout "$JOURNEY_WAIT" xdotool windowfocus --sync "$w" type --delay 20 "$2" ||
+        fail "text '$2' did not reach window $w"
+}
+
+# exit_program: the Exit command of the File menu; its question is answered
+# from KS_ANSWERS (Yes unless told). Then the program's end.
+exit_program() {
+    send_keys main alt+f x
+    wait_end
+}
