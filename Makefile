@@ -17,11 +17,16 @@ build: deps
 deps:
 	@bash scripts/install-deps.sh
 
-# The test suites under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The test suites under AddressSanitizer and UndefinedBehaviorSanitizer, in a
+# Debug build whose warnings are errors. Any report stops the test that made it.
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
+
 sanitize: deps
-	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKS_SANITIZE=ON -DKS_BUILD_BENCH=OFF
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKS_SANITIZE=ON
 	cmake --build build-asan
-	cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc)
+	cd build-asan && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz

@@ -8,6 +8,7 @@
 #include "core/string_list.h"
 #include "formats/bbs_info.h"
 #include "model/config.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 namespace ks::formats {
@@ -214,7 +215,8 @@ TEST_F(BbsInfoTest, NoControlFileReturnsFalseAndChangesNothing) {
 }
 
 TEST_F(BbsInfoTest, ReadsARealDoorsControlFile) {
-    std::string dir = std::string(KS_FIXTURES_DIR) + "/RainRat+pyqwk/test_unzipped";
+    KS_SKIP_WITHOUT_FIXTURES();
+    std::string dir = test::fixturePath("RainRat+pyqwk/test_unzipped");
     ASSERT_TRUE(readControlFile(dir, record, lists()));
     EXPECT_EQ(slot(model::kBbsName), "Benden Weyr, Pern, Sagittarius Sector");
     EXPECT_EQ(slot(model::kPacketId), "0 ,Benden");

@@ -16,6 +16,7 @@
 #include "archive_fixture.h"
 #include "packet_builder/demo_packet.h"
 #include "packet_builder/zip_writer.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 namespace ks::test {
@@ -627,14 +628,16 @@ void PrintTo(const RealPacket& c, std::ostream* os) {
     *os << c.label;
 }
 
-class RealPacketTest : public ::testing::TestWithParam<RealPacket> {};
+class RealPacketTest : public ::testing::TestWithParam<RealPacket> {
+protected:
+    void SetUp() override { KS_SKIP_WITHOUT_FIXTURES(); }
+};
 
 TEST_P(RealPacketTest, UnpacksEveryMember) {
     TempDir tmp;
     fs::create_directory(tmp.file("WORK"));
     std::string error;
-    auto result = archive::unpackArchive(std::string(KS_FIXTURES_DIR) + "/" + GetParam().path,
-                                         tmp.file("WORK"), error);
+    auto result = archive::unpackArchive(fixturePath(GetParam().path), tmp.file("WORK"), error);
     ASSERT_TRUE(result.ok()) << error;
     Files sizes;
     for (const auto& [name, bytes] : filesOf(tmp.file("WORK")))
@@ -682,11 +685,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(PacketFileTest, TruncatedRepIsAValidZipOfAShortMessageFile) {
+    KS_SKIP_WITHOUT_FIXTURES();
     TempDir tmp;
     fs::create_directory(tmp.file("WORK"));
     std::string error;
-    auto result = archive::unpackArchive(std::string(KS_FIXTURES_DIR) + "/" + kVision +
-                                             "malformed/TRUNCATED.REP",
+    auto result = archive::unpackArchive(fixturePath(std::string(kVision) + "malformed/TRUNCATED.REP"),
                                          tmp.file("WORK"), error);
     ASSERT_TRUE(result.ok()) << error;
     // Shorter than one 128-byte block: the archive is sound, its content is not.

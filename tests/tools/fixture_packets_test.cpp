@@ -15,6 +15,7 @@
 #include "support/fake_main_window.h"
 #include "support/fake_programs.h"
 #include "support/fake_ui.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 namespace ks::test {
@@ -31,14 +32,16 @@ struct Fixture {
     int messages;
 };
 
-class FixturePacket : public ::testing::TestWithParam<Fixture> {};
+class FixturePacket : public ::testing::TestWithParam<Fixture> {
+protected:
+    void SetUp() override { KS_SKIP_WITHOUT_FIXTURES(); }
+};
 
 TEST_P(FixturePacket, OpensAndShowsItsMail) {
     TempDir home;
     std::filesystem::create_directories(home.file("WORK"));
     std::string error;
-    auto unpacked = archive::unpackArchive(std::string(KS_FIXTURES_DIR) + "/" + GetParam().path,
-                                           home.file("WORK"), error);
+    auto unpacked = archive::unpackArchive(fixturePath(GetParam().path), home.file("WORK"), error);
     ASSERT_TRUE(unpacked.ok()) << error;
 
     FakeUi ui; // "Erase WORK directory?" is answered No: the packet opens
