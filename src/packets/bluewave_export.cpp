@@ -16,6 +16,7 @@
 #include "core/save_file.h"
 #include "core/text.h"
 #include "formats/bluewave_records.h"
+#include "formats/extended_header.h"
 #include "formats/message_record.h"
 
 namespace ks::packets {
@@ -62,8 +63,12 @@ struct Upload {
 Upload uploadOf(const UploadSource& source, const folders::FolderReader& reader, int ordinal) {
     auto h = bytesOf(reader.header());
     Upload u;
-    u.to = core::rightTrim(core::readRaw(h, formats::header::kTo));
-    u.subject = core::rightTrim(core::readRaw(h, formats::header::kSubject));
+    // The whole To and Subject: a header holds 25 characters, the upload 35
+    // and 71, and Send kept the longer texts in the extended header lines.
+    const auto body = reader.body();
+    const auto whole = formats::readExtendedHeader(std::string_view(body.data(), body.size()));
+    u.to = whole.to.value_or(core::rightTrim(core::readRaw(h, formats::header::kTo)));
+    u.subject = whole.subject.value_or(core::rightTrim(core::readRaw(h, formats::header::kSubject)));
     int conference = formats::parseConferenceNumber(h);
     u.fileName = uploadTextFileName(conference, ordinal);
     u.echotag = uploadEchotag(source, conference);
