@@ -1,6 +1,5 @@
 #include "formats/extended_header.h"
 
-
 namespace ks::formats {
 
 namespace {
@@ -34,8 +33,8 @@ ExtendedHeader readExtendedHeader(std::string_view body) {
     std::size_t start = 0;
     while (start < body.size()) {
         const std::size_t end = body.find(kLineEnd, start);
-        const std::string_view line =
-            body.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string_view line = body.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (line.starts_with(kToTag) && !header.to)
             header.to = textOf(line, kToTag);
         else if (line.starts_with(kSubjectTag) && !header.subject)

@@ -13,7 +13,8 @@ namespace ks::packets {
 namespace {
 
 constexpr std::size_t kHeaderWidth = formats::header::kSubject.width;
-static_assert(formats::header::kTo.width == kHeaderWidth && formats::header::kFrom.width == kHeaderWidth);
+static_assert(formats::header::kTo.width == kHeaderWidth &&
+              formats::header::kFrom.width == kHeaderWidth);
 
 std::string headerText(const folders::FolderReader& reader, core::Field f) {
     const std::string text = core::rightTrim(core::readRaw(reader.header(), f));
@@ -34,15 +35,18 @@ std::optional<std::string> replyHeaders(const std::string& outboxPath, std::stri
     if (!reader.isOpen() || !reader.readNameRecord(nameRecord)) return std::nullopt;
     const std::string user = core::rightTrim(userName);
     std::string text;
-    for (auto step = reader.next(); step != folders::FolderReader::Step::End; step = reader.next()) {
+    for (auto step = reader.next(); step != folders::FolderReader::Step::End;
+         step = reader.next()) {
         if (step == folders::FolderReader::Step::Damaged) continue;
         const auto body = reader.body();
         const auto whole = formats::readExtendedHeader(std::string_view(body.data(), body.size()));
-        const std::string subject = whole.subject.value_or(headerText(reader, formats::header::kSubject));
+        const std::string subject =
+            whole.subject.value_or(headerText(reader, formats::header::kSubject));
         const std::string to = whole.to.value_or(headerText(reader, formats::header::kTo));
         std::string from = headerText(reader, formats::header::kFrom);
         if (user.size() > kHeaderWidth && !from.empty() && user.starts_with(from)) from = user;
-        if (subject.size() <= kHeaderWidth && to.size() <= kHeaderWidth && from.size() <= kHeaderWidth)
+        if (subject.size() <= kHeaderWidth && to.size() <= kHeaderWidth &&
+            from.size() <= kHeaderWidth)
             continue;
         text += sectionName(reader.offset()) + "\r\n";
         text += "Subject: " + subject + "\r\n";
