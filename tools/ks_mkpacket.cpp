@@ -20,6 +20,7 @@ constexpr long kMaxGenerated = 200000;
 constexpr const char* kUsage =
     "usage: ks-mkpacket --demo OUTDIR             write OUTDIR/DEMO.QWK\n"
     "       ks-mkpacket --demo-unpacked DIR       write the demo packet's files into DIR\n"
+    "       ks-mkpacket --door-unpacked DIR       write a door-made packet's files into DIR\n"
     "       ks-mkpacket --demo-bluewave OUTDIR    write the Blue Wave demo packet OUTDIR/KNEST.MO1\n"
     "       ks-mkpacket --generate N SEED OUT.QWK write a packet of N generated messages\n";
 
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--demo") return writeDemo(args[1]);
     if (args.size() == 2 && args[0] == "--demo-unpacked") return writeDemoUnpacked(args[1]);
+    if (args.size() == 2 && args[0] == "--door-unpacked")
+        return ks::builder::doorPacket().writeTo(args[1]) ? 0 : failed(args[1]);
     if (args.size() == 2 && args[0] == "--demo-bluewave") {
         std::error_code ec;
         std::filesystem::create_directories(args[1], ec);

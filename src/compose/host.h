@@ -52,6 +52,9 @@ class Speller {
 // The run-time state of composition.
 struct ComposeState {
     bool compositionStarted = false; // New or Reply began the text being written
+    // The number of the message Reply answers, the reply link of what is sent;
+    // empty for New, and for a message that shows no number.
+    std::string repliesTo;
     TypingState typing;
     TaglineState taglines;
 };

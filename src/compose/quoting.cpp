@@ -116,11 +116,17 @@ bool startReply(platform::EditBox& box, model::ConfigRecord& config, platform::U
     return true;
 }
 
+std::string numberAnswered(const model::ConfigRecord& config) {
+    const auto number = core::parseWholeInt(core::rightTrim(config.text(cfg::kMsgNumber)));
+    return number && *number > 0 ? std::to_string(*number) : std::string();
+}
+
 void newCommand(Host& host) {
     BusyScope busy(host.session);
     if (!startNew(host.session.editBox(), host.session.config, host.session.ui())) return;
     host.view.repaintHeader();
     host.state.compositionStarted = true;
+    host.state.repliesTo.clear();
 }
 
 void replyCommand(Host& host) {
@@ -131,6 +137,7 @@ void replyCommand(Host& host) {
     if (!startReply(host.session.editBox(), host.session.config, host.session.ui(), marks)) return;
     host.view.repaintHeader();
     host.state.compositionStarted = true;
+    host.state.repliesTo = numberAnswered(host.session.config);
     host.view.clearLineMarks();
 }
 

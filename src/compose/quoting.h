@@ -52,6 +52,10 @@ void prefixQuote(platform::EditBox& box, std::string_view from, char separator, 
 [[nodiscard]] bool startReply(platform::EditBox& box, model::ConfigRecord& config, platform::Ui& ui,
                 const std::vector<bool>& marks);
 
+// The reply link of a reply to the message on display: its message number as
+// decimal text; empty when the number field holds none (spaces, 0, text).
+std::string numberAnswered(const model::ConfigRecord& config);
+
 // The commands.
 void newCommand(Host& host);        // 415, button 504
 void replyCommand(Host& host);      // 416, button 503

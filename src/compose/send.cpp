@@ -4,8 +4,10 @@
 #include "folders/message_append.h"
 #include "compose/signatures.h"
 #include "compose/taglines.h"
+#include "compose/word_wrap.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "formats/message_record.h"
 
 namespace ks::compose {
 
@@ -16,7 +18,6 @@ using platform::Icon;
 
 namespace {
 
-constexpr std::size_t kExtendedLineWidth = 70;
 constexpr long kMaxConferenceNumber = 65535;
 
 void insertAt(platform::EditBox& box, int position, const std::string& text) {
@@ -42,13 +43,26 @@ bool toYourself(const std::string& to, const std::string& from) {
     return to.find(from) != std::string::npos || from.find(to) != std::string::npos;
 }
 
+} // namespace
+
+folders::MessageFields outgoingFields(const model::ConfigRecord& config, int conference,
+                                      const std::string& repliesTo) {
+    folders::MessageFields fields = folders::currentMessageFields(config, conference);
+    fields.reference = repliesTo;
+    fields.activeFlag = std::string(1, static_cast<char>(formats::kActive));
+    return fields;
+}
+
+namespace {
+
 // Save to outbox and its messages; true when the message was written.
 bool saveOutbox(Host& host) {
     auto& config = host.session.config;
     auto& ui = host.session.ui();
     const std::string bbsId = config.text(cfg::kBbsId);
     const auto result = folders::saveToOutbox(
-        host.session.startDirectory, bbsId, folders::currentMessageFields(config, host.folder.message().conference),
+        host.session.startDirectory, bbsId,
+        outgoingFields(config, host.folder.message().conference, host.state.repliesTo),
         folders::textBoxLines(host.session.editBox()), host.session.services.clock.now());
     switch (result) {
     case folders::AppendResult::Appended:
@@ -77,20 +91,15 @@ bool saveOutbox(Host& host) {
 
 std::optional<int> conferenceNumberFor(std::string_view chosen, const core::StringList& names,
                                        const core::StringList& numbers) {
-    const std::string key = core::cut(chosen, senddlg::kMaxConference);
-    if (key.empty()) return std::nullopt;
-    const int at = names.findPrefix(key);
+    if (chosen.empty()) return std::nullopt;
+    // The entry itself; a text cut short still finds the first that begins with it.
+    int at = names.findExact(chosen);
+    if (at == core::StringList::kNone) at = names.findPrefix(core::cut(chosen, senddlg::kMaxConference));
     if (at == core::StringList::kNone || at >= numbers.count()) return std::nullopt;
     const long number =
         core::leadingInt(core::rightTrim(core::cut(numbers.get(at), senddlg::kMaxConference)));
     if (number < 0 || number > kMaxConferenceNumber) return std::nullopt;
     return static_cast<int>(number);
-}
-
-std::string extendedHeaderLine(std::string_view tag, std::string_view text) {
-    std::string line = std::string(tag) + std::string(text);
-    if (line.size() < kExtendedLineWidth) line.resize(kExtendedLineWidth, ' ');
-    return line + 'N';
 }
 
 void insertExtendedHeaderLines(platform::EditBox& box, const std::string& to,
@@ -107,13 +116,20 @@ void insertExtendedHeaderLines(platform::EditBox& box, const std::string& to,
     }
 }
 
-void cutLongLines(platform::EditBox& box, int width) {
-    for (int i = 0; i < box.lineCount(); ++i) {
-        const int length = box.lineLength(i);
-        if (length <= width) continue;
+void wrapLongLines(platform::EditBox& box, int width) {
+    int i = 0;
+    // The extended header lines are one field each; split, their end would
+    // read as text.
+    while (i < box.lineCount() && formats::isExtendedHeaderLine(box.lineText(i)))
+        ++i;
+    for (; i < box.lineCount(); ++i) {
+        const std::string line = box.lineText(i);
+        if (static_cast<int>(line.size()) <= width) continue;
+        const LineBreak b = findLineBreak(line, width);
+        if (b.at >= static_cast<int>(line.size())) continue;
         const int start = box.lineIndex(i);
-        box.setSelection(start + width, start + length);
-        box.replaceSelection("");
+        box.setSelection(start + b.at, start + b.at + (b.replacesSpace ? 1 : 0));
+        box.replaceSelection("\r\n");
     }
 }
 
@@ -146,7 +162,7 @@ SendResult send(Host& host) {
     if (config.flag(cfg::kSignaturesEnabled))
         appendSignature(box, host.session.startDirectory, config, ui, host.session.services.clock.now());
     appendTaglineLines(box, config);
-    cutLongLines(box, kSentLineWidth);
+    wrapLongLines(box, kSentLineWidth);
     const bool saved = saveOutbox(host);
     if (config.byte(cfg::kColourTextView) == 1) host.view.resetTextView();
     // A BBS chosen in the dialog served this message only. With none before,

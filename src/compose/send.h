@@ -11,6 +11,8 @@
 
 #include "compose/host.h"
 #include "core/string_list.h"
+#include "folders/message_append.h"
+#include "formats/extended_header.h"
 #include "platform/dialog.h"
 #include "platform/edit_box.h"
 #include "model/dialog_resource.h"
@@ -26,8 +28,8 @@ constexpr std::size_t kMaxTo = 79, kMaxSubject = 79, kMaxConference = 25;
 constexpr std::size_t kMaxBbsName = 150, kBbsLineWidth = 200;
 } // namespace senddlg
 
-inline constexpr std::string_view kToTag = " @TO     :";
-inline constexpr std::string_view kSubjectTag = " @SUBJECT:";
+using formats::kSubjectTag;
+using formats::kToTag;
 // To, From and Subject of a QWK header.
 inline constexpr std::size_t kHeaderNameWidth = 25;
 // No line of a sent message is longer.
@@ -50,21 +52,28 @@ std::vector<BbsEntry> bbsEntries(const std::string& startDirectory);
 [[nodiscard]] std::optional<std::string> bbsIdOfName(const std::string& startDirectory, std::string_view name);
 
 // The conference number for the conference text chosen in the dialog: the
-// first name entry (file order) that starts with its first 25 characters
-// gives the number at the same place. nullopt for an empty text or when
+// name entry that is that text gives the number at the same place; a text
+// matching no entry whole falls back to the first entry (file order) that
+// starts with its first 25 characters. nullopt for an empty text or when
 // none matches.
 [[nodiscard]] std::optional<int> conferenceNumberFor(std::string_view chosen, const core::StringList& names,
                                        const core::StringList& numbers);
 
-// " @SUBJECT:" or " @TO     :" and the whole text, the line padded with
-// spaces to 70 characters, then "N".
-std::string extendedHeaderLine(std::string_view tag, std::string_view text);
+using formats::extendedHeaderLine;
 // The To line (when To is longer than 25), the Subject line (when Subject
 // is) and an empty line before the text; a long To joins the user list.
 void insertExtendedHeaderLines(platform::EditBox& box, const std::string& to,
                                const std::string& subject, core::StringList& users);
-// Every line longer than width cut to its first width characters.
-void cutLongLines(platform::EditBox& box, int width);
+// Every line longer than width wrapped onto a line of its own after it, at
+// its last space before width or, for a longer word, at width: nothing is
+// dropped. The extended header lines at the head stay whole.
+void wrapLongLines(platform::EditBox& box, int width);
+
+// The header fields of a message sent: the current message's, with the
+// reply link (the number answered; spaces for a new message) and the active
+// flag 0xE1 of a live message, never the bytes of the message on display.
+folders::MessageFields outgoingFields(const model::ConfigRecord& config, int conference,
+                                      const std::string& repliesTo);
 
 class SendDialog : public platform::DialogLogic {
   public:
@@ -77,6 +86,7 @@ class SendDialog : public platform::DialogLogic {
 
   private:
     void fillConferences(platform::DialogHost& host);
+    void selectConference(platform::DialogHost& host, int number);
     void chooseBbs(platform::DialogHost& host);
     void take(platform::DialogHost& host);
 

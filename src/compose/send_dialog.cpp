@@ -4,6 +4,7 @@
 #include "compose/taglines.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "formats/message_record.h"
 
 namespace ks::compose {
 
@@ -125,8 +126,7 @@ void SendDialog::onInit(DialogHost& host) {
     showTagline(main_, host);
 
     host.setText(kTo, core::rightTrim(config.text(cfg::kMsgTo)));
-    const int conference = host.list(kConference).findPrefix(main_.folder.message().conferenceName);
-    if (conference != StringList::kNone) host.list(kConference).select(conference);
+    selectConference(host, main_.folder.message().conference);
     host.setText(kSubject, core::rightTrim(config.text(cfg::kMsgSubject)));
 }
 
@@ -136,6 +136,16 @@ void SendDialog::fillConferences(DialogHost& host) {
     for (std::string_view name : main_.session.lists.confNames)
         list.add(name);
     if (!list.empty()) list.select(0);
+}
+
+// The entry of the message's own conference, found by its number; without
+// one the first entry stays selected.
+void SendDialog::selectConference(DialogHost& host, int number) {
+    const auto& lists = main_.session.lists;
+    const int at = formats::findConference(number, lists.confNumbers);
+    if (at == StringList::kNone || at >= lists.confNames.count()) return;
+    const int entry = host.list(kConference).findExact(lists.confNames.get(at));
+    if (entry != StringList::kNone) host.list(kConference).select(entry);
 }
 
 void SendDialog::chooseBbs(DialogHost& host) {

@@ -24,23 +24,6 @@ void replaceRange(platform::EditBox& box, int start, int end, const std::string&
     box.replaceSelection(text);
 }
 
-// Where line i breaks: the position of the space that becomes the line break,
-// or, for a line with no usable space that does not start with one, the
-// margin, where the break is inserted and no character replaced.
-struct Break {
-    int at = 0;
-    bool replacesSpace = true;
-};
-
-Break findBreak(const std::string& line, int rightMargin) {
-    int p = static_cast<int>(line.size()) - 2;
-    while (p > 0 && !(line[static_cast<std::size_t>(p)] == ' ' && p < rightMargin))
-        --p;
-    p = std::max(p, 0);
-    if (p == 0 && !line.empty() && line[0] != ' ') return {rightMargin, false};
-    return {p, true};
-}
-
 // Pulls line i + 1 up behind line i with one space, without its leading spaces.
 void joinWithNext(platform::EditBox& box, int i) {
     if (i + 1 >= box.lineCount() || box.lineLength(i + 1) == 0) return;
@@ -53,6 +36,18 @@ void joinWithNext(platform::EditBox& box, int i) {
 
 } // namespace
 
+LineBreak findLineBreak(std::string_view line, int width) {
+    const int length = static_cast<int>(line.size());
+    const int textStart = static_cast<int>(std::min(line.find_first_not_of(' '), line.size()));
+    // Spaces alone up to the margin: breaking there would leave a line of
+    // nothing but spaces.
+    if (textStart >= width) return {length, false};
+    for (int p = std::min(length - 2, width - 1); p > textStart; --p)
+        if (line[static_cast<std::size_t>(p)] == ' ') return {p, true};
+    // A word longer than the line: broken at the margin, nothing replaced.
+    return {width, false};
+}
+
 void wordWrap(platform::EditBox& box, int leftMargin, int rightMargin) {
     int selStart = box.selectionStart(), selEnd = box.selectionEnd();
     const int caretLine = box.lineFromChar(selStart);
@@ -62,7 +57,7 @@ void wordWrap(platform::EditBox& box, int leftMargin, int rightMargin) {
     do {
         const int start = box.lineIndex(i);
         const std::string line = box.lineText(i);
-        const Break b = findBreak(line, rightMargin);
+        const LineBreak b = findLineBreak(line, rightMargin);
         // A break at the margin of a line no longer than it would make no progress.
         if (!b.replacesSpace && b.at >= static_cast<int>(line.size())) break;
         const int removed = b.replacesSpace ? 1 : 0;

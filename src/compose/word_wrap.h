@@ -12,11 +12,22 @@
 
 namespace ks::compose {
 
+// Where a line longer than width breaks: at its last space before width that
+// has text before it (the space becomes the line break), else, for a word
+// longer than the line, at width itself, where the break is inserted and no
+// character replaced. A line of only spaces up to width does not break (at
+// is its length then).
+struct LineBreak {
+    int at = 0;
+    bool replacesSpace = true;
+};
+[[nodiscard]] LineBreak findLineBreak(std::string_view line, int width);
+
 // Word wrap of the caret's line, which is longer than the right margin: it is
-// broken at its last space before the margin (or, when it has none and does
-// not start with a space, at the margin itself), the rest indented by the
-// left margin and flowed into the next line of the paragraph, and so on down
-// the paragraph. The selection moves with the text.
+// broken as findLineBreak says, the rest indented by the left margin and
+// flowed into the next line of the paragraph, and so on down the paragraph.
+// No line of only the margin is made, and no character is lost. The
+// selection moves with the text.
 void wordWrap(platform::EditBox& box, int leftMargin, int rightMargin);
 
 // The quoted-line guard: a line whose first character is the first initial

@@ -51,6 +51,7 @@ constexpr Field kFrom{0, 36};
 constexpr Field kTo{36, 36};
 constexpr Field kSubject{72, 72};
 constexpr Field kDate{144, 20};
+constexpr std::size_t kNumber = 164;     // msgnum, 16 bits: what a reply's replyto names
 constexpr std::size_t kTextOffset = 170; // in the .DAT, 32 bits
 constexpr std::size_t kTextLength = 174; // 32 bits, the leading space counted
 constexpr std::size_t kFlags = 178;      // 16 bits

@@ -56,9 +56,15 @@ void decodeHeader(core::ConstByteSpan header, model::ConfigRecord& record) {
         record.setText(c.to, fieldText(header, c.from));
 }
 
+int findConference(int number, const core::StringList& numbers) {
+    for (int i = 0; i < numbers.count(); ++i)
+        if (core::parseWholeInt(numbers.get(i)) == number) return i;
+    return core::StringList::kNone;
+}
+
 std::optional<std::string> lookUpConferenceName(int number, ConferenceLists lists) {
-    int index = lists.numbers.findPrefix(std::to_string(number));
-    if (index == core::StringList::kNone) return std::nullopt;
+    const int index = findConference(number, lists.numbers);
+    if (index == core::StringList::kNone || index >= lists.names.count()) return std::nullopt;
     return core::cut(lists.names.get(index), kConferenceNameWidth);
 }
 

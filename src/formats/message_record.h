@@ -43,6 +43,9 @@ constexpr Field kLogicalNumber{125, 2};
 constexpr Field kNetTag{127, 1};
 } // namespace header
 
+// The active flag of every header the program writes for a reply packet.
+constexpr std::uint8_t kActive = 0xE1;
+
 // The first readable integer of the block count field: the six characters as a
 // whole decimal integer, else the first five, four, ... one; 0 when none is.
 // So "12ab  " gives 12 and "3     " gives 3. The value is not range-checked.
@@ -55,10 +58,14 @@ int parseConferenceNumber(core::ConstByteSpan header);
 // fields of the configuration record.
 void decodeHeader(core::ConstByteSpan header, model::ConfigRecord& record);
 
-// The display name of a conference: the first number entry that begins with the
-// number's decimal text (from the front, letter case ignored) gives the name
-// entry at the same position, cut to 26 characters. nullopt when none does; the
-// caller then keeps the previous name.
+// The position of a conference in the number list: the first entry whose text
+// is that number (a door's "1000" never stands for 1, however the door orders
+// its conferences). kNone when no entry is.
+[[nodiscard]] int findConference(int number, const core::StringList& numbers);
+
+// The display name of a conference: the name entry at its position in the
+// number list, cut to 26 characters. nullopt when it is not listed; the caller
+// then keeps the previous name.
 [[nodiscard]] std::optional<std::string> lookUpConferenceName(int number, ConferenceLists lists);
 constexpr std::size_t kConferenceNameWidth = 26;
 

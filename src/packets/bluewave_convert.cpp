@@ -432,6 +432,9 @@ void BlueWaveConversion::convertRecord(const std::vector<std::uint8_t>& record, 
     h.fill(' ');
     std::uint16_t flags = core::readU16(record, formats::bw::fti::kFlags);
     h[formats::header::kStatus.offset] = (flags & formats::bw::fti::kPrivate) ? '+' : ' ';
+    // The door's number of the message, so that a reply names it (0: none).
+    if (const auto number = core::readU16(record, formats::bw::fti::kNumber); number != 0)
+        core::writePadded(h, formats::header::kNumber, std::to_string(number));
     std::string dateText = fieldText(record, formats::bw::fti::kDate);
     if (auto qwk = parseBlueWaveDate(dateText)) {
         core::writePadded(h, formats::header::kDate, qwk->date);

@@ -3,6 +3,9 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <climits>
+#include <cstdint>
+#include <ctime>
 #include <memory>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,7 @@
 #include "core/save_file.h"
 #include "core/text.h"
 #include "formats/bluewave_records.h"
+#include "formats/extended_header.h"
 #include "formats/message_record.h"
 
 namespace ks::packets {
@@ -59,8 +63,12 @@ struct Upload {
 Upload uploadOf(const UploadSource& source, const folders::FolderReader& reader, int ordinal) {
     auto h = bytesOf(reader.header());
     Upload u;
-    u.to = core::rightTrim(core::readRaw(h, formats::header::kTo));
-    u.subject = core::rightTrim(core::readRaw(h, formats::header::kSubject));
+    // The whole To and Subject: a header holds 25 characters, the upload 35
+    // and 71, and Send kept the longer texts in the extended header lines.
+    const auto body = reader.body();
+    const auto whole = formats::readExtendedHeader(std::string_view(body.data(), body.size()));
+    u.to = whole.to.value_or(core::rightTrim(core::readRaw(h, formats::header::kTo)));
+    u.subject = whole.subject.value_or(core::rightTrim(core::readRaw(h, formats::header::kSubject)));
     int conference = formats::parseConferenceNumber(h);
     u.fileName = uploadTextFileName(conference, ordinal);
     u.echotag = uploadEchotag(source, conference);
@@ -136,16 +144,26 @@ std::uint32_t uploadDate(std::string_view date, std::string_view time) {
     auto month = twoDigitField(date, 0), day = twoDigitField(date, 3),
          year = twoDigitField(date, 6);
     if (!month || !day || !year || date[2] != '-' || date[5] != '-') return 0;
-    using namespace std::chrono;
-    year_month_day ymd{
-        std::chrono::year(static_cast<int>(*year < 70 ? 2000 + *year : 1900 + *year)),
-        std::chrono::month(static_cast<unsigned>(*month)),
-        std::chrono::day(static_cast<unsigned>(*day))};
+    const int fullYear = static_cast<int>(*year < 70 ? 2000 + *year : 1900 + *year);
+    const std::chrono::year_month_day ymd{std::chrono::year(fullYear),
+                                          std::chrono::month(static_cast<unsigned>(*month)),
+                                          std::chrono::day(static_cast<unsigned>(*day))};
     if (!ymd.ok()) return 0;
-    long long seconds = sys_days(ymd).time_since_epoch().count() * 86400LL;
+    // The header holds the local clock time of writing; the door wants the
+    // UTC seconds of that moment, so the time zone (and its summer time) of
+    // this machine is applied.
+    std::tm tm{};
+    tm.tm_year = fullYear - 1900;
+    tm.tm_mon = static_cast<int>(*month) - 1;
+    tm.tm_mday = static_cast<int>(*day);
     auto hour = twoDigitField(time, 0), minute = twoDigitField(time, 3);
-    if (hour && minute && time[2] == ':' && *hour < 24 && *minute < 60)
-        seconds += *hour * 3600LL + *minute * 60LL;
+    if (hour && minute && time[2] == ':' && *hour < 24 && *minute < 60) {
+        tm.tm_hour = static_cast<int>(*hour);
+        tm.tm_min = static_cast<int>(*minute);
+    }
+    tm.tm_isdst = -1;
+    const std::time_t seconds = std::mktime(&tm);
+    if (seconds < 0 || seconds > static_cast<std::time_t>(UINT32_MAX)) return 0;
     return static_cast<std::uint32_t>(seconds);
 }
 

@@ -41,9 +41,10 @@ std::string uploadTextFileName(int conference, int ordinal);
 // A QWK body as an upload text: CR LF line ends, the space padding of the
 // last block trimmed.
 std::string uploadText(std::span<const char> body);
-// The header's MM-DD-YY and HH:MM as seconds since 1970 of that local clock
-// time, as Blue Wave keeps dates (no time zone applied); 0 when they are no
-// date. Two-digit years below 70 are 20xx.
+// The header's MM-DD-YY and HH:MM, a time of this machine's local clock, as
+// the true UTC seconds since 1970 of that moment (Blue Wave's unix_date);
+// 0 when they are no date or the moment is before 1970. Two-digit years
+// below 70 are 20xx.
 std::uint32_t uploadDate(std::string_view date, std::string_view time);
 // The echotag an upload is filed under: the area file's, else the
 // conference display name, else the number.

@@ -238,7 +238,11 @@ AfterLoadResult afterLoadUpdate(AfterLoadLists lists, int position, std::string_
         if (!indexLine.empty() && indexLine.front() == '*')
             lists.indexLines.replace(line, withoutMarker(indexLine));
     }
-    int run = lists.runs.findPrefix(conferenceName);
+    // "Chat - 1 : " is the run of conference 1, not of 1000; a name cut
+    // short still finds its run by its beginning.
+    int run = conferenceName.empty() ? StringList::kNone
+                                     : lists.runs.findPrefix(std::string(conferenceName) + " : ");
+    if (run == StringList::kNone) run = lists.runs.findPrefix(conferenceName);
     if (run != StringList::kNone) {
         lists.runs.select(run);
         return {};

@@ -271,7 +271,8 @@ void QuickIndexScan::closeRun() {
 const std::string& QuickIndexScan::runName(int conference) {
     int& slot = runNameSlot_[static_cast<std::size_t>(conference)];
     if (slot >= 0) return runNames_[static_cast<std::size_t>(slot)];
-    int index = conferences_.numbers.findPrefix(std::to_string(conference));
+    int index = formats::findConference(conference, conferences_.numbers);
+    if (index >= conferences_.names.count()) index = core::StringList::kNone;
     // A conference missing from CONTROL.DAT is shown by its number rather than
     // by the name of whichever conference was looked up before it.
     slot = static_cast<int>(runNames_.size());

@@ -1,10 +1,15 @@
 #include "packets/reply_export.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "folders/folder_files.h"
 #include "core/files.h"
+#include "core/save_file.h"
 #include "core/text.h"
 #include "packets/bluewave_areas.h"
 #include "packets/bluewave_export.h"
+#include "packets/reply_headers.h"
 #include "formats/message_record.h"
 #include "model/application.h"
 #include "model/message_box.h"
@@ -76,9 +81,11 @@ const model::DialogResource& replyExportDialog() {
 std::vector<std::string> qwkExportArgv(const std::string& archiverCommand,
                                        const std::string& repDir, const std::string& bbsId,
                                        const std::string& outboxPath,
-                                       const platform::AliasTable& aliases) {
-    return platform::buildArgv(archiverCommand,
-                               {core::joinPath(repDir, bbsId + ".REP"), outboxPath}, aliases);
+                                       const platform::AliasTable& aliases,
+                                       const std::string& headersPath) {
+    std::vector<std::string> files{core::joinPath(repDir, bbsId + ".REP"), outboxPath};
+    if (!headersPath.empty()) files.push_back(headersPath);
+    return platform::buildArgv(archiverCommand, files, aliases);
 }
 
 std::vector<std::string> blueWaveExportArgv(const std::string& archiverCommand,
@@ -169,9 +176,11 @@ void ReplyExportDialog::exportSelected(DialogHost& host, Kind kind) {
     std::vector<std::string> argv;
     std::string made;
     if (kind == Kind::Qwk) {
-        argv = qwkExportArgv(archiver, repDir(), bbsId, outboxPath, ctx_.aliases);
-        made = bbsId + ".REP";
         ops_.selectBbs(bbsId);
+        auto headers = writeReplyHeaders(bbsId, outboxPath);
+        if (!headers) return;
+        argv = qwkExportArgv(archiver, repDir(), bbsId, outboxPath, ctx_.aliases, *headers);
+        made = bbsId + ".REP";
     } else {
         ops_.eraseWork();
         argv = blueWaveExportArgv(archiver, repDir(), bbsId, workDir(), ctx_.aliases);
@@ -188,6 +197,24 @@ void ReplyExportDialog::exportSelected(DialogHost& host, Kind kind) {
     else
         tell(kPkZipFailedText, Icon::Stop);
     if (outbox.count() == 1) host.end(kDone);
+}
+
+std::optional<std::string> ReplyExportDialog::writeReplyHeaders(const std::string& bbsId,
+                                                               const std::string& outboxPath) {
+    const std::string path = replyHeadersPath(ctx_.startDir, bbsId);
+    const auto text = replyHeaders(outboxPath, ctx_.config.packetInfo(model::kUserName));
+    // A file left from an earlier export must not travel with this one.
+    if (!text || text->empty()) {
+        core::removeFile(path);
+        return std::string();
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (auto saved = core::saveFile(path, *text); !saved) {
+        tell("\r\n" + saved.message(), Icon::Stop);
+        return std::nullopt;
+    }
+    return path;
 }
 
 bool ReplyExportDialog::exportUpload(const std::string& bbsId, const std::string& outboxPath) {
@@ -219,8 +246,10 @@ void ReplyExportDialog::remove(DialogHost& host) {
     } else {
         int at = outbox.selected();
         const std::string name(outbox.get(at));
-        if (folders::isSafeFileName(name))
+        if (folders::isSafeFileName(name)) {
             core::removeFile(core::joinPath(folders::outboxDirectory(ctx_.startDir), name));
+            core::removeFile(replyHeadersPath(ctx_.startDir, baseOf(name)));
+        }
         outbox.remove(at);
         int match = rep.findPrefix(baseOf(name));
         if (match != StringList::kNone)

@@ -6,6 +6,7 @@
 // files into WORK and packs them as <BBSID>.NEW; Delete removes a file. User
 // Telecom starts the terminal program and then offers the dialog.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,11 +35,13 @@ const model::DialogResource& replyExportDialog();
 // The argument vectors of the outside programs: the configured command split
 // into words, its program resolved through the aliases, every path one whole
 // argument. Empty when the command holds no program.
-// The archiver on REP/<BBSID>.REP and the outbox file.
+// The archiver on REP/<BBSID>.REP and the outbox file, and HEADERS.DAT when
+// a path for it is given.
 std::vector<std::string> qwkExportArgv(const std::string& archiverCommand,
                                        const std::string& repDir, const std::string& bbsId,
                                        const std::string& outboxPath,
-                                       const platform::AliasTable& aliases);
+                                       const platform::AliasTable& aliases,
+                                       const std::string& headersPath = {});
 // The archiver on REP/<BBSID>.NEW and WORK/*.*.
 std::vector<std::string> blueWaveExportArgv(const std::string& archiverCommand,
                                             const std::string& repDir, const std::string& bbsId,
@@ -88,6 +91,10 @@ class ReplyExportDialog : public platform::DialogLogic {
 
     void exportSelected(platform::DialogHost& host, Kind kind);
     [[nodiscard]] bool exportUpload(const std::string& bbsId, const std::string& outboxPath);
+    // HEADERS.DAT for the outbox's long texts: its path, empty when no
+    // message needs it, nullopt (told) when it could not be written.
+    [[nodiscard]] std::optional<std::string> writeReplyHeaders(const std::string& bbsId,
+                                                               const std::string& outboxPath);
     void remove(platform::DialogHost& host);
     // Selects an entry of one list and clears the other's selection.
     void select(platform::DialogHost& host, int listId, int index);

@@ -1,6 +1,8 @@
 #include "packets/text_files.h"
 
 #include "core/files.h"
+#include "core/text.h"
+#include "formats/message_record.h"
 #include "model/application.h"
 #include "model/message_box.h"
 
@@ -68,8 +70,11 @@ std::string bulletinEntry(const std::string& fileName, const core::StringList& c
     if (dash != std::string::npos && (dot == std::string::npos || dot > dash))
         number = fileName.substr(dash + 1, dot == std::string::npos ? dot : dot - dash - 1);
     std::string bulletin = dot == std::string::npos ? std::string() : fileName.substr(dot + 1);
-    // An empty number would match the first conference of all.
-    int at = number.empty() ? core::StringList::kNone : confNumbers.findPrefix(number);
+    // A name whose part after the '-' is no number names no conference.
+    auto parsed = core::parseWholeInt(number);
+    int at = parsed && *parsed >= 0 && *parsed <= 0xFFFF
+                 ? formats::findConference(static_cast<int>(*parsed), confNumbers)
+                 : core::StringList::kNone;
     std::string conference =
         at != core::StringList::kNone && at < confNames.count() ? std::string(confNames.get(at)) : number;
     return conference + " - Bulletin " + bulletin;

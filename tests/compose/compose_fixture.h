@@ -145,6 +145,7 @@ class FakeHost : private ComposeParts, public compose::Host {
     core::StringList& conferenceNumbers() { return session.lists.confNumbers; }
     bool switchBbs(const std::string& id) { return recordingBbs.switchBbs(id); }
     bool& started = composeState.compositionStarted;
+    std::string& repliesTo = composeState.repliesTo;
     std::vector<int>& sounds = recordedSounds.slots;
     std::vector<bool>& marks = composeView.marks;
     int& headerRepaints = composeView.headerRepaints;

@@ -116,9 +116,11 @@ TEST_F(SendTest, TheOutboxRecordByteByByte) {
     EXPECT_EQ(h.substr(46, 25), pad("JOHN DOE", 25));
     EXPECT_EQ(h.substr(71, 25), pad("Bikes", 25));
     EXPECT_EQ(h.substr(96, 12), std::string(12, ' '));
-    EXPECT_EQ(h.substr(108, 8), "12345678");
+    // A new message links to none, whatever the message on display had.
+    EXPECT_EQ(h.substr(108, 8), std::string(8, ' '));
     // Body: 16 + 4 + 29 bytes with their line ends: one block.
     EXPECT_EQ(h.substr(116, 6), "2     ");
+    EXPECT_EQ(static_cast<unsigned char>(h[122]), 0xE1);
     EXPECT_EQ(static_cast<unsigned char>(h[123]), 7);
     EXPECT_EQ(static_cast<unsigned char>(h[124]), 0);
     EXPECT_EQ(h[127], ' ');
@@ -173,17 +175,109 @@ TEST_F(SendTest, OnlyALongSubjectGivesOnlyItsLine) {
     EXPECT_TRUE(host.users().empty());
 }
 
-TEST_F(SendTest, NoLineIsLongerThanEighty) {
+TEST_F(SendTest, LongLinesWrapOntoTheNextLineAndLoseNothing) {
     host.box.setText("    " + std::string(96, 'x'));
     const std::string subject(75, 's');
     onSend([&](FakeDialogHost& d) { d.type(sd::kSubject, subject); });
     compose::send(host);
     const auto r = outbox()[0];
-    // The Subject line loses its "N" and the end of the subject.
-    EXPECT_EQ(r.lines[0], " @SUBJECT:" + subject.substr(0, 70));
+    // The Subject line is one field: it stays whole, mark and all.
+    EXPECT_EQ(r.lines[0], " @SUBJECT:" + subject + "N");
+    EXPECT_EQ(r.lines[1], "");
     EXPECT_EQ(r.lines[2], "    " + std::string(76, 'x'));
-    for (const auto& line : r.lines)
-        EXPECT_LE(line.size(), 80u);
+    EXPECT_EQ(r.lines[3], std::string(20, 'x'));
+    EXPECT_EQ(r.lines[4], "---");
+    for (std::size_t i = 1; i < r.lines.size(); ++i)
+        EXPECT_LE(r.lines[i].size(), 80u) << i;
+}
+
+TEST_F(SendTest, AUrlOf95CharactersReachesTheOutboxWhole) {
+    const std::string url = "http://example.org/" + std::string(76, 'u');
+    ASSERT_EQ(url.size(), 95u);
+    host.box.setText("    see " + url + "\r\n    and a line of words that fits well within the width");
+    compose::send(host);
+    const auto r = outbox()[0];
+    ASSERT_GE(r.lines.size(), 4u);
+    EXPECT_EQ(r.lines[0], "    see");
+    EXPECT_EQ(r.lines[1] + r.lines[2], url);
+    EXPECT_EQ(r.lines[1].size(), 80u);
+    EXPECT_EQ(r.lines[3], "    and a line of words that fits well within the width");
+}
+
+// The reply link (108-115) is the number of the message answered, a new
+// message has none, and the active flag (122) is 0xE1 whatever the message on
+// display carried.
+TEST_F(SendTest, AReplyLinksToTheNumberAnswered) {
+    struct Case {
+        const char* number; // the number field of the message on display
+        const char* active; // its active flag
+        bool reply;         // Reply, else New
+        std::string link;
+    } cases[] = {
+        {"4711   ", "\xFF", true, "4711    "},
+        {"   9999", " ", true, "9999    "},
+        {"1234567", "\xE1", true, "1234567 "},
+        {"0      ", "\xFF", true, std::string(8, ' ')},
+        {"       ", " ", true, std::string(8, ' ')},
+        {"4711   ", "\xFF", false, std::string(8, ' ')},
+    };
+    std::size_t sent = 0;
+    for (const auto& c : cases) {
+        auto& config = host.config();
+        config.setText(cfg::kMsgNumber, c.number);
+        config.setText(cfg::kMsgActiveFlag, c.active);
+        config.setText(cfg::kMsgFrom, "SYSOP");
+        config.setText(cfg::kMsgReference, "12345678"); // its own parent: never taken
+        host.box.setText("    Quoted text");
+        host.ui_.setNextAnswer(Answer::Yes);
+        if (c.reply)
+            compose::replyCommand(host);
+        else
+            compose::newCommand(host);
+        ASSERT_EQ(compose::send(host), compose::SendResult::Sent) << c.number;
+        const auto records = outbox();
+        ASSERT_EQ(records.size(), ++sent);
+        const std::string& h = records.back().header;
+        EXPECT_EQ(h.substr(108, 8), c.link) << c.number << (c.reply ? " reply" : " new");
+        EXPECT_EQ(static_cast<unsigned char>(h[122]), 0xE1) << c.number;
+    }
+}
+
+// A door lists its conferences 0, 1000, 2, 1, two of them named alike.
+class DoorConferencesTest : public SendTest {
+  protected:
+    void SetUp() override {
+        SendTest::SetUp();
+        host.writeBbs("DOOR", "Door BBS", {{0, "Main Board"}, {1000, "Chat"}, {2, "Two"}, {1, "Chat"}});
+        host.openBbs("DOOR");
+    }
+};
+
+TEST_F(DoorConferencesTest, TheReplyGoesToTheConferenceShownAndChosen) {
+    for (int conference : {1, 1000, 2, 0}) {
+        host.setConference(conference);
+        std::string shown;
+        onSend([&shown](FakeDialogHost& d) { shown = d.text(sd::kConference); });
+        ASSERT_EQ(compose::send(host), compose::SendResult::Sent);
+        const auto records = outbox("DOOR");
+        const std::string& h = records.back().header;
+        const std::string number = std::to_string(conference);
+        EXPECT_EQ(shown.substr(shown.rfind(" - ") + 3), number);
+        EXPECT_EQ(h.substr(1, 7), pad(number, 7));
+        EXPECT_EQ(static_cast<unsigned char>(h[123]) + 256 * static_cast<unsigned char>(h[124]),
+                  conference);
+    }
+}
+
+TEST_F(DoorConferencesTest, ChoosingChatOneSendsToOne) {
+    host.setConference(0);
+    onSend([](FakeDialogHost& d) { d.choose(sd::kConference, conferenceEntry(d, "Chat - 1")); });
+    ASSERT_EQ(compose::send(host), compose::SendResult::Sent);
+    EXPECT_EQ(host.conference(), 1);
+    const std::string h = outbox("DOOR").back().header;
+    EXPECT_EQ(h.substr(1, 7), "1      ");
+    EXPECT_EQ(static_cast<unsigned char>(h[123]), 1);
+    EXPECT_EQ(static_cast<unsigned char>(h[124]), 0);
 }
 
 TEST_F(SendTest, SendingToYourselfAsksFirst) {
@@ -347,6 +441,7 @@ TEST_F(SendDialogTest, OpensOnTheMessageOnDisplay) {
     host.config().setText(cfg::kMsgTo, "SYSOP                    ");
     host.config().setText(cfg::kMsgStatus, "*");
     host.config().setText(cfg::kCurrentTagline, "Shown here");
+    host.setConference(7);
     host.setConferenceName("Programming - 7");
     auto& d = open();
     EXPECT_EQ(d.caption(), "Send Message");
@@ -406,7 +501,7 @@ TEST_F(SendDialogTest, ABbsNameThatMatchesNoFileChangesNothing) {
     EXPECT_EQ(d.list(sd::kConference).count(), 2);
 }
 
-TEST(ConferenceLookup, ByTheFirst25CharactersInFileOrder) {
+TEST(ConferenceLookup, TheEntryItselfElseTheFirst25Characters) {
     core::StringList names(false), numbers(false);
     for (auto [name, number] : {std::pair{"Main Board - 0", "0"},
                                 {"A conference with a long name - 12", "12 "},
@@ -419,7 +514,10 @@ TEST(ConferenceLookup, ByTheFirst25CharactersInFileOrder) {
         std::optional<int> number;
     } cases[] = {
         {"main board - 0", 0},
-        {"A conference with a long name too - 13", 12},
+        {"A conference with a long name too - 13", 13},
+        {"Chat - 1", std::nullopt},
+        // A text that is no entry whole: its first 25 characters, file order.
+        {"A conference with a long name, cut", 12},
         {"A conference with a long name - 12", 12},
         {"", std::nullopt},
         {"Nothing like it", std::nullopt},

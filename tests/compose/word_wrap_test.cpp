@@ -85,11 +85,54 @@ TEST_F(TypingTest, AnEmptyLineStopsTheFlow) {
     EXPECT_EQ(lines[3], "    kept");
 }
 
-TEST_F(TypingTest, OnlyMarginSpacesBreakBeforeTheText) {
+TEST_F(TypingTest, AWordFromTheMarginToPastTheLineBreaksAtTheMargin) {
     const std::string word(68, 'w');
     start({"    " + word}, 0, 72);
     type("Q");
-    EXPECT_EQ(host.boxLines(), (std::vector<std::string>{"   ", "    " + word + "Q"}));
+    EXPECT_EQ(host.boxLines(), (std::vector<std::string>{"    " + word, "    Q"}));
+    EXPECT_EQ(caretLine(), 1);
+    EXPECT_EQ(caretColumn(), 5);
+}
+
+// A URL of 95 characters typed with the margin of 4, after some words and on a
+// line of its own: every character arrives, and no line holds only spaces.
+TEST_F(TypingTest, AnOverLongUrlMakesNoLinesOfOnlyTheMargin) {
+    const std::string url = "http://example.org/" + std::string(76, 'u');
+    ASSERT_EQ(url.size(), 95u);
+    for (const std::string lead : {"", "see "}) {
+        start({""}, 0, 0);
+        type(lead + url + " ok");
+        const auto lines = host.boxLines();
+        std::string text;
+        for (const auto& line : lines) {
+            EXPECT_NE(line.find_first_not_of(' '), std::string::npos) << "a line of spaces";
+            EXPECT_LE(line.size(), 73u) << line;
+            text += line.substr(std::min(line.size(), std::size_t{4}));
+        }
+        // The space before the URL became the line break.
+        EXPECT_EQ(text, (lead.empty() ? "" : "see") + url + " ok") << lead;
+        EXPECT_EQ(lines.size(), lead.empty() ? 2u : 3u) << lead;
+    }
+}
+
+TEST(LineBreak, WhereALongLineBreaks) {
+    struct Case {
+        std::string line;
+        int width;
+        int at;
+        bool replacesSpace;
+    } cases[] = {
+        {"    some words and more", 12, 8, true},             // the last space before 12
+        {"    " + std::string(20, 'x'), 12, 12, false},       // a word from the margin on
+        {std::string(20, 'x') + " tail", 12, 12, false},      // no space before the width
+        {std::string(14, ' ') + "x", 12, 15, false},          // only spaces up to the width
+        {"  a " + std::string(20, 'y'), 12, 3, true},         // a space after text counts
+    };
+    for (const auto& c : cases) {
+        const auto b = compose::findLineBreak(c.line, c.width);
+        EXPECT_EQ(b.at, c.at) << c.line;
+        EXPECT_EQ(b.replacesSpace, c.replacesSpace) << c.line;
+    }
 }
 
 TEST_F(TypingTest, ALineWithoutSpacesBreaksAtTheMarginAndLosesNothing) {

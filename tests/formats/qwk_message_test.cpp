@@ -141,7 +141,7 @@ class ConferenceLookup : public ::testing::Test {
     core::StringList names{true}, numbers{true};
 };
 
-TEST_F(ConferenceLookup, FindsTheFirstEntryThatBeginsWithTheNumber) {
+TEST_F(ConferenceLookup, FindsTheEntryOfThatNumberOnly) {
     for (int k = 0; k <= 12; ++k)
         add(std::to_string(k), "Conf " + std::to_string(k));
     EXPECT_EQ(lookUpConferenceName(1, lists()), "Conf 1 - 1");
@@ -149,11 +149,35 @@ TEST_F(ConferenceLookup, FindsTheFirstEntryThatBeginsWithTheNumber) {
     EXPECT_EQ(lookUpConferenceName(13, lists()), std::nullopt);
 }
 
-TEST_F(ConferenceLookup, AMissingNumberFindsALongerOneThatBeginsWithIt) {
+// Doors list conferences out of order: 0, 1000, 2, 1.
+TEST_F(ConferenceLookup, ALongerNumberListedFirstIsNotTaken) {
+    add("0", "Main");
+    add("1000", "Big");
+    add("2", "Two");
+    add("1", "One");
+    struct Case {
+        int number;
+        std::optional<std::string> name;
+        int position;
+    } cases[] = {
+        {1, "One - 1", 3},
+        {1000, "Big - 1000", 1},
+        {2, "Two - 2", 2},
+        {0, "Main - 0", 0},
+        {10, std::nullopt, core::StringList::kNone},
+        {100, std::nullopt, core::StringList::kNone},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lookUpConferenceName(c.number, lists()), c.name) << c.number;
+        EXPECT_EQ(findConference(c.number, numbers), c.position) << c.number;
+    }
+}
+
+TEST_F(ConferenceLookup, AMissingNumberFindsNoOtherConference) {
     add("0", "Main");
     add("1", "One");
     add("20", "Twenty");
-    EXPECT_EQ(lookUpConferenceName(2, lists()), "Twenty - 20");
+    EXPECT_EQ(lookUpConferenceName(2, lists()), std::nullopt);
 }
 
 TEST_F(ConferenceLookup, TheDisplayNameIsCutTo26Characters) {

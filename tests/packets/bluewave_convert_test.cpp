@@ -190,6 +190,32 @@ TEST_F(BlueWaveConvertTest, WritesMessagesAndControlFile) {
     EXPECT_EQ(config.packetInfo(model::kLocation), "?");
 }
 
+// The door's message numbers (.FTI msgnum) stay in the number field, where a
+// reply takes the number it answers from; 0 is no number.
+TEST_F(BlueWaveConvertTest, KeepsTheMessageNumbersOfTheFti) {
+    auto p = nodePacket();
+    struct Case {
+        const char* area;
+        std::uint16_t number;
+        std::string field;
+    } cases[] = {
+        {"0", 4711, "4711   "},
+        {"0", 65535, "65535  "},
+        {"1", 1, "1      "},
+        {"1", 0, std::string(7, ' ')},
+    };
+    for (const auto& c : cases) {
+        BwMessage m = message(c.area, "SYSOP", {"Text"});
+        m.number = c.number;
+        p.addMessage(m);
+    }
+    convert(p);
+    const auto all = converted();
+    ASSERT_EQ(all.size(), std::size(cases));
+    for (std::size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(all[i].field(1, 7), cases[i].field) << cases[i].number;
+}
+
 // Reading rules of a text: one leading space dropped, the last byte kept,
 // every kind of line end one 0xE3, and a last line that ends.
 TEST(BlueWaveBody, ReadsTextsWithoutLosingBytes) {

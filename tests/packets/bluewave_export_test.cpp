@@ -15,7 +15,9 @@
 #include "packets/bluewave_areas.h"
 #include "packets/bluewave_export.h"
 #include "formats/message_record.h"
+#include "formats/extended_header.h"
 #include "support/temp_dir.h"
+#include "support/time_zone.h"
 
 namespace ks::test {
 namespace {
@@ -88,6 +90,8 @@ class BlueWaveExportTest : public ::testing::Test {
         return nullptr;
     }
 
+    // The dates below are UTC seconds of the clock times written here.
+    TimeZoneScope zone{kUtc};
     TempDir start, work;
     platform::DateTime now{2024, 3, 5, 14, 7, 30, 2};
 };
@@ -255,24 +259,92 @@ TEST_F(BlueWaveExportTest, EchotagFallsBackToTheConferenceName) {
     EXPECT_EQ(zText(upl.substr(256 + 640, 320), 177, 21), "9");
 }
 
-TEST(UploadDate, CountsSecondsOfTheLocalClock) {
+// The header holds the local clock time of writing; unix_date is the true UTC
+// moment, the same under every time zone.
+TEST(UploadDate, IsTheUtcSecondsOfTheLocalClockTime) {
     struct Case {
+        const char* zone;
         const char* date;
         const char* time;
         std::uint32_t seconds;
     };
     const Case cases[] = {
-        {"03-05-24", "14:07", 1709647620u},
-        {"03-14-95", "21:30", 795216600u},
-        {"01-01-70", "00:00", 0u},
-        {"12-31-69", "00:00", 3155673600u}, // two-digit years below 70 are 20xx
-        {"03-05-24", "xx:yy", 1709596800u}, // no time: midnight
-        {"02-30-24", "10:00", 0u},
-        {"3-5-24  ", "10:00", 0u},
-        {"        ", "     ", 0u},
+        {kUtc, "03-05-24", "14:07", 1709647620u},
+        {kUtc, "03-14-95", "21:30", 795216600u},
+        {kUtc, "01-01-70", "00:00", 0u},
+        {kUtc, "12-31-69", "00:00", 3155673600u}, // two-digit years below 70 are 20xx
+        {kUtc, "03-05-24", "xx:yy", 1709596800u}, // no time: midnight
+        {kUtc, "02-30-24", "10:00", 0u},
+        {kUtc, "3-5-24  ", "10:00", 0u},
+        {kUtc, "        ", "     ", 0u},
+        // Five hours west of UTC in winter, four in summer.
+        {kNewYork, "03-05-24", "14:07", 1709647620u + 5 * 3600},
+        {kNewYork, "07-04-24", "12:00", 1720094400u + 4 * 3600},
+        {kNewYork, "03-14-95", "21:30", 795216600u + 4 * 3600}, // summer time by the zone's rule
+        {kNewYork, "03-05-24", "xx:yy", 1709596800u + 5 * 3600},
+        {kNewYork, "02-30-24", "10:00", 0u},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(packets::uploadDate(c.date, c.time), c.seconds) << c.date;
+    for (const auto& c : cases) {
+        TimeZoneScope zone(c.zone);
+        EXPECT_EQ(packets::uploadDate(c.date, c.time), c.seconds) << c.zone << " " << c.date;
+    }
+}
+
+// A message sent at 14:07 on the clock of a machine in New York is dated
+// 19:07 UTC in both upload files; read back as UTC it is that moment.
+TEST_F(BlueWaveExportTest, UploadsWrittenWestOfUtcCarryTheTrueUtcTime) {
+    addThree();
+    for (const char* z : {kUtc, kNewYork}) {
+        TimeZoneScope local(z);
+        auto packet = packets::buildUpload(source());
+        ASSERT_TRUE(packet);
+        const std::uint32_t upl = u32(packet->files.at(0).bytes, 256 + 156);
+        const std::uint32_t upi = u32(file(*packet, "NODE.UPI")->bytes, 55 + 144);
+        EXPECT_EQ(upi, upl) << z;
+        const std::time_t t = upl;
+        std::tm utc{};
+        gmtime_r(&t, &utc);
+        const bool west = std::string(z) == kNewYork;
+        EXPECT_EQ(utc.tm_hour, west ? 19 : 14) << z;
+        EXPECT_EQ(utc.tm_min, 7) << z;
+        EXPECT_EQ(utc.tm_mday, 5) << z;
+    }
+}
+
+// The whole To and Subject typed in the Send dialog reach the upload; the
+// QWK header held only their first 25 characters.
+TEST_F(BlueWaveExportTest, LongSubjectAndToReachTheUploadWhole) {
+    const std::string subject = "A subject of forty-six characters, every one!";
+    const std::string subject46 = subject + "!";
+    ASSERT_EQ(subject46.size(), 46u);
+    const std::string to = "Somebody With A Very Long Name"; // 30
+    add({5, ' ', to.substr(0, 25), subject46.substr(0, 25), "",
+         {formats::extendedHeaderLine(formats::kToTag, to),
+          formats::extendedHeaderLine(formats::kSubjectTag, subject46), "", "Body"}});
+    add({5, ' ', "ALL", std::string(25, 's'), "", {"No extended lines"}});
+    auto packet = packets::buildUpload(source());
+    ASSERT_TRUE(packet);
+    const std::string r = packet->files.at(0).bytes.substr(256, 320);
+    EXPECT_EQ(zText(r, 36, 36), to);
+    EXPECT_EQ(zText(r, 72, 72), subject46);
+    const std::string u = file(*packet, "NODE.UPI")->bytes.substr(55, 184);
+    EXPECT_EQ(zText(u, 36, 36), to);
+    EXPECT_EQ(zText(u, 72, 72), subject46);
+    const std::string second = packet->files.at(0).bytes.substr(256 + 320, 320);
+    EXPECT_EQ(zText(second, 72, 72), std::string(25, 's'));
+}
+
+// A reply to a converted Blue Wave message names that message's number.
+TEST_F(BlueWaveExportTest, AReplyGetsReplytoAndTheReplyFlag) {
+    add({5, ' ', "Ann", "Re: Hi", "4711", {"Answer"}});
+    add({5, ' ', "ALL", "New", "", {"Fresh"}});
+    auto packet = packets::buildUpload(source());
+    ASSERT_TRUE(packet);
+    const std::string& upl = packet->files.at(0).bytes;
+    EXPECT_EQ(u32(upl, 256 + 160), 4711u);
+    EXPECT_EQ(u16(upl, 256 + 152) & 0x20, 0x20u);
+    EXPECT_EQ(u32(upl, 256 + 320 + 160), 0u);
+    EXPECT_EQ(u16(upl, 256 + 320 + 152) & 0x20, 0u);
 }
 
 TEST(UploadTextFileName, NumbersWithThreeDigitsAtLeast) {

@@ -56,6 +56,25 @@ TEST(BulletinEntry, ConferenceDisplayNameAndBulletinNumber) {
         EXPECT_EQ(packets::bulletinEntry(k.file, c.numbers, c.names), k.entry) << k.file;
 }
 
+TEST(BulletinEntry, ANumberFindsOnlyItsOwnConference) {
+    // Listed as a door does: 0, 1000, 2, 1.
+    core::StringList numbers{false}, names{false};
+    for (auto [number, name] : {std::pair{"0", "Main"}, {"1000", "Big"}, {"2", "Two"}, {"1", "One"}}) {
+        numbers.append(number);
+        names.append(std::string(name) + " - " + number);
+    }
+    struct Case {
+        std::string file, entry;
+    } cases[] = {
+        {"BLT-1.1", "One - 1 - Bulletin 1"},
+        {"BLT-1000.2", "Big - 1000 - Bulletin 2"},
+        {"BLT-10.1", "10 - Bulletin 1"},
+        {"BLT-X.1", "X - Bulletin 1"}, // no number: no conference
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(packets::bulletinEntry(k.file, numbers, names), k.entry) << k.file;
+}
+
 TEST(BulletinsTemplate, ListsAndButtons) {
     const auto& t = packets::bulletinsDialog().dialog;
     EXPECT_EQ(t.name, "BULLETINS");

@@ -529,6 +529,30 @@ TEST(AfterLoad, AddsAMissingConferenceRun) {
     }
 }
 
+// The run of conference 1 is "Chat - 1 : ...", not the one of 1000 listed
+// before it.
+TEST(AfterLoad, SelectsTheRunOfThatConferenceOnly) {
+    Lists l({"A > B : x"});
+    l.build(PickMode::Total);
+    for (const char* run : {"Chat - 1000 : 4", "Chat - 1 : 2", "A conference with a long name - 5 : 1"})
+        l.runs.append(run);
+    struct Case {
+        const char* name;
+        int run;
+    } cases[] = {
+        {"Chat - 1", 1},
+        {"Chat - 1000", 0},
+        {"A conference with a long n", 2}, // a display name cut to 26
+    };
+    for (const auto& c : cases) {
+        AfterLoadResult r = afterLoadUpdate(
+            {l.pickList, l.pickOffsets, l.indexLines, l.messageOffsets, l.runs, l.runOffsets}, 1,
+            c.name, 128);
+        EXPECT_FALSE(r.runAdded) << c.name;
+        EXPECT_EQ(l.runs.selected(), c.run) << c.name;
+    }
+}
+
 TEST(PickList, MirrorsSeeEveryChange) {
     Lists l({"* A > B : x", "* C > D : y"});
     std::vector<std::pair<StringList::Change, int>> seen;

@@ -191,6 +191,25 @@ TEST_F(ScanTest, ConferenceMissingFromTheListIsShownByItsNumber) {
     EXPECT_EQ(index_.runs.items(), std::vector<std::string>{"7 : 2"});
 }
 
+// A door lists its conferences 0, 1000, 2, 1: each run shows its own name.
+TEST_F(ScanTest, RunsOfADoorsUnorderedConferencesShowTheirOwnNames) {
+    index_.confNumbers.clear();
+    index_.confNames.clear();
+    for (auto [number, name] : {std::pair{"0", "Main - 0"}, {"1000", "Big - 1000"}, {"2", "Two - 2"},
+                                {"1", "One - 1"}}) {
+        index_.confNumbers.append(number);
+        index_.confNames.append(name);
+    }
+    std::vector<SampleMessage> ms;
+    for (int conf : {1, 1000, 10}) {
+        SampleMessage m = message("SUE", "ALL", "Hi");
+        m.conference = static_cast<std::uint16_t>(conf);
+        ms.push_back(m);
+    }
+    ASSERT_TRUE(index_.scan(folder(ms), FolderKind::Database));
+    EXPECT_EQ(index_.runs.items(), (std::vector<std::string>{"One - 1 : 1", "Big - 1000 : 1", "10 : 1"}));
+}
+
 TEST_F(ScanTest, PacketStopsWithinTheLastTwoBlocks) {
     struct Case {
         std::vector<int> bodyBlocks;

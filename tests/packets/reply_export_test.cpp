@@ -16,7 +16,9 @@
 #include "folders/message_append.h"
 #include "core/files.h"
 #include "core/string_list.h"
+#include "formats/extended_header.h"
 #include "packets/reply_export.h"
+#include "packets/reply_headers.h"
 #include "support/fake_dialog_host.h"
 #include "support/fake_programs.h"
 #include "support/fake_ui.h"
@@ -193,6 +195,96 @@ TEST_F(ReplyExportTest, ExportPacksTheOnlyOutboxAndCloses) {
     // The outbox file is neither deleted nor changed.
     EXPECT_TRUE(core::fileExists(outboxFile("NODE.MSG")));
     EXPECT_TRUE(ui.messages().empty());
+}
+
+// Outbox messages as Send writes them: the header holds 25 characters, the
+// extended header lines the whole To and Subject.
+class ReplyHeadersTest : public ReplyExportTest {
+  protected:
+    void send(const std::string& to, const std::string& subject, const std::string& from,
+              std::vector<std::string> lines) {
+        std::vector<std::string> head;
+        if (to.size() > 25) head.push_back(formats::extendedHeaderLine(formats::kToTag, to));
+        if (subject.size() > 25)
+            head.push_back(formats::extendedHeaderLine(formats::kSubjectTag, subject));
+        if (!head.empty()) head.push_back("");
+        lines.insert(lines.begin(), head.begin(), head.end());
+        folders::MessageFields f;
+        f.to = to.substr(0, 25);
+        f.from = from.substr(0, 25);
+        f.subject = subject.substr(0, 25);
+        ASSERT_EQ(folders::saveToOutbox(start.path(), "NODE", f, lines, {2024, 3, 5, 14, 7, 0, 2}),
+                  folders::AppendResult::Appended);
+    }
+    std::optional<std::string> headers(const std::string& user = "JOHN DOE") {
+        return packets::replyHeaders(outboxFile("NODE.MSG"), user);
+    }
+    const std::string subject46 = "Meeting at the club house on Saturday at noon!";
+};
+
+TEST_F(ReplyHeadersTest, ASectionForEachMessageWithALongText) {
+    ASSERT_EQ(subject46.size(), 46u);
+    send("ALL", "Short", "JOHN DOE", {"One block"});                       // at 0x80: none
+    send("ALL", subject46, "JOHN DOE", {"Second"});                        // at 0x180
+    send("Somebody With A Long Name Here", "Hi", "JOHN DOE", {"Third"});   // at 0x280
+    send("ALL", std::string(25, 's'), "JOHN DOE", {"Exactly 25: none"});   // at 0x380
+    EXPECT_EQ(headers(), "[180]\r\n"
+                         "Subject: " + subject46 + "\r\n"
+                         "To: ALL\r\n"
+                         "From: JOHN DOE\r\n"
+                         "\r\n"
+                         "[280]\r\n"
+                         "Subject: Hi\r\n"
+                         "To: Somebody With A Long Name Here\r\n"
+                         "From: JOHN DOE\r\n"
+                         "\r\n");
+}
+
+TEST_F(ReplyHeadersTest, ALongUserNameIsTheWholeFrom) {
+    const std::string user = "Johnathan Quincy Adams-Smithers"; // 31
+    send("ALL", "Short", user, {"Text"});
+    EXPECT_EQ(headers(user), "[80]\r\nSubject: Short\r\nTo: ALL\r\nFrom: " + user + "\r\n\r\n");
+    // Another name is not taken for the sender's.
+    EXPECT_EQ(headers("Somebody Else Entirely Longer"), "");
+}
+
+TEST_F(ReplyHeadersTest, NoLongTextsNoFileAndAMissingOutboxIsNone) {
+    EXPECT_EQ(headers(), std::nullopt);
+    send("ALL", "Short", "JOHN DOE", {"Text"});
+    EXPECT_EQ(headers(), "");
+}
+
+TEST_F(ReplyHeadersTest, ExportPacksHeadersDatBesideTheOutboxFile) {
+    send("ALL", subject46, "JOHN DOE", {"Text"});
+    open();
+    host->press(D::kExport);
+    const std::string headersPath = start.file("OUTBOX/NODE/HEADERS.DAT");
+    ASSERT_EQ(programs.starts().size(), 1u);
+    EXPECT_EQ(programs.lastStart()->argv,
+              (Argv{"/opt/ks/ks-pack", rep() + "/NODE.REP", outboxFile("NODE.MSG"), headersPath}));
+    EXPECT_EQ(core::readFile(headersPath).value_or(""), headers().value_or("?"));
+    EXPECT_TRUE(ui.messages().empty());
+
+    // Once the long message is gone, the next export carries no stale file.
+    core::removeFile(outboxFile("NODE.MSG"));
+    send("ALL", "Short", "JOHN DOE", {"Text"});
+    open();
+    host->press(D::kExport);
+    EXPECT_EQ(programs.lastStart()->argv,
+              (Argv{"/opt/ks/ks-pack", rep() + "/NODE.REP", outboxFile("NODE.MSG")}));
+    EXPECT_FALSE(core::fileExists(headersPath));
+}
+
+TEST_F(ReplyHeadersTest, AHeadersFileThatCannotBeWrittenStartsNoArchiver) {
+    send("ALL", subject46, "JOHN DOE", {"Text"});
+    // A file where the BBS's folder would go.
+    start.write("OUTBOX/NODE", "in the way");
+    open();
+    host->press(D::kExport);
+    EXPECT_TRUE(programs.starts().empty());
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].icon, platform::Icon::Stop);
+    EXPECT_TRUE(core::fileExists(outboxFile("NODE.MSG")));
 }
 
 TEST_F(ReplyExportTest, WithTwoOutboxesTheDialogStaysOpen) {

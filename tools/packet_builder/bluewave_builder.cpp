@@ -123,7 +123,8 @@ std::string BlueWaveBuilder::fti() const {
         core::writeZText(r, kFtiTo, m.to);
         core::writeZText(r, kFtiSubject, m.subject);
         core::writeZText(r, kFtiDate, m.date);
-        core::writeU16(r, kFtiNumber, ++number);
+        ++number;
+        core::writeU16(r, kFtiNumber, m.number.value_or(number));
         core::writeU32(r, kFtiTextOffset, m.offset.value_or(offset));
         core::writeU32(r, kFtiTextLength,
                        m.length.value_or(static_cast<std::uint32_t>(stored.size())));

@@ -54,6 +54,8 @@ struct BwMessage {
     std::optional<std::string> rawText;
     bool leadingSpace = true;
     std::uint16_t flags = 0; // 0x0001 private
+    // The door's message number (msgnum); by default the .FTI position from 1.
+    std::optional<std::uint16_t> number;
     // Damaged packets: the stated length and offset in place of the truth.
     std::optional<std::uint32_t> length;
     std::optional<std::uint32_t> offset;

@@ -628,4 +628,34 @@ QwkBuilder generatedPacket(int messages, unsigned seed) {
     return b;
 }
 
+QwkBuilder doorPacket() {
+    QwkBuilder p;
+    auto& c = p.control();
+    c.bbsName = "Door Made BBS";
+    c.bbsId = "DOOR";
+    c.userName = "JOHN DOE";
+    for (auto [number, name] : {std::pair{0, "Main Board"}, {1000, "Big Echo"}, {2, "Two"}, {1, "Chat"}})
+        p.addConference(static_cast<std::uint16_t>(number), name);
+    SampleMessage answered;
+    answered.number = 4711;
+    answered.reference = 4000;
+    answered.conference = 1;
+    answered.from = "SYSOP";
+    answered.to = "JOHN DOE";
+    answered.subject = "Welcome to Chat";
+    answered.active = '\xFF';
+    answered.bodyLines = {"Hello John, this is conference 1."};
+    p.addMessage(answered);
+    SampleMessage other;
+    other.number = 12;
+    other.conference = 1000;
+    other.from = "ANN";
+    other.to = "ALL";
+    other.subject = "In the big echo";
+    other.active = '\xFF';
+    other.bodyLines = {"Conference 1000."};
+    p.addMessage(other);
+    return p;
+}
+
 } // namespace ks::builder

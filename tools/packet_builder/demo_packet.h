@@ -13,6 +13,12 @@ namespace ks::builder {
 // and the WELCOME, NEWS, GOODBYE, NEWFILES.DAT and bulletin files.
 QwkBuilder demoPacket();
 
+// BBS DOOR for JOHN DOE as real mail doors write it: conferences listed 0,
+// 1000, 2, 1, active flags 0xFF, and two messages: number 4711 in conference
+// 1 to JOHN DOE (its reference 4000 is its own parent), then number 12 in
+// conference 1000.
+QwkBuilder doorPacket();
+
 // BBS BENCH: 50 conferences and `messages` messages of 2 to 20 blocks with
 // names, subjects, Re: chains, quotes and taglines; the same seed gives the
 // same bytes.

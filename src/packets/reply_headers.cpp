@@ -1,0 +1,64 @@
+#include "packets/reply_headers.h"
+
+#include <cstdio>
+
+#include "core/files.h"
+#include "core/text.h"
+#include "folders/folder_files.h"
+#include "formats/extended_header.h"
+#include "formats/message_record.h"
+
+namespace ks::packets {
+
+namespace {
+
+constexpr std::size_t kHeaderWidth = formats::header::kSubject.width;
+static_assert(formats::header::kTo.width == kHeaderWidth &&
+              formats::header::kFrom.width == kHeaderWidth);
+
+std::string headerText(const folders::FolderReader& reader, core::Field f) {
+    const std::string text = core::rightTrim(core::readRaw(reader.header(), f));
+    return text == " " ? std::string() : text;
+}
+
+std::string sectionName(std::uint64_t offset) {
+    char name[24];
+    std::snprintf(name, sizeof name, "[%llx]", static_cast<unsigned long long>(offset));
+    return name;
+}
+
+} // namespace
+
+std::optional<std::string> replyHeaders(const std::string& outboxPath, std::string_view userName) {
+    folders::FolderReader reader(outboxPath);
+    folders::FolderReader::Block nameRecord;
+    if (!reader.isOpen() || !reader.readNameRecord(nameRecord)) return std::nullopt;
+    const std::string user = core::rightTrim(userName);
+    std::string text;
+    for (auto step = reader.next(); step != folders::FolderReader::Step::End;
+         step = reader.next()) {
+        if (step == folders::FolderReader::Step::Damaged) continue;
+        const auto body = reader.body();
+        const auto whole = formats::readExtendedHeader(std::string_view(body.data(), body.size()));
+        const std::string subject =
+            whole.subject.value_or(headerText(reader, formats::header::kSubject));
+        const std::string to = whole.to.value_or(headerText(reader, formats::header::kTo));
+        std::string from = headerText(reader, formats::header::kFrom);
+        if (user.size() > kHeaderWidth && !from.empty() && user.starts_with(from)) from = user;
+        if (subject.size() <= kHeaderWidth && to.size() <= kHeaderWidth &&
+            from.size() <= kHeaderWidth)
+            continue;
+        text += sectionName(reader.offset()) + "\r\n";
+        text += "Subject: " + subject + "\r\n";
+        text += "To: " + to + "\r\n";
+        text += "From: " + from + "\r\n\r\n";
+    }
+    return text;
+}
+
+std::string replyHeadersPath(const std::string& startDir, const std::string& bbsId) {
+    return core::joinPath(core::joinPath(folders::outboxDirectory(startDir), bbsId),
+                          std::string(kHeadersFileName));
+}
+
+} // namespace ks::packets
