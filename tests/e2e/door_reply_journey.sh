@@ -6,53 +6,43 @@
 # arrived whole.
 set -euo pipefail
 build=$1
-home=$(mktemp -d)
+source "$(dirname "$0")/lib/journey.sh"
+journey_temp home -d
 log="$home/messages.log"
-trap 'rm -rf "$home"' EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
+export KS_MESSAGE_LOG="$log"
 mkdir -p "$home/QWK" "$home/WORK"
 "$build/ks-mkpacket" --door-unpacked "$home/WORK"
 url="http://example.org/$(printf 'u%.0s' $(seq 1 76))"
 [ ${#url} -eq 95 ] || fail "the URL is ${#url} characters"
+journey_display
 
-run() { # milliseconds to live, then a script of keys
-    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-        QT_QPA_PLATFORM=xcb "$1/kestrelon" --home "$2" --quit-after "$3" &
-        ks=$!
-        win() { for i in $(seq 1 ${4:-100}); do
-                    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1)
-                    [ -n "$w" ] && { sleep 0.5; echo "$w"; return 0; }
-                    sleep 0.1
-                done; return 1; }
-        eval "$4"
-        wait $ks
-    ' _ "$build" "$home" "$1" "$2"
-}
-
-# 1. The packet left in WORK stays (No) and shows the message to JOHN DOE in
-#    conference 1; Reply, type a line and the URL, Send with what is shown.
-KS_ANSWERS=N KS_MESSAGE_LOG="$log" URL="$url" run 30000 '
-    sleep 3
-    for i in 1 2 3; do s=$(win "Stealing" 20) && xdotool windowfocus --sync "$s" key Escape; sleep 1; done
-    w=$(win "Kestrelon 2.10")
-    xdotool windowfocus --sync "$w" key ctrl+r
-    sleep 1
-    xdotool windowfocus --sync "$w" type --delay 20 "Thanks, see $URL for more."
-    xdotool windowfocus --sync "$w" key ctrl+s
-    d=$(win "Send Message") && xdotool windowfocus --sync "$d" key Return
-    sleep 2
-'
+# 1. The packet left in WORK stays (No) and shows the personal message, to
+#    JOHN DOE in conference 1; Reply (quoting all), type a line with the
+#    URL, Send with what the dialog shows.
 outbox="$home/OUTBOX/DOOR.MSG"
-[ -f "$outbox" ] || fail "nothing was sent to the OUTBOX"
+KS_ANSWERS=N journey_start "$home"
+wait_message 'Erase WORK directory'
+main_window
+send_keys main ctrl+r
+wait_message 'Quote entire message'
+type_text main "Thanks, see $url for more."
+send_keys main ctrl+s
+answer "^Send Message" Return
+wait_filled "$outbox"
+send_keys main alt+f x
+answer "^Outbox/Rep Manager" Return
+wait_end
 
-# 2. The next start offers the export: Export (the button at 10, 240).
+# 2. The next start offers the export: Export (Tab from the outbox list past
+#    the REP list to the button, Space).
 : > "$log"
-KS_MESSAGE_LOG="$log" run 15000 '
-    e=$(win "Outbox/Rep Manager") && xdotool mousemove --window "$e" 43 259 click 1
-    sleep 2
-'
 rep="$home/REP/DOOR.REP"
-[ -f "$rep" ] || fail "no $rep"
+journey_start "$home"
+answer "^Outbox/Rep Manager" Tab Tab space
+wait_file "$rep"
+send_keys main alt+f x
+answer "^Outbox/Rep Manager" Return
+wait_end
 mkdir "$home/check"
 "$build/ks-unpack" "$rep" "$home/check"
 msg="$home/check/DOOR.MSG"
