@@ -18,6 +18,7 @@
 #include "qt/qt_edit_box.h"
 #include "qt/qt_font.h"
 #include "qt/qt_text.h"
+#include "qt/screen_fit.h"
 #include "shell/main_window_layout.h"
 
 namespace ks::qt {
@@ -232,10 +233,20 @@ platform::Rect MainWindow::windowRect() const {
 }
 
 void MainWindow::setWindowRect(const platform::Rect& r) {
-    int clientW = std::max(200, r.w - 2 * kBorder - 2);
-    int clientH = std::max(150, r.h - 2 * kBorder - 40);
-    QMainWindow::move(r.x, r.y);
-    resize(clientW, clientH + menuBarHeight());
+    const int clientW = std::max(200, r.w - 2 * kBorder - 2);
+    const int clientH = std::max(150, r.h - 2 * kBorder - 40);
+    // Fitted with the window's real extent: the menu bar, and the window
+    // manager's frame once the window has one.
+    const QSize frame = frameGeometry().size() - size();
+    platform::Rect outer{r.x, r.y, clientW + frame.width(), clientH + menuBarHeight() + frame.height()};
+    std::vector<platform::Rect> screens;
+    for (QScreen* s : QGuiApplication::screens()) {
+        QRect a = s->availableGeometry();
+        screens.push_back({a.x(), a.y(), a.width(), a.height()});
+    }
+    if (!screens.empty()) outer = fitOnScreen(outer, screenFor(outer, screens));
+    QMainWindow::move(outer.x, outer.y);
+    resize(outer.w - frame.width(), outer.h - frame.height());
 }
 
 void MainWindow::restore() {
