@@ -66,15 +66,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg == "--" && !optionsEnded) {
+            optionsEnded = true;
+            continue;
+        }
         std::string_view name = optionsEnded ? std::string_view{} : optionName(arg);
         if (name.empty()) {
             if (arg == "-" || arg.empty()) return usage("not a packet: '" + arg + "'");
             if (!line.packet.empty()) return usage("only one packet can be opened at a time");
             line.packet = arg;
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
             continue;
         }
         // --name=value and --name value are the same.
