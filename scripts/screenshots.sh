@@ -20,8 +20,11 @@ rm "$home/QWK/DEMO.QWK"
 { printf '%-128s' "Demo"; tail -c +129 "$home/unpacked/MESSAGES.DAT"; } > "$home/DEMO.DB"
 cp "$home/unpacked/CONTROL.DAT" "$home/DEMO.DAT"
 
+# The screen and the scale of the next run: the picture at scale 2 is taken
+# on a screen twice as large, so the window has the same logical size.
+screen=1024x768 scale=1
 run() {
-    KS_MESSAGE_LOG="$home/messages.log" xvfb-run -a -s "-screen 0 1024x768x24" \
+    QT_SCALE_FACTOR=$scale KS_MESSAGE_LOG="$home/messages.log" xvfb-run -a -s "-screen 0 ${screen}x24" \
         "$build/kestrelon" --home "$home" "$@"
 }
 
@@ -48,3 +51,6 @@ shot atx-colours 5 1
 shot ansi-art 13 1
 shot picture 14 1
 shot edit-box-view 2 0
+# Everything at twice the size (HiDPI): cells, header panel, buttons and menus.
+screen=2048x1536 scale=2
+shot scale-2-message-view 2 1
