@@ -51,7 +51,8 @@ void endRun(ks::qt::MainWindow& window) {
 
 void scheduleScreenshot(ks::qt::MainWindow& window, const QString& file) {
     QTimer::singleShot(1500, &window, [&window, file] {
-        if (!window.grab().save(file)) std::fprintf(stderr, "kestrelon: cannot write %s\n", qPrintable(file));
+        if (!window.grab().save(file))
+            std::fprintf(stderr, "kestrelon: cannot write %s\n", qPrintable(file));
         endRun(window);
     });
 }
@@ -59,7 +60,8 @@ void scheduleScreenshot(ks::qt::MainWindow& window, const QString& file) {
 // The icon of the build's own resources, for a program not installed.
 QIcon builtInIcon() {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addFile(QString(":/icons/kestrelon-%1.png").arg(size));
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QString(":/icons/kestrelon-%1.png").arg(size));
     return icon;
 }
 
@@ -71,10 +73,11 @@ std::optional<std::string> environment(const char* name) {
 // The start directory made current, made first when the desktop entry
 // started the program; empty when that failed (and said why).
 std::string enterStartDirectory(const ks::qt::CommandLine& line) {
-    const std::string dir = ks::qt::chooseStartDirectory(line, environment("XDG_DATA_HOME"), environment("HOME"),
-                                                        QDir::currentPath().toStdString());
+    const std::string dir = ks::qt::chooseStartDirectory(
+        line, environment("XDG_DATA_HOME"), environment("HOME"), QDir::currentPath().toStdString());
     if (dir.empty()) {
-        std::fprintf(stderr, "kestrelon: neither XDG_DATA_HOME nor HOME is set; start it with --home DIR\n");
+        std::fprintf(
+            stderr, "kestrelon: neither XDG_DATA_HOME nor HOME is set; start it with --home DIR\n");
         return {};
     }
     const QString path = QString::fromStdString(dir);
@@ -92,7 +95,8 @@ std::string enterStartDirectory(const ks::qt::CommandLine& line) {
 } // namespace
 
 int main(int argc, char** argv) {
-    ks::qt::CommandLine line = ks::qt::parseCommandLine(std::vector<std::string>(argv, argv + argc));
+    ks::qt::CommandLine line =
+        ks::qt::parseCommandLine(std::vector<std::string>(argv, argv + argc));
     switch (line.action) {
     case ks::qt::CommandLine::Action::Help:
         std::fputs(ks::qt::usageText().c_str(), stdout);
@@ -107,9 +111,13 @@ int main(int argc, char** argv) {
         break;
     }
     // Paths given relative to where the program was started.
-    if (!line.packet.empty()) line.packet = QFileInfo(QString::fromStdString(line.packet)).absoluteFilePath().toStdString();
+    if (!line.packet.empty())
+        line.packet =
+            QFileInfo(QString::fromStdString(line.packet)).absoluteFilePath().toStdString();
     const QString screenshot =
-        line.screenshot.empty() ? QString() : QFileInfo(QString::fromStdString(line.screenshot)).absoluteFilePath();
+        line.screenshot.empty()
+            ? QString()
+            : QFileInfo(QString::fromStdString(line.screenshot)).absoluteFilePath();
 
     QApplication application(argc, argv);
     // No display name: Qt would append it to every window title.
@@ -125,23 +133,27 @@ int main(int argc, char** argv) {
     // Journeys under Xvfb log the message boxes instead of waiting on them.
     std::unique_ptr<ks::qt::JourneyUi> journeyUi;
     if (const char* log = std::getenv("KS_MESSAGE_LOG"))
-        journeyUi = std::make_unique<ks::qt::JourneyUi>(qtUi, log, std::getenv("KS_ANSWERS") ? std::getenv("KS_ANSWERS") : "");
+        journeyUi = std::make_unique<ks::qt::JourneyUi>(
+            qtUi, log, std::getenv("KS_ANSWERS") ? std::getenv("KS_ANSWERS") : "");
     ks::platform::Ui& ui = journeyUi ? static_cast<ks::platform::Ui&>(*journeyUi) : qtUi;
     ks::qt::QtEditBox editBox(*window.editWidget());
     ks::qt::QtPrograms programs;
     ks::platform::SystemClock clock;
     ks::qt::QtInstanceLock lock;
     ks::qt::QtHelpViewer helpViewer(ui);
-    ks::shell::Services services{ui,    window, editBox,    programs,
-                                 clock, lock,   helpViewer, ks::platform::defaultAliases(
-                                                               QApplication::applicationDirPath().toStdString())};
+    ks::shell::Services services{
+        ui,         window,
+        editBox,    programs,
+        clock,      lock,
+        helpViewer, ks::platform::defaultAliases(QApplication::applicationDirPath().toStdString())};
     ks::shell::App app(services, startDirectory);
     window.attach(app);
     app.construct();
 
     // Set before start-up: its questions and dialogs run modal loops of their own.
     if (!screenshot.isEmpty()) scheduleScreenshot(window, screenshot);
-    if (line.quitAfterMs > 0) QTimer::singleShot(line.quitAfterMs, &window, [&window] { endRun(window); });
+    if (line.quitAfterMs > 0)
+        QTimer::singleShot(line.quitAfterMs, &window, [&window] { endRun(window); });
     if (!app.startup(lock.acquire(startDirectory))) return 0;
     window.show();
     if (!line.packet.empty()) ks::shell::openHandedPacket(app, line.packet);
