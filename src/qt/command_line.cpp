@@ -141,7 +141,7 @@ std::string chooseStartDirectory(const CommandLine& line,
                                  const std::string& currentDir) {
     if (!line.home.empty()) return line.home;
     if (!line.desktop) return currentDir;
-    // The base directory specification ignores a relative XDG_DATA_HOME.
+    // A relative XDG_DATA_HOME counts as unset (freedesktop base directories).
     if (xdgDataHome && !xdgDataHome->empty() && xdgDataHome->front() == '/')
         return *xdgDataHome + "/kestrelon";
     if (home && !home->empty()) return *home + "/.local/share/kestrelon";
