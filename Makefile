@@ -1,8 +1,12 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
+# `make install` honours PREFIX and DESTDIR; `make uninstall` removes what
+# the last install wrote.
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: run test deps build clean sanitize
+.PHONY: run test deps build clean sanitize install uninstall check-install
 
 run: build
 	bash scripts/run-demo.sh $(BUILD)
@@ -27,6 +31,16 @@ sanitize: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKS_SANITIZE=ON
 	cmake --build build-asan
 	cd build-asan && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
+
+# The install into a temporary DESTDIR, validated (what CI runs).
+check-install: build
+	bash scripts/check-install.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

@@ -30,14 +30,20 @@ byte() { printf '\\%03o' "$1"; } # the printf escape of a byte
 journey_start "$home"
 exit_program
 
-shot() { # name, pick-list position, view (1 Color Text, 0 Edit Box)
+# The message at a pick-list position of the Total list of DEMO.DB, in a view
+# (1 Color Text, 0 Edit Box).
+show() {
     poke 308 'DEMO.DB\0'
     poke 340 'DEMO\0'
-    poke 369 "$(byte "$2")"
+    poke 369 "$(byte "$1")"
     poke 370 '\0'
     poke 381 '\0' # a database
     poke 382 '\0' # the Total pick list
-    poke 399 "$(byte "$3")"
+    poke 399 "$(byte "$2")"
+}
+
+shot() { # name, pick-list position, view
+    show "$2" "$3"
     journey_start "$home" --screenshot "$out/$1.png"
     wait_end
     echo "$out/$1.png"
@@ -48,3 +54,9 @@ shot atx-colours 5 1
 shot ansi-art 13 1
 shot picture 14 1
 shot edit-box-view 2 0
+# Everything at twice the size (HiDPI): cells, header panel, buttons and
+# menus, on a screen twice as large, so the window keeps its logical size.
+show 2 1
+QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2048x1536x24" \
+    "$build/kestrelon" --home "$home" --screenshot "$out/scale-2-message-view.png"
+echo "$out/scale-2-message-view.png"

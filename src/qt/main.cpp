@@ -1,19 +1,24 @@
-// Kestrelon: start-up of the Qt program.
-//   kestrelon [--home DIR] [--screenshot FILE]
-// --home makes DIR the start directory; --screenshot saves a picture of the
-// window once it is up and then ends the program the normal way, as
-// --quit-after does after MS milliseconds.
+// Kestrelon: start-up of the Qt program. The command line (qt/command_line.h)
+// is read before the window system is opened, so --help and --version need
+// no display. --screenshot saves a picture of the window once it is up and
+// then ends the program the normal way, as --quit-after does after MS
+// milliseconds.
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/programs.h"
+#include "qt/command_line.h"
 #include "qt/journey_ui.h"
 #include "qt/main_window.h"
 #include "qt/qt_edit_box.h"
@@ -22,33 +27,10 @@
 #include "qt/qt_programs.h"
 #include "qt/qt_ui.h"
 #include "shell/app.h"
+#include "shell/handed_packet.h"
 #include "shell/main_window_layout.h"
 
 namespace {
-
-struct Options {
-    QString home;
-    QString screenshot;
-    int quitAfterMs = 0;
-    bool ok = true;
-};
-
-Options parseOptions(const QStringList& args) {
-    Options o;
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == "--home" && i + 1 < args.size()) {
-            o.home = args[++i];
-        } else if (args[i] == "--screenshot" && i + 1 < args.size()) {
-            o.screenshot = QFileInfo(args[++i]).absoluteFilePath();
-        } else if (args[i] == "--quit-after" && i + 1 < args.size()) {
-            o.quitAfterMs = args[++i].toInt();
-        } else {
-            std::fprintf(stderr, "usage: kestrelon [--home DIR] [--screenshot FILE] [--quit-after MS]\n");
-            o.ok = false;
-        }
-    }
-    return o;
-}
 
 // Ends the run the normal way: an open dialog is cancelled first (its modal
 // loop returns), then the main window closes and the shutdown runs. The
@@ -69,50 +51,112 @@ void endRun(ks::qt::MainWindow& window) {
 
 void scheduleScreenshot(ks::qt::MainWindow& window, const QString& file) {
     QTimer::singleShot(1500, &window, [&window, file] {
-        if (!window.grab().save(file)) std::fprintf(stderr, "kestrelon: cannot write %s\n", qPrintable(file));
+        if (!window.grab().save(file))
+            std::fprintf(stderr, "kestrelon: cannot write %s\n", qPrintable(file));
         endRun(window);
     });
+}
+
+// The icon of the build's own resources, for a program not installed.
+QIcon builtInIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QString(":/icons/kestrelon-%1.png").arg(size));
+    return icon;
+}
+
+std::optional<std::string> environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// The start directory made current, made first when the desktop entry
+// started the program; empty when that failed (and said why).
+std::string enterStartDirectory(const ks::qt::CommandLine& line) {
+    const std::string dir = ks::qt::chooseStartDirectory(
+        line, environment("XDG_DATA_HOME"), environment("HOME"), QDir::currentPath().toStdString());
+    if (dir.empty()) {
+        std::fprintf(
+            stderr, "kestrelon: neither XDG_DATA_HOME nor HOME is set; start it with --home DIR\n");
+        return {};
+    }
+    const QString path = QString::fromStdString(dir);
+    if (line.desktop && !QDir().mkpath(path)) {
+        std::fprintf(stderr, "kestrelon: cannot make %s\n", qPrintable(path));
+        return {};
+    }
+    if (!QDir::setCurrent(path)) {
+        std::fprintf(stderr, "kestrelon: cannot change to %s\n", qPrintable(path));
+        return {};
+    }
+    return QDir::currentPath().toStdString();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(ks::model::kApplicationName);
-    QApplication::setApplicationDisplayName(ks::model::kApplicationName);
-
-    Options options = parseOptions(QApplication::arguments());
-    if (!options.ok) return 2;
-    if (!options.home.isEmpty() && !QDir::setCurrent(options.home)) {
-        std::fprintf(stderr, "kestrelon: cannot change to %s\n", qPrintable(options.home));
-        return 1;
+    ks::qt::CommandLine line =
+        ks::qt::parseCommandLine(std::vector<std::string>(argv, argv + argc));
+    switch (line.action) {
+    case ks::qt::CommandLine::Action::Help:
+        std::fputs(ks::qt::usageText().c_str(), stdout);
+        return 0;
+    case ks::qt::CommandLine::Action::Version:
+        std::fputs(ks::qt::versionText().c_str(), stdout);
+        return 0;
+    case ks::qt::CommandLine::Action::Usage:
+        std::fprintf(stderr, "kestrelon: %s\n%s", line.error.c_str(), ks::qt::usageText().c_str());
+        return 2;
+    case ks::qt::CommandLine::Action::Run:
+        break;
     }
-    const std::string startDirectory = QDir::currentPath().toStdString();
+    // Paths given relative to where the program was started.
+    if (!line.packet.empty())
+        line.packet =
+            QFileInfo(QString::fromStdString(line.packet)).absoluteFilePath().toStdString();
+    const QString screenshot =
+        line.screenshot.empty()
+            ? QString()
+            : QFileInfo(QString::fromStdString(line.screenshot)).absoluteFilePath();
+
+    QApplication application(argc, argv);
+    // No display name: Qt would append it to every window title.
+    QApplication::setApplicationName(ks::model::kApplicationName);
+    QApplication::setDesktopFileName("kestrelon");
+    QApplication::setWindowIcon(QIcon::fromTheme("kestrelon", builtInIcon()));
+
+    const std::string startDirectory = enterStartDirectory(line);
+    if (startDirectory.empty()) return 1;
 
     ks::qt::MainWindow window;
     ks::qt::QtUi qtUi(&window);
     // Journeys under Xvfb log the message boxes instead of waiting on them.
     std::unique_ptr<ks::qt::JourneyUi> journeyUi;
     if (const char* log = std::getenv("KS_MESSAGE_LOG"))
-        journeyUi = std::make_unique<ks::qt::JourneyUi>(qtUi, log, std::getenv("KS_ANSWERS") ? std::getenv("KS_ANSWERS") : "");
+        journeyUi = std::make_unique<ks::qt::JourneyUi>(
+            qtUi, log, std::getenv("KS_ANSWERS") ? std::getenv("KS_ANSWERS") : "");
     ks::platform::Ui& ui = journeyUi ? static_cast<ks::platform::Ui&>(*journeyUi) : qtUi;
     ks::qt::QtEditBox editBox(*window.editWidget());
     ks::qt::QtPrograms programs;
     ks::platform::SystemClock clock;
     ks::qt::QtInstanceLock lock;
     ks::qt::QtHelpViewer helpViewer(ui);
-    ks::shell::Services services{ui,    window, editBox,    programs,
-                                 clock, lock,   helpViewer, ks::platform::defaultAliases(
-                                                               QApplication::applicationDirPath().toStdString())};
+    ks::shell::Services services{
+        ui,         window,
+        editBox,    programs,
+        clock,      lock,
+        helpViewer, ks::platform::defaultAliases(QApplication::applicationDirPath().toStdString())};
     ks::shell::App app(services, startDirectory);
     window.attach(app);
     app.construct();
 
     // Set before start-up: its questions and dialogs run modal loops of their own.
-    if (!options.screenshot.isEmpty()) scheduleScreenshot(window, options.screenshot);
-    if (options.quitAfterMs > 0) QTimer::singleShot(options.quitAfterMs, &window, [&window] { endRun(window); });
+    if (!screenshot.isEmpty()) scheduleScreenshot(window, screenshot);
+    if (line.quitAfterMs > 0)
+        QTimer::singleShot(line.quitAfterMs, &window, [&window] { endRun(window); });
     if (!app.startup(lock.acquire(startDirectory))) return 0;
     window.show();
+    if (!line.packet.empty()) ks::shell::openHandedPacket(app, line.packet);
     int result = QApplication::exec();
     lock.release();
     return result;

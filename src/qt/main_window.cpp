@@ -1,9 +1,9 @@
 #include "qt/main_window.h"
 
 #include <QAbstractItemView>
-#include <QComboBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -18,6 +18,7 @@
 #include "qt/qt_edit_box.h"
 #include "qt/qt_font.h"
 #include "qt/qt_text.h"
+#include "qt/screen_fit.h"
 #include "shell/main_window_layout.h"
 
 namespace ks::qt {
@@ -27,20 +28,23 @@ namespace ctl = model::ctl;
 
 // The client area: the painted header and text, and the parent of every child.
 class ClientArea : public QWidget {
-public:
-    explicit ClientArea(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+  public:
+    explicit ClientArea(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
     void attach(shell::App* app, ControlHost* host) { app_ = app, host_ = host; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), QColor(shell::kBackgroundRed, shell::kBackgroundGreen, shell::kBackgroundBlue));
+        p.fillRect(rect(),
+                   QColor(shell::kBackgroundRed, shell::kBackgroundGreen, shell::kBackgroundBlue));
         if (host_) host_->paintSurface(p);
     }
     void resizeEvent(QResizeEvent*) override {
         if (!app_) return;
         auto* top = window();
-        auto kind = top->isMaximized() ? shell::App::SizeKind::Maximized
+        auto kind = top->isMaximized()   ? shell::App::SizeKind::Maximized
                     : top->isMinimized() ? shell::App::SizeKind::Minimized
                                          : shell::App::SizeKind::Restored;
         app_->onSize(kind, width(), height());
@@ -49,7 +53,7 @@ protected:
         if (host_) host_->mouseOnSurface(*e);
     }
 
-private:
+  private:
     shell::App* app_ = nullptr;
     ControlHost* host_ = nullptr;
 };
@@ -90,7 +94,9 @@ void MainWindow::attach(shell::App& app) {
     client_->attach(&app, host_.get());
 }
 
-QWidget* MainWindow::clientArea() const { return client_; }
+QWidget* MainWindow::clientArea() const {
+    return client_;
+}
 
 QPlainTextEdit* MainWindow::editWidget() const {
     return qobject_cast<QPlainTextEdit*>(host_->widget(ctl::kEditBox));
@@ -127,9 +133,11 @@ void MainWindow::addMenuItems(QMenu* menu, const std::vector<model::MenuItem>& i
             action->setProperty("ksCommand", item.id);
             action->setProperty("ksGrayed", item.grayed);
             action->setEnabled(!item.grayed);
-            if (item.id == model::cmd::kColorText || item.id == model::cmd::kEditBox) action->setCheckable(true);
+            if (item.id == model::cmd::kColorText || item.id == model::cmd::kEditBox)
+                action->setCheckable(true);
             const int id = item.id;
-            if (!item.grayed) connect(action, &QAction::triggered, this, [this, id] { command(id); });
+            if (!item.grayed)
+                connect(action, &QAction::triggered, this, [this, id] { command(id); });
             actions_.emplace(item.id, action);
         }
     }
@@ -167,11 +175,12 @@ void MainWindow::enableMenuItem(int id, bool enabled) {
 
 void MainWindow::createChildren() {
     host_ = std::make_unique<ControlHost>(*client_, relay_, shell::mainWindowTemplate().name);
-    host_->setButtonFactory([](const platform::ControlTemplate& c, QWidget& surface) -> QAbstractButton* {
-        for (const auto& b : model::buttonBar())
-            if (b.id == c.id) return new BarButton(toQString(c.text), b.symbol, &surface);
-        return nullptr;
-    });
+    host_->setButtonFactory(
+        [](const platform::ControlTemplate& c, QWidget& surface) -> QAbstractButton* {
+            for (const auto& b : model::buttonBar())
+                if (b.id == c.id) return new BarButton(toQString(c.text), b.symbol, &surface);
+            return nullptr;
+        });
     host_->build(shell::mainWindowTemplate().controls);
     QPlainTextEdit* edit = editWidget();
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -189,26 +198,45 @@ void MainWindow::createChildren() {
         using A = display::ScrollAction;
         std::optional<A> a;
         switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: a = A::LineDown; break;
-        case QAbstractSlider::SliderSingleStepSub: a = A::LineUp; break;
-        case QAbstractSlider::SliderPageStepAdd: a = A::PageDown; break;
-        case QAbstractSlider::SliderPageStepSub: a = A::PageUp; break;
-        case QAbstractSlider::SliderMove: a = A::Track; break;
-        case QAbstractSlider::SliderToMinimum: a = A::Top; break;
-        case QAbstractSlider::SliderToMaximum: a = A::Bottom; break;
-        default: break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            a = A::LineDown;
+            break;
+        case QAbstractSlider::SliderSingleStepSub:
+            a = A::LineUp;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            a = A::PageDown;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            a = A::PageUp;
+            break;
+        case QAbstractSlider::SliderMove:
+            a = A::Track;
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            a = A::Top;
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            a = A::Bottom;
+            break;
+        default:
+            break;
         }
         if (a && app_) app_->onScroll(*a, bar->sliderPosition());
     });
 }
 
-QScrollBar* MainWindow::scrollBar(int id) const { return qobject_cast<QScrollBar*>(control(id)); }
+QScrollBar* MainWindow::scrollBar(int id) const {
+    return qobject_cast<QScrollBar*>(control(id));
+}
 
 void MainWindow::command(int id) {
     if (app_) app_->onMenuCommand(id);
 }
 
-void MainWindow::setCaption(const std::string& caption) { setWindowTitle(toQString(caption)); }
+void MainWindow::setCaption(const std::string& caption) {
+    setWindowTitle(toQString(caption));
+}
 
 // ---- the top-level window ---------------------------------------------------
 
@@ -222,7 +250,9 @@ int MainWindow::screenHeight() const {
     return s ? s->geometry().height() : 768;
 }
 
-int MainWindow::menuBarHeight() const { return menuBar()->sizeHint().height(); }
+int MainWindow::menuBarHeight() const {
+    return menuBar()->sizeHint().height();
+}
 
 platform::Rect MainWindow::windowRect() const {
     // The outer size as the configuration stores it: the client area plus
@@ -232,10 +262,21 @@ platform::Rect MainWindow::windowRect() const {
 }
 
 void MainWindow::setWindowRect(const platform::Rect& r) {
-    int clientW = std::max(200, r.w - 2 * kBorder - 2);
-    int clientH = std::max(150, r.h - 2 * kBorder - 40);
-    QMainWindow::move(r.x, r.y);
-    resize(clientW, clientH + menuBarHeight());
+    const int clientW = std::max(200, r.w - 2 * kBorder - 2);
+    const int clientH = std::max(150, r.h - 2 * kBorder - 40);
+    // Fitted with the window's real extent: the menu bar, and the window
+    // manager's frame once the window has one.
+    const QSize frame = frameGeometry().size() - size();
+    platform::Rect outer{r.x, r.y, clientW + frame.width(),
+                         clientH + menuBarHeight() + frame.height()};
+    std::vector<platform::Rect> screens;
+    for (QScreen* s : QGuiApplication::screens()) {
+        QRect a = s->availableGeometry();
+        screens.push_back({a.x(), a.y(), a.width(), a.height()});
+    }
+    if (!screens.empty()) outer = fitOnScreen(outer, screenFor(outer, screens));
+    QMainWindow::move(outer.x, outer.y);
+    resize(outer.w - frame.width(), outer.h - frame.height());
 }
 
 void MainWindow::restore() {

@@ -1,9 +1,9 @@
 #include "qt/painter_canvas.h"
 
 #include <QPainter>
-#include <algorithm>
 #include <QPen>
 #include <QPolygon>
+#include <algorithm>
 #include <optional>
 
 #include "qt/pc_font.h"
@@ -56,10 +56,13 @@ PainterCanvas::PainterCanvas(QPainter& painter)
 
 void PainterCanvas::setPen(platform::Rgb colour, int thickness) {
     // A picture sets the same pen for hundreds of shapes: build it only on a change.
-    const int width = thickness <= 1 ? 0 : thickness; // 0: exactly one pixel
+    // Width 1, not the cosmetic 0: a line is one logical pixel wide, so it
+    // doubles with the rest at a device pixel ratio of 2.
+    const int width = std::max(1, thickness);
     if (penValid_ && colour == penColour_ && width == penWidth_) return;
     QPen pen(toQColor(colour));
     pen.setWidth(width);
+    pen.setCosmetic(false);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter_.setPen(pen);
@@ -88,9 +91,12 @@ void PainterCanvas::fillRect(int x, int y, int w, int h, platform::Rgb colour) {
 
 void PainterCanvas::frameRect(int x, int y, int w, int h, platform::Rgb colour) {
     if (w <= 0 || h <= 0) return;
-    setPen(colour, 1);
-    setBrush(std::nullopt);
-    painter_.drawRect(x, y, w - 1, h - 1);
+    // Four filled edges: exactly the outer pixels of the rectangle at any scale.
+    const QColor c = toQColor(colour);
+    painter_.fillRect(QRect(x, y, w, 1), c);
+    painter_.fillRect(QRect(x, y + h - 1, w, 1), c);
+    painter_.fillRect(QRect(x, y, 1, h), c);
+    painter_.fillRect(QRect(x + w - 1, y, 1, h), c);
 }
 
 void PainterCanvas::line(int x1, int y1, int x2, int y2, platform::Rgb colour, int thickness) {

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 
 #include "platform/memory_edit_box.h"
@@ -30,7 +31,7 @@ struct NoHelp : platform::HelpViewer {
 };
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     TempDir home;
     FakeUi ui;
     qt::MainWindow window;
@@ -39,7 +40,8 @@ protected:
     platform::FixedClock clock;
     FakeInstanceLock lock;
     NoHelp help;
-    shell::App app{shell::Services{ui, window, editBox, programs, clock, lock, help, {}}, home.path()};
+    shell::App app{shell::Services{ui, window, editBox, programs, clock, lock, help, {}},
+                   home.path()};
 
     void SetUp() override {
         window.attach(app);
@@ -54,9 +56,10 @@ protected:
 
 TEST_F(MainWindowTest, MenuBarHoldsTheMenusWithHelpInTheCorner) {
     QStringList titles;
-    for (QAction* a : window.menuBar()->actions()) titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Messages", "&Conferences", "&Database", "&Setup",
-                                   "&Run"}));
+    for (QAction* a : window.menuBar()->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Messages", "&Conferences",
+                                   "&Database", "&Setup", "&Run"}));
     auto* corner = qobject_cast<QMenuBar*>(window.menuBar()->cornerWidget(Qt::TopRightCorner));
     ASSERT_NE(corner, nullptr);
     EXPECT_EQ(corner->actions().at(0)->text(), "&Help");
@@ -110,7 +113,8 @@ TEST_F(MainWindowTest, ComboMirrorsItsList) {
     auto* combo = qobject_cast<QComboBox*>(window.control(ctl::kFolderCombo));
     ASSERT_NE(combo, nullptr);
     QStringList items;
-    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
     EXPECT_EQ(items, (QStringList{"Amiga", "INBOX", "OUTBOX"}));
     folders.remove(1);
     EXPECT_EQ(combo->count(), 2);
@@ -122,6 +126,22 @@ TEST_F(MainWindowTest, ClosingTheWindowRunsTheShutdown) {
     EXPECT_TRUE(app.shutDown());
     EXPECT_TRUE(home.exists("KS.CFG"));
     EXPECT_TRUE(home.exists("KS.PTH"));
+}
+
+TEST_F(MainWindowTest, AStoredRectangleOffTheScreenIsBroughtOntoIt) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // Saved on a screen twice as large, far right and below this one.
+    window.setWindowRect(
+        {screen.width() + 100, screen.height() + 50, 2 * screen.width(), 2 * screen.height()});
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(window.frameGeometry()))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y();
+    EXPECT_EQ(window.frameGeometry().size(), screen.size());
+    // One that fits stays where it was put.
+    window.setWindowRect({20, 30, 404, 342});
+    QApplication::processEvents();
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(20, 30));
+    EXPECT_EQ(window.clientArea()->size(), QSize(400, 300));
 }
 
 } // namespace

@@ -1,0 +1,53 @@
+#!/bin/bash
+# The install as a packager runs it: `cmake --install` of a built tree into a
+# temporary DESTDIR under the prefix /usr, every file checked where the
+# desktop looks for it, the desktop entry, packet types and metadata
+# validated, the installed program run, and the uninstall checked to leave
+# no file behind. Usage: scripts/check-install.sh [BUILD]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja > /dev/null
+cmake --build "$build" > /dev/null
+# The prefix as a package would have it; the build keeps its own.
+DESTDIR="$stage" cmake --install "$build" --prefix /usr > /dev/null
+
+root="$stage/usr"
+for f in bin/kestrelon bin/ks-unpack bin/ks-pack \
+         share/applications/kestrelon.desktop \
+         share/mime/packages/kestrelon.xml \
+         share/metainfo/io.github.kestrelon.Kestrelon.metainfo.xml \
+         share/man/man1/kestrelon.1 \
+         share/icons/hicolor/scalable/apps/kestrelon.svg; do
+    [ -f "$root/$f" ] || fail "$f was not installed"
+done
+for size in 16 24 32 48 64 128 256; do
+    png="$root/share/icons/hicolor/${size}x${size}/apps/kestrelon.png"
+    [ -f "$png" ] || fail "no ${size}x${size} icon"
+    # The PNG header's width and height (bytes 16-23) are the size it stands for.
+    dims=$(od -An -tu4 --endian=big -j16 -N8 "$png" | tr -s ' ' | sed 's/^ //')
+    [ "$dims" = "$size $size" ] || fail "the ${size}x${size} icon is $dims"
+done
+
+desktop-file-validate "$root/share/applications/kestrelon.desktop"
+appstreamcli validate --no-net "$root/share/metainfo/io.github.kestrelon.Kestrelon.metainfo.xml"
+# The packet types compile into a MIME database that maps both globs.
+update-mime-database "$root/share/mime" 2> /dev/null
+grep -q "application/x-qwk-packet:\*.qwk" "$root/share/mime/globs" || fail "*.qwk is not a packet type"
+grep -q "application/x-qwk-reply:\*.rep" "$root/share/mime/globs" || fail "*.rep is not a reply type"
+man -l "$root/share/man/man1/kestrelon.1" > /dev/null 2>&1 || fail "the man page does not format"
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/kestrelon" --version)
+[ "$version" = "Kestrelon 2.10" ] || fail "--version printed '$version'"
+
+# What update-mime-database wrote is no install's file; the uninstall
+# removes exactly what the install wrote.
+rm -rf "$root/share/mime"/{globs,globs2,magic,aliases,subclasses,types,icons,generic-icons,treemagic,XMLnamespaces,mime.cache,version,application}
+DESTDIR="$stage" cmake --build "$build" --target uninstall > /dev/null
+left=$(find "$stage" -type f -o -type l)
+[ -z "$left" ] || fail "the uninstall left: $left"
+echo "install check: ok"

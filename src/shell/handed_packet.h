@@ -1,0 +1,31 @@
+#pragma once
+// A packet handed over on the command line, as a file manager does on a
+// double click: a mail packet is copied into the QWK directory and opened as
+// the packet manager's choice is opened; a reply packet (*.re?) is copied into
+// the REP directory and the reply export shown.
+
+#include <string>
+#include <string_view>
+
+namespace ks::shell {
+
+class App;
+
+[[nodiscard]] bool isReplyPacket(std::string_view fileName);
+
+struct HandedCopy {
+    std::string path;  // the packet in the directory; empty when the copy failed
+    std::string error; // why it failed
+    bool ok() const { return !path.empty(); }
+};
+
+// The packet copied into dir under its own name, or under the numbered free
+// name when another file has that name there; a packet already in dir, or
+// the same bytes under that name, are taken as they are.
+HandedCopy copyIntoDirectory(const std::string& packet, const std::string& dir);
+
+// After start-up. A failed copy is told; a packet handed over while another
+// is being unpacked waits in the QWK directory, and the user is told so.
+void openHandedPacket(App& app, const std::string& packet);
+
+} // namespace ks::shell

@@ -1,0 +1,148 @@
+// A packet handed over on the command line: copied into the QWK (or REP)
+// directory without harm to what is there, then opened as the packet
+// manager's choice is, or the reply export shown for a reply packet.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "packets/packet_module.h"
+#include "platform/memory_edit_box.h"
+#include "shell/app.h"
+#include "shell/handed_packet.h"
+#include "support/fake_instance_lock.h"
+#include "support/fake_main_window.h"
+#include "support/fake_programs.h"
+#include "support/fake_ui.h"
+#include "support/temp_dir.h"
+
+namespace ks::test {
+namespace {
+
+struct NoHelp : platform::HelpViewer {
+    bool showIndex(const std::string&) override { return true; }
+};
+
+TEST(HandedPacketTest, ReplyPacketsByTheirExtension) {
+    for (const char* name : {"NODE.REP", "node.rep", "NODE.RE1", "x.Re9"})
+        EXPECT_TRUE(shell::isReplyPacket(name)) << name;
+    for (const char* name : {"NODE.QWK", "NODE.SU1", "NODE.REPX", "REP", "NODE.R", "rep.qwk"})
+        EXPECT_FALSE(shell::isReplyPacket(name)) << name;
+}
+
+TEST(HandedPacketTest, CopyKeepsAnotherFileOfTheSameName) {
+    TempDir dir;
+    dir.write("in/NODE.QWK", "new packet");
+    dir.write("QWK/NODE.QWK", "older packet");
+    auto copy = shell::copyIntoDirectory(dir.file("in/NODE.QWK"), dir.file("QWK"));
+    ASSERT_TRUE(copy.ok()) << copy.error;
+    EXPECT_EQ(copy.path, dir.file("QWK/NODE.QW0"));
+    EXPECT_EQ(dir.read("QWK/NODE.QW0"), "new packet");
+    EXPECT_EQ(dir.read("QWK/NODE.QWK"), "older packet");
+    EXPECT_EQ(dir.read("in/NODE.QWK"), "new packet");
+
+    // The same bytes again, or the packet that is already there: no new copy.
+    dir.write("in/SAME.QWK", "same");
+    dir.write("QWK/SAME.QWK", "same");
+    EXPECT_EQ(shell::copyIntoDirectory(dir.file("in/SAME.QWK"), dir.file("QWK")).path,
+              dir.file("QWK/SAME.QWK"));
+    EXPECT_EQ(shell::copyIntoDirectory(dir.file("QWK/NODE.QWK"), dir.file("QWK")).path,
+              dir.file("QWK/NODE.QWK"));
+    EXPECT_FALSE(dir.exists("QWK/SAME.QW0"));
+    EXPECT_FALSE(dir.exists("QWK/NODE.QW1"));
+}
+
+TEST(HandedPacketTest, CopyFailuresSayWhy) {
+    TempDir dir;
+    dir.write("in/NODE.QWK", "packet");
+    std::filesystem::create_directory(dir.file("QWK"));
+    std::filesystem::create_directory(dir.file("in/DIR.QWK"));
+    EXPECT_EQ(shell::copyIntoDirectory(dir.file("in/MISSING.QWK"), dir.file("QWK")).error,
+              "It is not a file.");
+    EXPECT_EQ(shell::copyIntoDirectory(dir.file("in/DIR.QWK"), dir.file("QWK")).error,
+              "It is not a file.");
+    EXPECT_EQ(shell::copyIntoDirectory(dir.file("in/NODE.QWK"), dir.file("NOPE")).error,
+              "The directory " + dir.file("NOPE") + " is missing.");
+    EXPECT_FALSE(dir.exists("QWK/NODE.QWK"));
+}
+
+class HandedAppTest : public ::testing::Test {
+  protected:
+    TempDir home, elsewhere;
+    FakeUi ui;
+    FakeMainWindow window;
+    platform::MemoryEditBox editBox;
+    FakePrograms programs;
+    platform::FixedClock clock;
+    FakeInstanceLock lock;
+    NoHelp help;
+    std::unique_ptr<shell::App> app;
+
+    void SetUp() override {
+        platform::AliasTable aliases;
+        aliases.set("PKUNZIP", "/opt/ks/ks-unpack");
+        app = std::make_unique<shell::App>(
+            shell::Services{ui, window, editBox, programs, clock, lock, help, aliases},
+            home.path());
+        app->construct();
+        ASSERT_TRUE(app->startup(true));
+    }
+};
+
+TEST_F(HandedAppTest, AMailPacketIsCopiedAndUnpacked) {
+    elsewhere.write("NODE.QWK", "PK packet bytes");
+    home.write("WORK/OLD.TXT", "left from the last packet");
+    shell::openHandedPacket(*app, elsewhere.file("NODE.QWK"));
+
+    EXPECT_EQ(home.read("QWK/NODE.QWK"), "PK packet bytes");
+    EXPECT_FALSE(home.exists("WORK/OLD.TXT")); // WORK erased first, as Open packet does
+    ASSERT_NE(programs.lastStart(), nullptr);
+    const auto& argv = programs.lastStart()->argv;
+    ASSERT_GE(argv.size(), 3u);
+    EXPECT_EQ(argv[0], "/opt/ks/ks-unpack");
+    EXPECT_NE(std::find(argv.begin(), argv.end(), home.file("QWK/NODE.QWK")), argv.end());
+    const auto& state = app->module<packets::PacketModule>().workflow();
+    EXPECT_TRUE(state.waiting);
+    EXPECT_EQ(state.packetPath, home.file("QWK/NODE.QWK"));
+    EXPECT_EQ(state.packetFileName, "NODE.QWK");
+    EXPECT_TRUE(state.newPacket);
+}
+
+TEST_F(HandedAppTest, APacketHandedWhileAnotherUnpacksWaitsInQwk) {
+    elsewhere.write("A.QWK", "first");
+    elsewhere.write("B.QWK", "second");
+    shell::openHandedPacket(*app, elsewhere.file("A.QWK"));
+    const std::size_t starts = programs.starts().size();
+    shell::openHandedPacket(*app, elsewhere.file("B.QWK"));
+    EXPECT_EQ(programs.starts().size(), starts);
+    EXPECT_EQ(home.read("QWK/B.QWK"), "second");
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(ui.lastMessage()->text,
+              "\r\nAnother packet is being opened. This one waits in\r\n" + home.file("QWK/B.QWK"));
+    EXPECT_EQ(ui.lastMessage()->caption, "Kestrelon 2.10");
+}
+
+TEST_F(HandedAppTest, AReplyPacketGoesToRepAndTheReplyExport) {
+    elsewhere.write("NODE.REP", "reply bytes");
+    const std::size_t starts = programs.starts().size();
+    shell::openHandedPacket(*app, elsewhere.file("NODE.REP"));
+    EXPECT_EQ(home.read("REP/NODE.REP"), "reply bytes");
+    EXPECT_FALSE(home.exists("QWK/NODE.REP"));
+    EXPECT_EQ(programs.starts().size(), starts);
+    ASSERT_FALSE(ui.dialogsRun().empty());
+    EXPECT_EQ(ui.dialogsRun().back(), "EXPORT");
+}
+
+TEST_F(HandedAppTest, AMissingPacketIsToldAndNothingStarts) {
+    const std::size_t starts = programs.starts().size();
+    shell::openHandedPacket(*app, elsewhere.file("GONE.QWK"));
+    EXPECT_EQ(programs.starts().size(), starts);
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(ui.lastMessage()->text, "\r\nCould not copy the packet\r\n" +
+                                          elsewhere.file("GONE.QWK") + "\r\nIt is not a file.");
+    EXPECT_EQ(ui.lastMessage()->icon, platform::Icon::Stop);
+}
+
+} // namespace
+} // namespace ks::test
