@@ -3,7 +3,7 @@
 # As root it installs them; otherwise it prints the one command to run.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libarchive-dev console-data
+packages=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libqt6printsupport6 poppler-utils fonts-dejavu-core libarchive-dev console-data
           googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool python3)
 
 missing=()

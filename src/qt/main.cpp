@@ -19,7 +19,9 @@
 #include "qt/qt_edit_box.h"
 #include "qt/qt_help_viewer.h"
 #include "qt/qt_instance_lock.h"
+#include "qt/qt_print_spooler.h"
 #include "qt/qt_programs.h"
+#include "qt/qt_sound.h"
 #include "qt/qt_ui.h"
 #include "shell/app.h"
 #include "shell/main_window_layout.h"
@@ -104,6 +106,11 @@ int main(int argc, char** argv) {
     ks::shell::Services services{ui,    window, editBox,    programs,
                                  clock, lock,   helpViewer, ks::platform::defaultAliases(
                                                                QApplication::applicationDirPath().toStdString())};
+    ks::qt::QtPrintSpooler printSpooler;
+    ks::qt::QtSound sound;
+    services.printSpooler = &printSpooler;
+    services.sound = &sound;
+    services.soundsDirectory = ks::qt::installedSoundsDirectory();
     ks::shell::App app(services, startDirectory);
     window.attach(app);
     app.construct();
