@@ -35,19 +35,26 @@ QString glyphLine(const std::string& line) {
     return out;
 }
 
+struct PageLayout {
+    QFont font;
+    double lineHeight = 0;
+};
+
 // The font at the size that fits the page's lines into its height and its
-// longest line (at least 80 columns) into its width, so no line is cut.
-QFont pageFont(QPrinter& printer, const QRectF& page, int columns) {
+// longest line (at least 80 columns) into its width, so no line is cut. A
+// font made smaller for a long line keeps its own line spacing, so the lines
+// of a page stay together.
+PageLayout pageLayout(QPrinter& printer, const QRectF& page, int columns) {
     QFont font("DejaVu Sans Mono");
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
-    double lineHeight = page.height() / platform::kLinesPerPage;
+    const double lineHeight = page.height() / platform::kLinesPerPage;
     font.setPixelSize(std::max(1, static_cast<int>(lineHeight * 0.8)));
-    QFontMetricsF metrics(font, &printer);
-    double width = metrics.horizontalAdvance(QString(columns, QChar('M')));
-    if (width > page.width())
-        font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * page.width() / width)));
-    return font;
+    const double width =
+        QFontMetricsF(font, &printer).horizontalAdvance(QString(columns, QChar('M')));
+    if (width <= page.width()) return {font, lineHeight};
+    font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * page.width() / width)));
+    return {font, std::min(lineHeight, QFontMetricsF(font, &printer).lineSpacing())};
 }
 
 } // namespace
@@ -68,8 +75,8 @@ bool printTextFile(QPrinter& printer, const std::string& path) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     const QRectF page(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
-    painter.setFont(pageFont(printer, page, columns));
-    const double lineHeight = page.height() / platform::kLinesPerPage;
+    const auto [font, lineHeight] = pageLayout(printer, page, columns);
+    painter.setFont(font);
     const double ascent = QFontMetricsF(painter.font(), &printer).ascent();
     for (std::size_t p = 0; p < shown.size(); ++p) {
         if (p > 0) printer.newPage();
