@@ -301,3 +301,22 @@ TEST_F(SoundsDialogTest, HelpShowsItsFiveLines) {
 
 } // namespace
 } // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+// The sounds made at build time are the default files of every slot.
+TEST(DefaultSoundFilesTest, EverySlotsDefaultFileIsBuiltAsAWaveFile) {
+    for (const auto& slot : accessories::soundSlots()) {
+        auto bytes =
+            core::readFile(std::string(KS_BUILD_DIR) + "/sounds/" + std::string(slot.defaultFile));
+        ASSERT_TRUE(bytes) << slot.defaultFile;
+        ASSERT_GT(bytes->size(), 44u) << slot.defaultFile;
+        EXPECT_EQ(bytes->substr(0, 4), "RIFF");
+        EXPECT_EQ(bytes->substr(8, 8), "WAVEfmt ");
+        EXPECT_EQ(bytes->substr(36, 4), "data");
+    }
+}
+
+} // namespace
+} // namespace ks::test
