@@ -5,11 +5,12 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libarchive-dev console-data
           googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool python3
+          # Printing: the PDF read back in the tests, the fixed-pitch print font.
+          libqt6printsupport6 poppler-utils fonts-dejavu-core
           # The checks of .ci/run: the fuzz targets (clang with libFuzzer) and the format.
           clang libclang-rt-14-dev clang-format
           # The install check: the desktop entry, the metadata, the man page.
           desktop-file-utils appstream shared-mime-info man-db)
-
 
 missing=()
 for p in "${packages[@]}"; do

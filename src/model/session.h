@@ -15,7 +15,9 @@
 #include "platform/help_viewer.h"
 #include "platform/instance_lock.h"
 #include "platform/main_window_host.h"
+#include "platform/print_spooler.h"
 #include "platform/programs.h"
+#include "platform/sound.h"
 #include "platform/ui.h"
 
 namespace ks::model {
@@ -29,6 +31,11 @@ struct Services {
     platform::InstanceLock& lock;
     platform::HelpViewer& helpViewer;
     platform::AliasTable aliases;
+    // The printer and the sound device (null: none), and the directory of
+    // the sound files installed with the program.
+    platform::PrintSpooler* printSpooler = nullptr;
+    platform::Sound* sound = nullptr;
+    std::string soundsDirectory{};
 };
 
 // The hidden lists of the main window: plain string lists, never widgets.

@@ -24,7 +24,9 @@
 #include "qt/qt_edit_box.h"
 #include "qt/qt_help_viewer.h"
 #include "qt/qt_instance_lock.h"
+#include "qt/qt_print_spooler.h"
 #include "qt/qt_programs.h"
+#include "qt/qt_sound.h"
 #include "qt/qt_ui.h"
 #include "shell/app.h"
 #include "shell/handed_packet.h"
@@ -146,6 +148,11 @@ int main(int argc, char** argv) {
         editBox,    programs,
         clock,      lock,
         helpViewer, ks::platform::defaultAliases(QApplication::applicationDirPath().toStdString())};
+    ks::qt::QtPrintSpooler printSpooler;
+    ks::qt::QtSound sound;
+    services.printSpooler = &printSpooler;
+    services.sound = &sound;
+    services.soundsDirectory = ks::qt::installedSoundsDirectory();
     ks::shell::App app(services, startDirectory);
     window.attach(app);
     app.construct();

@@ -1,5 +1,8 @@
 #include "shell/app.h"
 
+#include "accessories/phone_list.h"
+#include "accessories/printing.h"
+#include "accessories/sound_module.h"
 #include "compose/compose_module.h"
 #include "display/display_module.h"
 #include "model/help.h"
@@ -38,6 +41,8 @@ App::~App() = default;
 // The modules in the order every event and every step of start-up and
 // shutdown reaches them.
 void App::makeModules() {
+    const auto& services = session_.services;
+    add<accessories::SoundModule>(session_, services.sound, services.soundsDirectory);
     auto& display = add<display::DisplayModule>(session_);
     auto& folder = add<packets::FolderModule>(session_, display, bbs_);
     display.attach(folder);
@@ -49,6 +54,8 @@ void App::makeModules() {
     add<compose::ComposeModule>(session_, folder, display, bbs_, packets.workflow());
     add<TextBoxModule>(session_, display);
     add<RunMenuModule>(session_);
+    add<accessories::PrintModule>(session_, folder, services.printSpooler);
+    add<accessories::PhoneListModule>(session_);
 }
 
 void App::construct() {

@@ -1,0 +1,161 @@
+#include "accessories/printing.h"
+
+#include "core/files.h"
+#include "core/text.h"
+#include "model/application.h"
+
+namespace ks::accessories {
+
+namespace {
+
+using namespace print;
+namespace cfg = model::cfg;
+using platform::ControlKind;
+using platform::Icon;
+using platform::Notice;
+
+constexpr std::size_t kMaxLine = 250;
+
+platform::DialogTemplate buildPrintTemplate() {
+    platform::DialogTemplate t;
+    t.name = "PRINT";
+    t.caption = "Print Message";
+    t.width = 420;
+    t.height = 200;
+    t.controls = {
+        {kOptionsFrame, ControlKind::Frame, "Options", {10, 10, 200, 118}, 0, 0},
+        {kHeader,
+         ControlKind::CheckBox,
+         "Print Message Header",
+         {20, 34, 184, 22},
+         platform::kChecked,
+         0},
+        {kBody,
+         ControlKind::CheckBox,
+         "Print Message Body",
+         {20, 64, 184, 22},
+         platform::kChecked,
+         0},
+        {kDatabase, ControlKind::CheckBox, "Print Entire DataBase", {20, 94, 184, 22}, 0, 0},
+        {kPrintFrame, ControlKind::Frame, "Print", {220, 10, 190, 56}, 0, 0},
+        {-1, ControlKind::Static, "Copies", {232, 34, 60, 20}, 0, 0},
+        {kCopies, ControlKind::Edit, "1", {296, 30, 50, 24}, 0, 3},
+        {kReservedFrame, ControlKind::Frame, "Reserved", {220, 72, 190, 56}, 0, 0},
+        {kToPdf, ControlKind::Button, "Print to PDF file...", {232, 94, 166, 26}, 0, 0},
+        {platform::kOkId,
+         ControlKind::DefaultButton,
+         "OK",
+         {10, 146, 64, 36},
+         platform::kDefault,
+         0},
+        {platform::kCancelId, ControlKind::Button, "Cancel", {84, 146, 64, 36}, 0, 0},
+        {kHelp, ControlKind::Button, "Help", {158, 146, 64, 36}, 0, 0},
+    };
+    return t;
+}
+
+} // namespace
+
+const model::DialogResource& printDialog() {
+    static const model::DialogResource r{buildPrintTemplate(),
+                                         {
+                                             "With this dialog you can print the current message.",
+                                             "",
+                                             "Check header to include the message header.",
+                                             "Check body to include the text of the message body.",
+                                             "",
+                                         }};
+    return r;
+}
+
+std::vector<std::string> printLines(model::Session& session, const formats::CurrentMessage& message,
+                                    bool header, bool body) {
+    std::vector<std::string> lines;
+    const auto& config = session.config;
+    if (header) {
+        lines.push_back("  TO: " + core::rightTrim(config.text(cfg::kMsgTo)) +
+                        "          FROM: " + core::rightTrim(config.text(cfg::kMsgFrom)));
+        lines.push_back("SUBJ: " + core::rightTrim(config.text(cfg::kMsgSubject)) +
+                        "          CONF: " + core::rightTrim(message.conferenceName));
+        lines.emplace_back();
+    }
+    if (body) {
+        auto& box = session.editBox();
+        for (int i = 0; i < box.lineCount(); ++i)
+            lines.push_back(box.lineText(i).substr(0, kMaxLine));
+    }
+    lines.emplace_back("\f");
+    return lines;
+}
+
+void PrintDialog::onInit(platform::DialogHost& host) {
+    host.setChecked(kHeader, true);
+    host.setChecked(kBody, true);
+    host.setText(kCopies, "1");
+}
+
+void PrintDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
+    if (notice != Notice::Clicked) return;
+    switch (id) {
+    case platform::kOkId:
+        printJob(host);
+        break;
+    case kToPdf:
+        printToPdf(host);
+        break;
+    case kHelp:
+        printDialog().showHelp(session_.ui(), session_.services.helpViewer);
+        break;
+    case platform::kCancelId:
+        host.end(id);
+        break;
+    default:
+        break;
+    }
+}
+
+std::string PrintDialog::printFile() const {
+    return core::joinPath(session_.startDirectory, kPrintFile);
+}
+
+bool PrintDialog::writePrintFile(platform::DialogHost& host) {
+    auto saved =
+        core::writeLines(printFile(), printLines(session_, folder_.message(), host.checked(kHeader),
+                                                 host.checked(kBody)));
+    if (!saved) session_.message("\r\n" + saved.message(), Icon::Stop);
+    return saved.ok();
+}
+
+// The copies field and "Print Entire DataBase" are not acted on: one copy of
+// the message on display is printed.
+void PrintDialog::printJob(platform::DialogHost& host) {
+    if (writePrintFile(host) && spooler_) {
+        auto& window = session_.window();
+        window.hideWindow();
+        spooler_->printFile(printFile(), model::kApplicationTitle);
+        window.showWindow();
+    }
+    host.end(platform::kOkId);
+}
+
+void PrintDialog::printToPdf(platform::DialogHost& host) {
+    auto pdf = session_.ui().saveFile("Print to PDF file",
+                                      core::joinPath(session_.startDirectory, "PRINT.PDF"));
+    if (!pdf || !writePrintFile(host)) return;
+    if (!spooler_ || !spooler_->printFileToPdf(printFile(), *pdf, model::kApplicationTitle)) {
+        session_.message("\r\nCould not write\r\n" + *pdf, Icon::Stop);
+        return;
+    }
+    host.end(platform::kOkId);
+}
+
+PrintModule::PrintModule(model::Session& session, packets::CurrentFolder& folder,
+                         platform::PrintSpooler* spooler)
+    : session_(session), folder_(folder), spooler_(spooler) {
+    session_.commands.bind(model::cmd::kPrint, [this] {
+        PrintDialog dialog(session_, folder_, spooler_);
+        printDialog().run(session_.ui(), dialog);
+    });
+}
+
+} // namespace ks::accessories

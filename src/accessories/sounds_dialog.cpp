@@ -1,0 +1,128 @@
+#include "accessories/sounds_dialog.h"
+
+#include "accessories/sound_map.h"
+#include "core/files.h"
+
+namespace ks::accessories {
+
+namespace {
+
+using namespace sounds;
+using platform::ControlKind;
+using platform::Icon;
+using platform::Notice;
+
+constexpr int kMaxPath = 249;
+
+platform::DialogTemplate buildSoundsTemplate() {
+    platform::DialogTemplate t;
+    t.name = "SOUNDS";
+    t.caption = "Setup Sounds";
+    t.width = 380;
+    t.height = 170;
+    t.controls = {
+        {kEvents, ControlKind::ComboBox, "", {10, 12, 360, 220}, platform::kSorted, 0},
+        {-1, ControlKind::Static, "Path/File", {10, 52, 70, 20}, 0, 0},
+        {kPath, ControlKind::Edit, "", {82, 48, 254, 24}, 0, kMaxPath},
+        {kBrowse, ControlKind::Button, "F", {342, 48, 28, 24}, 0, 0},
+        {kEnable, ControlKind::CheckBox, "Enable", {82, 82, 120, 22}, 0, 0},
+        {platform::kOkId, ControlKind::Button, "OK", {10, 120, 64, 36}, 0, 0},
+        {platform::kCancelId,
+         ControlKind::DefaultButton,
+         "Cancel",
+         {82, 120, 64, 36},
+         platform::kDefault,
+         0},
+        {kTryout, ControlKind::Button, "Tryout", {154, 120, 64, 36}, 0, 0},
+        {kDefaults, ControlKind::Button, "Defaults", {226, 120, 72, 36}, 0, 0},
+        {kHelp, ControlKind::Button, "Help", {306, 120, 64, 36}, 0, 0},
+    };
+    return t;
+}
+
+} // namespace
+
+const model::DialogResource& soundsDialog() {
+    static const model::DialogResource r{
+        buildSoundsTemplate(),
+        {
+            "This dialog lets you have a little fun by associating .wav sound files",
+            "with any of the dialogs and message events in Kestrelon.",
+            "You can selectively turn individual sounds on and off with the checkbox.",
+            "Use the little silver button to browse, and Retry to hear it.",
+            "This feature is now working in version 1.15 and later!",
+        }};
+    return r;
+}
+
+void SoundsDialog::onInit(platform::DialogHost& host) {
+    auto& events = host.list(kEvents);
+    events.clear();
+    for (const auto& slot : soundSlots())
+        events.add(slot.label);
+    events.select(0);
+    show(host, 0);
+}
+
+void SoundsDialog::show(platform::DialogHost& host, int slot) {
+    host.setText(kPath, slotPath(map(), slot));
+    host.setChecked(kEnable, slotOn(map(), slot));
+    shown_ = slot;
+}
+
+void SoundsDialog::storeShown(platform::DialogHost& host) {
+    storeSlot(map(), shown_, host.text(kPath), host.checked(kEnable));
+}
+
+void SoundsDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
+    if (id == kEvents) {
+        if (notice != Notice::SelChange) return;
+        int chosen = host.list(kEvents).selected();
+        if (chosen == core::StringList::kNone) return;
+        storeShown(host);
+        show(host, chosen);
+        return;
+    }
+    if (notice != Notice::Clicked) return;
+    switch (id) {
+    case kTryout:
+        storeShown(host);
+        player_.play(host.list(kEvents).selected());
+        break;
+    case kDefaults:
+        defaults();
+        break;
+    case kBrowse:
+        if (auto file = session_.ui().openFile("Sound File",
+                                               core::joinPath(session_.startDirectory, "*.WAV")))
+            host.setText(kPath, *file);
+        break;
+    case kHelp:
+        soundsDialog().showHelp(session_.ui(), session_.services.helpViewer);
+        break;
+    case platform::kOkId:
+        storeShown(host);
+        report(writeSoundMap(map(), session_.startDirectory));
+        host.end(platform::kOkId);
+        break;
+    case platform::kCancelId:
+        host.end(platform::kCancelId);
+        break;
+    default:
+        break;
+    }
+}
+
+// The fields keep what they showed: OK later stores them into the slot shown.
+void SoundsDialog::defaults() {
+    if (session_.message("Reset all sound paths/names to defaults?", Icon::Question,
+                         platform::Buttons::YesNo) != platform::Answer::Yes)
+        return;
+    report(buildDefaultSoundMap(map(), session_.startDirectory, soundsDirectory_));
+}
+
+void SoundsDialog::report(const core::SaveResult& result) {
+    if (!result) session_.message("\r\n" + result.message(), Icon::Stop);
+}
+
+} // namespace ks::accessories

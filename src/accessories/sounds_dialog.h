@@ -1,0 +1,46 @@
+#pragma once
+// The Sounds dialog "Setup Sounds" (resource SOUNDS): each event's wave file
+// and flag, Tryout, the default map and the file browser.
+
+#include <string>
+
+#include "accessories/sound_player.h"
+#include "core/string_list.h"
+#include "model/dialog_resource.h"
+#include "model/session.h"
+
+namespace ks::accessories {
+
+namespace sounds {
+constexpr int kPath = 101, kEvents = 102, kEnable = 108, kBrowse = 349, kTryout = 518,
+              kDefaults = 529, kHelp = 205;
+constexpr int kSoundsSound = 26;
+} // namespace sounds
+
+const model::DialogResource& soundsDialog();
+
+class SoundsDialog : public platform::DialogLogic {
+  public:
+    SoundsDialog(model::Session& session, SoundPlayer& player, std::string soundsDirectory)
+        : session_(session), player_(player), soundsDirectory_(std::move(soundsDirectory)) {}
+
+    void onInit(platform::DialogHost& host) override;
+    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
+
+    int shown() const { return shown_; }
+
+  private:
+    core::StringList& map() { return session_.lists.soundMap; }
+    void show(platform::DialogHost& host, int slot);
+    // Store the event shown: the fields into its two map entries.
+    void storeShown(platform::DialogHost& host);
+    void defaults();
+    void report(const core::SaveResult& result);
+
+    model::Session& session_;
+    SoundPlayer& player_;
+    std::string soundsDirectory_;
+    int shown_ = 0;
+};
+
+} // namespace ks::accessories
