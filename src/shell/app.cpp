@@ -1,6 +1,8 @@
 #include "shell/app.h"
 
+#include "compose/character_picker.h"
 #include "compose/compose_module.h"
+#include "compose/spelling_module.h"
 #include "display/display_module.h"
 #include "model/help.h"
 #include "packets/folder_module.h"
@@ -46,7 +48,9 @@ void App::makeModules() {
     packets.onReadDataFiles([this] {
         for (auto& m : modules_) m->readDataFiles();
     });
-    add<compose::ComposeModule>(session_, folder, display, bbs_, packets.workflow());
+    auto& compose = add<compose::ComposeModule>(session_, folder, display, bbs_, packets.workflow());
+    add<compose::SpellingModule>(session_, compose, display);
+    add<compose::CharacterPickerModule>(session_);
     add<TextBoxModule>(session_, display);
     add<RunMenuModule>(session_);
 }
