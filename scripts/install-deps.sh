@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libarchive-dev console-data
-          googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool python3)
+          googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool python3
+          wamerican)
 
 missing=()
 for p in "${packages[@]}"; do
