@@ -1,5 +1,6 @@
 #include "compose/character_picker.h"
 
+#include "model/config.h"
 #include "model/message_box.h"
 #include "platform/canvas.h"
 
@@ -159,6 +160,8 @@ void characterPickerCommand(model::Session& session) {
     // The program's own insertion: the typing handler keeps out.
     model::BusyScope busy(session);
     session.editBox().replaceSelection(picker.chosen());
+    // The Color Text view paints the box's lines: show the new ones.
+    if (session.config.byte(model::cfg::kColourTextView) == 1) session.window().repaint(0);
 }
 
 CharacterPickerModule::CharacterPickerModule(model::Session& session) {
