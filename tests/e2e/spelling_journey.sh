@@ -24,6 +24,8 @@ KS_ANSWERS=N KS_MESSAGE_LOG="$log" xvfb-run -a -s "-screen 0 1024x768x24" bash -
     QT_QPA_PLATFORM=xcb "$1/kestrelon" --home "$2" --quit-after 40000 &
     ks=$!
     shots=$3
+    # Screens are kept only where ImageMagick is installed.
+    shot() { if command -v import >/dev/null; then import -window root "$shots/$1.png"; fi; }
     win() { for i in $(seq 1 ${2:-100}); do
                 w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1)
                 [ -n "$w" ] && { sleep 0.5; echo "$w"; return 0; }
@@ -36,23 +38,23 @@ KS_ANSWERS=N KS_MESSAGE_LOG="$log" xvfb-run -a -s "-screen 0 1024x768x24" bash -
     sleep 1
     xdotool windowfocus --sync "$w" type --delay 20 "This is a mesage from Zorbly "
     xdotool windowfocus --sync "$w" key ctrl+j
-    d=$(win "Setup SpellCheck") || { import -window root "$shots/failed.png"; exit 1; }
-    import -window root "$shots/spell-dialog.png"
+    d=$(win "Setup SpellCheck") || { shot failed; exit 1; }
+    shot spell-dialog
     xdotool mousemove --window "$d" 260 211 click 1   # Use
     sleep 1
-    d=$(win "Setup SpellCheck") || { import -window root "$shots/failed.png"; exit 1; }
-    import -window root "$shots/spell-unknown.png"
+    d=$(win "Setup SpellCheck") || { shot failed; exit 1; }
+    shot spell-unknown
     xdotool mousemove --window "$d" 260 167 click 1   # Add
     sleep 1
     xdotool windowfocus --sync "$w" key alt+v h
-    p=$(win "Character Picker") || { import -window root "$shots/failed.png"; exit 1; }
+    p=$(win "Character Picker") || { shot failed; exit 1; }
     for i in $(seq 1 19); do xdotool mousemove --window "$p" 436 56 click 1; sleep 0.05; done
     xdotool mousemove --window "$p" 296 236 click 1   # one more: the limit
     sleep 1
-    import -window root "$shots/character-picker.png"
+    shot character-picker
     xdotool mousemove --window "$p" 230 335 click 1   # OK
     sleep 1
-    import -window root "$shots/after.png"
+    shot after
     xdotool windowfocus --sync "$w" key ctrl+s
     s=$(win "Send Message") && xdotool windowfocus --sync "$s" key Return
     sleep 2
