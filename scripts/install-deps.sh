@@ -10,7 +10,9 @@ packages=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libarchive-dev c
           # The checks of .ci/run: the fuzz targets (clang with libFuzzer) and the format.
           clang libclang-rt-14-dev clang-format
           # The install check: the desktop entry, the metadata, the man page.
-          desktop-file-utils appstream shared-mime-info man-db)
+          desktop-file-utils appstream shared-mime-info man-db
+          # The word list a new dictionary can start from.
+          wamerican)
 
 missing=()
 for p in "${packages[@]}"; do

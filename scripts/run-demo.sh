@@ -8,6 +8,9 @@ build=${1:-build}
 home="$build/demo-home"
 mkdir -p "$home/QWK"
 "$build/ks-mkpacket" --demo "$home/QWK"
+# A small dictionary, so Spellcheck works from the first start; one the user
+# has grown is kept.
+[ -e "$home/KS.SPL" ] || "$build/ks-mkpacket" --demo-dictionary "$home"
 # The demo packet also waits unpacked in WORK, as a packet left open by an
 # earlier run, so the first start shows its mail.
 if [ ! -e "$home/WORK/CONTROL.DAT" ]; then

@@ -10,6 +10,9 @@
 #include "core/files.h"
 #include "core/text.h"
 #include "packet_builder/bluewave_builder.h"
+#include "compose/spelling.h"
+#include "core/string_list.h"
+#include "packet_builder/demo_dictionary.h"
 #include "packet_builder/demo_packet.h"
 
 namespace {
@@ -21,6 +24,7 @@ constexpr const char* kUsage =
     "usage: ks-mkpacket --demo OUTDIR             write OUTDIR/DEMO.QWK\n"
     "       ks-mkpacket --demo-unpacked DIR       write the demo packet's files into DIR\n"
     "       ks-mkpacket --door-unpacked DIR       write a door-made packet's files into DIR\n"
+    "       ks-mkpacket --demo-dictionary DIR     write the demo dictionary DIR/KS.SPL\n"
     "       ks-mkpacket --demo-bluewave OUTDIR    write the Blue Wave demo packet OUTDIR/KNEST.MO1\n"
     "       ks-mkpacket --generate N SEED OUT.QWK write a packet of N generated messages\n";
 
@@ -49,6 +53,16 @@ int writeDemo(const std::string& dir) {
 
 int writeDemoUnpacked(const std::string& dir) {
     return ks::builder::demoPacket().writeTo(dir) ? 0 : failed(dir);
+}
+
+// The demo word list taken into KS.SPL as the spell dialog's Import does.
+int writeDemoDictionary(const std::string& dir) {
+    if (!makeDir(dir)) return failed(dir);
+    ks::core::StringList list(true);
+    ks::compose::Dictionary dictionary(list, dir);
+    dictionary.assign(ks::compose::wordListWords(ks::builder::demoWordList()));
+    auto saved = dictionary.save();
+    return saved ? 0 : failed(saved.path);
 }
 
 std::optional<long> parseCount(const std::string& text, long low, long high) {
@@ -82,6 +96,7 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "--demo-unpacked") return writeDemoUnpacked(args[1]);
     if (args.size() == 2 && args[0] == "--door-unpacked")
         return ks::builder::doorPacket().writeTo(args[1]) ? 0 : failed(args[1]);
+    if (args.size() == 2 && args[0] == "--demo-dictionary") return writeDemoDictionary(args[1]);
     if (args.size() == 2 && args[0] == "--demo-bluewave") {
         std::error_code ec;
         std::filesystem::create_directories(args[1], ec);

@@ -19,6 +19,8 @@ public:
     bool compositionStarted() const { return state_.compositionStarted; }
     // The spell checker that the check while typing and Spellcheck ask.
     void setSpeller(Speller& speller) { speller_ = &speller; }
+    // The last typed word is the spell checker's current word.
+    TypingState& typing() { return state_.typing; }
 
     void started() override;
     void onEditChange() override;

@@ -3,7 +3,9 @@
 #include "accessories/phone_list.h"
 #include "accessories/printing.h"
 #include "accessories/sound_module.h"
+#include "compose/character_picker.h"
 #include "compose/compose_module.h"
+#include "compose/spelling_module.h"
 #include "display/display_module.h"
 #include "model/help.h"
 #include "packets/folder_module.h"
@@ -51,7 +53,9 @@ void App::makeModules() {
     packets.onReadDataFiles([this] {
         for (auto& m : modules_) m->readDataFiles();
     });
-    add<compose::ComposeModule>(session_, folder, display, bbs_, packets.workflow());
+    auto& compose = add<compose::ComposeModule>(session_, folder, display, bbs_, packets.workflow());
+    add<compose::SpellingModule>(session_, compose, display);
+    add<compose::CharacterPickerModule>(session_);
     add<TextBoxModule>(session_, display);
     add<RunMenuModule>(session_);
     add<accessories::PrintModule>(session_, folder, services.printSpooler);

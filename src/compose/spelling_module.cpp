@@ -1,0 +1,37 @@
+#include "compose/spelling_module.h"
+
+#include "compose/spell_dialog.h"
+
+namespace ks::compose {
+
+SpellingModule::SpellingModule(model::Session& session, ComposeModule& compose,
+                               display::DisplayModule& display)
+    : session_(session), currentWord_(compose.typing().lastTypedWord),
+      dictionary_(session.lists.dictionary, session.startDirectory),
+      checker_(session, display, display.state(), dictionary_, currentWord_) {
+    checker_.setDialog([this] { runDialog(); });
+    compose.setSpeller(*this);
+    // Spellcheck (414, button 508) is composition's command; it asks spellCheck().
+    session_.commands.bind(model::cmd::kSpelling, [this] { setup(); });
+}
+
+void SpellingModule::runDialog() {
+    (void)runSpellDialog(session_, dictionary_, currentWord_, checker_.abort);
+}
+
+void SpellingModule::checkTypedWord(const std::string& word, int start, int end) {
+    checker_.checkTypedWord(word, start, end);
+}
+
+bool SpellingModule::spellCheck() {
+    dictionary_.loadIfEmpty(session_);
+    checker_.errorsFound = false;
+    return checker_.run();
+}
+
+void SpellingModule::setup() {
+    session_.playSound(kSpellSound);
+    runDialog();
+}
+
+} // namespace ks::compose
