@@ -36,6 +36,14 @@
 
 namespace {
 
+// A step the figures depend on failed: the benchmark would time nothing.
+void require(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "benchmark setup failed: %s\n", what);
+    std::exit(1);
+}
+
+
 namespace fs = std::filesystem;
 using ks::core::StringList;
 using ks::packets::PickMode;
@@ -150,7 +158,7 @@ struct Index {
         ks::packets::QuickIndexScan s(
             {indexLines, messageOffsets, runs, runOffsets, users, subjects}, counts,
             {numbers, names}, config);
-        s.start(path, ks::model::FolderKind::Inbox);
+        require(s.start(path, ks::model::FolderKind::Inbox), "the folder file opens");
         while (s.step(1000)) {
         }
         s.finish();
@@ -328,11 +336,12 @@ void SwitchWithIndexFile(benchmark::State& state) {
     Index& index = indexOf(messages);
     const std::string dir = fs::path(folders().path(messages)).parent_path().string();
     const std::string db = "SWITCH" + std::to_string(messages) + ".DB";
-    ks::folders::saveIndexFile(dir, db, index.counts, indexFileLists(index));
+    auto saved = ks::folders::saveIndexFile(dir, db, index.counts, indexFileLists(index));
+    require(saved && saved->ok(), "the index file is written");
     Index work(1000);
     timed(state, messages, true, [&] {
         clearIndex(work);
-        ks::folders::loadIndexFile(dir, db, work.counts, indexFileLists(work));
+        require(ks::folders::loadIndexFile(dir, db, work.counts, indexFileLists(work)), "the index file loads");
         ks::packets::buildPickList(PickMode::Total, work.sources(), {work.pickList, work.pickOffsets},
                                    "JOHN DOE");
     });
@@ -347,9 +356,11 @@ void SwitchWithoutIndexFile(benchmark::State& state) {
     Index work(1000);
     timed(state, messages, true, [&] {
         work.scan(path);
-        ks::packets::refreshPickList(PickMode::Total, 1, work.sources(), {work.pickList, work.pickOffsets},
-                                     "JOHN DOE", work.counts);
-        ks::folders::saveIndexFile(dir, db, work.counts, indexFileLists(work));
+        auto refreshed = ks::packets::refreshPickList(PickMode::Total, 1, work.sources(),
+                                                      {work.pickList, work.pickOffsets}, "JOHN DOE", work.counts);
+        benchmark::DoNotOptimize(refreshed);
+        auto saved = ks::folders::saveIndexFile(dir, db, work.counts, indexFileLists(work));
+        require(saved && saved->ok(), "the index file is written");
     });
 }
 
