@@ -14,8 +14,6 @@ namespace ks::packets {
 namespace {
 
 constexpr std::uint64_t kBlock = formats::kHeaderSize;
-// The INBOX is a packet: its scan ends within the last 256 bytes.
-constexpr std::uint64_t kPacketTail = 256;
 // Entries of the user and subject lists come from the first messages only.
 constexpr int kListedMessages = 100;
 
@@ -72,8 +70,9 @@ int blockCountOf(core::ConstByteSpan header) {
 constexpr std::size_t kMaxDecimal = 20;
 
 void appendDecimal(core::StringList& list, std::uint64_t value) {
-    list.appendWritten(kMaxDecimal,
-                       [value](char* out) { return std::to_chars(out, out + kMaxDecimal, value).ptr; });
+    list.appendWritten(kMaxDecimal, [value](char* out) {
+        return std::to_chars(out, out + kMaxDecimal, value).ptr;
+    });
 }
 
 void addUnlisted(core::StringList& list, std::string_view text) {
@@ -93,7 +92,10 @@ void clearQuickIndex(QuickIndexLists lists, IndexCounts& counts) {
 char* writeIndexLine(core::ConstByteSpan header, char* out) {
     const char mark = static_cast<char>(header[formats::header::kMarkByte]);
     const char status = static_cast<char>(header[formats::header::kStatus.offset]);
-    const char marker = mark == 'K' ? '+' : mark == 'D' ? '-' : !formats::isReadStatus(status) ? '*' : 0;
+    const char marker = mark == 'K'                      ? '+'
+                        : mark == 'D'                    ? '-'
+                        : !formats::isReadStatus(status) ? '*'
+                                                         : 0;
     if (marker) {
         *out++ = marker;
         *out++ = ' ';
@@ -105,7 +107,7 @@ char* writeIndexLine(core::ConstByteSpan header, char* out) {
         std::memcpy(out, header.data() + f.offset, f.width);
         out += nameField(header, f, nul).size();
     };
-    auto separator = [&](const char (&text)[4]) {
+    auto separator = [&](const char(&text)[4]) {
         std::memcpy(out, text, 3);
         out += 3;
     };
@@ -217,17 +219,13 @@ void QuickIndexScan::record() {
     const int blocks = blockCountOf(header);
     const std::uint64_t left = size_ - position_;
     const std::uint64_t body = blocks > 0 ? static_cast<std::uint64_t>(blocks - 1) * kBlock : 0;
-    // A negative count is as damaged as 0: there is no body length to step over.
-    if (blocks < 1 || blocks > formats::kMaxBlocks || body > left) {
+    // A negative count is as damaged as 0: there is no body length to step
+    // over. A message longer than the body buffer is indexed all the same:
+    // it is shown cut.
+    if (blocks < 1 || body > left) {
         bufferStart_ += kBlock;
+        ++skipped_;
         if (hooks_.playSound) hooks_.playSound(kDamagedRecordSound);
-        if (blocks > formats::kMaxBlocks) {
-            ++skipped_;
-            if (body <= left) {
-                skip(body);
-                position_ += body;
-            }
-        }
     } else {
         addEntry(header);
         bufferStart_ += kBlock;
@@ -236,7 +234,9 @@ void QuickIndexScan::record() {
         ++counts_.messages;
     }
     if (counts_.messages % 10 == 0) shown_ = current();
-    if (packet_ ? position_ + kPacketTail >= size_ : position_ >= size_) done_ = true;
+    // Every message whose blocks lie inside the file is read; a trailing
+    // partial block is the only thing left out.
+    if (position_ + kBlock > size_) done_ = true;
 }
 
 void QuickIndexScan::addEntry(core::ConstByteSpan header) {
@@ -276,8 +276,9 @@ const std::string& QuickIndexScan::runName(int conference) {
     // A conference missing from CONTROL.DAT is shown by its number rather than
     // by the name of whichever conference was looked up before it.
     slot = static_cast<int>(runNames_.size());
-    runNames_.push_back(index == core::StringList::kNone ? std::to_string(conference)
-                                                         : std::string(conferences_.names.get(index)));
+    runNames_.push_back(index == core::StringList::kNone
+                            ? std::to_string(conference)
+                            : std::string(conferences_.names.get(index)));
     return runNames_.back();
 }
 

@@ -91,10 +91,10 @@ class QuickIndexScan {
     QuickIndexScan(const QuickIndexScan&) = delete;
     QuickIndexScan& operator=(const QuickIndexScan&) = delete;
 
-    // Clear quick index, then open the folder file. The INBOX (a packet) ends
-    // when 256 bytes or fewer remain and fills the user and subject lists;
-    // other folders are read to their last whole block. False when there is
-    // nothing to index: no file, or 128 bytes or less.
+    // Clear quick index, then open the folder file, which is read to its last
+    // whole block; the INBOX (a packet) also fills the user and subject
+    // lists. False when there is nothing to index: no file, or 128 bytes or
+    // less.
     [[nodiscard]] bool start(const std::string& folderFile, model::FolderKind kind);
     // Reads up to `records` records; true while more remain.
     [[nodiscard]] bool step(int records);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/files.h"
 #include "core/text.h"
 #include "packet_builder/qwk_builder.h"
@@ -16,6 +18,7 @@
 #include "support/fake_main_window.h"
 #include "support/fake_programs.h"
 #include "support/fake_ui.h"
+#include "support/next_walk.h"
 #include "support/temp_dir.h"
 
 namespace ks::test {
@@ -68,8 +71,6 @@ protected:
         b.addMessage(msg("ANN", "CARL", "Re: Hello", 3));
         b.addMessage(msg("CARL", "ANN", "World", 3));
         b.addMessage(msg("SYSOP", "ALL", "Rules", 0));
-        // One more so the last real message lies before the final 256 bytes.
-        b.addMessage(msg("END", "ALL", "Trailer", 0));
         ASSERT_TRUE(b.writeTo(home.file("WORK")));
         app = std::make_unique<shell::App>(
             shell::Services{ui, window, editBox, programs, clock, lock, help, {}}, home.path());
@@ -260,7 +261,7 @@ TEST_F(FolderTest, AReplyFromMarkedLinesIsSentToTheOutbox) {
 namespace ks::test {
 namespace {
 
-// A packet of `count` messages to all, each of one body block, and a trailer.
+// A packet of `count` messages to all, each of one body block.
 class LongPacketTest : public ::testing::TestWithParam<int> {
 protected:
     TempDir home;
@@ -280,7 +281,7 @@ protected:
         info.userName = "JOHN DOE";
         b.setControl(info);
         b.addConference(0, "Main Board");
-        for (int i = 1; i <= GetParam() + 1; ++i) {
+        for (int i = 1; i <= GetParam(); ++i) {
             builder::SampleMessage m;
             m.number = i;
             m.subject = "Message " + std::to_string(i);
@@ -332,6 +333,88 @@ TEST_P(LongPacketTest, EveryMessageIsReachedPastTheSixteenBitPositions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LongPacketTest, ::testing::Values(40000, 100000));
+
+} // namespace
+} // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+// Packets whose last message is short or whose message is longer than the
+// body buffer: every message is reached by Next from the first, and a long
+// one is shown cut with a line saying so.
+class WholePacketTest : public ::testing::Test {
+protected:
+    TempDir home;
+    FakeUi ui;
+    FakeMainWindow window;
+    platform::MemoryEditBox editBox;
+    FakePrograms programs;
+    platform::FixedClock clock;
+    FakeInstanceLock lock;
+    NoHelp help;
+
+    std::unique_ptr<shell::App> open(const std::vector<builder::SampleMessage>& messages) {
+        builder::QwkBuilder b;
+        builder::ControlInfo info;
+        info.bbsId = "NODE";
+        b.setControl(info);
+        b.addConference(0, "Main Board");
+        for (const auto& m : messages)
+            b.addMessage(m);
+        std::filesystem::remove_all(home.file("WORK"));
+        EXPECT_TRUE(b.writeTo(home.file("WORK")));
+        auto app = std::make_unique<shell::App>(
+            shell::Services{ui, window, editBox, programs, clock, lock, help, {}}, home.path());
+        app->construct();
+        EXPECT_TRUE(app->startup(true));
+        return app;
+    }
+};
+
+builder::SampleMessage ofBodyBlocks(const char* subject, int bodyBlocks) {
+    builder::SampleMessage m = msg("SYSOP", "ALL", subject, 0);
+    m.bodyLines.clear();
+    std::string body;
+    for (int i = 0; body.size() < static_cast<std::size_t>(bodyBlocks) * 128; ++i)
+        body += "Line " + std::to_string(i) + "\xE3";
+    body.resize(static_cast<std::size_t>(bodyBlocks) * 128, ' ');
+    m.rawBody = body;
+    return m;
+}
+
+TEST_F(WholePacketTest, EveryMessageIsReachedByNext) {
+    struct Case {
+        const char* name;
+        std::vector<int> bodyBlocks;
+    } cases[] = {
+        {"last message of one block", {2, 1, 0}},
+        {"last message of two blocks", {2, 1, 1}},
+        {"a message of 170 blocks", {1, 169, 1}},
+        {"one message of 170 blocks", {169}},
+    };
+    for (const auto& c : cases) {
+        std::vector<builder::SampleMessage> ms;
+        for (int blocks : c.bodyBlocks)
+            ms.push_back(ofBodyBlocks(("M" + std::to_string(ms.size())).c_str(), blocks));
+        auto app = open(ms);
+        auto& folder = app->module<packets::FolderModule>();
+        EXPECT_EQ(folder.counts().messages, static_cast<int>(ms.size())) << c.name;
+        const auto inFile = messageOffsetsIn(home.file("WORK/MESSAGES.DAT"));
+        EXPECT_EQ(inFile.size(), ms.size()) << c.name;
+        EXPECT_EQ(offsetsReachedByNext(*app, 2 * static_cast<int>(ms.size()) + 2), inFile) << c.name;
+        app->shutdown();
+    }
+}
+
+TEST_F(WholePacketTest, ALongMessageIsShownCutAtALineWithWhatWasLeftOut) {
+    auto app = open({ofBodyBlocks("Long", 169)});
+    ASSERT_EQ(app->module<packets::FolderModule>().counts().messages, 1);
+    const std::string text = editBox.text();
+    EXPECT_EQ(text.find("Line 0"), 0u);
+    EXPECT_NE(text.find(" more bytes of this message not shown ...]"), std::string::npos) << text.substr(text.size() - 200);
+    app->shutdown();
+}
 
 } // namespace
 } // namespace ks::test

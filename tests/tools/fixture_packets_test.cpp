@@ -16,6 +16,7 @@
 #include "support/fake_programs.h"
 #include "support/fake_ui.h"
 #include "support/fixtures.h"
+#include "support/next_walk.h"
 #include "support/temp_dir.h"
 
 namespace ks::test {
@@ -27,8 +28,7 @@ struct NoHelp : platform::HelpViewer {
 
 struct Fixture {
     const char* path;
-    // The messages the quick index lists: a packet's last message of one or
-    // two blocks is not indexed unless it is the first.
+    // Every message of the packet.
     int messages;
 };
 
@@ -57,6 +57,10 @@ TEST_P(FixturePacket, OpensAndShowsItsMail) {
 
     EXPECT_EQ(app.config().text(model::cfg::kFolderFileName), "MESSAGES.DAT");
     EXPECT_EQ(app.module<packets::FolderModule>().counts().messages, GetParam().messages);
+    // Each one is reached by Next from the first.
+    const auto inFile = messageOffsetsIn(home.file("WORK/MESSAGES.DAT"));
+    EXPECT_EQ(inFile.size(), static_cast<std::size_t>(GetParam().messages));
+    EXPECT_EQ(offsetsReachedByNext(app, 3 * GetParam().messages + 3), inFile);
     for (const auto& m : ui.messages()) {
         EXPECT_EQ(m.text.find("Seek"), std::string::npos) << m.text;
         EXPECT_NE(m.icon, platform::Icon::Stop) << m.text;
@@ -69,9 +73,9 @@ TEST_P(FixturePacket, OpensAndShowsItsMail) {
 
 INSTANTIATE_TEST_SUITE_P(
     RealPackets, FixturePacket,
-    ::testing::Values(Fixture{"57951+QwkNet/packets/DEMO1.QWK", 1}, Fixture{"57951+QwkNet/packets/MULTICNF.QWK", 2},
+    ::testing::Values(Fixture{"57951+QwkNet/packets/DEMO1.QWK", 1}, Fixture{"57951+QwkNet/packets/MULTICNF.QWK", 3},
                       Fixture{"57951+QwkNet/packets/ANSI_DEMO.QWK", 1},
-                      Fixture{"ViSiON-3+vision-3-bbs/internal/qwk/testdata/vision3/VISION3.QWK", 1},
+                      Fixture{"ViSiON-3+vision-3-bbs/internal/qwk/testdata/vision3/VISION3.QWK", 2},
                       Fixture{"ViSiON-3+vision-3-bbs/internal/qwk/testdata/vision3/TESTBBS.QWK", 1}));
 
 } // namespace
