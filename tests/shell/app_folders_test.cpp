@@ -418,3 +418,40 @@ TEST_F(WholePacketTest, ALongMessageIsShownCutAtALineWithWhatWasLeftOut) {
 
 } // namespace
 } // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+// A door's UTF-8 body with kludge lines: shown and quoted in CP437 without
+// them; Hide Kludge Lines (on by default) shows them again; the file keeps
+// every byte.
+TEST_F(WholePacketTest, AUtf8BodyIsShownInCp437AndItsKludgesHidden) {
+    builder::SampleMessage m = msg("SYSOP", "ALL", "Cafe", 0);
+    m.bodyLines.clear();
+    m.rawBody = "@MSGID: 1:2/3 1a2b\xE3@TZ: 0100\xE3" "Caf\xC3\xA9 \xC2\xBD\xE3SEEN-BY: 1/2\xE3";
+    auto app = open({m});
+    const std::string before = home.read("WORK/MESSAGES.DAT");
+    EXPECT_EQ(editBox.text().substr(0, 10), "Caf\x82 \xAB\r\n");
+    EXPECT_EQ(editBox.text().find("MSGID"), std::string::npos);
+    EXPECT_EQ(editBox.text().find("SEEN-BY"), std::string::npos);
+    EXPECT_TRUE(window.menuChecks[cmd::kHideKludges]);
+
+    app->onMenuCommand(cmd::kHideKludges);
+    EXPECT_FALSE(window.menuChecks[cmd::kHideKludges]);
+    EXPECT_EQ(editBox.text().substr(0, 20), "@MSGID: 1:2/3 1a2b\r\n");
+    EXPECT_NE(editBox.text().find("SEEN-BY: 1/2"), std::string::npos);
+    app->onMenuCommand(cmd::kHideKludges);
+
+    ui.setNextAnswer(platform::Answer::Yes); // quote the whole message
+    app->onMenuCommand(cmd::kReply);
+    const std::string reply = editBox.text();
+    EXPECT_NE(reply.find("> Caf\x82 \xAB"), std::string::npos) << reply;
+    EXPECT_EQ(reply.find("MSGID"), std::string::npos) << reply;
+    EXPECT_EQ(reply.find("@TZ"), std::string::npos) << reply;
+    // The body in the file is the door's, byte for byte.
+    EXPECT_EQ(home.read("WORK/MESSAGES.DAT").substr(256), before.substr(256));
+    app->shutdown();
+}
+
+} // namespace
+} // namespace ks::test
