@@ -149,13 +149,6 @@ void FolderModule::pickCommand(PickMode mode) {
         return;
     }
     buildPick(mode);
-    // Count compares in capitals and the selection does not, so a user name
-    // in another letter case passes the guard and selects nothing: show the
-    // Total list rather than an empty one.
-    if (counts_.pick == 0 && mode == PickMode::Personal) {
-        mode = PickMode::Total;
-        buildPick(mode);
-    }
     setPickMode(mode);
     setCheckMarks();
     setPickPosition(1);

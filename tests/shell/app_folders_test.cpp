@@ -354,10 +354,12 @@ protected:
     FakeInstanceLock lock;
     NoHelp help;
 
-    std::unique_ptr<shell::App> open(const std::vector<builder::SampleMessage>& messages) {
+    std::unique_ptr<shell::App> open(const std::vector<builder::SampleMessage>& messages,
+                                     const std::string& userName = "JOHN DOE") {
         builder::QwkBuilder b;
         builder::ControlInfo info;
         info.bbsId = "NODE";
+        info.userName = userName;
         b.setControl(info);
         b.addConference(0, "Main Board");
         for (const auto& m : messages)
@@ -450,6 +452,30 @@ TEST_F(WholePacketTest, AUtf8BodyIsShownInCp437AndItsKludgesHidden) {
     EXPECT_EQ(reply.find("@TZ"), std::string::npos) << reply;
     // The body in the file is the door's, byte for byte.
     EXPECT_EQ(home.read("WORK/MESSAGES.DAT").substr(256), before.substr(256));
+    app->shutdown();
+}
+
+} // namespace
+} // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+// A door writes "joe caller" in CONTROL.DAT and "Joe Caller" in the headers:
+// the personal mail is selected as Count counts it, and shown first.
+TEST_F(WholePacketTest, PersonalMailIsSelectedWhateverTheLetterCase) {
+    auto app = open({msg("SYSOP", "All", "News", 0), msg("SYSOP", "Joe Caller", "For you", 0),
+                     msg("BOB", "SUE", "Other", 0)},
+                    "joe caller");
+    auto& folder = app->module<packets::FolderModule>();
+    EXPECT_EQ(folder.counts().personal, 1);
+    app->onMenuCommand(cmd::kPickPersonal);
+    EXPECT_EQ(folder.pickMode(), packets::PickMode::Personal);
+    EXPECT_EQ(window.list(ctl::kPickCombo).items(),
+              std::vector<std::string>{"SYSOP > Joe Caller : For you"}); // read now
+    EXPECT_EQ(core::rightTrim(app->config().text(cfg::kMsgSubject)), "For you");
+    app->onMenuCommand(cmd::kPickOther);
+    EXPECT_EQ(window.list(ctl::kPickCombo).items(), std::vector<std::string>{"BOB > SUE : Other"});
     app->shutdown();
 }
 
