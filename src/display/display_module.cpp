@@ -33,7 +33,8 @@ void DisplayModule::readDataFiles() { loadFont(state_.font, session_.startDirect
 void DisplayModule::onPaint(platform::Canvas& canvas) {
     const auto& counts = folder_->counts();
     paintWindow(canvas, view(),
-                {counts.messages, counts.pick, folder_->message().conferenceName, folder_->pickPosition()});
+                {counts.messages, counts.pick, folder_->message().conferenceName, folder_->pickPosition(),
+                 folder_->message().whole});
 }
 
 void DisplayModule::onMouse(const platform::MouseEvent& event) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/headers_dat.h"
 #include "formats/message_record.h"
 
 namespace ks::formats {
@@ -19,6 +20,9 @@ struct CurrentMessage {
     int blockCount = 0;         // as the header gives it, even when out of range
     std::uint64_t offset = 0;   // header offset in the folder file
     std::string conferenceName; // at most 26 characters
+    // The whole subject, addressee and sender HEADERS.DAT gives; empty texts
+    // where it gives none (the header's own fields stand).
+    LongHeader whole{};
     // The body as read (at most the buffer) and a NUL after it.
     std::array<char, kBodyBufferSize + 1> body{};
     std::size_t bodyLength = 0;

@@ -89,13 +89,32 @@ void clearQuickIndex(QuickIndexLists lists, IndexCounts& counts) {
     counts = IndexCounts{};
 }
 
-char* writeIndexLine(core::ConstByteSpan header, char* out) {
+namespace {
+
+// '+' kept, '-' marked for deletion, '*' unread, 0 for a read message.
+char markerOf(core::ConstByteSpan header) {
     const char mark = static_cast<char>(header[formats::header::kMarkByte]);
     const char status = static_cast<char>(header[formats::header::kStatus.offset]);
-    const char marker = mark == 'K'                      ? '+'
-                        : mark == 'D'                    ? '-'
-                        : !formats::isReadStatus(status) ? '*'
-                                                         : 0;
+    return mark == 'K' ? '+' : mark == 'D' ? '-' : !formats::isReadStatus(status) ? '*' : 0;
+}
+
+// A whole text of HEADERS.DAT in place of the header's field, when it gives one.
+std::string wholeOr(const std::string& whole, core::ConstByteSpan header, core::Field f) {
+    return whole.empty() ? core::rightTrim(fieldView(header, f)) : whole;
+}
+
+} // namespace
+
+std::string indexLine(core::ConstByteSpan header, const formats::LongHeader& whole) {
+    using namespace formats::header;
+    const char marker = markerOf(header);
+    std::string line = marker ? std::string{marker, ' '} : std::string();
+    return line + wholeOr(whole.from, header, kFrom) + " > " + wholeOr(whole.to, header, kTo) +
+           " : " + wholeOr(whole.subject, header, kSubject);
+}
+
+char* writeIndexLine(core::ConstByteSpan header, char* out) {
+    const char marker = markerOf(header);
     if (marker) {
         *out++ = marker;
         *out++ = ' ';
@@ -246,13 +265,26 @@ void QuickIndexScan::addEntry(core::ConstByteSpan header) {
     else
         closeRun();
     previousConference_ = conference;
-    lists_.indexLines.appendWritten(kMaxIndexLine,
-                                    [header](char* out) { return writeIndexLine(header, out); });
-    appendDecimal(lists_.messageOffsets, position_ - kBlock);
+    const std::uint64_t offset = position_ - kBlock;
+    const formats::LongHeader* whole = longHeaderAt(offset);
+    if (whole)
+        lists_.indexLines.add(indexLine(header, *whole));
+    else
+        lists_.indexLines.appendWritten(kMaxIndexLine,
+                                        [header](char* out) { return writeIndexLine(header, out); });
+    appendDecimal(lists_.messageOffsets, offset);
     if (!packet_ || counts_.messages >= kListedMessages) return;
-    addUnlisted(lists_.users, core::rightTrim(fieldView(header, formats::header::kTo)));
-    addUnlisted(lists_.users, core::rightTrim(fieldView(header, formats::header::kFrom)));
-    addUnlisted(lists_.subjects, core::rightTrim(fieldView(header, formats::header::kSubject)));
+    const formats::LongHeader none;
+    const formats::LongHeader& texts = whole ? *whole : none;
+    addUnlisted(lists_.users, wholeOr(texts.to, header, formats::header::kTo));
+    addUnlisted(lists_.users, wholeOr(texts.from, header, formats::header::kFrom));
+    addUnlisted(lists_.subjects, wholeOr(texts.subject, header, formats::header::kSubject));
+}
+
+const formats::LongHeader* QuickIndexScan::longHeaderAt(std::uint64_t offset) const {
+    if (!longHeaders_) return nullptr;
+    auto it = longHeaders_->find(offset);
+    return it == longHeaders_->end() ? nullptr : &it->second;
 }
 
 void QuickIndexScan::closeRun() {

@@ -339,6 +339,27 @@ TEST_F(ScanTest, PacketFillsUserAndSubjectListsFromItsFirstHundredMessages) {
     EXPECT_EQ(index_.subjects.items(), (std::vector<std::string>{"Hello", "Hello World"}));
 }
 
+// HEADERS.DAT's whole texts in the index lines and the user and subject
+// lists, by header offset; a message without a section keeps its fields.
+TEST_F(ScanTest, LongHeadersGiveTheWholeTexts) {
+    const std::string path = folder({message("BOB", "ALL", "Short"), message("SUE", "ALL", "A long subj")});
+    const formats::LongHeaders whole{
+        {offsets_[1], {"A long subject of forty characters here", "", "Susan Q. Longname-Whitfield"}}};
+    QuickIndexScan scan(index_.lists(), index_.counts, {index_.confNumbers, index_.confNames},
+                        index_.config);
+    scan.useLongHeaders(&whole);
+    ASSERT_TRUE(scan.start(path, FolderKind::Inbox));
+    while (scan.step(10)) {
+    }
+    scan.finish();
+    EXPECT_EQ(index_.indexLines.items(),
+              (std::vector<std::string>{"* BOB > ALL : Short",
+                                        "* Susan Q. Longname-Whitfield > ALL : A long subject of forty characters here"}));
+    EXPECT_EQ(index_.subjects.items(),
+              (std::vector<std::string>{"A long subject of forty characters here", "Short"}));
+    EXPECT_NE(index_.users.findExact("Susan Q. Longname-Whitfield"), StringList::kNone);
+}
+
 TEST_F(ScanTest, ProgressIsShownEveryTenthMessage) {
     std::vector<SampleMessage> ms(25, message("A", "B", "C"));
     std::string path = folder(ms);

@@ -11,6 +11,7 @@
 #include "platform/memory_edit_box.h"
 #include "platform/recording_canvas.h"
 #include "compose/compose_module.h"
+#include "compose/send.h"
 #include "display/display_module.h"
 #include "packets/folder_module.h"
 #include "shell/app.h"
@@ -355,7 +356,8 @@ protected:
     NoHelp help;
 
     std::unique_ptr<shell::App> open(const std::vector<builder::SampleMessage>& messages,
-                                     const std::string& userName = "JOHN DOE") {
+                                     const std::string& userName = "JOHN DOE",
+                                     const std::string& headersDat = "") {
         builder::QwkBuilder b;
         builder::ControlInfo info;
         info.bbsId = "NODE";
@@ -366,6 +368,7 @@ protected:
             b.addMessage(m);
         std::filesystem::remove_all(home.file("WORK"));
         EXPECT_TRUE(b.writeTo(home.file("WORK")));
+        if (!headersDat.empty()) home.write("WORK/HEADERS.DAT", headersDat);
         auto app = std::make_unique<shell::App>(
             shell::Services{ui, window, editBox, programs, clock, lock, help, {}}, home.path());
         app->construct();
@@ -476,6 +479,39 @@ TEST_F(WholePacketTest, PersonalMailIsSelectedWhateverTheLetterCase) {
     EXPECT_EQ(core::rightTrim(app->config().text(cfg::kMsgSubject)), "For you");
     app->onMenuCommand(cmd::kPickOther);
     EXPECT_EQ(window.list(ctl::kPickCombo).items(), std::vector<std::string>{"BOB > SUE : Other"});
+    app->shutdown();
+}
+
+} // namespace
+} // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+// HEADERS.DAT beside MESSAGES.DAT: the pick list, the panel and the Send
+// dialog of a reply have the whole subject and sender.
+TEST_F(WholePacketTest, HeadersDatGivesTheWholeSubjectAndSender) {
+    const std::string subject = "A subject of forty characters, all shown";
+    const std::string sender = "Bartholomew Montgomery-Smythe";
+    builder::SampleMessage m = msg(sender.substr(0, 25).c_str(), "ALL", subject.substr(0, 25).c_str(), 0);
+    auto app = open({m}, "JOHN DOE",
+                    "[80]\r\nSubject: " + subject + "\r\nTo: ALL\r\nFrom: " + sender + "\r\n");
+    EXPECT_EQ(window.list(ctl::kPickCombo).items(),
+              std::vector<std::string>{sender + " > ALL : " + subject});
+    EXPECT_EQ(app->module<packets::FolderModule>().message().whole.subject, subject);
+
+    ui.setNextAnswer(platform::Answer::Yes);
+    app->onMenuCommand(cmd::kReply);
+    std::string to, subjectShown;
+    ui.onDialog("MESSAGE", [&](FakeDialogHost& host, platform::DialogLogic&) {
+        to = host.text(compose::senddlg::kTo);
+        subjectShown = host.text(compose::senddlg::kSubject);
+        host.press(platform::kCancelId);
+        return platform::kCancelId;
+    });
+    app->onMenuCommand(cmd::kSend);
+    EXPECT_EQ(to, sender);
+    EXPECT_EQ(subjectShown, subject);
     app->shutdown();
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "archive/archive_io.h"
@@ -30,6 +31,8 @@ struct Fixture {
     const char* path;
     // Every message of the packet.
     int messages;
+    // A subject HEADERS.DAT gives longer than the header's 25 characters.
+    const char* wholeSubject = nullptr;
 };
 
 class FixturePacket : public ::testing::TestWithParam<Fixture> {
@@ -61,6 +64,12 @@ TEST_P(FixturePacket, OpensAndShowsItsMail) {
     const auto inFile = messageOffsetsIn(home.file("WORK/MESSAGES.DAT"));
     EXPECT_EQ(inFile.size(), static_cast<std::size_t>(GetParam().messages));
     EXPECT_EQ(offsetsReachedByNext(app, 3 * GetParam().messages + 3), inFile);
+    if (GetParam().wholeSubject) {
+        const auto lines = window.list(model::ctl::kPickCombo).items();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.ends_with(std::string(" : ") + GetParam().wholeSubject);
+        })) << testing::PrintToString(lines);
+    }
     for (const auto& m : ui.messages()) {
         EXPECT_EQ(m.text.find("Seek"), std::string::npos) << m.text;
         EXPECT_NE(m.icon, platform::Icon::Stop) << m.text;
@@ -76,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Fixture{"57951+QwkNet/packets/DEMO1.QWK", 1}, Fixture{"57951+QwkNet/packets/MULTICNF.QWK", 3},
                       Fixture{"57951+QwkNet/packets/ANSI_DEMO.QWK", 1},
                       Fixture{"ViSiON-3+vision-3-bbs/internal/qwk/testdata/vision3/VISION3.QWK", 2},
-                      Fixture{"ViSiON-3+vision-3-bbs/internal/qwk/testdata/vision3/TESTBBS.QWK", 1}));
+                      Fixture{"ViSiON-3+vision-3-bbs/internal/qwk/testdata/vision3/TESTBBS.QWK", 1,
+                              "This is a very long subject!!!"}));
 
 } // namespace
 } // namespace ks::test
