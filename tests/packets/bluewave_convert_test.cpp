@@ -313,6 +313,31 @@ TEST_F(BlueWaveConvertTest, SkipsTextLengthsThatCannotBeAMessage) {
     }
 }
 
+// A door's text of 30,036 bytes: kept, cut at its last whole line with a
+// line saying how much was left out; the message after it is whole.
+TEST_F(BlueWaveConvertTest, ALongTextIsCutAtALineAndTheNextMessageFollows) {
+    std::vector<std::string> lines;
+    for (std::size_t size = 0; size < 30000; size += 60)
+        lines.push_back("Line " + std::to_string(lines.size()) + std::string(52, '.'));
+    auto p = nodePacket();
+    p.addMessage(message("0", "LONG", lines));
+    p.addMessage(message("0", "SHORT", {"After the long one."}));
+    const auto result = convert(p);
+    EXPECT_EQ(result.kept, 2);
+    EXPECT_EQ(result.skipped, 0);
+    EXPECT_TRUE(ui.messages().empty());
+    auto all = converted();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].blocks(), 160);
+    const std::string text = all[0].text();
+    EXPECT_EQ(text.substr(0, lines[0].size() + 1), lines[0] + E3);
+    const std::size_t note = text.rfind(E3, text.size() - 2) + 1;
+    EXPECT_EQ(text.substr(note, 5), "[... ");
+    EXPECT_NE(text.find(" more bytes of this message not shown ...]"), std::string::npos);
+    EXPECT_EQ(text[note - 2], '.'); // a whole line before it
+    EXPECT_EQ(all[1].text(), "After the long one.\xE3");
+}
+
 TEST_F(BlueWaveConvertTest, ShowsBigBlockOnceAndCountsEveryRecord) {
     auto p = nodePacket();
     for (int i = 0; i < 3; ++i) {
