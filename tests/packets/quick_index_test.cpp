@@ -1,5 +1,5 @@
 // The quick index scan: index lines and their markers, header offsets,
-// conference runs, the packet end rule, damaged records, the user and
+// conference runs, the last whole block, damaged records, the user and
 // subject lists, the progress display and the twit hook.
 
 #include <gtest/gtest.h>
