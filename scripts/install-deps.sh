@@ -3,7 +3,8 @@
 # As root it installs them; otherwise it prints the one command to run.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libarchive-dev console-data
+# arj: ks-unpack and ks-pack run it for ARJ packets, which libarchive cannot read.
+packages=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libarchive-dev console-data arj
           googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool python3
           # Printing: the PDF read back in the tests, the fixed-pitch print font.
           libqt6printsupport6 poppler-utils fonts-dejavu-core

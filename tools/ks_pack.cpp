@@ -1,20 +1,29 @@
-// ks-pack ARCHIVE ARG...: the archiver of the packet workflow.
+// ks-pack [--arj] ARCHIVE ARG...: the archiver of the packet workflow.
 
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "archive/archive_io.h"
+#include "archive/arj.h"
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::cerr << "usage: ks-pack ARCHIVE ARG...\n"
-                     "Creates or replaces the zip archive ARCHIVE with the named files, stored by\n"
-                     "bare name; an ARG such as DIR/*.* or DIR\\*.MSG names every matching file.\n";
+    // --arj: the BBS packs its mail with ARJ.
+    const bool arj = argc > 1 && std::string(argv[1]) == "--arj";
+    const int first = arj ? 2 : 1;
+    if (argc - first < 2) {
+        std::cerr
+            << "usage: ks-pack [--arj] ARCHIVE ARG...\n"
+               "Creates or replaces the zip (or, with --arj, ARJ) archive ARCHIVE with the\n"
+               "named files, stored by bare name; an ARG such as DIR/*.* or DIR\\*.MSG names\n"
+               "every matching file.\n";
         return 2;
     }
     std::string error;
-    if (!ks::archive::packFiles(argv[1], std::vector<std::string>(argv + 2, argv + argc), error)) {
+    const std::vector<std::string> args(argv + first + 1, argv + argc);
+    const bool packed = arj ? ks::archive::packArj(argv[first], args, error)
+                            : ks::archive::packFiles(argv[first], args, error);
+    if (!packed) {
         std::cerr << "ks-pack: " << error << "\n";
         return 1;
     }

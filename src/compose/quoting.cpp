@@ -1,5 +1,6 @@
 #include "compose/quoting.h"
 
+#include "compose/send.h"
 #include "core/text.h"
 
 namespace ks::compose {
@@ -43,6 +44,13 @@ bool takeQuote(platform::EditBox& box, bool colourView, const std::vector<bool>&
     box.setText("");
     box.replaceSelection(quote + "\r\n");
     return true;
+}
+
+// The reply goes to the whole sender, under the whole subject, that
+// HEADERS.DAT gives, as far as the Send dialog's fields take them.
+void takeWholeTexts(model::ConfigRecord& config, const formats::LongHeader& whole) {
+    if (!whole.from.empty()) config.setText(cfg::kMsgTo, core::cut(whole.from, senddlg::kMaxTo));
+    if (!whole.subject.empty()) config.setText(cfg::kMsgSubject, core::cut(whole.subject, senddlg::kMaxSubject));
 }
 
 } // namespace
@@ -135,6 +143,7 @@ void replyCommand(Host& host) {
     for (int i = 0; i < kQuotedMarks; ++i)
         marks[static_cast<std::size_t>(i)] = host.view.lineMarked(i);
     if (!startReply(host.session.editBox(), host.session.config, host.session.ui(), marks)) return;
+    takeWholeTexts(host.session.config, host.folder.message().whole);
     host.view.repaintHeader();
     host.state.compositionStarted = true;
     host.state.repliesTo = numberAnswered(host.session.config);

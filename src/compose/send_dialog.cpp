@@ -110,7 +110,7 @@ void SendDialog::onInit(DialogHost& host) {
         host.list(kBbs).add(std::move(entry.name));
     }
     if (currentName) selectWithText(host, kBbs, host.list(kBbs).findExact(*currentName));
-    if (bbsId.empty()) main_.session.ui().message(kNoBbsInfo, bbsId, Icon::Stop);
+    if (bbsId.empty()) main_.session.message(kNoBbsInfo, Icon::Stop);
 
     fillConferences(host);
     StringList& to = host.list(kTo);

@@ -24,6 +24,7 @@ void DisplayModule::started() {
     bool colourView = session_.config.byte(cfg::kColourTextView) == 1;
     session_.window().checkMenuItem(cmd::kColorText, colourView);
     session_.window().checkMenuItem(cmd::kEditBox, !colourView);
+    session_.window().checkMenuItem(cmd::kHideKludges, state_.hideKludges);
     refreshView();
 }
 
@@ -32,7 +33,8 @@ void DisplayModule::readDataFiles() { loadFont(state_.font, session_.startDirect
 void DisplayModule::onPaint(platform::Canvas& canvas) {
     const auto& counts = folder_->counts();
     paintWindow(canvas, view(),
-                {counts.messages, counts.pick, folder_->message().conferenceName, folder_->pickPosition()});
+                {counts.messages, counts.pick, folder_->message().conferenceName, folder_->pickPosition(),
+                 folder_->message().whole});
 }
 
 void DisplayModule::onMouse(const platform::MouseEvent& event) {
@@ -124,6 +126,11 @@ void DisplayModule::bindCommands() {
     commands.bind(cmd::kColorText, onView(colorText));
     commands.bind(cmd::kEditBox, onView(editBox));
     commands.bind(cmd::kToggleFont, onView(toggleFont));
+    commands.bind(cmd::kHideKludges, [this] {
+        state_.hideKludges = !state_.hideKludges;
+        session_.window().checkMenuItem(cmd::kHideKludges, state_.hideKludges);
+        if (folder_->counts().pick > 0) showMessage(folder_->message());
+    });
     commands.bind(cmd::kSlideShow, [this] {
         auto v = view();
         slideShow(v, session_.ui());

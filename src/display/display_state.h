@@ -40,6 +40,8 @@ struct DisplayState {
     platform::FontRecord font;
     std::int16_t savedFontHeight = 0;
     bool slideShowOn = false;
+    // Hide Kludge Lines: on until the user turns it off.
+    bool hideKludges = true;
     std::uint8_t slideShowSeconds = kDefaultSlideSeconds;
     // The conference of the last "New Conference" sound; none after a quick
     // index build.

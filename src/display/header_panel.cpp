@@ -19,7 +19,8 @@ constexpr platform::Rgb kLightBlue{128, 128, 255};
 constexpr platform::Rgb kRed{255, 0, 0};
 constexpr platform::Rgb kGreen{0, 255, 0};
 
-constexpr std::size_t kShortField = 25;
+// From, To and Subject fill the room before the second column at x 345.
+constexpr std::size_t kPanelField = 33;
 constexpr std::size_t kConferenceWidth = 20;
 
 // Bytes 96.. of the message header as the current-message fields hold them.
@@ -47,13 +48,20 @@ void shadowed(platform::Canvas& canvas, int x, int y, const std::string& text,
     canvas.text(x, y, text, colour);
 }
 
+// The record's field, or the whole text it begins; as much as fits.
+std::string panelText(const std::string& field, const std::string& whole) {
+    const std::string shown = core::rightTrim(field);
+    const bool extends = !whole.empty() && whole.size() > shown.size() && whole.starts_with(shown);
+    return core::cut(extends ? whole : field, kPanelField);
+}
+
 void drawValues(platform::Canvas& canvas, const model::ConfigRecord& config,
                 const HeaderPanelData& data) {
     canvas.text(75, 43, config.text(cfg::kMsgDate), kYellow);
     canvas.text(150, 43, config.text(cfg::kMsgTime), kYellow);
-    canvas.text(75, 17, core::cut(config.text(cfg::kMsgTo), kShortField), kYellow);
-    shadowed(canvas, 75, 4, config.text(cfg::kMsgFrom), kMagenta);
-    canvas.text(75, 30, core::cut(config.text(cfg::kMsgSubject), kShortField), kYellow);
+    canvas.text(75, 17, panelText(config.text(cfg::kMsgTo), data.whole.to), kYellow);
+    shadowed(canvas, 75, 4, panelText(config.text(cfg::kMsgFrom), data.whole.from), kMagenta);
+    canvas.text(75, 30, panelText(config.text(cfg::kMsgSubject), data.whole.subject), kYellow);
     shadowed(canvas, 345, 43,
              "[" + std::to_string(data.pickPosition) + "/" +
                  std::to_string(data.pickCount) + "]",

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "formats/headers_dat.h"
 #include "platform/canvas.h"
 #include "model/config.h"
 
@@ -19,6 +20,9 @@ struct HeaderPanelData {
     int pickCount = 0;
     std::string conferenceName;
     int pickPosition = 0; // shown as [position/count]
+    // The message's whole texts from HEADERS.DAT, shown where the record's
+    // field begins them (so a reply being written shows its own).
+    formats::LongHeader whole{};
 };
 
 void drawHeaderPanel(platform::Canvas& canvas, const model::ConfigRecord& config,

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "core/files.h"
+#include "formats/kludges.h"
+#include "formats/utf8_body.h"
 
 namespace ks::display {
 
@@ -75,6 +77,13 @@ DisplayKind displayKindOf(std::string_view body) {
     return kind;
 }
 
+std::string shownBody(std::string_view body, bool hideKludges) {
+    std::string text = formats::isUtf8Body(body) || formats::isMarkedUtf8(body)
+                           ? formats::utf8BodyToCp437(body)
+                           : std::string(body);
+    return hideKludges ? formats::withoutKludges(text) : text;
+}
+
 void layOutBody(formats::CurrentMessage& message, const model::ConfigRecord& config,
                 platform::EditBox& box, DisplayState& state, bool& busy) {
     busy = true;
@@ -91,7 +100,7 @@ void layOutBody(formats::CurrentMessage& message, const model::ConfigRecord& con
         std::replace(body, body + stated, '\0', ' ');
         length = strnlen(body, message.bodyLength);
     }
-    const std::string_view text(body, length);
+    const std::string text = shownBody(std::string_view(body, length), state.hideKludges);
     box.setText(bodyLines(text, config.byte(model::cfg::kLeftMargin)));
     state.kind = displayKindOf(text);
     busy = false;

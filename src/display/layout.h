@@ -27,6 +27,10 @@ std::string bodyLines(std::string_view body, int leftMargin);
 // @X, else ESC "[" or "`[" (ANSI), else "!|" (picture).
 DisplayKind displayKindOf(std::string_view body);
 
+// The body as the box shows it (and a reply quotes it): a UTF-8 body in
+// CP437, and without its kludge lines when they are hidden.
+std::string shownBody(std::string_view body, bool hideKludges);
+
 // Lay out body: NUL bytes within the body's stated length, (block count - 1)
 // x 128 bytes, become spaces in the buffer (so the stored body shows them as
 // spaces too); then the lines go into the box and the display kind is set.

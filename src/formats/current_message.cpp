@@ -5,14 +5,24 @@
 
 #include "core/files.h"
 #include "core/text.h"
+#include "formats/long_body.h"
 
 namespace ks::formats {
 
 namespace {
 
-// Body blocks that fit the buffer; a count of 0 (or below) has none.
-std::size_t bodyBlocksFor(int blockCount) {
-    return static_cast<std::size_t>(std::clamp(blockCount - 1, 0, kMaxBlocks - 1));
+// Body bytes the header states; a count of 0 (or below) has none.
+std::uint64_t statedBodyBytes(int blockCount) {
+    return blockCount > 1 ? static_cast<std::uint64_t>(blockCount - 1) * kHeaderSize : 0;
+}
+
+// A body too long for the buffer ends at its last whole line that fits,
+// with a line saying how much is left out.
+void cutToBuffer(CurrentMessage& message, std::uint64_t total) {
+    const std::string cut = cutLongBody(message.bodyText(), kBodyBufferSize, total);
+    std::copy(cut.begin(), cut.end(), message.body.begin());
+    message.bodyLength = cut.size();
+    message.body[cut.size()] = '\0';
 }
 
 } // namespace
@@ -25,9 +35,9 @@ LoadError readMessageAt(const std::string& folderFile, std::string_view offsetTe
     auto size = core::fileSize(folderFile);
     if (!size) return LoadError::ReadFailed;
     auto offset = static_cast<std::uint64_t>(*parsed);
-    // A message must have its header and at least one body block in the file.
-    constexpr std::uint64_t kShortest = 2 * kHeaderSize;
-    if (*size < kShortest || offset > *size - kShortest) return LoadError::SeekPastEof;
+    // A message must have its header in the file; a one-block message has
+    // no body.
+    if (*size < kHeaderSize || offset > *size - kHeaderSize) return LoadError::SeekPastEof;
 
     std::ifstream in(folderFile, std::ios::binary);
     if (!in) return LoadError::ReadFailed;
@@ -36,14 +46,15 @@ LoadError readMessageAt(const std::string& folderFile, std::string_view offsetTe
     if (!in.read(reinterpret_cast<char*>(block.data()), kHeaderSize)) return LoadError::ReadFailed;
 
     int count = parseBlockCount(block);
-    std::uint64_t available = *size - offset - kHeaderSize;
-    auto wanted = static_cast<std::streamsize>(
-        std::min<std::uint64_t>(bodyBlocksFor(count) * kHeaderSize, available));
+    const std::uint64_t available = *size - offset - kHeaderSize;
+    const std::uint64_t stated = std::min(statedBodyBytes(count), available);
+    auto wanted = static_cast<std::streamsize>(std::min<std::uint64_t>(stated, kBodyBufferSize));
     in.read(message.body.data(), wanted);
     // A file that shrank since its size was taken gives what it still holds.
     auto got = static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0));
     message.body[got] = '\0';
     message.bodyLength = got;
+    if (stated > kBodyBufferSize && got == kBodyBufferSize) cutToBuffer(message, stated);
 
     header = block;
     message.offset = offset;

@@ -23,7 +23,8 @@ std::vector<MenuItem> buildMenuBar() {
                                   item(254, "New &Files"), item(255, "&Goodbye"), separator(),
                                   item(250, "Packet &Info...\tF12"), item(251, "C&haracter Picker..."),
                                   item(256, "&Phone List..."), separator(), item(258, "&Color Text"),
-                                  item(259, "&Edit Box"), item(262, "&Toggle Font"), separator(),
+                                  item(259, "&Edit Box"), item(262, "&Toggle Font"),
+                                  item(263, "Hide &Kludge Lines"), separator(),
                                   item(260, "&SlideShow")}));
     MenuItem pickList = popup(
         "Pick List",

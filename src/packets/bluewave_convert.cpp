@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "formats/bbs_info.h"
 #include "formats/bluewave_records.h"
+#include "formats/long_body.h"
 #include "formats/message_record.h"
 #include "model/application.h"
 #include "model/message_box.h"
@@ -21,8 +22,8 @@ namespace {
 
 constexpr char kLineEnd = '\xE3';
 constexpr std::size_t kMaxBody = (formats::kMaxBlocks - 1) * formats::kHeaderSize;
-// A text of this length or more does not fit the body buffer.
-constexpr std::uint32_t kTooLong = formats::kBodyBufferSize;
+// Of a longer text only this much is read: the rest is not shown.
+constexpr std::size_t kTextReadLimit = 2 * formats::kBodyBufferSize;
 constexpr int kMaxConference = 0xFFFF;
 // Slots 0-6, 9 and 10 name what a Blue Wave packet may not tell.
 constexpr const char* kUnknown = "?";
@@ -156,7 +157,7 @@ std::optional<QwkDateTime> parseBlueWaveDate(std::string_view text) {
     return out;
 }
 
-std::string blueWaveBody(std::string_view text) {
+std::string blueWaveBody(std::string_view text, std::uint64_t unread) {
     // The leading space belongs to the .DAT's own layout.
     if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     std::string body;
@@ -174,16 +175,7 @@ std::string blueWaveBody(std::string_view text) {
     }
     // The last line shows only when it ends.
     if (body.empty() || body.back() != kLineEnd) body += kLineEnd;
-    if (body.size() > kMaxBody) {
-        auto lastEnd = body.rfind(kLineEnd, kMaxBody - 1);
-        if (lastEnd != std::string::npos && lastEnd > 0) {
-            body.resize(lastEnd + 1);
-        } else {
-            body.resize(kMaxBody - 1);
-            body += kLineEnd;
-        }
-    }
-    return body;
+    return formats::cutLongBody(body, kMaxBody, body.size() + unread);
 }
 
 namespace {
@@ -409,24 +401,31 @@ void BlueWaveConversion::skip() {
     ++result_.skipped;
 }
 
-void BlueWaveConversion::convertRecord(const std::vector<std::uint8_t>& record, int conference) {
-    std::uint32_t offset = core::readU32(record, formats::bw::fti::kTextOffset);
-    std::uint32_t length = core::readU32(record, formats::bw::fti::kTextLength);
-    // A text of 0 or 1 bytes is at most the leading space.
-    if (length <= 1 || length >= kTooLong) {
-        if (!bigBlockShown_) {
-            bigBlockShown_ = true;
-            ui_.message(std::string(kBigBlockText), "", platform::Icon::None);
-        }
-        return skip();
-    }
-    if (offset >= datSize_) return skip();
-    std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(length, datSize_ - offset));
+std::string BlueWaveConversion::readBody(std::uint64_t offset, std::uint64_t length) {
+    // A text that runs past the end of the .DAT ends with it.
+    const std::uint64_t inFile = std::min<std::uint64_t>(length, datSize_ - offset);
+    std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(inFile, kTextReadLimit));
+    text_.resize(std::max(text_.size(), n));
     dat_.seekg(static_cast<std::streamoff>(offset));
     dat_.read(text_.data(), static_cast<std::streamsize>(n));
     n = static_cast<std::size_t>(std::max<std::streamsize>(dat_.gcount(), 0));
     dat_.clear();
-    std::string body = blueWaveBody(std::string_view(text_.data(), n));
+    return blueWaveBody(std::string_view(text_.data(), n), inFile - n);
+}
+
+void BlueWaveConversion::convertRecord(const std::vector<std::uint8_t>& record, int conference) {
+    std::uint32_t offset = core::readU32(record, formats::bw::fti::kTextOffset);
+    std::uint32_t length = core::readU32(record, formats::bw::fti::kTextLength);
+    // A text of 0 or 1 bytes is at most the leading space.
+    if (length <= 1) {
+        if (!bigBlockShown_) {
+            bigBlockShown_ = true;
+            model::tell(ui_, std::string(kBigBlockText), platform::Icon::None);
+        }
+        return skip();
+    }
+    if (offset >= datSize_) return skip();
+    std::string body = readBody(offset, length);
 
     std::array<std::uint8_t, formats::kHeaderSize> h;
     h.fill(' ');
@@ -506,8 +505,8 @@ void BlueWaveConversion::finish() {
     dat_.close();
     if (written_ % formats::kHeaderSize != 0) {
         // A file of partial records never replaces MESSAGES.DAT.
-        ui_.message(std::string(kSizeErrorText), "", platform::Icon::None);
-        ui_.message(std::to_string(written_ % formats::kHeaderSize), "", platform::Icon::None);
+        model::tell(ui_, std::string(kSizeErrorText), platform::Icon::None);
+        model::tell(ui_, std::to_string(written_ % formats::kHeaderSize), platform::Icon::None);
         out_->discard();
         result_.status = ConversionResult::Status::WriteFailed;
         return;

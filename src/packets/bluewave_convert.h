@@ -42,8 +42,10 @@ struct QwkDateTime {
 // A text as stated at its .DAT offset, turned into a QWK body: one leading
 // space dropped, CR LF, a lone CR, a lone LF and 0x8D each one 0xE3, a final
 // 0xE3 when the text does not end a line, and no more than 159 blocks (a
-// longer text is cut at the last whole line that fits, or at the limit).
-std::string blueWaveBody(std::string_view text);
+// longer text is cut at the last whole line that fits, or at the limit, and
+// ends with a line saying how much was left out). `unread`: bytes of the
+// text after `text` that were not read.
+std::string blueWaveBody(std::string_view text, std::uint64_t unread = 0);
 
 // Conference numbers for area number texts: a number from 0 to 65535 stands
 // for itself; any other text gets its own number above the highest numeric
@@ -115,6 +117,7 @@ class BlueWaveConversion : public ProgressTask {
     void planRuns();
     [[nodiscard]] bool convertNext();
     void convertRecord(const std::vector<std::uint8_t>& record, int conference);
+    [[nodiscard]] std::string readBody(std::uint64_t offset, std::uint64_t length);
     void skip();
     void finish();
     void writeControl();

@@ -110,6 +110,11 @@ void FolderModule::buildQuickIndex() {
     ScanHooks hooks;
     hooks.playSound = [this](int slot) { session_.playSound(slot); };
     QuickIndexScan scan(indexLists(), counts_, {session_.lists.confNumbers, session_.lists.confNames}, session_.config, hooks);
+    // Only a packet comes with HEADERS.DAT, beside its MESSAGES.DAT.
+    longHeaders_ = session_.config.folderKind() == model::FolderKind::Inbox
+                       ? formats::readHeadersDat(session_.config.path(kWorkPath))
+                       : formats::LongHeaders{};
+    scan.useLongHeaders(&longHeaders_);
     if (scan.start(folderFilePath(), session_.config.folderKind())) {
         ScanTask task(scan);
         ProgressDialog dialog(task, {std::string(kScanCaption), std::string(kProcessedLabel),
@@ -149,13 +154,6 @@ void FolderModule::pickCommand(PickMode mode) {
         return;
     }
     buildPick(mode);
-    // Count compares in capitals and the selection does not, so a user name
-    // in another letter case passes the guard and selects nothing: show the
-    // Total list rather than an empty one.
-    if (counts_.pick == 0 && mode == PickMode::Personal) {
-        mode = PickMode::Total;
-        buildPick(mode);
-    }
     setPickMode(mode);
     setCheckMarks();
     setPickPosition(1);
@@ -398,6 +396,8 @@ void FolderModule::loadMessage() {
         return;
     }
     formats::decodeHeader(header, session_.config);
+    auto whole = longHeaders_.find(message_.offset);
+    message_.whole = whole == longHeaders_.end() ? formats::LongHeader{} : whole->second;
     checkBbsTag(header);
     // An unknown conference keeps the name shown for the previous message.
     if (auto name = formats::lookUpConferenceName(message_.conference, {session_.lists.confNumbers, session_.lists.confNames}))

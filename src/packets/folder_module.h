@@ -84,6 +84,8 @@ private:
     formats::IndexCounts counts_;
     formats::CurrentMessage message_;
     bool readMarksWritten_ = false;
+    // HEADERS.DAT of the open packet, while the INBOX is the folder.
+    formats::LongHeaders longHeaders_;
     // The pick-list position; the record keeps a 16-bit copy between runs.
     int position_ = 1;
     std::vector<std::function<void()>> loading_, shown_;

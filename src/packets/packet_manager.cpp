@@ -18,7 +18,6 @@ namespace {
 constexpr const char* kDeleteQuestion = "Delete the selected packet?";
 constexpr const char* kBrowseCaption = "Open Packet";
 constexpr const char* kQwkPattern = "*.qw?";
-constexpr const char* kBlueWavePattern = "*.mo?;*.tu?";
 constexpr const char* kAllPattern = "*.*";
 
 platform::DialogTemplate buildTemplate() {
@@ -75,15 +74,22 @@ std::vector<std::string> searchPatterns(const std::string& field) {
 
 } // namespace
 
+bool blueWavePacketsIn(const std::string& dir) {
+    for (const auto& pattern : searchPatterns(kBlueWavePattern))
+        if (!core::findFiles(dir, pattern).empty()) return true;
+    return false;
+}
+
 const model::DialogResource& packetManagerDialog() {
-    static const model::DialogResource r{buildTemplate(),
-                                         {
+    static const model::DialogResource r{
+        buildTemplate(),
+        {
             "This dialog lets you manage and open new packets in one step.",
             "To open a new packet, select from the list and then click OK.",
             "To locate a packet in another directory or drive, use Browse.",
             "You can also move a packet to the backups directory, or delete it.",
             "To avoid loading a new packet, click on Cancel.",
-                                         }};
+        }};
     return r;
 }
 
@@ -151,6 +157,7 @@ void PacketManagerDialog::onInit(DialogHost& host) {
         listView(host);
         choice_.newPacket = false;
     }
+    if (blueWaveFirst_) setView(host, View::BlueWave);
     choice_.chosenPacket.clear();
 }
 
@@ -277,13 +284,14 @@ void PacketManagerDialog::backup(DialogHost& host) {
     const Source* source = selectedSource(host);
     if (!source || source->browsed) return;
     if (!moveAside(dirs_, dirs_.qwk, source->name))
-        model::tell(ui_, "\r\nCould not move\r\n" + core::joinPath(dirs_.qwk, source->name), platform::Icon::Stop);
+        model::tell(ui_, "\r\nCould not move\r\n" + core::joinPath(dirs_.qwk, source->name),
+                    platform::Icon::Stop);
     listView(host);
 }
 
 void PacketManagerDialog::remove(DialogHost& host) {
-    auto answer = model::tell(ui_, kDeleteQuestion, platform::Icon::Question,
-                              platform::Buttons::YesNo);
+    auto answer =
+        model::tell(ui_, kDeleteQuestion, platform::Icon::Question, platform::Buttons::YesNo);
     if (answer != platform::Answer::Yes) return;
     // Only files of the view's directory are deleted, never a Browse entry.
     const Source* source = selectedSource(host);
@@ -306,8 +314,9 @@ void PacketManagerDialog::choose(DialogHost& host) {
 }
 
 PacketChoice runPacketManager(platform::Ui& ui, platform::HelpViewer& helpViewer,
-                              const PacketDirs& dirs) {
+                              const PacketDirs& dirs, bool blueWaveView) {
     PacketManagerDialog dialog(dirs, ui, helpViewer);
+    if (blueWaveView) dialog.openInBlueWaveView();
     packetManagerDialog().run(ui, dialog);
     return dialog.choice();
 }

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "model/dialog_resource.h"
+#include "model/help.h"
 #include "packets/packet_workflow.h"
 #include "platform/dialog.h"
 #include "platform/help_viewer.h"
 #include "platform/ui.h"
-#include "model/dialog_resource.h"
-#include "model/help.h"
 
 namespace ks::packets {
 
@@ -37,6 +37,12 @@ enum class Pick { Newest, Recent, Oldest };
 // empty list.
 int pickEntry(const std::vector<std::string>& entries, Pick pick);
 
+// The BlueWave view's pattern: a Blue Wave packet is named for the day it
+// was made, mo to su.
+inline constexpr const char* kBlueWavePattern = "*.mo?;*.tu?;*.we?;*.th?;*.fr?;*.sa?;*.su?";
+// A file matching one of the BlueWave view's patterns in dir.
+[[nodiscard]] bool blueWavePacketsIn(const std::string& dir);
+
 class PacketManagerDialog : public platform::DialogLogic {
   public:
     static constexpr int kList = 101, kPattern = 102, kSummary = 822;
@@ -54,6 +60,8 @@ class PacketManagerDialog : public platform::DialogLogic {
     void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
     const PacketChoice& choice() const { return choice_; }
+    // Open in the BlueWave view: the packets waiting are Blue Wave ones.
+    void openInBlueWaveView() { blueWaveFirst_ = true; }
 
   private:
     enum class View { Qwk, BlueWave, Backups };
@@ -79,12 +87,13 @@ class PacketManagerDialog : public platform::DialogLogic {
     platform::Ui& ui_;
     platform::HelpViewer& helpViewer_;
     View view_ = View::Qwk;
+    bool blueWaveFirst_ = false;
     std::vector<Source> sources_;
     PacketChoice choice_;
 };
 
 // Runs the dialog modally and returns what it chose.
 PacketChoice runPacketManager(platform::Ui& ui, platform::HelpViewer& helpViewer,
-                              const PacketDirs& dirs);
+                              const PacketDirs& dirs, bool blueWaveView = false);
 
 } // namespace ks::packets

@@ -105,9 +105,10 @@ bool replacePacket(const std::string& fresh, const std::string& packetPath) {
 }
 
 // Runs the packet manager and takes its choice over.
-void choosePacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketDirs& dirs) {
+void choosePacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketDirs& dirs,
+                  bool blueWaveView = false) {
     state.chosenPacket.clear();
-    applyChoice(state, runPacketManager(ctx.ui, ctx.helpViewer, dirs));
+    applyChoice(state, runPacketManager(ctx.ui, ctx.helpViewer, dirs, blueWaveView));
 }
 
 } // namespace
@@ -121,7 +122,8 @@ PacketDirs packetDirs(const model::ConfigRecord& config, const std::string& star
 PresenceFlags findPresence(const PacketDirs& dirs) {
     PresenceFlags flags;
     flags.packetInWork = core::findExisting(dirs.work, "control.dat").has_value();
-    flags.newPackets = anyFile(dirs.qwk, "*.?w?");
+    flags.blueWavePackets = blueWavePacketsIn(dirs.qwk);
+    flags.newPackets = anyFile(dirs.qwk, "*.?w?") || flags.blueWavePackets;
     flags.repliesWaiting = anyFile(dirs.rep, "*.re?");
     flags.outboxWaiting = anyFile(folders::outboxDirectory(dirs.start), "*.msg");
     return flags;
@@ -381,7 +383,9 @@ void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const
     if (state.presence.repliesWaiting || state.presence.outboxWaiting) ops.steps.openReplyExport();
     if (!state.presence.packetInWork && state.presence.newPackets) {
         ops.steps.playSound(kOpenPacketSound);
-        choosePacket(state, ctx, dirs);
+        // Only Blue Wave packets waiting: they are shown, not an empty QWK list.
+        const bool blueWaveOnly = !anyFile(dirs.qwk, "*.?w?") && state.presence.blueWavePackets;
+        choosePacket(state, ctx, dirs, blueWaveOnly);
         if (!state.chosenPacket.empty()) openPacket(state, ctx, state.chosenPacket);
     }
     if (ops.folder.pickPosition() > ops.folder.counts().messages || (ops.folder.pickMode() == PickMode::Unread)) ops.folder.setPickPosition(1);

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "formats/current_bbs.h"
+#include "model/config.h"
 #include "packets/current_folder.h"
 #include "packets/message_view.h"
 #include "platform/clock.h"
 #include "platform/help_viewer.h"
 #include "platform/programs.h"
 #include "platform/ui.h"
-#include "model/config.h"
 
 namespace ks::packets {
 
@@ -50,10 +50,11 @@ struct PacketDirs {
 PacketDirs packetDirs(const model::ConfigRecord& config, const std::string& startDir);
 
 struct PresenceFlags {
-    bool packetInWork = false;   // control.dat in WORK
-    bool newPackets = false;     // *.?w? in QWK
-    bool repliesWaiting = false; // *.re? in REP
-    bool outboxWaiting = false;  // *.msg in the start directory's OUTBOX
+    bool packetInWork = false;    // control.dat in WORK
+    bool newPackets = false;      // *.?w? or a Blue Wave packet in QWK
+    bool repliesWaiting = false;  // *.re? in REP
+    bool outboxWaiting = false;   // *.msg in the start directory's OUTBOX
+    bool blueWavePackets = false; // the BlueWave view's patterns in QWK
     bool operator==(const PresenceFlags&) const = default;
 };
 PresenceFlags findPresence(const PacketDirs& dirs);
@@ -117,7 +118,7 @@ std::size_t eraseWork(const PacketDirs& dirs);
 // nullopt when the file is not there, the name is not a bare file name, or
 // the move failed.
 [[nodiscard]] std::optional<std::string> moveAside(const PacketDirs& dirs, const std::string& dir,
-                                     const std::string& name);
+                                                   const std::string& name);
 
 // A *.000 file (a message attachment) in WORK.
 [[nodiscard]] bool attachmentPresent(const std::string& workDir);

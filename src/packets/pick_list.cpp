@@ -45,6 +45,19 @@ bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
+// Whether text holds `capitals` (a text in capitals) in any letter case, as
+// Count compares the addressee with the user name.
+bool containsInCapitals(std::string_view text, std::string_view capitals) {
+    if (capitals.size() > text.size()) return false;
+    for (std::size_t at = 0; at + capitals.size() <= text.size(); ++at) {
+        std::size_t i = 0;
+        while (i < capitals.size() && core::toUpperAscii(text[at + i]) == capitals[i])
+            ++i;
+        if (i == capitals.size()) return true;
+    }
+    return false;
+}
+
 bool toAll(std::string_view text) {
     return contains(text, kToAll) || contains(text, kToAllMixed);
 }
@@ -57,7 +70,7 @@ bool takes(PickMode mode, std::string_view line, int k, std::string_view user, i
         return true;
     case PickMode::Personal: {
         auto text = addressed(line);
-        return text && contains(*text, user);
+        return text && containsInCapitals(*text, user);
     }
     case PickMode::All: {
         auto text = addressed(line);
@@ -65,7 +78,7 @@ bool takes(PickMode mode, std::string_view line, int k, std::string_view user, i
     }
     case PickMode::Other: {
         auto text = addressed(line);
-        return text && !contains(*text, user) && !toAll(*text);
+        return text && !containsInCapitals(*text, user) && !toAll(*text);
     }
     case PickMode::Conference:
         return first <= k && k <= last;
@@ -167,9 +180,10 @@ int buildPickList(PickMode mode, PickSources sources, PickTargets targets,
     } else if (mode == PickMode::Subject) {
         gather(subjectSelection(sources.indexLines, sources.messageOffsets), sources, targets);
     } else {
+        const std::string user = core::toUpper(userName);
         std::vector<int> order;
         for (int k = 0; k < sources.indexLines.count(); ++k)
-            if (takes(mode, sources.indexLines.get(k), k, userName, first, last))
+            if (takes(mode, sources.indexLines.get(k), k, user, first, last))
                 order.push_back(k);
         gather(order, sources, targets);
     }

@@ -14,8 +14,6 @@ namespace ks::packets {
 namespace {
 
 constexpr std::uint64_t kBlock = formats::kHeaderSize;
-// The INBOX is a packet: its scan ends within the last 256 bytes.
-constexpr std::uint64_t kPacketTail = 256;
 // Entries of the user and subject lists come from the first messages only.
 constexpr int kListedMessages = 100;
 
@@ -72,8 +70,9 @@ int blockCountOf(core::ConstByteSpan header) {
 constexpr std::size_t kMaxDecimal = 20;
 
 void appendDecimal(core::StringList& list, std::uint64_t value) {
-    list.appendWritten(kMaxDecimal,
-                       [value](char* out) { return std::to_chars(out, out + kMaxDecimal, value).ptr; });
+    list.appendWritten(kMaxDecimal, [value](char* out) {
+        return std::to_chars(out, out + kMaxDecimal, value).ptr;
+    });
 }
 
 void addUnlisted(core::StringList& list, std::string_view text) {
@@ -90,10 +89,32 @@ void clearQuickIndex(QuickIndexLists lists, IndexCounts& counts) {
     counts = IndexCounts{};
 }
 
-char* writeIndexLine(core::ConstByteSpan header, char* out) {
+namespace {
+
+// '+' kept, '-' marked for deletion, '*' unread, 0 for a read message.
+char markerOf(core::ConstByteSpan header) {
     const char mark = static_cast<char>(header[formats::header::kMarkByte]);
     const char status = static_cast<char>(header[formats::header::kStatus.offset]);
-    const char marker = mark == 'K' ? '+' : mark == 'D' ? '-' : !formats::isReadStatus(status) ? '*' : 0;
+    return mark == 'K' ? '+' : mark == 'D' ? '-' : !formats::isReadStatus(status) ? '*' : 0;
+}
+
+// A whole text of HEADERS.DAT in place of the header's field, when it gives one.
+std::string wholeOr(const std::string& whole, core::ConstByteSpan header, core::Field f) {
+    return whole.empty() ? core::rightTrim(fieldView(header, f)) : whole;
+}
+
+} // namespace
+
+std::string indexLine(core::ConstByteSpan header, const formats::LongHeader& whole) {
+    using namespace formats::header;
+    const char marker = markerOf(header);
+    std::string line = marker ? std::string{marker, ' '} : std::string();
+    return line + wholeOr(whole.from, header, kFrom) + " > " + wholeOr(whole.to, header, kTo) +
+           " : " + wholeOr(whole.subject, header, kSubject);
+}
+
+char* writeIndexLine(core::ConstByteSpan header, char* out) {
+    const char marker = markerOf(header);
     if (marker) {
         *out++ = marker;
         *out++ = ' ';
@@ -105,7 +126,7 @@ char* writeIndexLine(core::ConstByteSpan header, char* out) {
         std::memcpy(out, header.data() + f.offset, f.width);
         out += nameField(header, f, nul).size();
     };
-    auto separator = [&](const char (&text)[4]) {
+    auto separator = [&](const char(&text)[4]) {
         std::memcpy(out, text, 3);
         out += 3;
     };
@@ -217,17 +238,13 @@ void QuickIndexScan::record() {
     const int blocks = blockCountOf(header);
     const std::uint64_t left = size_ - position_;
     const std::uint64_t body = blocks > 0 ? static_cast<std::uint64_t>(blocks - 1) * kBlock : 0;
-    // A negative count is as damaged as 0: there is no body length to step over.
-    if (blocks < 1 || blocks > formats::kMaxBlocks || body > left) {
+    // A negative count is as damaged as 0: there is no body length to step
+    // over. A message longer than the body buffer is indexed all the same:
+    // it is shown cut.
+    if (blocks < 1 || body > left) {
         bufferStart_ += kBlock;
+        ++skipped_;
         if (hooks_.playSound) hooks_.playSound(kDamagedRecordSound);
-        if (blocks > formats::kMaxBlocks) {
-            ++skipped_;
-            if (body <= left) {
-                skip(body);
-                position_ += body;
-            }
-        }
     } else {
         addEntry(header);
         bufferStart_ += kBlock;
@@ -236,7 +253,9 @@ void QuickIndexScan::record() {
         ++counts_.messages;
     }
     if (counts_.messages % 10 == 0) shown_ = current();
-    if (packet_ ? position_ + kPacketTail >= size_ : position_ >= size_) done_ = true;
+    // Every message whose blocks lie inside the file is read; a trailing
+    // partial block is the only thing left out.
+    if (position_ + kBlock > size_) done_ = true;
 }
 
 void QuickIndexScan::addEntry(core::ConstByteSpan header) {
@@ -246,13 +265,26 @@ void QuickIndexScan::addEntry(core::ConstByteSpan header) {
     else
         closeRun();
     previousConference_ = conference;
-    lists_.indexLines.appendWritten(kMaxIndexLine,
-                                    [header](char* out) { return writeIndexLine(header, out); });
-    appendDecimal(lists_.messageOffsets, position_ - kBlock);
+    const std::uint64_t offset = position_ - kBlock;
+    const formats::LongHeader* whole = longHeaderAt(offset);
+    if (whole)
+        lists_.indexLines.add(indexLine(header, *whole));
+    else
+        lists_.indexLines.appendWritten(kMaxIndexLine,
+                                        [header](char* out) { return writeIndexLine(header, out); });
+    appendDecimal(lists_.messageOffsets, offset);
     if (!packet_ || counts_.messages >= kListedMessages) return;
-    addUnlisted(lists_.users, core::rightTrim(fieldView(header, formats::header::kTo)));
-    addUnlisted(lists_.users, core::rightTrim(fieldView(header, formats::header::kFrom)));
-    addUnlisted(lists_.subjects, core::rightTrim(fieldView(header, formats::header::kSubject)));
+    const formats::LongHeader none;
+    const formats::LongHeader& texts = whole ? *whole : none;
+    addUnlisted(lists_.users, wholeOr(texts.to, header, formats::header::kTo));
+    addUnlisted(lists_.users, wholeOr(texts.from, header, formats::header::kFrom));
+    addUnlisted(lists_.subjects, wholeOr(texts.subject, header, formats::header::kSubject));
+}
+
+const formats::LongHeader* QuickIndexScan::longHeaderAt(std::uint64_t offset) const {
+    if (!longHeaders_) return nullptr;
+    auto it = longHeaders_->find(offset);
+    return it == longHeaders_->end() ? nullptr : &it->second;
 }
 
 void QuickIndexScan::closeRun() {
@@ -276,8 +308,9 @@ const std::string& QuickIndexScan::runName(int conference) {
     // A conference missing from CONTROL.DAT is shown by its number rather than
     // by the name of whichever conference was looked up before it.
     slot = static_cast<int>(runNames_.size());
-    runNames_.push_back(index == core::StringList::kNone ? std::to_string(conference)
-                                                         : std::string(conferences_.names.get(index)));
+    runNames_.push_back(index == core::StringList::kNone
+                            ? std::to_string(conference)
+                            : std::string(conferences_.names.get(index)));
     return runNames_.back();
 }
 

@@ -14,6 +14,7 @@
 #include "core/bytes.h"
 #include "core/string_list.h"
 #include "formats/bbs_info.h"
+#include "formats/headers_dat.h"
 #include "formats/index_counts.h"
 #include "formats/message_record.h"
 #include "platform/canvas.h"
@@ -47,6 +48,9 @@ std::string indexLine(core::ConstByteSpan header);
 inline constexpr std::size_t kMaxIndexLine =
     2 + formats::header::kFrom.width + 3 + formats::header::kTo.width + 3 + formats::header::kSubject.width;
 char* writeIndexLine(core::ConstByteSpan header, char* out);
+// The line with the whole texts HEADERS.DAT gives for the message; a text it
+// does not give is the header's field.
+std::string indexLine(core::ConstByteSpan header, const formats::LongHeader& whole);
 
 // Progress dialog PARUSE while the quick index is built.
 inline constexpr std::string_view kScanCaption =
@@ -91,11 +95,15 @@ class QuickIndexScan {
     QuickIndexScan(const QuickIndexScan&) = delete;
     QuickIndexScan& operator=(const QuickIndexScan&) = delete;
 
-    // Clear quick index, then open the folder file. The INBOX (a packet) ends
-    // when 256 bytes or fewer remain and fills the user and subject lists;
-    // other folders are read to their last whole block. False when there is
-    // nothing to index: no file, or 128 bytes or less.
+    // Clear quick index, then open the folder file, which is read to its last
+    // whole block; the INBOX (a packet) also fills the user and subject
+    // lists. False when there is nothing to index: no file, or 128 bytes or
+    // less.
     [[nodiscard]] bool start(const std::string& folderFile, model::FolderKind kind);
+    // The whole texts of HEADERS.DAT for the index lines and the user and
+    // subject lists, by header offset; null (the default) for none. They
+    // must outlive the scan.
+    void useLongHeaders(const formats::LongHeaders* headers) { longHeaders_ = headers; }
     // Reads up to `records` records; true while more remain.
     [[nodiscard]] bool step(int records);
     // Closes the last run and the file, stores the message count in packet
@@ -114,6 +122,7 @@ class QuickIndexScan {
     void skip(std::uint64_t bytes);
     void record();
     void addEntry(core::ConstByteSpan header);
+    const formats::LongHeader* longHeaderAt(std::uint64_t offset) const;
     void closeRun();
     const std::string& runName(int conference);
 
@@ -122,6 +131,7 @@ class QuickIndexScan {
     formats::ConferenceLists conferences_;
     model::ConfigRecord& config_;
     ScanHooks hooks_;
+    const formats::LongHeaders* longHeaders_ = nullptr;
 
     std::FILE* file_ = nullptr;
     std::vector<std::uint8_t> buffer_;

@@ -1,11 +1,10 @@
 #include "packets/reply_headers.h"
 
-#include <cstdio>
-
 #include "core/files.h"
 #include "core/text.h"
 #include "folders/folder_files.h"
 #include "formats/extended_header.h"
+#include "formats/headers_dat.h"
 #include "formats/message_record.h"
 
 namespace ks::packets {
@@ -19,12 +18,6 @@ static_assert(formats::header::kTo.width == kHeaderWidth &&
 std::string headerText(const folders::FolderReader& reader, core::Field f) {
     const std::string text = core::rightTrim(core::readRaw(reader.header(), f));
     return text == " " ? std::string() : text;
-}
-
-std::string sectionName(std::uint64_t offset) {
-    char name[24];
-    std::snprintf(name, sizeof name, "[%llx]", static_cast<unsigned long long>(offset));
-    return name;
 }
 
 } // namespace
@@ -48,10 +41,7 @@ std::optional<std::string> replyHeaders(const std::string& outboxPath, std::stri
         if (subject.size() <= kHeaderWidth && to.size() <= kHeaderWidth &&
             from.size() <= kHeaderWidth)
             continue;
-        text += sectionName(reader.offset()) + "\r\n";
-        text += "Subject: " + subject + "\r\n";
-        text += "To: " + to + "\r\n";
-        text += "From: " + from + "\r\n\r\n";
+        text += formats::headersSection(reader.offset(), {subject, to, from});
     }
     return text;
 }

@@ -16,6 +16,18 @@ std::string AliasTable::key(const std::string& name) {
 
 void AliasTable::set(const std::string& dosName, const std::string& program) {
     entries_[key(dosName)] = program;
+    leadingArgs_.erase(key(dosName));
+}
+
+void AliasTable::set(const std::string& dosName, const std::string& program,
+                     std::vector<std::string> leadingArgs) {
+    set(dosName, program);
+    leadingArgs_[key(dosName)] = std::move(leadingArgs);
+}
+
+std::vector<std::string> AliasTable::leadingArgs(const std::string& name) const {
+    auto it = leadingArgs_.find(key(name));
+    return it == leadingArgs_.end() ? std::vector<std::string>{} : it->second;
 }
 
 std::string AliasTable::resolve(const std::string& name) const {
@@ -30,6 +42,8 @@ AliasTable defaultAliases(const std::string& programDir) {
     std::string dir = programDir.empty() ? std::string(".") : programDir;
     t.set("PKUNZIP", dir + "/ks-unpack");
     t.set("PKZIP", dir + "/ks-pack");
+    t.set("UNARJ", dir + "/ks-unpack");
+    t.set("ARJ", dir + "/ks-pack", {"--arj"});
     t.set("TELIX", "x-terminal-emulator");
     t.set("NOTEPAD", "xdg-open");
     t.set("PCBEDIT", "xdg-open");
@@ -69,7 +83,9 @@ std::vector<std::string> buildArgv(const std::string& commandLine,
                                    const AliasTable& aliases) {
     std::vector<std::string> argv = splitCommandLine(commandLine);
     if (argv.empty()) return argv;
+    const std::vector<std::string> leading = aliases.leadingArgs(argv[0]);
     argv[0] = aliases.resolve(argv[0]);
+    argv.insert(argv.begin() + 1, leading.begin(), leading.end());
     argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
     return argv;
 }

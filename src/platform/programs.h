@@ -16,8 +16,14 @@ namespace ks::platform {
 class AliasTable {
 public:
     void set(const std::string& dosName, const std::string& program);
+    // An alias whose program takes these arguments first.
+    void set(const std::string& dosName, const std::string& program,
+             std::vector<std::string> leadingArgs);
     // The program for a name, or the name itself when it has no alias.
     std::string resolve(const std::string& name) const;
+    // The arguments the alias puts before the command line's own; none
+    // for a name without an alias.
+    std::vector<std::string> leadingArgs(const std::string& name) const;
     bool has(const std::string& name) const;
     const std::map<std::string, std::string>& entries() const { return entries_; }
 
@@ -25,10 +31,13 @@ public:
 
 private:
     std::map<std::string, std::string> entries_;
+    std::map<std::string, std::vector<std::string>> leadingArgs_;
 };
 
-// The defaults: PKUNZIP and PKZIP to ks-unpack and ks-pack in programDir, the
-// editors and the Run menu programs to common desktop programs.
+// The defaults: PKUNZIP and PKZIP to ks-unpack and ks-pack in programDir,
+// UNARJ to ks-unpack (which knows an ARJ packet by its content) and ARJ to
+// ks-pack --arj, the editors and the Run menu programs to common desktop
+// programs.
 AliasTable defaultAliases(const std::string& programDir);
 
 // Splits a command line into words: blanks separate, double quotes group.

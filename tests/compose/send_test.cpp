@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/application.h"
 #include "compose/quoting.h"
 #include "compose/send.h"
 #include "compose/tagline_dialogs.h"
@@ -379,7 +380,8 @@ TEST_F(SendTest, WithoutABbsNothingIsWritten) {
     EXPECT_EQ(compose::send(host), compose::SendResult::NotSaved);
     EXPECT_EQ(host.messageTexts(),
               (std::vector<std::string>{"No BBS info file found.", "No BBS system selected!"}));
-    EXPECT_EQ(host.ui_.messages()[0].caption, "");
+    // Captioned like every message box, not with the empty BBS ID.
+    EXPECT_EQ(host.ui_.messages()[0].caption, model::kApplicationTitle);
     EXPECT_EQ(host.ui_.messages()[0].icon, Icon::Stop);
     EXPECT_FALSE(host.exists("OUTBOX"));
     // The text is complete all the same.

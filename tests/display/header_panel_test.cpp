@@ -166,8 +166,10 @@ TEST_F(HeaderPanel, BbsTagThenBbsIdThenQuestionMark) {
 }
 
 TEST_F(HeaderPanel, ShortFieldsAndPickModes) {
+    // As much as fits before the second column at x 345: 33 characters of 8 dots.
     config.setText(cfg::kMsgSubject, std::string(40, 's'));
-    EXPECT_EQ(at(75, 30), std::string(25, 's'));
+    EXPECT_EQ(at(75, 30), std::string(33, 's'));
+    static_assert(75 + 33 * 8 < 345);
     data.conferenceName = "A very long conference name";
     EXPECT_EQ(at(345, 4), "A very long conferen");
     data.conferenceName.clear();
@@ -177,6 +179,20 @@ TEST_F(HeaderPanel, ShortFieldsAndPickModes) {
         config.setByte(cfg::kPickListMode, static_cast<std::uint8_t>(m));
         EXPECT_EQ(at(515, 4), modes[m]);
     }
+}
+
+// HEADERS.DAT's whole texts where the record's fields begin them; a reply
+// being written (its To the sender replied to) shows its own fields.
+TEST_F(HeaderPanel, WholeTextsOfHeadersDatWhereTheFieldsBeginThem) {
+    const std::string subject = "A subject of forty characters, all shown";
+    ASSERT_EQ(subject.size(), 40u);
+    config.setText(cfg::kMsgSubject, subject.substr(0, 25));
+    config.setText(cfg::kMsgTo, "JOHN DOE");
+    config.setText(cfg::kMsgFrom, "Bartholomew Montgomery-Sm");
+    data.whole = {subject, "SOMEONE ELSE", "Bartholomew Montgomery-Smythe"};
+    EXPECT_EQ(at(75, 30), subject.substr(0, 33));
+    EXPECT_EQ(at(75, 4), "Bartholomew Montgomery-Smythe");
+    EXPECT_EQ(at(75, 17), "JOHN DOE");
 }
 
 } // namespace

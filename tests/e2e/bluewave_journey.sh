@@ -12,17 +12,21 @@ mkdir -p "$home/QWK"
 "$build/ks-mkpacket" --demo-bluewave "$home/QWK"
 journey_display
 
-# 0. A first start writes KS.CFG; packets are left in WORK at exit from now on.
+# 0. A first start writes KS.CFG; the Blue Wave packet waiting opens the
+#    packet manager by itself: cancelled. Packets are left in WORK at exit
+#    from now on.
 journey_start "$home"
+answer "^Inbox/Qwk Manager" Escape
 exit_program
 printf '\001' | dd of="$home/KS.CFG" bs=1 seek=396 conv=notrunc status=none
 
-# 1. Open Packet (F2; a Blue Wave packet is no new QWK packet, so nothing
-#    opens by itself), the BlueWave view (Down from the QWK view, which has
+# 1. Open Packet (F2), the BlueWave view (Down from the QWK view, which has
 #    the focus), Newest, OK; the conversion and the opening follow. The
 #    conversion leaves MESSAGES.DAT in WORK, the opening the BBS's
-#    information file KNEST.DAT in the home.
+#    information file KNEST.DAT in the home. (The manager that opens by
+#    itself at start-up is cancelled first.)
 journey_start "$home"
+answer "^Inbox/Qwk Manager" Escape
 send_keys main F2
 answer "^Inbox/Qwk Manager" Down Return
 wait_file_in "$home/WORK" '^messages\.dat$'

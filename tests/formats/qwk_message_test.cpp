@@ -283,20 +283,26 @@ TEST_F(FolderFile, AnOffsetThatIsNoNumberIsASeekDecodeError) {
     }
 }
 
-TEST_F(FolderFile, AHeaderInTheLast256BytesIsPastEof) {
+// Any whole header block is a message: a last message of one block has no
+// body but is read all the same.
+TEST_F(FolderFile, OnlyAHeaderPastTheLastWholeBlockIsPastEof) {
     addMessage(2, 'a');
-    addMessage(4, 'b');
+    std::size_t last = addMessage(1, 'b');
     std::size_t size = data.size();
     save();
-    // 200 bytes before the end: no room for a header and a body block.
-    EXPECT_EQ(read(std::to_string(size - 200)), LoadError::SeekPastEof);
+    ASSERT_EQ(read(std::to_string(last)), LoadError::None);
+    EXPECT_EQ(message.offset, last);
+    EXPECT_EQ(message.bodyLength, 0u);
+    EXPECT_EQ(read(std::to_string(size - 100)), LoadError::SeekPastEof);
     EXPECT_EQ(read(std::to_string(size + 128)), LoadError::SeekPastEof);
     EXPECT_EQ(read("99999999999999999999"), LoadError::SeekPastEof);
-    EXPECT_EQ(read(std::to_string(size - 256)), LoadError::None);
 }
 
-TEST_F(FolderFile, AFileTooShortForAnyMessageIsPastEof) {
+TEST_F(FolderFile, AFileTooShortForAHeaderIsPastEof) {
     data = std::string(200, ' ');
+    save();
+    EXPECT_EQ(read("128"), LoadError::SeekPastEof);
+    data = std::string(100, ' ');
     save();
     EXPECT_EQ(read("0"), LoadError::SeekPastEof);
 }
@@ -315,14 +321,36 @@ TEST_F(FolderFile, ABlockCountOfZeroGivesAnEmptyBody) {
     EXPECT_EQ(message.body[0], '\0');
 }
 
-TEST_F(FolderFile, ABlockCountAbove160IsCutToTheBuffer) {
-    addMessage(201, 'a', "200");
+// A body beyond the buffer (a 170-block message) ends at its last whole line
+// that fits, then a line says how much is left out.
+TEST_F(FolderFile, ALongBodyIsCutAtItsLastWholeLine) {
+    std::string body;
+    for (int i = 0; body.size() < 169 * 128; ++i)
+        body += "Line " + std::to_string(i) + " of a long message\xE3";
+    body.resize(169 * 128, ' ');
+    addMessage(1, ' ', "170");
+    data += body;
     save();
     ASSERT_EQ(read("128"), LoadError::None);
-    EXPECT_EQ(message.blockCount, 200);
-    EXPECT_EQ(message.bodyLength, kBodyBufferSize - 128);
-    EXPECT_EQ(message.bodyText(), std::string(kBodyBufferSize - 128, 'a'));
-    EXPECT_EQ(message.body[kBodyBufferSize - 128], '\0');
+    EXPECT_EQ(message.blockCount, 170);
+    const std::string shown(message.bodyText());
+    ASSERT_LE(shown.size(), kBodyBufferSize);
+    const std::size_t noteStart = shown.rfind('\xE3', shown.size() - 2) + 1;
+    const std::string kept = shown.substr(0, noteStart);
+    EXPECT_EQ(body.substr(0, kept.size()), kept);
+    EXPECT_EQ(kept.substr(kept.size() - 15), "a long message\xE3");
+    EXPECT_GT(kept.size(), kBodyBufferSize - 200);
+    EXPECT_EQ(shown.substr(noteStart), "[... " + std::to_string(body.size() - kept.size()) +
+                                           " more bytes of this message not shown ...]\xE3");
+    EXPECT_EQ(message.body[shown.size()], '\0');
+}
+
+// 160 body blocks fill the buffer exactly: nothing is cut.
+TEST_F(FolderFile, ABodyThatFillsTheBufferIsWhole) {
+    addMessage(161, 'a');
+    save();
+    ASSERT_EQ(read("128"), LoadError::None);
+    EXPECT_EQ(message.bodyText(), std::string(kBodyBufferSize, 'a'));
 }
 
 TEST_F(FolderFile, ABlockCountBeyondTheFileIsCutToTheFile) {

@@ -16,7 +16,9 @@
 #include "packets/bluewave_areas.h"
 #include "packets/bluewave_convert.h"
 #include "formats/current_message.h"
+#include "formats/long_body.h"
 #include "formats/message_record.h"
+#include "model/application.h"
 #include "support/fake_dialog_host.h"
 #include "support/fake_ui.h"
 #include "support/temp_dir.h"
@@ -239,18 +241,26 @@ TEST(BlueWaveBody, ReadsTextsWithoutLosingBytes) {
         EXPECT_EQ(packets::blueWaveBody(c.stored), c.body) << c.stored;
 }
 
-TEST(BlueWaveBody, IsCutToTheLargestMessage) {
-    // No line end at all: cut at the limit, with a line end.
+TEST(BlueWaveBody, IsCutToTheLargestMessageWithALeftOutLine) {
+    // No line end at all: cut short of the limit, with a line end.
     std::string body = packets::blueWaveBody(" " + std::string(20478, 'x'));
-    EXPECT_EQ(body.size(), 159u * 128);
-    EXPECT_EQ(body.back(), E3);
-    // Lines: cut after the last whole line that fits.
+    EXPECT_LE(body.size(), 159u * 128);
+    const std::size_t kept = body.find(E3) + 1;
+    EXPECT_EQ(body.substr(0, kept), std::string(kept - 1, 'x') + E3);
+    // 20478 bytes and the final line end, less the x's kept.
+    EXPECT_EQ(body.substr(kept), formats::leftOutLine(20479 - (kept - 1)));
+    // Lines: cut after the last whole line that fits; `unread` bytes count too.
     std::string text = " ";
     for (int i = 0; i < 300; ++i)
         text += std::string(98, 'a') + "\r\n";
-    body = packets::blueWaveBody(text);
-    EXPECT_EQ(body.size(), 20352u / 99 * 99);
-    EXPECT_EQ(body.substr(body.size() - 2), "a\xE3");
+    body = packets::blueWaveBody(text, 1000);
+    ASSERT_LE(body.size(), 20352u);
+    const std::size_t lines = (20352u - 64) / 99;
+    std::string wholeLines;
+    for (std::size_t i = 0; i < lines; ++i)
+        wholeLines += std::string(98, 'a') + E3;
+    EXPECT_EQ(body.substr(0, lines * 99), wholeLines);
+    EXPECT_EQ(body.substr(lines * 99), formats::leftOutLine(300 * 99 + 1000 - lines * 99));
 }
 
 TEST_F(BlueWaveConvertTest, KeepsTheLastByteOfAText) {
@@ -271,8 +281,10 @@ TEST_F(BlueWaveConvertTest, SkipsTextLengthsThatCannotBeAMessage) {
         {1, "", false, 0},
         {2, "X", true, 2},
         {20479, std::string(20478, 'y'), true, 160},
-        {20480, std::string(20479, 'z'), false, 0},
-        {0xFFFFFFFF, "big", false, 0},
+        // A longer text is kept, cut; one that runs past the .DAT ends with it.
+        {20480, std::string(20479, 'z'), true, 160},
+        {30036, std::string(30035, 'w'), true, 160},
+        {0xFFFFFFFF, "big", true, 2},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -296,9 +308,34 @@ TEST_F(BlueWaveConvertTest, SkipsTextLengthsThatCannotBeAMessage) {
         } else {
             ASSERT_EQ(caseUi.messages().size(), 1u);
             EXPECT_EQ(caseUi.messages()[0].text, "Big block or 0");
-            EXPECT_EQ(caseUi.messages()[0].caption, "");
+            EXPECT_EQ(caseUi.messages()[0].caption, model::kApplicationTitle);
         }
     }
+}
+
+// A door's text of 30,036 bytes: kept, cut at its last whole line with a
+// line saying how much was left out; the message after it is whole.
+TEST_F(BlueWaveConvertTest, ALongTextIsCutAtALineAndTheNextMessageFollows) {
+    std::vector<std::string> lines;
+    for (std::size_t size = 0; size < 30000; size += 60)
+        lines.push_back("Line " + std::to_string(lines.size()) + std::string(52, '.'));
+    auto p = nodePacket();
+    p.addMessage(message("0", "LONG", lines));
+    p.addMessage(message("0", "SHORT", {"After the long one."}));
+    const auto result = convert(p);
+    EXPECT_EQ(result.kept, 2);
+    EXPECT_EQ(result.skipped, 0);
+    EXPECT_TRUE(ui.messages().empty());
+    auto all = converted();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].blocks(), 160);
+    const std::string text = all[0].text();
+    EXPECT_EQ(text.substr(0, lines[0].size() + 1), lines[0] + E3);
+    const std::size_t note = text.rfind(E3, text.size() - 2) + 1;
+    EXPECT_EQ(text.substr(note, 5), "[... ");
+    EXPECT_NE(text.find(" more bytes of this message not shown ...]"), std::string::npos);
+    EXPECT_EQ(text[note - 2], '.'); // a whole line before it
+    EXPECT_EQ(all[1].text(), "After the long one.\xE3");
 }
 
 TEST_F(BlueWaveConvertTest, ShowsBigBlockOnceAndCountsEveryRecord) {

@@ -152,6 +152,8 @@ TEST_F(PacketManager, ViewsSetTheirPatternButtonAndFlag) {
     tree.write("QWK/NODE.MO1", "22");
     tree.write("QWK/HUB.TU3", "333");
     tree.write("QWK/NODE.TXT", "4444");
+    for (const char* day : {"WE0", "TH1", "FR2", "SA3", "SU4"})
+        tree.write(std::string("QWK/DAY.") + day, "");
     tree.write("BACKUPS/OLD.QWK", "55555");
     open();
     struct Step {
@@ -162,9 +164,9 @@ TEST_F(PacketManager, ViewsSetTheirPatternButtonAndFlag) {
         bool backupShown, newPacket;
     } steps[] = {
         {D::kBlueWaveView,
-         "*.mo?;*.tu?",
-         {"HUB.TU3", "NODE.MO1"},
-         "BW packets found: 2     using: 5 bytes.",
+         "*.mo?;*.tu?;*.we?;*.th?;*.fr?;*.sa?;*.su?",
+         {"DAY.FR2", "DAY.SA3", "DAY.SU4", "DAY.TH1", "DAY.WE0", "HUB.TU3", "NODE.MO1"},
+         "BW packets found: 7     using: 5 bytes.",
          true,
          true},
         {D::kBackupsView,

@@ -13,6 +13,7 @@
 #include "core/files.h"
 #include "packet_builder/qwk_builder.h"
 #include "packet_fixture.h"
+#include "packets/packet_manager.h"
 #include "packets/packet_workflow.h"
 #include "platform/clock.h"
 #include "model/config.h"
@@ -84,7 +85,11 @@ TEST(PresenceFlags, EachFlagFromItsOwnDirectory) {
         {{}, {false, false, false, false}},
         {{"WORK/control.dat"}, {true, false, false, false}},
         {{"WORK/MESSAGES.DAT", "QWK/NODE.QWK"}, {false, true, false, false}},
-        {{"QWK/node.mo1", "QWK/NODE.TXT"}, {false, false, false, false}},
+        // A Blue Wave packet of any day is a new packet too.
+        {{"QWK/node.mo1", "QWK/NODE.TXT"}, {false, true, false, false, true}},
+        {{"QWK/NODE.SU0"}, {false, true, false, false, true}},
+        {{"QWK/NODE.WE9"}, {false, true, false, false, true}},
+        {{"QWK/NODE.TXT", "QWK/NODE.ZIP"}, {false, false, false, false, false}},
         {{"QWK/HUB.QW3"}, {false, true, false, false}},
         {{"REP/NODE.REP"}, {false, false, true, false}},
         {{"OUTBOX/NODE.MSG"}, {false, false, false, true}},
@@ -790,6 +795,28 @@ TEST_F(Workflow, StartupWithoutAPacketRebuildsTheFolderAndOffersNewPackets) {
     EXPECT_EQ(programs.starts()[0].argv[1], tree.path("QWK/NODE.QWK"));
     EXPECT_TRUE(state.waiting);
     EXPECT_EQ(ops.position, 1); // the "UNREAD" mode starts at the top
+}
+
+// A packet its door named NODE.SU0 is offered in the BlueWave view; with a
+// QWK packet beside it the QWK view comes first.
+TEST_F(Workflow, StartupOffersABlueWavePacketInTheBlueWaveView) {
+    for (bool withQwk : {false, true}) {
+        tree.write("QWK/NODE.SU0", "arc");
+        if (withQwk) tree.write("QWK/HUB.QWK", "zip");
+        std::vector<std::string> listed;
+        bool blueWaveView = false;
+        ui.onDialog("PACKET", [&](FakeDialogHost& host, platform::DialogLogic&) {
+            blueWaveView = host.checked(packets::PacketManagerDialog::kBlueWaveView);
+            listed = host.list(packets::PacketManagerDialog::kList).items();
+            host.press(platform::kCancelId);
+            return platform::kCancelId;
+        });
+        packets::startupPacketCheck(state, ctx, ops);
+        EXPECT_EQ(ops.sounds.back(), 20);
+        EXPECT_EQ(blueWaveView, !withQwk);
+        ASSERT_FALSE(listed.empty());
+        EXPECT_EQ(listed[0].substr(0, listed[0].find(' ')), withQwk ? "HUB.QWK" : "NODE.SU0");
+    }
 }
 
 TEST_F(Workflow, StartupOffersTheReplyExportWhenRepliesWait) {

@@ -100,7 +100,7 @@ struct Lists {
 const Lines kAddressed{
     "* BOB > JOE SMITH : Hi",  // 0 personal
     "* BOB > ALL : JOE SMITH", // 1 personal: the subject is matched too, and to all
-    "* BOB > joe smith : x",   // 2 personal for Count only
+    "* BOB > joe smith : x",   // 2 personal in any letter case
     "* BOB > all : x",         // 3 to all for Count only
     "BOB > ALL : news",        // 4
     "+ SUE > All : read",      // 5
@@ -127,9 +127,14 @@ TEST(PickList, ModesSelectByTheirRules) {
         std::vector<int> lines;
     } cases[] = {
         {PickMode::Total, "JOE SMITH", {0, 1, 2, 3, 4, 5, 6, 7}},
-        {PickMode::Personal, "JOE SMITH", {0, 1}}, // letter case counts here
-        {PickMode::All, "JOE SMITH", {1, 4, 5}},   // " ALL " or " All ", not " all "
-        {PickMode::Other, "JOE SMITH", {2, 3, 6}},
+        // Personal mail as Count counts it, whatever the letter case of the
+        // user name in CONTROL.DAT or in the headers.
+        {PickMode::Personal, "JOE SMITH", {0, 1, 2}},
+        {PickMode::Personal, "joe smith", {0, 1, 2}},
+        {PickMode::Personal, "Joe Smith", {0, 1, 2}},
+        {PickMode::All, "JOE SMITH", {1, 4, 5}}, // " ALL " or " All ", not " all "
+        {PickMode::Other, "JOE SMITH", {3, 6}},
+        {PickMode::Other, "joe smith", {3, 6}},
         {PickMode::Unread, "JOE SMITH", {0, 1, 2, 3, 6}},
         {PickMode::Personal, " ", {0, 1, 2, 3, 4, 5, 6}},
         {PickMode::Other, " ", {}},
@@ -185,7 +190,7 @@ TEST(PickList, RefreshFallsBackToTotalAndClampsThePosition) {
         {PickMode::Unread, 6, PickMode::Unread, 1, 5},
         {PickMode::Conference, 3, PickMode::Conference, 1, 1}, // only index line 0
         {PickMode::Search, 4, PickMode::Total, 4, 8},          // no search results
-        {PickMode::Personal, 9, PickMode::Personal, 1, 2},
+        {PickMode::Personal, 9, PickMode::Personal, 1, 3}, // as many as Count counts
     };
     for (const auto& c : cases) {
         Lists l(kAddressed);

@@ -1,5 +1,5 @@
 // The quick index scan: index lines and their markers, header offsets,
-// conference runs, the packet end rule, damaged records, the user and
+// conference runs, the last whole block, damaged records, the user and
 // subject lists, the progress display and the twit hook.
 
 #include <gtest/gtest.h>
@@ -210,26 +210,36 @@ TEST_F(ScanTest, RunsOfADoorsUnorderedConferencesShowTheirOwnNames) {
     EXPECT_EQ(index_.runs.items(), (std::vector<std::string>{"One - 1 : 1", "Big - 1000 : 1", "10 : 1"}));
 }
 
-TEST_F(ScanTest, PacketStopsWithinTheLastTwoBlocks) {
+// Every message whose blocks lie inside the file is indexed, in a packet as
+// in any folder: a short last message is no exception.
+TEST_F(ScanTest, EveryFolderIsReadToItsLastWholeBlock) {
     struct Case {
         std::vector<int> bodyBlocks;
         FolderKind kind;
+        std::string tail;
         int indexed;
     } cases[] = {
-        {{1, 1}, FolderKind::Inbox, 1},    // the last message of two blocks is not indexed
-        {{1, 2}, FolderKind::Inbox, 2},    // three blocks are
-        {{2, 0}, FolderKind::Inbox, 1},    // nor is a last message of one block
-        {{0}, FolderKind::Inbox, 1},       // unless it is the first
-        {{1, 1}, FolderKind::Database, 2}, // other folders are read to the end
-        {{1, 0}, FolderKind::Outbox, 2},
+        {{1, 1}, FolderKind::Inbox, "", 2},  // a last message of two blocks
+        {{2, 0}, FolderKind::Inbox, "", 2},  // and of one block
+        {{0}, FolderKind::Inbox, "", 1},     // the first and only one
+        {{3, 0, 0}, FolderKind::Inbox, "", 3},
+        {{1, 0}, FolderKind::Inbox, std::string(127, ' '), 2}, // a partial block is left out
+        {{1, 1}, FolderKind::Database, "", 2},
+        {{1, 0}, FolderKind::Outbox, "", 2},
     };
     for (const auto& c : cases) {
         std::vector<SampleMessage> ms;
         for (int blocks : c.bodyBlocks)
-            ms.push_back(message("A", "B", "S", blocks));
+            ms.push_back(message("A", "B", "S" + std::to_string(ms.size()), blocks));
         offsets_.clear();
-        ASSERT_TRUE(index_.scan(folder(ms), c.kind));
+        ASSERT_TRUE(index_.scan(folder(ms, c.tail), c.kind));
         EXPECT_EQ(index_.counts.messages, c.indexed) << testing::PrintToString(c.bodyBlocks);
+        std::vector<int> all;
+        for (int i = 0; i < c.indexed; ++i)
+            all.push_back(i);
+        EXPECT_EQ(index_.messageOffsets.items(), offsetTexts(all));
+        EXPECT_EQ(index_.indexLines.items().back(), "* A > B : S" + std::to_string(c.indexed - 1));
+        EXPECT_TRUE(index_.sounds.empty());
     }
 }
 
@@ -259,13 +269,14 @@ TEST_F(ScanTest, DamagedRecordsAreSteppedOver) {
         int sounds;
     } cases[] = {
         // Its header only is consumed; the body block read as a header has no count.
-        {"count 0", {a, withBlockCount(b, "0"), c}, "", {"a", "c"}, 0, 2},
-        {"negative count", {a, withBlockCount(b, "-1"), c}, "", {"a", "c"}, 0, 2},
-        {"200 blocks that fit", {a, huge, c}, "", {"a", "c"}, 1, 1},
-        {"count 200 that does not fit", {a, withBlockCount(b, "200"), c}, "", {"a", "c"}, 1, 2},
-        {"count 161 that does not fit", {a, withBlockCount(b, "161"), c}, "", {"a", "c"}, 1, 2},
+        {"count 0", {a, withBlockCount(b, "0"), c}, "", {"a", "c"}, 2, 2},
+        {"negative count", {a, withBlockCount(b, "-1"), c}, "", {"a", "c"}, 2, 2},
+        // A message longer than the body buffer is a message all the same.
+        {"200 blocks that fit", {a, huge, c}, "", {"a", "h", "c"}, 0, 0},
+        {"count 200 that does not fit", {a, withBlockCount(b, "200"), c}, "", {"a", "c"}, 2, 2},
+        {"count 161 that does not fit", {a, withBlockCount(b, "161"), c}, "", {"a", "c"}, 2, 2},
         {"160 blocks are sound", {a, message("B", "X", "b", 159), c}, "", {"a", "b", "c"}, 0, 0},
-        {"longer than the rest", {a, b, withBlockCount(c, "5")}, "", {"a", "b"}, 0, 2},
+        {"longer than the rest", {a, b, withBlockCount(c, "5")}, "", {"a", "b"}, 2, 2},
         {"partial block at the end", {a, b}, std::string(60, 'z'), {"a", "b"}, 0, 0},
     };
     for (const auto& k : cases) {
@@ -322,11 +333,31 @@ TEST_F(ScanTest, PacketFillsUserAndSubjectListsFromItsFirstHundredMessages) {
     for (int i = 3; i < 100; ++i)
         ms.push_back(message("BOB", "ALL", "Hello"));
     ms.push_back(message("ZED", "YVONNE", "Late")); // message 101
-    ms.push_back(message("A", "B", "C", 2));        // keeps message 101 off the packet's tail
     ASSERT_TRUE(index_.scan(folder(ms), FolderKind::Inbox));
-    EXPECT_EQ(index_.counts.messages, 102);
+    EXPECT_EQ(index_.counts.messages, 101);
     EXPECT_EQ(index_.users.items(), (std::vector<std::string>{"ALL", "BOB", "JOE SMITH", "SUE"}));
     EXPECT_EQ(index_.subjects.items(), (std::vector<std::string>{"Hello", "Hello World"}));
+}
+
+// HEADERS.DAT's whole texts in the index lines and the user and subject
+// lists, by header offset; a message without a section keeps its fields.
+TEST_F(ScanTest, LongHeadersGiveTheWholeTexts) {
+    const std::string path = folder({message("BOB", "ALL", "Short"), message("SUE", "ALL", "A long subj")});
+    const formats::LongHeaders whole{
+        {offsets_[1], {"A long subject of forty characters here", "", "Susan Q. Longname-Whitfield"}}};
+    QuickIndexScan scan(index_.lists(), index_.counts, {index_.confNumbers, index_.confNames},
+                        index_.config);
+    scan.useLongHeaders(&whole);
+    ASSERT_TRUE(scan.start(path, FolderKind::Inbox));
+    while (scan.step(10)) {
+    }
+    scan.finish();
+    EXPECT_EQ(index_.indexLines.items(),
+              (std::vector<std::string>{"* BOB > ALL : Short",
+                                        "* Susan Q. Longname-Whitfield > ALL : A long subject of forty characters here"}));
+    EXPECT_EQ(index_.subjects.items(),
+              (std::vector<std::string>{"A long subject of forty characters here", "Short"}));
+    EXPECT_NE(index_.users.findExact("Susan Q. Longname-Whitfield"), StringList::kNone);
 }
 
 TEST_F(ScanTest, ProgressIsShownEveryTenthMessage) {

@@ -75,6 +75,9 @@ TEST(AliasTable, ResolvesDefaultsAndLeavesOtherNames) {
 
     t.set("telix.exe", "/usr/bin/minicom");
     EXPECT_EQ(t.resolve("TELIX"), "/usr/bin/minicom");
+    // A plain alias set over one with arguments drops them.
+    t.set("ARJ", "/usr/bin/arj");
+    EXPECT_EQ(buildArgv("ARJ", {"x"}, t), (Words{"/usr/bin/arj", "x"}));
     EXPECT_EQ(defaultAliases("").resolve("PKZIP"), "./ks-pack");
 }
 
@@ -99,6 +102,12 @@ TEST(BuildArgv, ExtraArgumentsStayWhole) {
          "\"/opt/My Term/term\" -x",
          {"`id` & 'q'"},
          {"/opt/My Term/term", "-x", "`id` & 'q'"}},
+        // A BBS that packs with ARJ: ks-pack writes ARJ, ks-unpack reads it.
+        {"ARJ archiver", "ARJ", {"/q/NODE.QWK", "/w/*.*"},
+         {"/opt/ks/ks-pack", "--arj", "/q/NODE.QWK", "/w/*.*"}},
+        {"ARJ archiver with options", "ARJ.EXE -x", {"/r/NODE.REP"},
+         {"/opt/ks/ks-pack", "--arj", "-x", "/r/NODE.REP"}},
+        {"ARJ un-archiver", "UNARJ", {"/q/NODE.QWK", "/w"}, {"/opt/ks/ks-unpack", "/q/NODE.QWK", "/w"}},
         {"empty argument kept", "NOTEPAD", {""}, {"xdg-open", ""}},
         {"no extra arguments", "TELIX", {}, {"x-terminal-emulator"}},
         {"empty command line", "", {"/x/file.txt"}, {}},

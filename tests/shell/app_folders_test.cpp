@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/files.h"
 #include "core/text.h"
 #include "packet_builder/qwk_builder.h"
 #include "platform/memory_edit_box.h"
 #include "platform/recording_canvas.h"
 #include "compose/compose_module.h"
+#include "compose/send.h"
 #include "display/display_module.h"
 #include "packets/folder_module.h"
 #include "shell/app.h"
@@ -16,6 +19,7 @@
 #include "support/fake_main_window.h"
 #include "support/fake_programs.h"
 #include "support/fake_ui.h"
+#include "support/next_walk.h"
 #include "support/temp_dir.h"
 
 namespace ks::test {
@@ -68,8 +72,6 @@ protected:
         b.addMessage(msg("ANN", "CARL", "Re: Hello", 3));
         b.addMessage(msg("CARL", "ANN", "World", 3));
         b.addMessage(msg("SYSOP", "ALL", "Rules", 0));
-        // One more so the last real message lies before the final 256 bytes.
-        b.addMessage(msg("END", "ALL", "Trailer", 0));
         ASSERT_TRUE(b.writeTo(home.file("WORK")));
         app = std::make_unique<shell::App>(
             shell::Services{ui, window, editBox, programs, clock, lock, help, {}}, home.path());
@@ -260,7 +262,7 @@ TEST_F(FolderTest, AReplyFromMarkedLinesIsSentToTheOutbox) {
 namespace ks::test {
 namespace {
 
-// A packet of `count` messages to all, each of one body block, and a trailer.
+// A packet of `count` messages to all, each of one body block.
 class LongPacketTest : public ::testing::TestWithParam<int> {
 protected:
     TempDir home;
@@ -280,7 +282,7 @@ protected:
         info.userName = "JOHN DOE";
         b.setControl(info);
         b.addConference(0, "Main Board");
-        for (int i = 1; i <= GetParam() + 1; ++i) {
+        for (int i = 1; i <= GetParam(); ++i) {
             builder::SampleMessage m;
             m.number = i;
             m.subject = "Message " + std::to_string(i);
@@ -332,6 +334,186 @@ TEST_P(LongPacketTest, EveryMessageIsReachedPastTheSixteenBitPositions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LongPacketTest, ::testing::Values(40000, 100000));
+
+} // namespace
+} // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+// Packets whose last message is short or whose message is longer than the
+// body buffer: every message is reached by Next from the first, and a long
+// one is shown cut with a line saying so.
+class WholePacketTest : public ::testing::Test {
+protected:
+    TempDir home;
+    FakeUi ui;
+    FakeMainWindow window;
+    platform::MemoryEditBox editBox;
+    FakePrograms programs;
+    platform::FixedClock clock;
+    FakeInstanceLock lock;
+    NoHelp help;
+
+    std::unique_ptr<shell::App> open(const std::vector<builder::SampleMessage>& messages,
+                                     const std::string& userName = "JOHN DOE",
+                                     const std::string& headersDat = "") {
+        builder::QwkBuilder b;
+        builder::ControlInfo info;
+        info.bbsId = "NODE";
+        info.userName = userName;
+        b.setControl(info);
+        b.addConference(0, "Main Board");
+        for (const auto& m : messages)
+            b.addMessage(m);
+        std::filesystem::remove_all(home.file("WORK"));
+        EXPECT_TRUE(b.writeTo(home.file("WORK")));
+        if (!headersDat.empty()) home.write("WORK/HEADERS.DAT", headersDat);
+        auto app = std::make_unique<shell::App>(
+            shell::Services{ui, window, editBox, programs, clock, lock, help, {}}, home.path());
+        app->construct();
+        EXPECT_TRUE(app->startup(true));
+        return app;
+    }
+};
+
+builder::SampleMessage ofBodyBlocks(const char* subject, int bodyBlocks) {
+    builder::SampleMessage m = msg("SYSOP", "ALL", subject, 0);
+    m.bodyLines.clear();
+    std::string body;
+    for (int i = 0; body.size() < static_cast<std::size_t>(bodyBlocks) * 128; ++i)
+        body += "Line " + std::to_string(i) + "\xE3";
+    body.resize(static_cast<std::size_t>(bodyBlocks) * 128, ' ');
+    m.rawBody = body;
+    return m;
+}
+
+TEST_F(WholePacketTest, EveryMessageIsReachedByNext) {
+    struct Case {
+        const char* name;
+        std::vector<int> bodyBlocks;
+    } cases[] = {
+        {"last message of one block", {2, 1, 0}},
+        {"last message of two blocks", {2, 1, 1}},
+        {"a message of 170 blocks", {1, 169, 1}},
+        {"one message of 170 blocks", {169}},
+    };
+    for (const auto& c : cases) {
+        std::vector<builder::SampleMessage> ms;
+        for (int blocks : c.bodyBlocks)
+            ms.push_back(ofBodyBlocks(("M" + std::to_string(ms.size())).c_str(), blocks));
+        auto app = open(ms);
+        auto& folder = app->module<packets::FolderModule>();
+        EXPECT_EQ(folder.counts().messages, static_cast<int>(ms.size())) << c.name;
+        const auto inFile = messageOffsetsIn(home.file("WORK/MESSAGES.DAT"));
+        EXPECT_EQ(inFile.size(), ms.size()) << c.name;
+        EXPECT_EQ(offsetsReachedByNext(*app, 2 * static_cast<int>(ms.size()) + 2), inFile) << c.name;
+        app->shutdown();
+    }
+}
+
+TEST_F(WholePacketTest, ALongMessageIsShownCutAtALineWithWhatWasLeftOut) {
+    auto app = open({ofBodyBlocks("Long", 169)});
+    ASSERT_EQ(app->module<packets::FolderModule>().counts().messages, 1);
+    const std::string text = editBox.text();
+    EXPECT_EQ(text.find("Line 0"), 0u);
+    EXPECT_NE(text.find(" more bytes of this message not shown ...]"), std::string::npos) << text.substr(text.size() - 200);
+    app->shutdown();
+}
+
+} // namespace
+} // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+// A door's UTF-8 body with kludge lines: shown and quoted in CP437 without
+// them; Hide Kludge Lines (on by default) shows them again; the file keeps
+// every byte.
+TEST_F(WholePacketTest, AUtf8BodyIsShownInCp437AndItsKludgesHidden) {
+    builder::SampleMessage m = msg("SYSOP", "ALL", "Cafe", 0);
+    m.bodyLines.clear();
+    m.rawBody = "@MSGID: 1:2/3 1a2b\xE3@TZ: 0100\xE3" "Caf\xC3\xA9 \xC2\xBD\xE3SEEN-BY: 1/2\xE3";
+    auto app = open({m});
+    const std::string before = home.read("WORK/MESSAGES.DAT");
+    EXPECT_EQ(editBox.text().substr(0, 10), "Caf\x82 \xAB\r\n");
+    EXPECT_EQ(editBox.text().find("MSGID"), std::string::npos);
+    EXPECT_EQ(editBox.text().find("SEEN-BY"), std::string::npos);
+    EXPECT_TRUE(window.menuChecks[cmd::kHideKludges]);
+
+    app->onMenuCommand(cmd::kHideKludges);
+    EXPECT_FALSE(window.menuChecks[cmd::kHideKludges]);
+    EXPECT_EQ(editBox.text().substr(0, 20), "@MSGID: 1:2/3 1a2b\r\n");
+    EXPECT_NE(editBox.text().find("SEEN-BY: 1/2"), std::string::npos);
+    app->onMenuCommand(cmd::kHideKludges);
+
+    ui.setNextAnswer(platform::Answer::Yes); // quote the whole message
+    app->onMenuCommand(cmd::kReply);
+    const std::string reply = editBox.text();
+    EXPECT_NE(reply.find("> Caf\x82 \xAB"), std::string::npos) << reply;
+    EXPECT_EQ(reply.find("MSGID"), std::string::npos) << reply;
+    EXPECT_EQ(reply.find("@TZ"), std::string::npos) << reply;
+    // The body in the file is the door's, byte for byte.
+    EXPECT_EQ(home.read("WORK/MESSAGES.DAT").substr(256), before.substr(256));
+    app->shutdown();
+}
+
+} // namespace
+} // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+// A door writes "joe caller" in CONTROL.DAT and "Joe Caller" in the headers:
+// the personal mail is selected as Count counts it, and shown first.
+TEST_F(WholePacketTest, PersonalMailIsSelectedWhateverTheLetterCase) {
+    auto app = open({msg("SYSOP", "All", "News", 0), msg("SYSOP", "Joe Caller", "For you", 0),
+                     msg("BOB", "SUE", "Other", 0)},
+                    "joe caller");
+    auto& folder = app->module<packets::FolderModule>();
+    EXPECT_EQ(folder.counts().personal, 1);
+    app->onMenuCommand(cmd::kPickPersonal);
+    EXPECT_EQ(folder.pickMode(), packets::PickMode::Personal);
+    EXPECT_EQ(window.list(ctl::kPickCombo).items(),
+              std::vector<std::string>{"SYSOP > Joe Caller : For you"}); // read now
+    EXPECT_EQ(core::rightTrim(app->config().text(cfg::kMsgSubject)), "For you");
+    app->onMenuCommand(cmd::kPickOther);
+    EXPECT_EQ(window.list(ctl::kPickCombo).items(), std::vector<std::string>{"BOB > SUE : Other"});
+    app->shutdown();
+}
+
+} // namespace
+} // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+// HEADERS.DAT beside MESSAGES.DAT: the pick list, the panel and the Send
+// dialog of a reply have the whole subject and sender.
+TEST_F(WholePacketTest, HeadersDatGivesTheWholeSubjectAndSender) {
+    const std::string subject = "A subject of forty characters, all shown";
+    const std::string sender = "Bartholomew Montgomery-Smythe";
+    builder::SampleMessage m = msg(sender.substr(0, 25).c_str(), "ALL", subject.substr(0, 25).c_str(), 0);
+    auto app = open({m}, "JOHN DOE",
+                    "[80]\r\nSubject: " + subject + "\r\nTo: ALL\r\nFrom: " + sender + "\r\n");
+    EXPECT_EQ(window.list(ctl::kPickCombo).items(),
+              std::vector<std::string>{sender + " > ALL : " + subject});
+    EXPECT_EQ(app->module<packets::FolderModule>().message().whole.subject, subject);
+
+    ui.setNextAnswer(platform::Answer::Yes);
+    app->onMenuCommand(cmd::kReply);
+    std::string to, subjectShown;
+    ui.onDialog("MESSAGE", [&](FakeDialogHost& host, platform::DialogLogic&) {
+        to = host.text(compose::senddlg::kTo);
+        subjectShown = host.text(compose::senddlg::kSubject);
+        host.press(platform::kCancelId);
+        return platform::kCancelId;
+    });
+    app->onMenuCommand(cmd::kSend);
+    EXPECT_EQ(to, sender);
+    EXPECT_EQ(subjectShown, subject);
+    app->shutdown();
+}
 
 } // namespace
 } // namespace ks::test

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "archive/archive_io.h"
@@ -16,6 +17,7 @@
 #include "support/fake_programs.h"
 #include "support/fake_ui.h"
 #include "support/fixtures.h"
+#include "support/next_walk.h"
 #include "support/temp_dir.h"
 
 namespace ks::test {
@@ -27,9 +29,10 @@ struct NoHelp : platform::HelpViewer {
 
 struct Fixture {
     const char* path;
-    // The messages the quick index lists: a packet's last message of one or
-    // two blocks is not indexed unless it is the first.
+    // Every message of the packet.
     int messages;
+    // A subject HEADERS.DAT gives longer than the header's 25 characters.
+    const char* wholeSubject = nullptr;
 };
 
 class FixturePacket : public ::testing::TestWithParam<Fixture> {
@@ -57,6 +60,16 @@ TEST_P(FixturePacket, OpensAndShowsItsMail) {
 
     EXPECT_EQ(app.config().text(model::cfg::kFolderFileName), "MESSAGES.DAT");
     EXPECT_EQ(app.module<packets::FolderModule>().counts().messages, GetParam().messages);
+    // Each one is reached by Next from the first.
+    const auto inFile = messageOffsetsIn(home.file("WORK/MESSAGES.DAT"));
+    EXPECT_EQ(inFile.size(), static_cast<std::size_t>(GetParam().messages));
+    EXPECT_EQ(offsetsReachedByNext(app, 3 * GetParam().messages + 3), inFile);
+    if (GetParam().wholeSubject) {
+        const auto lines = window.list(model::ctl::kPickCombo).items();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.ends_with(std::string(" : ") + GetParam().wholeSubject);
+        })) << testing::PrintToString(lines);
+    }
     for (const auto& m : ui.messages()) {
         EXPECT_EQ(m.text.find("Seek"), std::string::npos) << m.text;
         EXPECT_NE(m.icon, platform::Icon::Stop) << m.text;
@@ -69,10 +82,11 @@ TEST_P(FixturePacket, OpensAndShowsItsMail) {
 
 INSTANTIATE_TEST_SUITE_P(
     RealPackets, FixturePacket,
-    ::testing::Values(Fixture{"57951+QwkNet/packets/DEMO1.QWK", 1}, Fixture{"57951+QwkNet/packets/MULTICNF.QWK", 2},
+    ::testing::Values(Fixture{"57951+QwkNet/packets/DEMO1.QWK", 1}, Fixture{"57951+QwkNet/packets/MULTICNF.QWK", 3},
                       Fixture{"57951+QwkNet/packets/ANSI_DEMO.QWK", 1},
-                      Fixture{"ViSiON-3+vision-3-bbs/internal/qwk/testdata/vision3/VISION3.QWK", 1},
-                      Fixture{"ViSiON-3+vision-3-bbs/internal/qwk/testdata/vision3/TESTBBS.QWK", 1}));
+                      Fixture{"ViSiON-3+vision-3-bbs/internal/qwk/testdata/vision3/VISION3.QWK", 2},
+                      Fixture{"ViSiON-3+vision-3-bbs/internal/qwk/testdata/vision3/TESTBBS.QWK", 1,
+                              "This is a very long subject!!!"}));
 
 } // namespace
 } // namespace ks::test

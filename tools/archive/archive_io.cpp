@@ -1,4 +1,5 @@
 #include "archive/archive_io.h"
+#include "archive/arj.h"
 
 #include <fcntl.h>
 #include <locale.h>
@@ -446,6 +447,8 @@ MemberName memberName(std::string_view storedPath) {
 UnpackResult unpackArchive(const std::string& packet, const std::string& workDir,
                            std::string& error) {
     error.clear();
+    // libarchive has no ARJ reader.
+    if (isArjArchive(packet)) return unpackArj(packet, workDir, error);
     return Unpacker(packet, workDir, error).run();
 }
 

@@ -1,0 +1,88 @@
+#include "formats/headers_dat.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "core/files.h"
+#include "core/text.h"
+#include "formats/utf8_body.h"
+
+namespace ks::formats {
+
+namespace {
+
+// A door's file of many thousand messages is still far below this.
+constexpr std::size_t kMaxHeadersBytes = 16u << 20;
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::optional<std::uint64_t> sectionOffset(std::string_view line) {
+    if (line.size() < 3 || line.front() != '[' || line.back() != ']') return std::nullopt;
+    std::string_view hex = trimmed(line.substr(1, line.size() - 2));
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
+    if (ec != std::errc() || end != hex.data() + hex.size() || hex.empty()) return std::nullopt;
+    return value;
+}
+
+std::string valueText(std::string_view value) {
+    return isUtf8Body(value) ? utf8BodyToCp437(value) : std::string(value);
+}
+
+} // namespace
+
+std::string headersSectionName(std::uint64_t offset) {
+    char name[24];
+    std::snprintf(name, sizeof name, "[%llx]", static_cast<unsigned long long>(offset));
+    return name;
+}
+
+std::string headersSection(std::uint64_t offset, const LongHeader& header) {
+    return headersSectionName(offset) + "\r\n" + "Subject: " + header.subject + "\r\n" +
+           "To: " + header.to + "\r\n" + "From: " + header.from + "\r\n\r\n";
+}
+
+LongHeaders parseHeadersDat(std::string_view text) {
+    LongHeaders out;
+    LongHeader* current = nullptr;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = trimmed(text.substr(start, end - start));
+        start = end + 1;
+        if (!line.empty() && line.front() == '[') {
+            auto offset = sectionOffset(line);
+            current = offset ? &out[*offset] : nullptr;
+            continue;
+        }
+        const std::size_t colon = line.find(':');
+        if (!current || colon == std::string_view::npos) continue;
+        const std::string_view key = trimmed(line.substr(0, colon));
+        const std::string value = valueText(trimmed(line.substr(colon + 1)));
+        if (core::equalsIgnoreCase(key, "Subject"))
+            current->subject = value;
+        else if (core::equalsIgnoreCase(key, "To"))
+            current->to = value;
+        else if (core::equalsIgnoreCase(key, "From"))
+            current->from = value;
+    }
+    return out;
+}
+
+LongHeaders readHeadersDat(const std::string& workDir) {
+    auto path = core::findExisting(workDir, kHeadersFileName);
+    if (!path) return {};
+    auto size = core::fileSize(*path);
+    if (!size || *size > kMaxHeadersBytes) return {};
+    auto text = core::readFile(*path);
+    return text ? parseHeadersDat(*text) : LongHeaders{};
+}
+
+} // namespace ks::formats

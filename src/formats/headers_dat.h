@@ -1,0 +1,50 @@
+#pragma once
+// HEADERS.DAT, which several BBS packages write beside MESSAGES.DAT (and read
+// back from a reply packet): the whole Subject, To and From of messages whose
+// texts do not fit the 25 characters of a header. One section per message,
+// named by the byte offset of its header in the message file in hex, with
+// "Key: value" lines:
+//
+//   [80]
+//   Subject: the whole subject
+//   To: the whole addressee
+//   From: the whole sender
+//
+// Packets may hold more keys; only these three are read.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ks::formats {
+
+inline constexpr std::string_view kHeadersFileName = "HEADERS.DAT";
+
+// The whole texts of one message; an empty one is not given.
+struct LongHeader {
+    std::string subject;
+    std::string to;
+    std::string from;
+    bool operator==(const LongHeader&) const = default;
+};
+
+using LongHeaders = std::map<std::uint64_t, LongHeader>;
+
+// "[80]" for offset 128.
+std::string headersSectionName(std::uint64_t offset);
+// The section of one message as a reply packet carries it: its name, the
+// three lines and an empty line, each ending CR LF.
+std::string headersSection(std::uint64_t offset, const LongHeader& header);
+
+// The sections of a HEADERS.DAT text: keys without regard to letter case,
+// lines ending CR LF or LF, values right-trimmed and, when they are UTF-8,
+// turned into CP437. A section whose name is no hex number is skipped.
+LongHeaders parseHeadersDat(std::string_view text);
+
+// HEADERS.DAT of the packet in `workDir` (found whatever its letter case);
+// empty when there is none.
+LongHeaders readHeadersDat(const std::string& workDir);
+
+} // namespace ks::formats

@@ -1,0 +1,31 @@
+#pragma once
+// Bodies a door wrote in UTF-8 (which QWK does not know): found and shown in
+// the PC character set, each character as its CP437 glyph where the set has
+// one and as a close ASCII stand-in otherwise. The file keeps its bytes.
+//
+// A QWK body ends its lines with 0xE3, which is also a UTF-8 lead byte: an
+// 0xE3 followed by two continuation bytes is a character, any other a line
+// end.
+
+#include <string>
+#include <string_view>
+
+namespace ks::formats {
+
+// Valid UTF-8 holding at least one multi-byte character. Plain ASCII is not
+// (it needs no conversion), nor is any CP437 text of box drawings or accents
+// (their bytes do not form UTF-8 sequences).
+[[nodiscard]] bool isUtf8Body(std::string_view body);
+
+// A kludge line "CHRS: UTF-8" (after 0x01 or '@') marks the body as UTF-8.
+[[nodiscard]] bool isMarkedUtf8(std::string_view body);
+
+// The body in CP437, 0xE3 line ends kept; a byte that starts no UTF-8
+// character stands as it is.
+std::string utf8BodyToCp437(std::string_view body);
+
+// The CP437 text for one character: its glyph, a stand-in such as "..." for
+// U+2026, or "?" when there is none.
+std::string cp437For(char32_t c);
+
+} // namespace ks::formats

@@ -1,0 +1,47 @@
+// HEADERS.DAT: sections by header offset in hex, read as doors write them and
+// written as reply packets carry them.
+
+#include <gtest/gtest.h>
+
+#include "formats/headers_dat.h"
+#include "support/temp_dir.h"
+
+namespace ks::formats {
+namespace {
+
+TEST(HeadersDat, SectionsAreReadByTheirHexOffset) {
+    const std::string text =
+        "[80]\r\nMessage-ID: <4.1@testbbs>\r\nSubject: This is a very long subject!!!\r\n"
+        "To: All\r\nFrom: Felonius\r\nWhenWritten: 20260701024415+0000    1000\r\n"
+        "[1A0]\nsubject:  Lower-case keys and LF line ends  \nFROM: Someone With A Long Name "
+        "Indeed\n"
+        "[zz]\nSubject: a section that names no offset\n"
+        "[ 300 ]\nSubject: Caf\xC3\xA9 \xC2\xBD\n"
+        "To: before any section is ignored too\n";
+    const LongHeaders headers = parseHeadersDat(text);
+    ASSERT_EQ(headers.size(), 3u);
+    EXPECT_EQ(headers.at(0x80), (LongHeader{"This is a very long subject!!!", "All", "Felonius"}));
+    EXPECT_EQ(headers.at(0x1A0), (LongHeader{"Lower-case keys and LF line ends", "",
+                                             "Someone With A Long Name Indeed"}));
+    // A UTF-8 value in CP437; the stray To line lands in the last section.
+    EXPECT_EQ(headers.at(0x300).subject, "Caf\x82 \xAB");
+}
+
+TEST(HeadersDat, ASectionWrittenIsReadBack) {
+    const LongHeader h{std::string(60, 's'), "A very long addressee name here", "ME"};
+    const std::string section = headersSection(0x1180, h);
+    EXPECT_EQ(section.substr(0, 8), "[1180]\r\n");
+    EXPECT_EQ(section.substr(section.size() - 4), "\r\n\r\n");
+    EXPECT_EQ(parseHeadersDat(section), (LongHeaders{{0x1180, h}}));
+    EXPECT_EQ(headersSectionName(128), "[80]");
+}
+
+TEST(HeadersDat, IsFoundInWorkWhateverItsLetterCase) {
+    test::TempDir work;
+    EXPECT_TRUE(readHeadersDat(work.path()).empty());
+    work.write("headers.dat", "[80]\r\nSubject: Found\r\n");
+    EXPECT_EQ(readHeadersDat(work.path()).at(128).subject, "Found");
+}
+
+} // namespace
+} // namespace ks::formats

@@ -1,0 +1,21 @@
+#pragma once
+// What a user reaches by pressing Next from the first message: the header
+// offsets shown, against those of every whole message in MESSAGES.DAT.
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "shell/app.h"
+
+namespace ks::test {
+
+// Header offsets of every message record whose blocks lie inside the file,
+// walked by block count from the name record.
+std::set<std::uint64_t> messageOffsetsIn(const std::string& messagesDat);
+
+// Offsets of the messages shown while Next is pressed `presses` times, the
+// message on display at the start included.
+std::set<std::uint64_t> offsetsReachedByNext(shell::App& app, int presses);
+
+} // namespace ks::test
