@@ -17,8 +17,12 @@ bool occurs(std::string_view text, std::string_view part) {
     return !text.empty() && part.find(text) != std::string_view::npos;
 }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char upperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 } // namespace
 
@@ -28,7 +32,9 @@ IndexLineParts splitIndexLine(std::string_view line) {
     IndexLineParts parts;
     parts.from = line.substr(0, gt);
     if (gt != std::string_view::npos)
-        parts.to = colon == std::string_view::npos ? line.substr(gt) : colon > gt ? line.substr(gt, colon - gt) : "";
+        parts.to = colon == std::string_view::npos ? line.substr(gt)
+                   : colon > gt                    ? line.substr(gt, colon - gt)
+                                                   : "";
     if (colon != std::string_view::npos) parts.subject = line.substr(colon);
     return parts;
 }
@@ -42,11 +48,14 @@ bool fieldMatch(std::string_view line, const SearchCriteria& c) {
     const Test tests[] = {{c.useFrom, c.useFrom && occurs(c.from, parts.from)},
                           {c.useTo, c.useTo && occurs(c.to, parts.to)},
                           {c.useSubject, c.useSubject && occurs(c.subject, parts.subject)}};
-    if (c.andMode) return std::none_of(std::begin(tests), std::end(tests), [](Test t) { return t.checked && !t.hit; });
+    if (c.andMode)
+        return std::none_of(std::begin(tests), std::end(tests),
+                            [](Test t) { return t.checked && !t.hit; });
     return std::any_of(std::begin(tests), std::end(tests), [](Test t) { return t.hit; });
 }
 
-void fieldSearch(const core::StringList& indexLines, const SearchCriteria& criteria, core::StringList& results) {
+void fieldSearch(const core::StringList& indexLines, const SearchCriteria& criteria,
+                 core::StringList& results) {
     for (std::string_view line : indexLines)
         if (fieldMatch(line, criteria)) results.append(line);
 }
@@ -62,9 +71,11 @@ BodyMatcher::BodyMatcher(std::string_view text) {
 
 bool BodyMatcher::matches(std::string_view body) const {
     if (const void* nul = std::memchr(body.data(), 0, body.size()))
-        body = body.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - body.data()));
-    return std::any_of(forms_.begin(), forms_.end(),
-                       [body](const std::string& form) { return body.find(form) != std::string_view::npos; });
+        body =
+            body.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - body.data()));
+    return std::any_of(forms_.begin(), forms_.end(), [body](const std::string& form) {
+        return body.find(form) != std::string_view::npos;
+    });
 }
 
 FolderWalk::FolderWalk(const std::string& path, model::FolderKind kind)
@@ -88,8 +99,8 @@ bool FolderWalk::next(const Visit& visit) {
 BodySearch::BodySearch(const std::string& folderFile, model::FolderKind kind, std::string_view text,
                        const core::StringList& indexLines, const core::StringList& messageOffsets,
                        core::StringList& results)
-    : walk_(folderFile, kind), matcher_(text), indexLines_(indexLines), messageOffsets_(messageOffsets),
-      results_(results) {
+    : walk_(folderFile, kind), matcher_(text), indexLines_(indexLines),
+      messageOffsets_(messageOffsets), results_(results) {
     now_.size = walk_.size();
     shown_ = now_;
 }

@@ -40,7 +40,8 @@ IndexLineParts splitIndexLine(std::string_view line);
 // exactly, an empty text never occurs).
 bool fieldMatch(std::string_view line, const SearchCriteria& criteria);
 // Every hit of the index lines appended to the results, in order.
-void fieldSearch(const core::StringList& indexLines, const SearchCriteria& criteria, core::StringList& results);
+void fieldSearch(const core::StringList& indexLines, const SearchCriteria& criteria,
+                 core::StringList& results);
 
 // The body test: the text as typed, upper-cased or lower-cased, each a
 // case-sensitive substring of the body (which ends at a NUL, as the body

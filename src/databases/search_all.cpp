@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/files.h"
+#include "core/text.h"
 #include "databases/twits.h"
 #include "packets/quick_index.h"
 
@@ -11,13 +12,15 @@ namespace ks::databases {
 using platform::ControlKind;
 using platform::Notice;
 
-std::vector<SearchFolder> searchFolders(const core::StringList& folderList, const std::string& startDirectory,
+std::vector<SearchFolder> searchFolders(const core::StringList& folderList,
+                                        const std::string& startDirectory,
                                         const std::string& workDirectory) {
     std::vector<SearchFolder> out;
     for (std::string_view entry : folderList) {
         auto folder = folders::folderForEntry(entry, "");
         if (folder.kind == model::FolderKind::Outbox) continue;
-        std::string path = folders::folderFilePath(folder.kind, folder.fileName, startDirectory, workDirectory);
+        std::string path =
+            folders::folderFilePath(folder.kind, folder.fileName, startDirectory, workDirectory);
         if (!core::fileExists(path)) continue;
         SearchFolder f{std::string(entry), std::move(path), folder.kind};
         // The INBOX first: it is the folder read most.
@@ -29,11 +32,15 @@ std::vector<SearchFolder> searchFolders(const core::StringList& folderList, cons
     return out;
 }
 
-std::string hitText(const FolderHit& hit) { return hit.folder + " | " + hit.line; }
+std::string hitText(const FolderHit& hit) {
+    return core::rightTrim(hit.folder) + " | " + hit.line;
+}
 
-AllFoldersSearch::AllFoldersSearch(std::vector<SearchFolder> folders, const SearchCriteria& criteria,
+AllFoldersSearch::AllFoldersSearch(std::vector<SearchFolder> folders,
+                                   const SearchCriteria& criteria,
                                    std::vector<std::string> twitNames)
-    : folders_(std::move(folders)), criteria_(criteria), matcher_(criteria.body), twitNames_(std::move(twitNames)) {
+    : folders_(std::move(folders)), criteria_(criteria), matcher_(criteria.body),
+      twitNames_(std::move(twitNames)) {
     for (const auto& f : folders_)
         now_.size += core::fileSize(f.path).value_or(0);
     shown_ = now_;
@@ -44,8 +51,9 @@ void AllFoldersSearch::test(const folders::FolderReader& record) {
     std::string line = packets::indexLine(record.header());
     if (isTwitLine(line, twitNames_)) return;
     const auto body = record.body();
-    const bool hit = criteria_.useBody ? matcher_.matches(std::string_view(body.data(), body.size()))
-                                       : fieldMatch(line, criteria_);
+    const bool hit = criteria_.useBody
+                         ? matcher_.matches(std::string_view(body.data(), body.size()))
+                         : fieldMatch(line, criteria_);
     if (!hit) return;
     hits_.push_back({folders_[current_].entry, record.offset(), std::move(line)});
     ++now_.found;
@@ -92,7 +100,12 @@ platform::DialogTemplate buildAllFoldersTemplate() {
     t.height = 330;
     t.controls = {
         {allFolders::kList, ControlKind::ListBox, "", {10, 10, 580, 260}, platform::kNotify, 0},
-        {platform::kOkId, ControlKind::DefaultButton, "Open", {10, 284, 90, 36}, platform::kDefault, 0},
+        {platform::kOkId,
+         ControlKind::DefaultButton,
+         "Open",
+         {10, 284, 90, 36},
+         platform::kDefault,
+         0},
         {platform::kCancelId, ControlKind::Button, "Cancel", {255, 284, 90, 36}, 0, 0},
         {allFolders::kHelp, ControlKind::Button, "Help", {500, 284, 90, 36}, 0, 0},
     };

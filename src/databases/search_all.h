@@ -24,7 +24,8 @@ struct SearchFolder {
 };
 // The INBOX (when a packet is open) and every database of the folder list,
 // in list order.
-std::vector<SearchFolder> searchFolders(const core::StringList& folderList, const std::string& startDirectory,
+std::vector<SearchFolder> searchFolders(const core::StringList& folderList,
+                                        const std::string& startDirectory,
                                         const std::string& workDirectory);
 
 struct FolderHit {
@@ -32,7 +33,7 @@ struct FolderHit {
     std::uint64_t offset = 0;
     std::string line; // the index line
 };
-// The line the results list shows: the folder, " | ", the index line.
+// The line the results list shows: the folder's name, " | ", the index line.
 std::string hitText(const FolderHit& hit);
 
 // The search of every folder as a progress task: the field criteria tested

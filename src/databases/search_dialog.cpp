@@ -19,19 +19,28 @@ platform::DialogTemplate buildSearchTemplate() {
     auto row = [&t](int check, int combo, const char* label, int y, int length) {
         t.controls.push_back({check, ControlKind::CheckBox, "", {10, y + 2, 20, 20}, 0, 0});
         t.controls.push_back({-1, ControlKind::Static, label, {34, y + 3, 110, 18}, 0, 0});
-        t.controls.push_back({combo, ControlKind::ComboEdit, "", {150, y, 310, 150}, platform::kSorted, length});
+        t.controls.push_back(
+            {combo, ControlKind::ComboEdit, "", {150, y, 310, 150}, platform::kSorted, length});
     };
     row(kUseFrom, kFrom, "From User", 10, kFromLength);
     row(kUseTo, kTo, "To User", 40, kToLength);
     row(kUseSubject, kSubject, "Subject", 70, kSubjectLength);
     row(kUseBody, kBody, "Message Body", 100, kBodyLength);
-    t.controls.push_back({kAnd, ControlKind::RadioButton, "And", {10, 140, 80, 22}, platform::kGroupStart, 0});
-    t.controls.push_back({kOr, ControlKind::RadioButton, "Or", {100, 140, 80, 22}, 0, 0});
-    t.controls.push_back({kSearchAll, ControlKind::CheckBox, "     Search ALL", {10, 170, 200, 22}, 0, 0});
-    t.controls.push_back({kAllFolders, ControlKind::CheckBox, "All folders", {250, 170, 200, 22}, 0, 0});
     t.controls.push_back(
-        {platform::kOkId, ControlKind::DefaultButton, "OK", {10, 250, 90, 36}, platform::kDefault, 0});
-    t.controls.push_back({platform::kCancelId, ControlKind::Button, "Cancel", {190, 250, 90, 36}, 0, 0});
+        {kAnd, ControlKind::RadioButton, "And", {10, 140, 80, 22}, platform::kGroupStart, 0});
+    t.controls.push_back({kOr, ControlKind::RadioButton, "Or", {100, 140, 80, 22}, 0, 0});
+    t.controls.push_back(
+        {kSearchAll, ControlKind::CheckBox, "     Search ALL", {10, 170, 200, 22}, 0, 0});
+    t.controls.push_back(
+        {kAllFolders, ControlKind::CheckBox, "All folders", {250, 170, 200, 22}, 0, 0});
+    t.controls.push_back({platform::kOkId,
+                          ControlKind::DefaultButton,
+                          "OK",
+                          {10, 250, 90, 36},
+                          platform::kDefault,
+                          0});
+    t.controls.push_back(
+        {platform::kCancelId, ControlKind::Button, "Cancel", {190, 250, 90, 36}, 0, 0});
     t.controls.push_back({kHelp, ControlKind::Button, "Help", {370, 250, 90, 36}, 0, 0});
     return t;
 }

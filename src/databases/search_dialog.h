@@ -13,8 +13,9 @@
 namespace ks::databases {
 
 namespace search {
-constexpr int kUseFrom = 101, kUseTo = 102, kUseSubject = 103, kUseBody = 104, kSearchAll = 105, kAnd = 106,
-              kOr = 107, kFrom = 111, kTo = 112, kSubject = 113, kBody = 114, kHelp = 205;
+constexpr int kUseFrom = 101, kUseTo = 102, kUseSubject = 103, kUseBody = 104, kSearchAll = 105,
+              kAnd = 106, kOr = 107, kFrom = 111, kTo = 112, kSubject = 113, kBody = 114,
+              kHelp = 205;
 // Our own: the search runs over the INBOX and every database.
 constexpr int kAllFolders = 108;
 constexpr int kFromLength = 25, kToLength = 79, kSubjectLength = 79, kBodyLength = 25;

@@ -16,6 +16,22 @@ SearchModule::SearchModule(model::Session& session, packets::FolderModule& folde
     commands.bindButton(ctl::kButtonQuery, [this] { search(); });
     commands.bind(cmd::kResults, [this] { showResults(); });
     commands.bindButton(ctl::kButtonResults, [this] { showResults(); });
+    folder_.onMessageShown([this] { followReadMarker(); });
+}
+
+// A result is found again among the index lines by its text, and a message
+// that was read has lost its unread marker there: the result loses it too,
+// or Results could no longer find the message.
+void SearchModule::followReadMarker() {
+    auto& results = session_.lists.searchResults;
+    if (results.empty()) return;
+    const int line = packets::findOffset(session_.lists.messageOffsets,
+                                         std::to_string(folder_.message().offset));
+    const std::string_view indexLine = session_.lists.indexLines.get(line);
+    if (line == core::StringList::kNone || indexLine.starts_with("* ")) return;
+    const std::string unread = "* " + std::string(indexLine);
+    for (int i = 0; i < results.count(); ++i)
+        if (results.get(i) == unread) results.replace(i, indexLine);
 }
 
 void SearchModule::search() {
@@ -37,8 +53,9 @@ void SearchModule::search() {
 }
 
 void SearchModule::bodySearch() {
-    BodySearch task(folder_.folderFilePath(), session_.config.folderKind(), criteria_.body, session_.lists.indexLines,
-                    session_.lists.messageOffsets, session_.lists.searchResults);
+    BodySearch task(folder_.folderFilePath(), session_.config.folderKind(), criteria_.body,
+                    session_.lists.indexLines, session_.lists.messageOffsets,
+                    session_.lists.searchResults);
     packets::ProgressDialog dialog(task, {std::string(kSearchCaption), std::string(kSearchedLabel),
                                           std::string(kFoundLabel), packets::kProgressBarColour});
     session_.ui().runDialog(packets::progressTemplate(), dialog);
@@ -57,10 +74,11 @@ void SearchModule::showResults() {
 }
 
 void SearchModule::searchAllFolders() {
-    auto names = session_.config.flag(cfg::kTwitListEnabled) ? readTwitNames(session_.startDirectory)
-                                                            : std::vector<std::string>{};
-    AllFoldersSearch task(searchFolders(session_.window().list(ctl::kFolderCombo), session_.startDirectory,
-                                        session_.config.path(kWorkPath)),
+    auto names = session_.config.flag(cfg::kTwitListEnabled)
+                     ? readTwitNames(session_.startDirectory)
+                     : std::vector<std::string>{};
+    AllFoldersSearch task(searchFolders(session_.window().list(ctl::kFolderCombo),
+                                        session_.startDirectory, session_.config.path(kWorkPath)),
                           criteria_, std::move(names));
     packets::ProgressDialog dialog(task, {std::string(kSearchCaption), std::string(kSearchedLabel),
                                           std::string(kFoundLabel), packets::kProgressBarColour});
@@ -84,7 +102,8 @@ void SearchModule::openHit(const FolderHit& hit) {
     const int entry = folders.findExact(hit.folder);
     if (entry == core::StringList::kNone) return;
     folders.select(entry);
-    session_.config.setByte(cfg::kPickListMode, static_cast<std::uint8_t>(packets::PickMode::Total));
+    session_.config.setByte(cfg::kPickListMode,
+                            static_cast<std::uint8_t>(packets::PickMode::Total));
     folder_.switchFolder();
     const std::string offset = std::to_string(hit.offset);
     const auto& offsets = session_.lists.pickOffsets;

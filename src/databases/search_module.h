@@ -28,6 +28,7 @@ class SearchModule final : public model::Module {
     void bodySearch();
     void searchAllFolders();
     void openHit(const FolderHit& hit);
+    void followReadMarker();
 
     model::Session& session_;
     packets::FolderModule& folder_;

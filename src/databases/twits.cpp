@@ -23,7 +23,12 @@ platform::DialogTemplate buildTwitsTemplate() {
         {kUserList, ControlKind::ListBox, "", {10, 28, 210, 190}, platform::kSorted, 0},
         {kTwitList, ControlKind::ListBox, "", {250, 28, 210, 190}, platform::kSorted, 0},
         {kEnable, ControlKind::CheckBox, "Enable Twit List", {10, 226, 200, 22}, 0, 0},
-        {platform::kOkId, ControlKind::DefaultButton, "Continue", {10, 254, 90, 36}, platform::kDefault, 0},
+        {platform::kOkId,
+         ControlKind::DefaultButton,
+         "Continue",
+         {10, 254, 90, 36},
+         platform::kDefault,
+         0},
         {kAdd, ControlKind::Button, "Add", {140, 254, 90, 36}, 0, 0},
         {kErase, ControlKind::Button, "Erase", {240, 254, 90, 36}, 0, 0},
         {kHelp, ControlKind::Button, "Help", {370, 254, 90, 36}, 0, 0},
@@ -31,7 +36,9 @@ platform::DialogTemplate buildTwitsTemplate() {
     return t;
 }
 
-std::string twitsPath(const std::string& startDirectory) { return core::joinPath(startDirectory, kTwitsFile); }
+std::string twitsPath(const std::string& startDirectory) {
+    return core::joinPath(startDirectory, kTwitsFile);
+}
 
 // The entry before a removed one is selected, or the first.
 void removeSelected(core::StringList& list, int index) {
@@ -58,13 +65,14 @@ core::SaveResult writeTwitNames(const core::StringList& names, const std::string
 
 bool isTwitLine(std::string_view indexLine, const std::vector<std::string>& names) {
     for (const auto& name : names)
-        if (name.find_first_not_of(' ') != std::string::npos && indexLine.find(name) != std::string_view::npos)
+        if (name.find_first_not_of(' ') != std::string::npos &&
+            indexLine.find(name) != std::string_view::npos)
             return true;
     return false;
 }
 
-int filterTwits(core::StringList& indexLines, core::StringList& messageOffsets, formats::IndexCounts& counts,
-                const std::vector<std::string>& names) {
+int filterTwits(core::StringList& indexLines, core::StringList& messageOffsets,
+                formats::IndexCounts& counts, const std::vector<std::string>& names) {
     if (indexLines.empty() || names.empty()) return 0;
     // The kept lines are copied into new lists at once: removing one line at
     // a time moves every line after it.
@@ -166,7 +174,8 @@ void TwitsDialog::accept(platform::DialogHost& host) {
     host.end(platform::kOkId);
 }
 
-TwitsModule::TwitsModule(model::Session& session, packets::FolderModule& folder) : session_(session) {
+TwitsModule::TwitsModule(model::Session& session, packets::FolderModule& folder)
+    : session_(session) {
     session_.commands.bind(model::cmd::kTwits, [this] {
         session_.playSound(kTwitsSound);
         TwitsDialog logic(session_);
@@ -175,7 +184,8 @@ TwitsModule::TwitsModule(model::Session& session, packets::FolderModule& folder)
     // TWITS.ASC is read once per scan: the same names for every line.
     folder.setTwitFilter([this](core::StringList& indexLines, core::StringList& messageOffsets,
                                 formats::IndexCounts& counts) {
-        return filterTwits(indexLines, messageOffsets, counts, readTwitNames(session_.startDirectory));
+        return filterTwits(indexLines, messageOffsets, counts,
+                           readTwitNames(session_.startDirectory));
     });
 }
 

@@ -20,7 +20,8 @@
 namespace ks::databases {
 
 namespace twits {
-constexpr int kUserList = 116, kTwitList = 117, kEnable = 107, kAdd = 522, kErase = 523, kHelp = 205;
+constexpr int kUserList = 116, kTwitList = 117, kEnable = 107, kAdd = 522, kErase = 523,
+              kHelp = 205;
 constexpr int kTwitsSound = 29;
 inline constexpr std::string_view kTwitsFile = "TWITS.ASC";
 } // namespace twits
@@ -29,7 +30,8 @@ inline constexpr std::string_view kTwitsFile = "TWITS.ASC";
 // none.
 std::vector<std::string> readTwitNames(const std::string& startDirectory);
 // TWITS.ASC rewritten with the non-empty names, one a line.
-[[nodiscard]] core::SaveResult writeTwitNames(const core::StringList& names, const std::string& startDirectory);
+[[nodiscard]] core::SaveResult writeTwitNames(const core::StringList& names,
+                                              const std::string& startDirectory);
 
 // Whether an index line holds one of the names as it is written (letter case
 // counts; a name in the subject counts too). A name of only spaces would
@@ -39,8 +41,8 @@ bool isTwitLine(std::string_view indexLine, const std::vector<std::string>& name
 // The twit filter over the index lines and their offsets: every twit line
 // and its offset removed, the message count lowered by each. Returns how many
 // were removed.
-int filterTwits(core::StringList& indexLines, core::StringList& messageOffsets, formats::IndexCounts& counts,
-                const std::vector<std::string>& names);
+int filterTwits(core::StringList& indexLines, core::StringList& messageOffsets,
+                formats::IndexCounts& counts, const std::vector<std::string>& names);
 
 const model::DialogResource& twitsDialog();
 

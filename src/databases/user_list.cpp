@@ -13,7 +13,8 @@ bool addUser(core::StringList& users, std::string_view name, int capacity) {
     return true;
 }
 
-LoadUsersResult loadUserList(core::StringList& users, const std::string& startDirectory, int capacity) {
+LoadUsersResult loadUserList(core::StringList& users, const std::string& startDirectory,
+                             int capacity) {
     const std::string path = core::joinPath(startDirectory, kUsersFile);
     core::LineReader reader(path);
     if (!reader.isOpen()) return LoadUsersResult::NoFile;
@@ -27,7 +28,8 @@ LoadUsersResult loadUserList(core::StringList& users, const std::string& startDi
     return LoadUsersResult::Loaded;
 }
 
-std::optional<core::SaveResult> saveUserList(const core::StringList& users, const std::string& startDirectory) {
+std::optional<core::SaveResult> saveUserList(const core::StringList& users,
+                                             const std::string& startDirectory) {
     if (users.empty()) return std::nullopt;
     return core::writeLines(core::joinPath(startDirectory, kUsersFile), users.items());
 }

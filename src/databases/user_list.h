@@ -22,13 +22,15 @@ inline constexpr int kUserListCapacity = 32767;
 
 // Adds a name unless an entry already begins with it (letter case ignored).
 // False when the list is full and the name was not there.
-[[nodiscard]] bool addUser(core::StringList& users, std::string_view name, int capacity = kUserListCapacity);
+[[nodiscard]] bool addUser(core::StringList& users, std::string_view name,
+                           int capacity = kUserListCapacity);
 
 // Load user list: every non-empty line of USERS.ASC added. When the list
 // fills up the reading stops, the names read so far stay and the file is
 // deleted; the result then is Reset and the caller tells the user.
 enum class LoadUsersResult { Loaded, NoFile, Reset };
-[[nodiscard]] LoadUsersResult loadUserList(core::StringList& users, const std::string& startDirectory,
+[[nodiscard]] LoadUsersResult loadUserList(core::StringList& users,
+                                           const std::string& startDirectory,
                                            int capacity = kUserListCapacity);
 // Save user list: USERS.ASC rewritten with every name in list order; an empty
 // list leaves the file alone (nullopt).

@@ -50,7 +50,8 @@ TEST(FieldSearch, EachCriterionLooksOnlyAtItsPartAndCaseCounts) {
     SearchCriteria subject;
     subject.useSubject = true;
     subject.subject = "Hello";
-    EXPECT_EQ(fieldHits(subject), (Lines{"* smith > ALL : Hello there", "SMITH > bob : Re: Hello"}));
+    EXPECT_EQ(fieldHits(subject),
+              (Lines{"* smith > ALL : Hello there", "SMITH > bob : Re: Hello"}));
     // The marker belongs to the from part.
     SearchCriteria marker;
     marker.useFrom = true;
@@ -74,9 +75,13 @@ TEST(FieldSearch, AndAndOrCombineTheCheckedCriteria) {
         return c;
     };
     const Case cases[] = {
-        {"or: either", make(false, true, true), {"* smith > ALL : Hello there", "ann > smith : Lunch"}},
+        {"or: either",
+         make(false, true, true),
+         {"* smith > ALL : Hello there", "ann > smith : Lunch"}},
         {"and: both", make(true, true, true), {}},
-        {"and, only subject: exactly the subject hits", make(true, false, true), {"ann > smith : Lunch"}},
+        {"and, only subject: exactly the subject hits",
+         make(true, false, true),
+         {"ann > smith : Lunch"}},
         {"and, none checked: every line", make(true, false, false), kIndex},
         {"or, none checked: no line", make(false, false, false), {}},
     };
@@ -139,8 +144,8 @@ class BodySearchTest : public ::testing::Test {
             const std::string record = builder::messageRecord(m);
             if (!m.blockCountText) {
                 offsets.append(std::to_string(bytes.size()));
-                indexLines.append(packets::indexLine(
-                    core::ConstByteSpan(reinterpret_cast<const std::uint8_t*>(record.data()), 128)));
+                indexLines.append(packets::indexLine(core::ConstByteSpan(
+                    reinterpret_cast<const std::uint8_t*>(record.data()), 128)));
             }
             bytes += record;
         }
@@ -162,18 +167,20 @@ class BodySearchTest : public ::testing::Test {
 TEST_F(BodySearchTest, FindsEveryCaseFormAndStepsOverDamagedRecordsUncounted) {
     auto damaged = message("BAD", "Smith is here too");
     damaged.blockCountText = "0";
-    writeFolder({message("A", "hello smith"), damaged, message("B", "nothing"), message("C", "SMITH!"),
-                 message("D", "Smith")},
+    writeFolder({message("A", "hello smith"), damaged, message("B", "nothing"),
+                 message("C", "SMITH!"), message("D", "Smith")},
                 model::FolderKind::Database);
     auto& search = run("Smith");
-    EXPECT_EQ(results.items(), (Lines{"A > ALL : Subject A", "C > ALL : Subject C", "D > ALL : Subject D"}));
+    EXPECT_EQ(results.items(),
+              (Lines{"A > ALL : Subject A", "C > ALL : Subject C", "D > ALL : Subject D"}));
     EXPECT_EQ(search.firstCount(), 4); // the damaged record is not a message
     EXPECT_EQ(search.secondCount(), 3);
     EXPECT_EQ(search.done(), search.total());
 }
 
 TEST_F(BodySearchTest, AResultIsTheLineOfItsOffsetSoAFilteredIndexGivesTheRightLines) {
-    writeFolder({message("A", "word"), message("B", "word"), message("C", "word")}, model::FolderKind::Database);
+    writeFolder({message("A", "word"), message("B", "word"), message("C", "word")},
+                model::FolderKind::Database);
     // The twit filter took the first message out of the index.
     indexLines.remove(0);
     offsets.remove(0);
@@ -184,7 +191,8 @@ TEST_F(BodySearchTest, AResultIsTheLineOfItsOffsetSoAFilteredIndexGivesTheRightL
 
 TEST_F(BodySearchTest, TheInboxEndsByThePacketRule) {
     // The last record lies within the final 256 bytes: a packet's padding.
-    writeFolder({message("A", "word"), message("B", "word"), message("C", "word")}, model::FolderKind::Inbox);
+    writeFolder({message("A", "word"), message("B", "word"), message("C", "word")},
+                model::FolderKind::Inbox);
     auto& search = run("word");
     EXPECT_EQ(search.firstCount(), 2);
     EXPECT_EQ(results.count(), 2);

@@ -56,10 +56,8 @@ TEST(TwitFilter, CaseCountsAndBlankNamesMatchNothing) {
         int removed;
     };
     const Case cases[] = {
-        {"another letter case", {"Smith"}, 0},
-        {"an empty name", {""}, 0},
-        {"a name of spaces", {" ", "   "}, 0},
-        {"no names", {}, 0},
+        {"another letter case", {"Smith"}, 0},  {"an empty name", {""}, 0},
+        {"a name of spaces", {" ", "   "}, 0},  {"no names", {}, 0},
         {"several names", {"ANN", "lower"}, 3},
     };
     for (const auto& c : cases) {
@@ -170,7 +168,8 @@ TEST_F(TwitsDialogTest, EmptyListsTakeNoMoveAndHelpShowsItsLines) {
     EXPECT_TRUE(twitBox().empty());
     host->press(twits::kHelp);
     EXPECT_EQ(helpLinesShown().at(0), "Use this dialog to add or remove users from the twit list.");
-    EXPECT_EQ(helpLinesShown().at(4), "Excessive use of this feature indicates an attitude problem. <g>");
+    EXPECT_EQ(helpLinesShown().at(4),
+              "Excessive use of this feature indicates an attitude problem. <g>");
 }
 
 } // namespace
