@@ -1,13 +1,31 @@
 #include "databases/user_list.h"
 
+#include <algorithm>
+
 #include "core/files.h"
+#include "core/text.h"
 
 namespace ks::databases {
 
 using platform::Icon;
 
+namespace {
+
+// The list is sorted with letter case ignored, so the entries that begin
+// with a name follow one another from the first entry not below it: one
+// binary search tells whether the name is present, where a search from the
+// front would make a long USERS.ASC load in quadratic time.
+bool present(const core::StringList& users, std::string_view name) {
+    auto at = std::lower_bound(users.begin(), users.end(), name, [](std::string_view entry, std::string_view n) {
+        return core::compareIgnoreCase(entry, n) < 0;
+    });
+    return at != users.end() && core::startsWithIgnoreCase(*at, name);
+}
+
+} // namespace
+
 bool addUser(core::StringList& users, std::string_view name, int capacity) {
-    if (users.findPrefix(name) != core::StringList::kNone) return true;
+    if (present(users, name)) return true;
     if (users.count() >= capacity) return false;
     users.add(name);
     return true;

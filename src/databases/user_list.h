@@ -21,7 +21,8 @@ inline constexpr std::string_view kResettingUsersText = "Resetting USERS.ASC fil
 inline constexpr int kUserListCapacity = 32767;
 
 // Adds a name unless an entry already begins with it (letter case ignored).
-// False when the list is full and the name was not there.
+// False when the list is full and the name was not there. The list must be
+// a sorted one, as the user list is.
 [[nodiscard]] bool addUser(core::StringList& users, std::string_view name,
                            int capacity = kUserListCapacity);
 
