@@ -195,10 +195,13 @@ void BM_FieldSearch(benchmark::State& state) {
 
 void BM_TwitFilter50(benchmark::State& state) {
     auto& index = bigIndex();
-    // Ten names of the packet's senders and forty that occur nowhere.
+    // Ten senders of the folder and forty names that occur nowhere.
     std::vector<std::string> names;
-    for (int i = 0; i < 10 && i < index.users.count(); ++i)
-        names.emplace_back(index.users.get(i * index.users.count() / 10));
+    for (int i = 0; i < 10; ++i) {
+        std::string_view line = index.indexLines.get(i * 997);
+        if (line.starts_with("* ")) line.remove_prefix(2);
+        names.emplace_back(line.substr(0, line.find(" > ")));
+    }
     for (int i = 0; names.size() < 50; ++i)
         names.push_back("NOBODY NUMBER " + std::to_string(i));
     double total = 0;

@@ -40,7 +40,7 @@ AllFoldersSearch::AllFoldersSearch(std::vector<SearchFolder> folders,
                                    const SearchCriteria& criteria,
                                    std::vector<std::string> twitNames)
     : folders_(std::move(folders)), criteria_(criteria), matcher_(criteria.body),
-      twitNames_(std::move(twitNames)) {
+      twits_(twitNames) {
     for (const auto& f : folders_)
         now_.size += core::fileSize(f.path).value_or(0);
     shown_ = now_;
@@ -49,7 +49,7 @@ AllFoldersSearch::AllFoldersSearch(std::vector<SearchFolder> folders,
 void AllFoldersSearch::test(const folders::FolderReader& record) {
     ++now_.searched;
     std::string line = packets::indexLine(record.header());
-    if (isTwitLine(line, twitNames_)) return;
+    if (twits_.isTwitLine(line)) return;
     const auto body = record.body();
     const bool hit = criteria_.useBody
                          ? matcher_.matches(std::string_view(body.data(), body.size()))

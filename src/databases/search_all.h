@@ -12,6 +12,7 @@
 
 #include "core/string_list.h"
 #include "databases/search.h"
+#include "databases/twits.h"
 #include "model/dialog_resource.h"
 #include "model/session.h"
 
@@ -66,7 +67,7 @@ class AllFoldersSearch : public packets::ProgressTask {
     std::uint64_t before_ = 0; // bytes of the folders done
     SearchCriteria criteria_;
     BodyMatcher matcher_;
-    std::vector<std::string> twitNames_;
+    TwitMatcher twits_;
     std::vector<FolderHit> hits_;
     Figures now_, shown_;
 };

@@ -63,23 +63,49 @@ core::SaveResult writeTwitNames(const core::StringList& names, const std::string
     return core::writeLines(twitsPath(startDirectory), lines);
 }
 
-bool isTwitLine(std::string_view indexLine, const std::vector<std::string>& names) {
+TwitMatcher::TwitMatcher(const std::vector<std::string>& names) : single_(256), pairs_(1 << 16) {
     for (const auto& name : names)
-        if (name.find_first_not_of(' ') != std::string::npos &&
-            indexLine.find(name) != std::string_view::npos)
-            return true;
+        if (name.find_first_not_of(' ') != std::string::npos) names_.push_back(name);
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        const std::string& name = names_[i];
+        if (name.size() == 1) {
+            single_[static_cast<unsigned char>(name[0])] = true;
+            continue;
+        }
+        const std::size_t key = pair(name[0], name[1]);
+        pairs_[key] = true;
+        if (byPair_.empty()) byPair_.resize(1 << 16);
+        byPair_[key].push_back(static_cast<int>(i));
+    }
+}
+
+bool TwitMatcher::isTwitLine(std::string_view line) const {
+    if (names_.empty()) return false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (single_[static_cast<unsigned char>(line[i])]) return true;
+        if (i + 1 == line.size()) break;
+        const std::size_t key = pair(line[i], line[i + 1]);
+        if (!pairs_[key]) continue;
+        for (int n : byPair_[key])
+            if (line.substr(i).starts_with(names_[static_cast<std::size_t>(n)])) return true;
+    }
     return false;
+}
+
+bool isTwitLine(std::string_view indexLine, const std::vector<std::string>& names) {
+    return TwitMatcher(names).isTwitLine(indexLine);
 }
 
 int filterTwits(core::StringList& indexLines, core::StringList& messageOffsets,
                 formats::IndexCounts& counts, const std::vector<std::string>& names) {
-    if (indexLines.empty() || names.empty()) return 0;
+    const TwitMatcher matcher(names);
+    if (indexLines.empty() || matcher.empty()) return 0;
     // The kept lines are copied into new lists at once: removing one line at
     // a time moves every line after it.
     std::vector<int> kept;
     kept.reserve(static_cast<std::size_t>(indexLines.count()));
     for (int i = 0; i < indexLines.count(); ++i)
-        if (!isTwitLine(indexLines.get(i), names)) kept.push_back(i);
+        if (!matcher.isTwitLine(indexLines.get(i))) kept.push_back(i);
     const int removed = indexLines.count() - static_cast<int>(kept.size());
     if (removed == 0) return 0;
     core::StringList lines(indexLines.sorted()), offsets(messageOffsets.sorted());

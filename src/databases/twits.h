@@ -36,6 +36,24 @@ std::vector<std::string> readTwitNames(const std::string& startDirectory);
 // Whether an index line holds one of the names as it is written (letter case
 // counts; a name in the subject counts too). A name of only spaces would
 // match every line at its " > ", so it matches nothing, as an empty one.
+// The names are looked up by their first two characters, so a line costs
+// one pass over its characters however many names there are.
+class TwitMatcher {
+  public:
+    explicit TwitMatcher(const std::vector<std::string>& names);
+    bool empty() const { return names_.empty(); }
+    bool isTwitLine(std::string_view indexLine) const;
+
+  private:
+    static std::size_t pair(char a, char b) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(a)) << 8 |
+               static_cast<unsigned char>(b);
+    }
+    std::vector<std::string> names_;
+    std::vector<bool> single_;             // by character: a name of one character
+    std::vector<bool> pairs_;              // by the first two characters of a longer name
+    std::vector<std::vector<int>> byPair_; // the names of each pair, by pair
+};
 bool isTwitLine(std::string_view indexLine, const std::vector<std::string>& names);
 
 // The twit filter over the index lines and their offsets: every twit line

@@ -16,9 +16,10 @@ namespace {
 // binary search tells whether the name is present, where a search from the
 // front would make a long USERS.ASC load in quadratic time.
 bool present(const core::StringList& users, std::string_view name) {
-    auto at = std::lower_bound(users.begin(), users.end(), name, [](std::string_view entry, std::string_view n) {
-        return core::compareIgnoreCase(entry, n) < 0;
-    });
+    auto at = std::lower_bound(users.begin(), users.end(), name,
+                               [](std::string_view entry, std::string_view n) {
+                                   return core::compareIgnoreCase(entry, n) < 0;
+                               });
     return at != users.end() && core::startsWithIgnoreCase(*at, name);
 }
 

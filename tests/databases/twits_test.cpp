@@ -45,7 +45,7 @@ TEST(TwitFilter, ANameAnywhereInTheLineRemovesItWithItsOffset) {
     // Two consecutive twit lines and one with the name only in its subject.
     EXPECT_EQ(f.lines, (Lines{"ANN > BOB : Lunch", "smith > ALL : lower case"}));
     EXPECT_EQ(f.offsets, (Lines{"512", "640"}));
-    EXPECT_EQ(f.messages, 3 - 1);
+    EXPECT_EQ(f.messages, 5 - 3);
     EXPECT_EQ(f.removed, 3);
 }
 
@@ -59,6 +59,8 @@ TEST(TwitFilter, CaseCountsAndBlankNamesMatchNothing) {
         {"another letter case", {"Smith"}, 0},  {"an empty name", {""}, 0},
         {"a name of spaces", {" ", "   "}, 0},  {"no names", {}, 0},
         {"several names", {"ANN", "lower"}, 3},
+        {"one character", {"L"}, 3}, // ALL, ALL and Lunch
+        {"names of the same beginning", {"ANNA", "ANN >"}, 1},
     };
     for (const auto& c : cases) {
         auto f = filter(kLines, c.names);
