@@ -34,7 +34,9 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned kSeed = 1995;
 constexpr int kBig = 100'000, kSmall = 10'000, kDatabases = 20;
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 template <class F> double timeOf(F&& f) {
     const auto start = Clock::now();
@@ -59,9 +61,11 @@ struct Lists {
     ks::model::ConfigRecord config;
 
     void scan(const std::string& path) {
-        ks::packets::QuickIndexScan s({indexLines, messageOffsets, runs, runOffsets, users, subjects}, counts,
-                                      {numbers, names}, config);
-        if (!s.start(path, ks::model::FolderKind::Database)) throw std::runtime_error("no folder " + path);
+        ks::packets::QuickIndexScan s(
+            {indexLines, messageOffsets, runs, runOffsets, users, subjects}, counts,
+            {numbers, names}, config);
+        if (!s.start(path, ks::model::FolderKind::Database))
+            throw std::runtime_error("no folder " + path);
         while (s.step(1000)) {
         }
         s.finish();
@@ -73,13 +77,15 @@ struct Lists {
 class Files {
   public:
     Files() {
-        dir_ = fs::temp_directory_path() / ("ks-search-bench-" + std::to_string(std::random_device{}()));
+        dir_ = fs::temp_directory_path() /
+               ("ks-search-bench-" + std::to_string(std::random_device{}()));
         fs::create_directories(dir_);
         big_ = write("BIG.DB", kBig, kSeed);
         for (int i = 0; i < kDatabases; ++i) {
             std::string name = "DB" + std::to_string(i);
-            ks::databases::SearchFolder f{name, write(name + ".DB", kSmall, kSeed + static_cast<unsigned>(i)),
-                                          ks::model::FolderKind::Database};
+            ks::databases::SearchFolder f{
+                name, write(name + ".DB", kSmall, kSeed + static_cast<unsigned>(i)),
+                ks::model::FolderKind::Database};
             small_.push_back(std::move(f));
         }
     }
@@ -161,8 +167,9 @@ void BM_BodySearch(benchmark::State& state) {
     for (auto _ : state) {
         StringList results(true);
         total += timeOf([&] {
-            ks::databases::BodySearch search(files().big(), ks::model::FolderKind::Database, "Zorbly",
-                                             index.indexLines, index.messageOffsets, results);
+            ks::databases::BodySearch search(files().big(), ks::model::FolderKind::Database,
+                                             "Zorbly", index.indexLines, index.messageOffsets,
+                                             results);
             while (search.stepRecords(1000)) {
             }
             found = search.secondCount();
@@ -170,6 +177,24 @@ void BM_BodySearch(benchmark::State& state) {
         ++runs;
     }
     state.counters["found"] = static_cast<double>(found);
+    report(state, total, runs, bareBig(), "x_bare");
+}
+
+// The folder walk alone, every record read and nothing tested: what the
+// body search costs beyond its tests.
+void BM_FolderWalk(benchmark::State& state) {
+    double total = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        total += timeOf([&] {
+            ks::databases::FolderWalk walk(files().big(), ks::model::FolderKind::Database);
+            long records = 0;
+            while (walk.next([&records](const ks::folders::FolderReader&) { ++records; })) {
+            }
+            benchmark::DoNotOptimize(records);
+        });
+        ++runs;
+    }
     report(state, total, runs, bareBig(), "x_bare");
 }
 
@@ -213,7 +238,8 @@ void BM_TwitFilter50(benchmark::State& state) {
         offsets.assign(index.messageOffsets);
         auto counts = index.counts;
         state.ResumeTiming();
-        total += timeOf([&] { removed = ks::databases::filterTwits(lines, offsets, counts, names); });
+        total +=
+            timeOf([&] { removed = ks::databases::filterTwits(lines, offsets, counts, names); });
         ++runs;
     }
     state.counters["removed"] = removed;
@@ -250,6 +276,7 @@ void BM_AllFoldersBodySearch(benchmark::State& state) {
 BENCHMARK(BM_BareRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_QuickIndexScan)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BodySearch)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FolderWalk)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FieldSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TwitFilter50)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AllFoldersBodySearch)->Unit(benchmark::kMillisecond)->Iterations(3);

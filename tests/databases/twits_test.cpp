@@ -56,8 +56,10 @@ TEST(TwitFilter, CaseCountsAndBlankNamesMatchNothing) {
         int removed;
     };
     const Case cases[] = {
-        {"another letter case", {"Smith"}, 0},  {"an empty name", {""}, 0},
-        {"a name of spaces", {" ", "   "}, 0},  {"no names", {}, 0},
+        {"another letter case", {"Smith"}, 0},
+        {"an empty name", {""}, 0},
+        {"a name of spaces", {" ", "   "}, 0},
+        {"no names", {}, 0},
         {"several names", {"ANN", "lower"}, 3},
         {"one character", {"L"}, 3}, // ALL, ALL and Lunch
         {"names of the same beginning", {"ANNA", "ANN >"}, 1},
