@@ -112,16 +112,21 @@ std::optional<std::string> numberedFreeName(std::string_view dir, std::string_vi
     }
 }
 
-FolderReader::FolderReader(const std::string& path)
-    : in_(path, std::ios::binary), body_(kMaxBodyBytes) {
+FolderReader::FolderReader(const std::string& path) : streamBuffer_(kStreamBufferSize), body_(kMaxBodyBytes) {
+    // A large buffer, set before the file opens, and no seek where the
+    // stream already is: a walk costs a read call per quarter megabyte, not
+    // a seek and a read per record.
+    in_.rdbuf()->pubsetbuf(streamBuffer_.data(), static_cast<std::streamsize>(streamBuffer_.size()));
+    in_.open(path, std::ios::binary);
     auto size = core::fileSize(path);
     open_ = in_.is_open() && size.has_value();
     size_ = size.value_or(0);
 }
 
 bool FolderReader::readAt(std::uint64_t at, char* into, std::size_t count) {
-    in_.seekg(static_cast<std::streamoff>(at));
+    if (at != streamAt_) in_.seekg(static_cast<std::streamoff>(at));
     in_.read(into, static_cast<std::streamsize>(count));
+    streamAt_ = at + static_cast<std::uint64_t>(in_.gcount());
     if (in_.gcount() == static_cast<std::streamsize>(count)) return true;
     open_ = false;
     failed_ = true;

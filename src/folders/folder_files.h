@@ -143,7 +143,10 @@ public:
 private:
     [[nodiscard]] bool readAt(std::uint64_t at, char* into, std::size_t count);
 
+    static constexpr std::size_t kStreamBufferSize = std::size_t{1} << 18;
+    std::vector<char> streamBuffer_; // before the stream, which reads into it
     std::ifstream in_;
+    std::uint64_t streamAt_ = 0; // where the next read of the stream starts
     bool open_ = false;
     bool failed_ = false;
     std::uint64_t size_ = 0;

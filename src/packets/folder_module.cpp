@@ -31,22 +31,25 @@ namespace {
 // the counters it shows still change every tenth message.
 class ScanTask : public ProgressTask {
 public:
-    explicit ScanTask(QuickIndexScan& scan) : scan_(scan) {}
+    ScanTask(QuickIndexScan& scan, const int& twitsSkipped) : scan_(scan), twitsSkipped_(twitsSkipped) {}
     bool step() override {
         using Clock = std::chrono::steady_clock;
         const auto end = Clock::now() + std::chrono::milliseconds(16);
         while (scan_.step(kRecordsBetweenClockReads))
             if (Clock::now() >= end) return true;
+        // Finished while the dialog is open, so it shows the twits skipped.
+        scan_.finish();
         return false;
     }
     std::uint64_t done() const override { return scan_.shown().position; }
     std::uint64_t total() const override { return scan_.shown().fileSize; }
     long firstCount() const override { return scan_.shown().messages; }
-    long secondCount() const override { return scan_.shown().skipped; }
+    long secondCount() const override { return scan_.shown().skipped + twitsSkipped_; }
 
 private:
     static constexpr int kRecordsBetweenClockReads = 250;
     QuickIndexScan& scan_;
+    const int& twitsSkipped_;
 };
 
 } // namespace
@@ -109,6 +112,11 @@ void FolderModule::buildQuickIndex() {
     view_.forgetAnnouncedConference();
     ScanHooks hooks;
     hooks.playSound = [this](int slot) { session_.playSound(slot); };
+    int twitsSkipped = 0;
+    if (twitFilter_)
+        hooks.twitFilter = [this, &twitsSkipped](QuickIndexLists lists, IndexCounts& counts) {
+            twitsSkipped = twitFilter_(lists.indexLines, lists.messageOffsets, counts);
+        };
     QuickIndexScan scan(indexLists(), counts_, {session_.lists.confNumbers, session_.lists.confNames}, session_.config, hooks);
     // Only a packet comes with HEADERS.DAT, beside its MESSAGES.DAT.
     longHeaders_ = session_.config.folderKind() == model::FolderKind::Inbox
@@ -116,7 +124,7 @@ void FolderModule::buildQuickIndex() {
                        : formats::LongHeaders{};
     scan.useLongHeaders(&longHeaders_);
     if (scan.start(folderFilePath(), session_.config.folderKind())) {
-        ScanTask task(scan);
+        ScanTask task(scan, twitsSkipped);
         ProgressDialog dialog(task, {std::string(kScanCaption), std::string(kProcessedLabel),
                                               std::string(kSkippedLabel), kProgressBarColour});
         session_.ui().runDialog(progressTemplate(), dialog);

@@ -60,6 +60,12 @@ public:
     // Told at the start of every Load message and after a message is shown.
     void onMessageLoading(std::function<void()> listener) { loading_.push_back(std::move(listener)); }
     void onMessageShown(std::function<void()> listener) { shown_.push_back(std::move(listener)); }
+    // The twit filter, run at the end of every scan while the twit list is
+    // enabled; it returns how many messages it removed, which the progress
+    // dialog counts as skipped.
+    using TwitFilter = std::function<int(core::StringList& indexLines, core::StringList& messageOffsets,
+                                         IndexCounts& counts)>;
+    void setTwitFilter(TwitFilter filter) { twitFilter_ = std::move(filter); }
 
 private:
     void bindCommands();
@@ -89,6 +95,7 @@ private:
     // The pick-list position; the record keeps a 16-bit copy between runs.
     int position_ = 1;
     std::vector<std::function<void()>> loading_, shown_;
+    TwitFilter twitFilter_;
 };
 
 } // namespace ks::packets

@@ -6,6 +6,9 @@
 #include "compose/character_picker.h"
 #include "compose/compose_module.h"
 #include "compose/spelling_module.h"
+#include "databases/search_module.h"
+#include "databases/twits.h"
+#include "databases/user_list.h"
 #include "display/display_module.h"
 #include "model/help.h"
 #include "packets/folder_module.h"
@@ -48,6 +51,9 @@ void App::makeModules() {
     auto& display = add<display::DisplayModule>(session_);
     auto& folder = add<packets::FolderModule>(session_, display, bbs_);
     display.attach(folder);
+    add<databases::TwitsModule>(session_, folder);
+    add<databases::UserListModule>(session_);
+    add<databases::SearchModule>(session_, folder);
     auto& replies = add<packets::ReplyExportModule>(session_, bbs_);
     auto& packets = add<packets::PacketModule>(session_, folder, display, bbs_, replies);
     packets.onReadDataFiles([this] {

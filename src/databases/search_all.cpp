@@ -1,0 +1,157 @@
+#include "databases/search_all.h"
+
+#include <chrono>
+
+#include "core/files.h"
+#include "core/text.h"
+#include "databases/twits.h"
+#include "packets/quick_index.h"
+
+namespace ks::databases {
+
+using platform::ControlKind;
+using platform::Notice;
+
+std::vector<SearchFolder> searchFolders(const core::StringList& folderList,
+                                        const std::string& startDirectory,
+                                        const std::string& workDirectory) {
+    std::vector<SearchFolder> out;
+    for (std::string_view entry : folderList) {
+        auto folder = folders::folderForEntry(entry, "");
+        if (folder.kind == model::FolderKind::Outbox) continue;
+        std::string path =
+            folders::folderFilePath(folder.kind, folder.fileName, startDirectory, workDirectory);
+        if (!core::fileExists(path)) continue;
+        SearchFolder f{std::string(entry), std::move(path), folder.kind};
+        // The INBOX first: it is the folder read most.
+        if (folder.kind == model::FolderKind::Inbox)
+            out.insert(out.begin(), std::move(f));
+        else
+            out.push_back(std::move(f));
+    }
+    return out;
+}
+
+std::string hitText(const FolderHit& hit) {
+    return core::rightTrim(hit.folder) + " | " + hit.line;
+}
+
+AllFoldersSearch::AllFoldersSearch(std::vector<SearchFolder> folders,
+                                   const SearchCriteria& criteria,
+                                   std::vector<std::string> twitNames)
+    : folders_(std::move(folders)), criteria_(criteria), matcher_(criteria.body),
+      twits_(twitNames) {
+    for (const auto& f : folders_)
+        now_.size += core::fileSize(f.path).value_or(0);
+    shown_ = now_;
+}
+
+void AllFoldersSearch::test(const folders::FolderReader& record) {
+    ++now_.searched;
+    std::string line = packets::indexLine(record.header());
+    if (twits_.isTwitLine(line)) return;
+    const auto body = record.body();
+    const bool hit = criteria_.useBody
+                         ? matcher_.matches(std::string_view(body.data(), body.size()))
+                         : fieldMatch(line, criteria_);
+    if (!hit) return;
+    hits_.push_back({folders_[current_].entry, record.offset(), std::move(line)});
+    ++now_.found;
+}
+
+bool AllFoldersSearch::stepRecords(int records) {
+    for (int i = 0; i < records;) {
+        if (!walk_) {
+            if (current_ >= folders_.size()) {
+                shown_ = now_;
+                return false;
+            }
+            walk_ = std::make_unique<FolderWalk>(folders_[current_].path, folders_[current_].kind);
+        }
+        if (walk_->next([this](const folders::FolderReader& r) { test(r); })) {
+            ++i;
+            now_.position = before_ + walk_->position();
+            if (now_.searched % 10 == 0) shown_ = now_;
+            continue;
+        }
+        before_ += core::fileSize(folders_[current_].path).value_or(0);
+        now_.position = before_;
+        walk_.reset();
+        ++current_;
+    }
+    return true;
+}
+
+bool AllFoldersSearch::step() {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(16);
+    while (stepRecords(100))
+        if (Clock::now() >= end) return true;
+    return false;
+}
+
+namespace {
+
+platform::DialogTemplate buildAllFoldersTemplate() {
+    platform::DialogTemplate t;
+    t.name = "SRCHALL";
+    t.caption = "Search Results";
+    t.width = 600;
+    t.height = 330;
+    t.controls = {
+        {allFolders::kList, ControlKind::ListBox, "", {10, 10, 580, 260}, platform::kNotify, 0},
+        {platform::kOkId,
+         ControlKind::DefaultButton,
+         "Open",
+         {10, 284, 90, 36},
+         platform::kDefault,
+         0},
+        {platform::kCancelId, ControlKind::Button, "Cancel", {255, 284, 90, 36}, 0, 0},
+        {allFolders::kHelp, ControlKind::Button, "Help", {500, 284, 90, 36}, 0, 0},
+    };
+    return t;
+}
+
+} // namespace
+
+const model::DialogResource& allFoldersDialog() {
+    static const model::DialogResource r{
+        buildAllFoldersTemplate(),
+        {
+            "These are the messages of every folder that the search found,",
+            "each line beginning with the folder that holds it.",
+            "Choose one and press Open (or double-click it) to open",
+            "that folder at that message.",
+            "The search results of the current folder stay as they were.",
+        }};
+    return r;
+}
+
+void AllFoldersDialog::onInit(platform::DialogHost& host) {
+    // In the order found: folder by folder, each in file order.
+    auto& list = host.list(allFolders::kList);
+    std::vector<std::string> texts;
+    texts.reserve(hits_.size());
+    for (const auto& hit : hits_)
+        texts.push_back(hitText(hit));
+    list.assign(texts);
+    if (!list.empty()) list.select(0);
+    host.setFocus(allFolders::kList);
+}
+
+void AllFoldersDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
+    const bool open = (id == platform::kOkId && notice == Notice::Clicked) ||
+                      (id == allFolders::kList && notice == Notice::DoubleClicked);
+    if (open) {
+        const int index = host.list(allFolders::kList).selected();
+        if (index < 0 || index >= static_cast<int>(hits_.size())) return;
+        chosen_ = index;
+        host.end(platform::kOkId);
+    } else if (id == platform::kCancelId && notice == Notice::Clicked) {
+        host.end(platform::kCancelId);
+    } else if (id == allFolders::kHelp && notice == Notice::Clicked) {
+        allFoldersDialog().showHelp(session_.ui(), session_.services.helpViewer);
+    }
+}
+
+} // namespace ks::databases

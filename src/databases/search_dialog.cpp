@@ -1,0 +1,128 @@
+#include "databases/search_dialog.h"
+
+#include "core/text.h"
+
+namespace ks::databases {
+
+namespace {
+
+using namespace search;
+using platform::ControlKind;
+using platform::Notice;
+
+platform::DialogTemplate buildSearchTemplate() {
+    platform::DialogTemplate t;
+    t.name = "SEARCH";
+    t.caption = "Search Query";
+    t.width = 470;
+    t.height = 300;
+    auto row = [&t](int check, int combo, const char* label, int y, int length) {
+        t.controls.push_back({check, ControlKind::CheckBox, "", {10, y + 2, 20, 20}, 0, 0});
+        t.controls.push_back({-1, ControlKind::Static, label, {34, y + 3, 110, 18}, 0, 0});
+        t.controls.push_back(
+            {combo, ControlKind::ComboEdit, "", {150, y, 310, 150}, platform::kSorted, length});
+    };
+    row(kUseFrom, kFrom, "From User", 10, kFromLength);
+    row(kUseTo, kTo, "To User", 40, kToLength);
+    row(kUseSubject, kSubject, "Subject", 70, kSubjectLength);
+    row(kUseBody, kBody, "Message Body", 100, kBodyLength);
+    t.controls.push_back(
+        {kAnd, ControlKind::RadioButton, "And", {10, 140, 80, 22}, platform::kGroupStart, 0});
+    t.controls.push_back({kOr, ControlKind::RadioButton, "Or", {100, 140, 80, 22}, 0, 0});
+    t.controls.push_back(
+        {kSearchAll, ControlKind::CheckBox, "     Search ALL", {10, 170, 200, 22}, 0, 0});
+    t.controls.push_back(
+        {kAllFolders, ControlKind::CheckBox, "All folders", {250, 170, 200, 22}, 0, 0});
+    t.controls.push_back({platform::kOkId,
+                          ControlKind::DefaultButton,
+                          "OK",
+                          {10, 250, 90, 36},
+                          platform::kDefault,
+                          0});
+    t.controls.push_back(
+        {platform::kCancelId, ControlKind::Button, "Cancel", {190, 250, 90, 36}, 0, 0});
+    t.controls.push_back({kHelp, ControlKind::Button, "Help", {370, 250, 90, 36}, 0, 0});
+    return t;
+}
+
+std::string shown(const model::ConfigRecord& config, model::cfg::Text field, std::size_t length) {
+    return core::cut(core::rightTrim(config.text(field)), length);
+}
+
+void fill(core::StringList& list, const core::StringList& from) {
+    list.clear();
+    for (std::string_view entry : from)
+        list.add(entry);
+}
+
+} // namespace
+
+const model::DialogResource& searchDialog() {
+    static const model::DialogResource r{
+        buildSearchTemplate(),
+        {
+            "Search query lets you search the present",
+            "database for any combination of message fields.",
+            "You will be shown a list of search results,",
+            "which you can view one or all. The list is recallable",
+            "at any time without searching again.",
+        }};
+    return r;
+}
+
+SearchCriteria prefilledCriteria(const SearchCriteria& kept, const model::ConfigRecord& config) {
+    using namespace model::cfg;
+    SearchCriteria c = kept;
+    // With no message on display the texts of the last search stay.
+    auto take = [&config](std::string& text, Text field, std::size_t length) {
+        if (std::string s = shown(config, field, length); !s.empty()) text = std::move(s);
+    };
+    take(c.from, kMsgFrom, kFromLength);
+    take(c.to, kMsgTo, kToLength);
+    take(c.subject, kMsgSubject, kSubjectLength);
+    return c;
+}
+
+void SearchDialog::onInit(platform::DialogHost& host) {
+    fill(host.list(kFrom), session_.lists.users);
+    fill(host.list(kTo), session_.lists.users);
+    fill(host.list(kSubject), session_.lists.subjects);
+    fill(host.list(kBody), bodyTexts_);
+    host.setText(kFrom, criteria_.from);
+    host.setText(kTo, criteria_.to);
+    host.setText(kSubject, criteria_.subject);
+    host.setText(kBody, criteria_.body);
+    for (int id : {kUseFrom, kUseTo, kUseSubject, kUseBody, kSearchAll, kAllFolders, kAnd})
+        host.setChecked(id, false);
+    host.setChecked(kOr, true);
+    host.setFocus(kBody);
+}
+
+void SearchDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
+    if (notice != Notice::Clicked) return;
+    if (id == platform::kOkId)
+        accept(host);
+    else if (id == platform::kCancelId)
+        host.end(platform::kCancelId);
+    else if (id == kHelp)
+        searchDialog().showHelp(session_.ui(), session_.services.helpViewer);
+}
+
+void SearchDialog::accept(platform::DialogHost& host) {
+    criteria_.from = core::cut(host.text(kFrom), kFromLength);
+    criteria_.to = core::cut(host.text(kTo), kToLength);
+    criteria_.subject = core::cut(host.text(kSubject), kSubjectLength);
+    criteria_.body = core::cut(host.text(kBody), kBodyLength);
+    criteria_.useFrom = host.checked(kUseFrom);
+    criteria_.useTo = host.checked(kUseTo);
+    criteria_.useSubject = host.checked(kUseSubject);
+    criteria_.useBody = host.checked(kUseBody);
+    criteria_.searchAll = host.checked(kSearchAll);
+    criteria_.allFolders = host.checked(kAllFolders);
+    criteria_.andMode = host.checked(kAnd);
+    if (!criteria_.body.empty() && bodyTexts_.findExact(criteria_.body) == core::StringList::kNone)
+        bodyTexts_.add(criteria_.body);
+    host.end(platform::kOkId);
+}
+
+} // namespace ks::databases

@@ -1,0 +1,227 @@
+// The field search over index lines, the body test and the body search over
+// a folder file.
+
+#include <gtest/gtest.h>
+
+#include "databases/search.h"
+#include "folders/folder_files.h"
+#include "packet_builder/qwk_builder.h"
+#include "packets/quick_index.h"
+#include "support/temp_dir.h"
+
+namespace ks::test {
+namespace {
+
+using namespace databases;
+using Lines = std::vector<std::string>;
+
+core::StringList listOf(const Lines& lines) {
+    core::StringList list(false);
+    for (const auto& l : lines)
+        list.append(l);
+    return list;
+}
+
+const Lines kIndex = {
+    "* smith > ALL : Hello there",
+    "SMITH > bob : Re: Hello",
+    "ann > smith : Lunch",
+    "- joe > ann : smith's dog",
+};
+
+Lines fieldHits(const SearchCriteria& c) {
+    core::StringList results(false);
+    fieldSearch(listOf(kIndex), c, results);
+    return results.items();
+}
+
+TEST(FieldSearch, EachCriterionLooksOnlyAtItsPartAndCaseCounts) {
+    SearchCriteria from;
+    from.useFrom = true;
+    from.from = "smith";
+    // SMITH as sender and smith as addressee or in the subject are no hits.
+    EXPECT_EQ(fieldHits(from), (Lines{"* smith > ALL : Hello there"}));
+
+    SearchCriteria to;
+    to.useTo = true;
+    to.to = "smith";
+    EXPECT_EQ(fieldHits(to), (Lines{"ann > smith : Lunch"}));
+
+    SearchCriteria subject;
+    subject.useSubject = true;
+    subject.subject = "Hello";
+    EXPECT_EQ(fieldHits(subject),
+              (Lines{"* smith > ALL : Hello there", "SMITH > bob : Re: Hello"}));
+    // The marker belongs to the from part.
+    SearchCriteria marker;
+    marker.useFrom = true;
+    marker.from = "- joe";
+    EXPECT_EQ(fieldHits(marker), (Lines{"- joe > ann : smith's dog"}));
+}
+
+TEST(FieldSearch, AndAndOrCombineTheCheckedCriteria) {
+    struct Case {
+        const char* what;
+        SearchCriteria c;
+        Lines hits;
+    };
+    auto make = [](bool andMode, bool useFrom, bool useSubject) {
+        SearchCriteria c;
+        c.andMode = andMode;
+        c.useFrom = useFrom;
+        c.from = "smith";
+        c.useSubject = useSubject;
+        c.subject = "Lunch";
+        return c;
+    };
+    const Case cases[] = {
+        {"or: either",
+         make(false, true, true),
+         {"* smith > ALL : Hello there", "ann > smith : Lunch"}},
+        {"and: both", make(true, true, true), {}},
+        {"and, only subject: exactly the subject hits",
+         make(true, false, true),
+         {"ann > smith : Lunch"}},
+        {"and, none checked: every line", make(true, false, false), kIndex},
+        {"or, none checked: no line", make(false, false, false), {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fieldHits(c.c), c.hits) << c.what;
+}
+
+TEST(FieldSearch, AnEmptyTextNeverOccursAndUncheckedTextsDoNothing) {
+    SearchCriteria c;
+    c.useFrom = true; // checked but empty
+    c.to = "smith";   // a text without its box
+    EXPECT_EQ(fieldHits(c), Lines{});
+    c.andMode = true; // the empty checked criterion fails every line
+    EXPECT_EQ(fieldHits(c), Lines{});
+}
+
+TEST(FieldSearch, LinesWithoutSeparatorsSplitSafely) {
+    auto parts = splitIndexLine("a : b > c");
+    EXPECT_EQ(parts.from, "a : b ");
+    EXPECT_EQ(parts.to, "");
+    EXPECT_EQ(parts.subject, ": b > c");
+    parts = splitIndexLine("plain");
+    EXPECT_EQ(parts.from, "plain");
+    EXPECT_EQ(parts.to, "");
+    EXPECT_EQ(parts.subject, "");
+}
+
+TEST(BodyMatcher, TypedUpperAndLowerFormsMatchButNoOtherMix) {
+    BodyMatcher m("Smith");
+    EXPECT_TRUE(m.matches("a note from smith today"));
+    EXPECT_TRUE(m.matches("A NOTE FROM SMITH"));
+    EXPECT_TRUE(m.matches("Mr Smith"));
+    EXPECT_FALSE(m.matches("sMITH"));
+    EXPECT_FALSE(m.matches("Smit h"));
+    // The body text ends at a NUL, as the buffer's C string did.
+    EXPECT_FALSE(m.matches(std::string_view("before\0 Smith", 13)));
+    EXPECT_FALSE(BodyMatcher("").matches("anything"));
+}
+
+builder::SampleMessage message(const std::string& from, const std::string& body) {
+    builder::SampleMessage m;
+    m.from = from;
+    m.to = "ALL";
+    m.subject = "Subject " + from;
+    m.status = '-';
+    m.bodyLines = {body};
+    return m;
+}
+
+class BodySearchTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    core::StringList indexLines{false}, offsets{false}, results{false};
+    std::string file;
+
+    // A folder file of the messages; its quick index in the lists.
+    void writeFolder(const std::vector<builder::SampleMessage>& messages, model::FolderKind kind) {
+        std::string bytes = folders::nameRecord("Test DB");
+        for (const auto& m : messages) {
+            const std::string record = builder::messageRecord(m);
+            if (!m.blockCountText) {
+                offsets.append(std::to_string(bytes.size()));
+                indexLines.append(packets::indexLine(core::ConstByteSpan(
+                    reinterpret_cast<const std::uint8_t*>(record.data()), 128)));
+            }
+            bytes += record;
+        }
+        file = dir.file("TEST.DB");
+        dir.write("TEST.DB", bytes);
+        kind_ = kind;
+    }
+    BodySearch& run(const std::string& text) {
+        search_ = std::make_unique<BodySearch>(file, kind_, text, indexLines, offsets, results);
+        while (search_->stepRecords(3)) {
+        }
+        return *search_;
+    }
+
+    model::FolderKind kind_ = model::FolderKind::Database;
+    std::unique_ptr<BodySearch> search_;
+};
+
+TEST_F(BodySearchTest, FindsEveryCaseFormAndStepsOverDamagedRecordsUncounted) {
+    auto damaged = message("BAD", "Smith is here too");
+    damaged.blockCountText = "0";
+    writeFolder({message("A", "hello smith"), damaged, message("B", "nothing"),
+                 message("C", "SMITH!"), message("D", "Smith")},
+                model::FolderKind::Database);
+    auto& search = run("Smith");
+    EXPECT_EQ(results.items(),
+              (Lines{"A > ALL : Subject A", "C > ALL : Subject C", "D > ALL : Subject D"}));
+    EXPECT_EQ(search.firstCount(), 4); // the damaged record is not a message
+    EXPECT_EQ(search.secondCount(), 3);
+    EXPECT_EQ(search.done(), search.total());
+}
+
+TEST_F(BodySearchTest, AResultIsTheLineOfItsOffsetSoAFilteredIndexGivesTheRightLines) {
+    writeFolder({message("A", "word"), message("B", "word"), message("C", "word")},
+                model::FolderKind::Database);
+    // The twit filter took the first message out of the index.
+    indexLines.remove(0);
+    offsets.remove(0);
+    auto& search = run("word");
+    EXPECT_EQ(results.items(), (Lines{"B > ALL : Subject B", "C > ALL : Subject C"}));
+    EXPECT_EQ(search.secondCount(), 2);
+}
+
+TEST_F(BodySearchTest, TheInboxEndsByThePacketRule) {
+    // The last record lies within the final 256 bytes: a packet's padding.
+    writeFolder({message("A", "word"), message("B", "word"), message("C", "word")},
+                model::FolderKind::Inbox);
+    auto& search = run("word");
+    EXPECT_EQ(search.firstCount(), 2);
+    EXPECT_EQ(results.count(), 2);
+}
+
+TEST_F(BodySearchTest, AMissingFileFindsNothing) {
+    file = dir.file("GONE.DB");
+    auto& search = run("word");
+    EXPECT_EQ(search.firstCount(), 0);
+    EXPECT_TRUE(results.empty());
+}
+
+TEST_F(BodySearchTest, TheCountersChangeEveryTenthMessage) {
+    std::vector<builder::SampleMessage> messages;
+    for (int i = 0; i < 25; ++i)
+        messages.push_back(message("U" + std::to_string(i), i % 2 ? "word" : "none"));
+    writeFolder(messages, model::FolderKind::Database);
+    BodySearch search(file, kind_, "word", indexLines, offsets, results);
+    std::vector<long> seen;
+    while (search.stepRecords(1))
+        seen.push_back(search.firstCount());
+    seen.push_back(search.firstCount());
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_EQ(seen.at(9), 10);
+    EXPECT_EQ(seen.at(18), 10);
+    EXPECT_EQ(seen.at(19), 20);
+    EXPECT_EQ(seen.back(), 25);
+    EXPECT_EQ(search.secondCount(), 12);
+}
+
+} // namespace
+} // namespace ks::test
