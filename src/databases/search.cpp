@@ -10,9 +10,6 @@ namespace ks::databases {
 
 namespace {
 
-// The INBOX is a packet: its walk ends within the last 256 bytes.
-constexpr std::uint64_t kPacketTail = 256;
-
 bool occurs(std::string_view text, std::string_view part) {
     return !text.empty() && part.find(text) != std::string_view::npos;
 }
@@ -79,7 +76,8 @@ bool BodyMatcher::matches(std::string_view body) const {
 }
 
 FolderWalk::FolderWalk(const std::string& path, model::FolderKind kind)
-    : reader_(path), packet_(kind == model::FolderKind::Inbox) {
+    : reader_(path) {
+    (void)kind; // every folder is walked to its last whole block, as the quick index reads it
     folders::FolderReader::Block name{};
     over_ = !reader_.isOpen() || !reader_.readNameRecord(name);
 }
@@ -89,7 +87,6 @@ bool FolderWalk::next(const Visit& visit) {
         const auto step = reader_.next();
         if (step == folders::FolderReader::Step::End) break;
         if (step == folders::FolderReader::Step::Message) visit(reader_);
-        if (packet_ && reader_.position() + kPacketTail >= reader_.size()) break;
         if (step == folders::FolderReader::Step::Message) return true;
     }
     over_ = true;

@@ -55,8 +55,8 @@ class BodyMatcher {
     std::vector<std::string> forms_;
 };
 
-// One folder file read record by record by the folder's end rule (the
-// packet rule for the INBOX, the end of the file otherwise), damaged records
+// One folder file read record by record to its last whole block, as the
+// quick index reads it (the kind no longer changes the end), damaged records
 // stepped over uncounted. Each sound record's header and body go to `visit`.
 class FolderWalk {
   public:
@@ -69,7 +69,6 @@ class FolderWalk {
 
   private:
     folders::FolderReader reader_;
-    bool packet_;
     bool over_ = false;
 };
 

@@ -71,7 +71,6 @@ class AppSearchTest : public ::testing::Test {
                                                       : "LATE";
             b.addMessage(msg(from, "Subject " + std::to_string(i), body));
         }
-        b.addMessage(msg("END", "Trailer", "the end"));
         ASSERT_TRUE(b.writeTo(home.file("WORK")));
         writeDatabase("ALPHA___.DB", "Alpha",
                       {msg("A1", "first", "no word"), msg("A2", "second", "a needle too")});

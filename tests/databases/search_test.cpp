@@ -189,13 +189,14 @@ TEST_F(BodySearchTest, AResultIsTheLineOfItsOffsetSoAFilteredIndexGivesTheRightL
     EXPECT_EQ(search.secondCount(), 2);
 }
 
-TEST_F(BodySearchTest, TheInboxEndsByThePacketRule) {
-    // The last record lies within the final 256 bytes: a packet's padding.
+TEST_F(BodySearchTest, TheInboxIsSearchedToItsLastMessage) {
+    // The last record lies within the final 256 bytes: it is a message all
+    // the same, and the quick index lists it.
     writeFolder({message("A", "word"), message("B", "word"), message("C", "word")},
                 model::FolderKind::Inbox);
     auto& search = run("word");
-    EXPECT_EQ(search.firstCount(), 2);
-    EXPECT_EQ(results.count(), 2);
+    EXPECT_EQ(search.firstCount(), 3);
+    EXPECT_EQ(results.count(), 3);
 }
 
 TEST_F(BodySearchTest, AMissingFileFindsNothing) {
