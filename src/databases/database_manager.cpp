@@ -28,13 +28,23 @@ platform::DialogTemplate buildTemplate() {
     t.height = 262;
     t.controls = {
         {-1, ControlKind::Static, "Folders", {10, 8, 200, 18}, 0, 0},
-        {kList, ControlKind::ListBox, "", {10, 28, 210, 190}, platform::kSorted | platform::kNotify, 0},
+        {kList,
+         ControlKind::ListBox,
+         "",
+         {10, 28, 210, 190},
+         platform::kSorted | platform::kNotify,
+         0},
         {kNew, ControlKind::Button, "&New", {232, 28, 86, 30}, 0, 0},
         {kOpen, ControlKind::Button, "&Open", {232, 66, 86, 30}, 0, 0},
         {kRename, ControlKind::Button, "&Rename", {232, 104, 86, 30}, 0, 0},
         {kDelete, ControlKind::Button, "D&elete", {232, 142, 86, 30}, 0, 0},
         {kAdd, ControlKind::Button, "Add", {232, 180, 86, 30}, 0, 0},
-        {platform::kOkId, ControlKind::DefaultButton, "OK", {10, 224, 100, 30}, platform::kDefault, 0},
+        {platform::kOkId,
+         ControlKind::DefaultButton,
+         "OK",
+         {10, 224, 100, 30},
+         platform::kDefault,
+         0},
         {kHelp, ControlKind::Button, "&Help!", {120, 224, 100, 30}, 0, 0},
     };
     return t;
@@ -48,26 +58,29 @@ std::string selectedName(const core::StringList& list) {
 } // namespace
 
 const model::DialogResource& databaseDialog() {
-    static const model::DialogResource r{buildTemplate(),
-                                         {
-                                             "Use Add to apend the current message to the selected database.",
-                                             "The controls on the right let you create new, rename, or delete",
-                                             "the database files themselves. Use delete with caution.",
-                                             "Use open to switch to an existing database and view messages.",
-                                             "For the present, do not use odd characters in first 8 letters.",
-                                         }};
+    static const model::DialogResource r{
+        buildTemplate(),
+        {
+            "Use Add to apend the current message to the selected database.",
+            "The controls on the right let you create new, rename, or delete",
+            "the database files themselves. Use delete with caution.",
+            "Use open to switch to an existing database and view messages.",
+            "For the present, do not use odd characters in first 8 letters.",
+        }};
     return r;
 }
 
 void DatabaseManagerDialog::onInit(platform::DialogHost& host) {
     auto& list = host.list(kList);
     list.clear();
-    if (folders::loadDatabaseList(session_.startDirectory, list) == folders::LoadListResult::NoDbFiles)
+    if (folders::loadDatabaseList(session_.startDirectory, list) ==
+        folders::LoadListResult::NoDbFiles)
         session_.message(std::string(folders::kNoDbFilesText), Icon::Exclamation);
     auto& folders = session_.window().list(model::ctl::kFolderCombo);
     std::string current = selectedName(folders);
     int found = current.empty() ? core::StringList::kNone : list.findPrefix(current);
-    list.select(found != core::StringList::kNone ? found : (list.empty() ? core::StringList::kNone : 0));
+    list.select(found != core::StringList::kNone ? found
+                                                 : (list.empty() ? core::StringList::kNone : 0));
     opened_ = false;
 }
 
@@ -78,15 +91,24 @@ void DatabaseManagerDialog::onCommand(platform::DialogHost& host, int id, Notice
     }
     if (notice != Notice::Clicked) return;
     switch (id) {
-    case kNew: return create(host);
-    case kOpen: return open(host);
-    case kRename: return rename(host);
-    case kDelete: return remove(host);
-    case kAdd: return add(host);
-    case kHelp: return databaseDialog().showHelp(session_.ui(), session_.services.helpViewer);
+    case kNew:
+        return create(host);
+    case kOpen:
+        return open(host);
+    case kRename:
+        return rename(host);
+    case kDelete:
+        return remove(host);
+    case kAdd:
+        return add(host);
+    case kHelp:
+        return databaseDialog().showHelp(session_.ui(), session_.services.helpViewer);
     case platform::kOkId:
-    case platform::kCancelId: host.end(id); return;
-    default: return;
+    case platform::kCancelId:
+        host.end(id);
+        return;
+    default:
+        return;
     }
 }
 
@@ -103,7 +125,8 @@ void DatabaseManagerDialog::open(platform::DialogHost& host) {
     auto& list = host.list(kList);
     if (list.empty() || list.selected() == core::StringList::kNone) return;
     openDatabase(session_, folder_, list.get(list.selected()));
-    if (folder_.counts().messages == 0) session_.message(std::string(kEmptyDatabaseText), Icon::Information);
+    if (folder_.counts().messages == 0)
+        session_.message(std::string(kEmptyDatabaseText), Icon::Information);
     opened_ = true;
     host.end(platform::kOkId);
 }
@@ -130,7 +153,8 @@ void DatabaseManagerDialog::rename(platform::DialogHost& host) {
         return void(session_.message(std::string(folders::kBadNameText), Icon::Stop));
     case folders::RenameResult::NoFile:
     case folders::RenameResult::Failed:
-        return void(session_.message("\r\nCannot rename the database " + oldName + ".", Icon::Stop));
+        return void(
+            session_.message("\r\nCannot rename the database " + oldName + ".", Icon::Stop));
     }
     list.remove(list.selected());
     list.select(list.add(newName));
@@ -143,9 +167,10 @@ void DatabaseManagerDialog::remove(platform::DialogHost& host) {
     auto& list = host.list(kList);
     if (list.selected() == core::StringList::kNone) return;
     std::string question = folders::deleteDatabaseQuestion(list.get(list.selected()));
-    if (!platform::agreed(session_.message(question, Icon::Question, platform::Buttons::OkCancel))) return;
-    auto outcome =
-        folders::deleteSelectedDatabase(session_.startDirectory, list, session_.window().list(model::ctl::kFolderCombo));
+    if (!platform::agreed(session_.message(question, Icon::Question, platform::Buttons::OkCancel)))
+        return;
+    auto outcome = folders::deleteSelectedDatabase(
+        session_.startDirectory, list, session_.window().list(model::ctl::kFolderCombo));
     if (outcome.rebuild == folders::RebuildResult::NoDbFiles)
         session_.message(std::string(folders::kNoDbFilesText), Icon::Exclamation);
     else if (outcome.rebuild == folders::RebuildResult::Failed)
@@ -172,7 +197,8 @@ void DatabaseManagerDialog::add(platform::DialogHost& host) {
     case folders::AppendResult::BadName:
         return void(session_.message(std::string(folders::kBadNameText), Icon::Stop));
     default:
-        return void(session_.message("\r\nCannot append to the database " + name + ".", Icon::Stop));
+        return void(
+            session_.message("\r\nCannot append to the database " + name + ".", Icon::Stop));
     }
     host.setCaption(std::string(kAppendedCaption) + name);
 }

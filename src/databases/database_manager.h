@@ -13,7 +13,8 @@
 namespace ks::databases {
 
 namespace manager {
-constexpr int kList = 735, kNew = 525, kOpen = 526, kRename = 527, kDelete = 528, kAdd = 522, kHelp = 205;
+constexpr int kList = 735, kNew = 525, kOpen = 526, kRename = 527, kDelete = 528, kAdd = 522,
+              kHelp = 205;
 constexpr int kManagerSound = 14;
 inline constexpr std::string_view kRenamedText = "\r\nDatabase renamed!";
 inline constexpr std::string_view kNoneToRenameText = "\r\nThere are no folders to rename!";
@@ -25,8 +26,9 @@ inline constexpr std::string_view kAppendedCaption = "Message appended to : ";
 const model::DialogResource& databaseDialog();
 
 class DatabaseManagerDialog : public platform::DialogLogic {
-public:
-    DatabaseManagerDialog(model::Session& session, packets::CurrentFolder& folder, formats::CurrentBbs& bbs)
+  public:
+    DatabaseManagerDialog(model::Session& session, packets::CurrentFolder& folder,
+                          formats::CurrentBbs& bbs)
         : session_(session), folder_(folder), bbs_(bbs) {}
 
     void onInit(platform::DialogHost& host) override;
@@ -35,7 +37,7 @@ public:
     // Open ended the dialog: the main window shows the new current folder.
     bool opened() const { return opened_; }
 
-private:
+  private:
     void create(platform::DialogHost& host);
     void open(platform::DialogHost& host);
     void rename(platform::DialogHost& host);

@@ -32,7 +32,8 @@ void addToFolderList(core::StringList& folders, std::string_view name) {
     reselect(folders, before);
 }
 
-void renameInFolderList(core::StringList& folders, std::string_view oldName, std::string_view newName) {
+void renameInFolderList(core::StringList& folders, std::string_view oldName,
+                        std::string_view newName) {
     std::string before = selectedText(folders);
     std::string old = core::rightTrim(oldName);
     int at = folders.findPrefix(old);
@@ -45,7 +46,8 @@ void openDatabase(model::Session& session, packets::CurrentFolder& folder, std::
     auto& folders = session.window().list(model::ctl::kFolderCombo);
     reselect(folders, core::rightTrim(name));
     session.config.setFolderKind(model::FolderKind::Database);
-    session.config.setText(model::cfg::kFolderFileName, folders::databaseFileName(core::rightTrim(name)));
+    session.config.setText(model::cfg::kFolderFileName,
+                           folders::databaseFileName(core::rightTrim(name)));
     folder.clearQuickIndex();
     folder.rebuildLists();
 }
@@ -82,7 +84,8 @@ std::optional<std::string> askNewDatabase(model::Session& session) {
 
 void rebuildDatabaseList(model::Session& session) {
     if (folders::rebuildDatabaseList(session.startDirectory) == folders::RebuildResult::Failed)
-        session.message("\r\nCannot write " + std::string(folders::kDatabaseListFileName) + ".", Icon::Stop);
+        session.message("\r\nCannot write " + std::string(folders::kDatabaseListFileName) + ".",
+                        Icon::Stop);
 }
 
 } // namespace ks::databases

@@ -16,7 +16,8 @@ namespace ks::databases {
 void addToFolderList(core::StringList& folders, std::string_view name);
 // The entry of the old name replaced by the new; the selection kept, or
 // moved to the new name when it was the old one.
-void renameInFolderList(core::StringList& folders, std::string_view oldName, std::string_view newName);
+void renameInFolderList(core::StringList& folders, std::string_view oldName,
+                        std::string_view newName);
 
 // The database of that (list) name made the current folder: selected in
 // the folder list, its quick index cleared and built from the file, then

@@ -26,7 +26,12 @@ platform::DialogTemplate buildTemplate() {
         {kDestinations, ControlKind::ComboBox, "", {20, 92, 380, 200}, platform::kSorted, 0},
         {kEnable, ControlKind::CheckBox, "Enable Routing", {20, 140, 180, 22}, 0, 0},
         {kPersonal, ControlKind::CheckBox, "Route Personal Mail ", {210, 140, 190, 22}, 0, 0},
-        {platform::kOkId, ControlKind::DefaultButton, "OK", {10, 190, 90, 32}, platform::kDefault, 0},
+        {platform::kOkId,
+         ControlKind::DefaultButton,
+         "OK",
+         {10, 190, 90, 32},
+         platform::kDefault,
+         0},
         {platform::kCancelId, ControlKind::Button, "Cancel", {110, 190, 90, 32}, 0, 0},
         {kNewDb, ControlKind::Button, "New DB", {210, 190, 90, 32}, 0, 0},
         {kHelp, ControlKind::Button, "Help", {310, 190, 90, 32}, 0, 0},
@@ -51,7 +56,8 @@ const model::DialogResource& routerDialog() {
 
 std::string RouterDialog::menuKey() const {
     auto& runs = session_.window().list(model::ctl::kConferenceCombo);
-    if (runs.selected() == core::StringList::kNone) return routeKey(session_.config.text(model::cfg::kBbsId), "");
+    if (runs.selected() == core::StringList::kNone)
+        return routeKey(session_.config.text(model::cfg::kBbsId), "");
     std::string run(runs.get(runs.selected()));
     return routeKey(session_.config.text(model::cfg::kBbsId), run.substr(0, run.find(" : ")));
 }
@@ -80,7 +86,8 @@ void RouterDialog::onInit(platform::DialogHost& host) {
         if (auto destination = routes_.destination(selectedKey(host))) {
             int found = destinations.findPrefix(core::rightTrim(*destination));
             if (found == core::StringList::kNone)
-                session_.message("The database '" + *destination + "' was not found. Create a new one, " +
+                session_.message("The database '" + *destination +
+                                     "' was not found. Create a new one, " +
                                      "or select the correct database.",
                                  Icon::Stop);
             else
@@ -102,11 +109,17 @@ void RouterDialog::onCommand(platform::DialogHost& host, int id, Notice notice) 
     }
     if (notice != Notice::Clicked) return;
     switch (id) {
-    case kNewDb: return newDatabase(host);
-    case kHelp: return routerDialog().showHelp(session_.ui(), session_.services.helpViewer);
-    case platform::kOkId: return accept(host);
-    case platform::kCancelId: host.end(id); return;
-    default: return;
+    case kNewDb:
+        return newDatabase(host);
+    case kHelp:
+        return routerDialog().showHelp(session_.ui(), session_.services.helpViewer);
+    case platform::kOkId:
+        return accept(host);
+    case platform::kCancelId:
+        host.end(id);
+        return;
+    default:
+        return;
     }
 }
 
@@ -116,7 +129,8 @@ void RouterDialog::keyChosen(platform::DialogHost& host) {
     auto& destinations = host.list(kDestinations);
     int found = destinations.findPrefix(core::rightTrim(*destination));
     if (found == core::StringList::kNone)
-        session_.message("The database: \r\n" + *destination + "\r\nwas not found. Please select\r\nor create a new one!",
+        session_.message("The database: \r\n" + *destination +
+                             "\r\nwas not found. Please select\r\nor create a new one!",
                          Icon::Stop);
     else
         destinations.select(found);

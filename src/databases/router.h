@@ -13,17 +13,19 @@
 namespace ks::databases {
 
 namespace router {
-constexpr int kKeys = 101, kDestinations = 102, kEnable = 103, kPersonal = 104, kNewDb = 525, kHelp = 205;
+constexpr int kKeys = 101, kDestinations = 102, kEnable = 103, kPersonal = 104, kNewDb = 525,
+              kHelp = 205;
 constexpr int kRouterSound = 23;
 } // namespace router
 
 const model::DialogResource& routerDialog();
 
 class RouterDialog : public platform::DialogLogic {
-public:
+  public:
     // Without a pending key the dialog edits the routes (from the menu);
     // with one it chooses the destination of that key.
-    RouterDialog(model::Session& session, RouteList& routes, std::optional<std::string> pendingKey = std::nullopt)
+    RouterDialog(model::Session& session, RouteList& routes,
+                 std::optional<std::string> pendingKey = std::nullopt)
         : session_(session), routes_(routes), pending_(std::move(pendingKey)) {}
 
     void onInit(platform::DialogHost& host) override;
@@ -32,7 +34,7 @@ public:
     // The destination chosen with OK.
     const std::optional<std::string>& result() const { return result_; }
 
-private:
+  private:
     void keyChosen(platform::DialogHost& host);
     void destinationChosen(platform::DialogHost& host);
     void newDatabase(platform::DialogHost& host);
