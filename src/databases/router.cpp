@@ -141,7 +141,8 @@ void RouterDialog::destinationChosen(platform::DialogHost& host) {
     std::string key = selectedKey(host);
     if (pending_ || key.empty() || destinations.selected() == core::StringList::kNone) return;
     // The change holds even when the dialog is cancelled.
-    if (!routes_.setDestination(key, destinations.get(destinations.selected()))) return;
+    if (!routes_.setDestination(key, core::rightTrim(destinations.get(destinations.selected()))))
+        return;
     if (auto saved = routes_.save(session_.startDirectory); !saved)
         session_.message("\r\n" + saved.message(), Icon::Stop);
 }
@@ -160,7 +161,7 @@ void RouterDialog::accept(platform::DialogHost& host) {
     session_.config.setFlag(model::cfg::kRoutePersonalMail, host.checked(kPersonal));
     auto& destinations = host.list(kDestinations);
     if (destinations.selected() != core::StringList::kNone)
-        result_ = std::string(destinations.get(destinations.selected()));
+        result_ = core::rightTrim(destinations.get(destinations.selected()));
     host.end(platform::kOkId);
 }
 

@@ -31,7 +31,8 @@ class RouterDialog : public platform::DialogLogic {
     void onInit(platform::DialogHost& host) override;
     void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
-    // The destination chosen with OK.
+    // The destination chosen with OK, without the padding of the database
+    // list's lines.
     const std::optional<std::string>& result() const { return result_; }
 
   private:
