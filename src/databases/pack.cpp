@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kSliceRecords = 200;
 constexpr int kYearsAhead = 10;
+// The copy is written a batch of records at a time.
+constexpr std::size_t kBatchBytes = 256 * 1024;
 
 std::optional<int> twoDigits(std::string_view text, std::size_t at) {
     if (at + 2 > text.size()) return std::nullopt;
@@ -152,17 +154,23 @@ bool PackRun::step() {
         }
         ++kept_;
         auto body = reader_->body();
-        if (!copy_->write({reinterpret_cast<const char*>(header.data()), header.size()}) ||
-            !copy_->write({body.data(), body.size()})) {
-            fail("\r\n" + copy_->result().message());
-            return false;
-        }
+        pending_.append(reinterpret_cast<const char*>(header.data()), header.size());
+        pending_.append(body.data(), body.size());
+        if (pending_.size() >= kBatchBytes && !writePending()) return false;
     }
     return true;
 }
 
+bool PackRun::writePending() {
+    bool written = copy_->write(pending_);
+    pending_.clear();
+    if (!written) fail("\r\n" + copy_->result().message());
+    return written;
+}
+
 void PackRun::finish() {
     if (reader_->failed()) return fail("\r\n" + path_ + ": cannot read");
+    if (!writePending()) return;
     if (auto backup = backUpDatabase(startDir_, fileName_); !backup)
         return fail("\r\n" + backup.message());
     if (auto saved = copy_->commit(); !saved) return fail("\r\n" + saved.message());

@@ -63,11 +63,13 @@ class PackRun final : public packets::ProgressTask {
     bool start();
     void finish();
     void fail(std::string text);
+    [[nodiscard]] bool writePending();
 
     std::string startDir_, fileName_, path_;
     PackOptions options_;
     std::optional<folders::FolderReader> reader_;
     std::optional<core::SaveFile> copy_;
+    std::string pending_;
     Status status_ = Status::Running;
     bool started_ = false;
     long kept_ = 0, deleted_ = 0;

@@ -18,16 +18,8 @@ constexpr int kSliceRecords = 200;
 // remains after a message (doors pad the last block).
 constexpr std::uint64_t kPacketTail = 256;
 
-bool appendRecord(const std::string& path, const folders::FolderReader::Block& header,
-                  std::span<const char> body) {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(header.data()),
-              static_cast<std::streamsize>(header.size()));
-    out.write(body.data(), static_cast<std::streamsize>(body.size()));
-    out.close();
-    return !out.fail();
-}
+// Records are appended a batch at a time: one open and one write per batch.
+constexpr std::size_t kBatchBytes = 256 * 1024;
 
 } // namespace
 
@@ -56,13 +48,13 @@ bool RoutingRun::step() {
     for (int i = 0; i < kSliceRecords; ++i) {
         auto kind = reader_->next();
         if (kind == folders::FolderReader::Step::End) {
-            finished_ = true;
+            end();
             return false;
         }
         if (kind == folders::FolderReader::Step::Message) {
             routeRecord();
             if (reader_->size() - reader_->position() <= kPacketTail) {
-                finished_ = true;
+                end();
                 return false;
             }
         }
@@ -88,19 +80,44 @@ void RoutingRun::routeRecord() {
         if (to.find(input_.userName) != std::string::npos)
             destination = std::string(kPersonalDatabase);
     }
-    std::string fileName = folders::databaseFileName(core::rightTrim(destination));
-    if (!folders::isSafeFileName(fileName)) return;
+    Receiver* to = receiver(destination);
+    if (!to) return;
+    to->pending.append(reinterpret_cast<const char*>(header.data()), header.size());
+    to->pending.append(reader_->body().data(), reader_->body().size());
+    if (to->pending.size() >= kBatchBytes) flush(*to);
+}
+
+RoutingRun::Receiver* RoutingRun::receiver(const std::string& destination) {
+    std::string name = core::rightTrim(destination);
+    std::string fileName = folders::databaseFileName(name);
+    if (!folders::isSafeFileName(fileName)) return nullptr;
+    auto found = receivers_.find(fileName);
+    if (found != receivers_.end()) return &found->second;
     std::string path = core::resolveName(input_.startDir, fileName);
     if (!core::fileExists(path)) {
-        if (folders::createDatabase(input_.startDir, core::rightTrim(destination)) ==
-            folders::CreateResult::Created)
+        if (folders::createDatabase(input_.startDir, name) == folders::CreateResult::Created)
             created_ = true;
         path = core::resolveName(input_.startDir, fileName);
     }
     // The index no longer matches the file it indexes.
     folders::discardIndexFileOf(input_.startDir, fileName);
-    if (!appendRecord(path, header, reader_->body()) && failedFiles_.insert(path).second)
-        tell_("\r\nCannot append to\r\n" + path);
+    return &receivers_.emplace(fileName, Receiver{path, {}}).first->second;
+}
+
+void RoutingRun::flush(Receiver& receiver) {
+    if (receiver.pending.empty()) return;
+    std::ofstream out(receiver.path, std::ios::binary | std::ios::app);
+    out.write(receiver.pending.data(), static_cast<std::streamsize>(receiver.pending.size()));
+    out.close();
+    receiver.pending.clear();
+    if (out.fail() && failedFiles_.insert(receiver.path).second)
+        tell_("\r\nCannot append to\r\n" + receiver.path);
+}
+
+void RoutingRun::end() {
+    finished_ = true;
+    for (auto& [fileName, receiver] : receivers_)
+        flush(receiver);
 }
 
 std::string RoutingRun::destinationFor(int conference) {

@@ -5,6 +5,7 @@
 // met for the first time is asked about once and learned.
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -46,8 +47,18 @@ class RoutingRun final : public packets::ProgressTask {
     bool createdDatabase() const { return created_; }
 
   private:
+    // A database receiving messages in this run: its file, found or made
+    // once, and the records not yet appended to it.
+    struct Receiver {
+        std::string path;
+        std::string pending;
+    };
+
     bool open();
+    void end();
     void routeRecord();
+    Receiver* receiver(const std::string& destination);
+    void flush(Receiver& receiver);
     std::string destinationFor(int conference);
     std::string learn(const std::string& key);
 
@@ -58,6 +69,7 @@ class RoutingRun final : public packets::ProgressTask {
     std::optional<folders::FolderReader> reader_;
     bool started_ = false, finished_ = false, created_ = false;
     long routed_ = 0, unrouted_ = 0;
+    std::map<std::string, Receiver> receivers_;
     std::set<std::string> failedFiles_;
 };
 

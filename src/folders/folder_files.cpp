@@ -120,8 +120,11 @@ FolderReader::FolderReader(const std::string& path)
 }
 
 bool FolderReader::readAt(std::uint64_t at, char* into, std::size_t count) {
-    in_.seekg(static_cast<std::streamoff>(at));
+    // A seek empties the stream's buffer: a walk from record to record
+    // reads on without one.
+    if (at != streamAt_) in_.seekg(static_cast<std::streamoff>(at));
     in_.read(into, static_cast<std::streamsize>(count));
+    streamAt_ = at + count;
     if (in_.gcount() == static_cast<std::streamsize>(count)) return true;
     open_ = false;
     failed_ = true;

@@ -148,6 +148,7 @@ private:
     bool failed_ = false;
     std::uint64_t size_ = 0;
     std::uint64_t position_ = 0;
+    std::uint64_t streamAt_ = ~std::uint64_t{0};
     std::uint64_t offset_ = 0;
     Block header_{};
     int blockCount_ = 0;

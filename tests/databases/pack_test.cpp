@@ -121,8 +121,10 @@ TEST_F(PackRunTest, MissingDatabaseIsSkipped) {
 
 TEST_F(PackRunTest, AFailedWriteAtAnyPointLeavesTheOldDatabaseAndABackup) {
     std::vector<std::string> records;
-    for (int i = 0; i < 30; ++i)
-        records.push_back(test::record({"m" + std::to_string(i), 0, ' ', i % 3 == 0 ? 'D' : ' '}));
+    // Large enough for the copy to be written in several batches.
+    for (int i = 0; i < 1000; ++i)
+        records.push_back(test::record(
+            {"m" + std::to_string(i), 0, ' ', i % 3 == 0 ? 'D' : ' ', "03-14-95", "ALL", 30}));
     std::string old = test::folderFile("My Base", records);
     std::string earlier = test::folderFile("My Base", {records[0]});
     for (int n = 1;; ++n) {
@@ -132,7 +134,7 @@ TEST_F(PackRunTest, AFailedWriteAtAnyPointLeavesTheOldDatabaseAndABackup) {
         auto status = pack();
         core::failNthSaveWrite(0);
         if (status == PackRun::Status::Packed) {
-            EXPECT_GT(n, 20) << "every kept record is one write at least";
+            EXPECT_GE(n, 4) << "the name record and three batches of records";
             break;
         }
         ASSERT_EQ(status, PackRun::Status::Failed) << n;
