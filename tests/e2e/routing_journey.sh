@@ -3,7 +3,9 @@
 # new BBS and conference pair is asked about once in the Mail Router, the
 # messages land in the chosen databases byte for byte but the BBS tag, and
 # KS.RTE keeps the routes; the next packet of the same BBS is routed
-# without a question.
+# without a question. Then a database opened from Setup Database becomes
+# the current folder, and Pack with Delete Marked keeps all but the 'D'
+# messages, with the old file as the backup.
 set -euo pipefail
 build=$1
 source "$(dirname "$0")/lib/journey.sh"
@@ -104,4 +106,66 @@ keys_to "$journey_window" Escape
 exit_program
 ! grep -q '^|0|DEMO : ' "$log" || fail "a key was shown again"
 check_base MAIN_BAS.DB 0 2 || fail "the second packet was not routed into Main Base"
+
+# 4. Setup Database (F5): Open on the first database, Chat, makes it the
+#    current folder, showing its messages. From here on no tagline is
+#    offered for stealing (automatic grab off).
+printf '\001' | dd of="$home/KS.CFG" bs=1 seek=403 conv=notrunc status=none
+: > "$log"
+journey_start "$home"
+send_keys main F5
+answer "^Setup Database" alt+o
+exit_program
+folder=$(dd if="$home/KS.CFG" bs=1 skip=308 count=16 status=none | tr -d '\0')
+[ "$folder" = "CHAT____.DB" ] || fail "Open did not make Chat the current folder ($folder)"
+! grep -q 'No messages' "$log" || fail "the opened database showed no messages"
+
+# 5. Pack Database with Delete Marked (checked when the dialog opens) on
+#    Main Base: the 'D' messages go, the 'K' one stays though it is marked
+#    read, and the old file is the backup.
+python3 - "$home/MAIN_BAS.DB" <<'PY'
+import sys
+path = sys.argv[1]
+d = bytearray(open(path, "rb").read())
+p, i = 128, 0
+while p + 128 <= len(d):
+    n = int(d[p + 116:p + 122].split()[0])
+    if i % 3 == 0: d[p + 96] = ord("D")
+    if i % 3 == 1: d[p] = ord("-"); d[p + 96] = ord("K")
+    p += n * 128
+    i += 1
+open(path, "wb").write(d)
+PY
+cp "$home/MAIN_BAS.DB" "$home/before.DB"
+: > "$log"
+journey_start "$home"
+send_keys main alt+d p
+wait_window "^Pack Database"
+w=$journey_window
+# M chooses Main Base in the list; seven Tabs reach the Pack button.
+keys_to "$w" M Tab Tab Tab Tab Tab Tab Tab space
+packed() { ! cmp -s "$home/before.DB" "$home/MAIN_BAS.DB"; }
+poll "the packed Main Base" "$JOURNEY_WAIT" packed
+wait_window "^Pack Database"
+# Return on a button presses it: back on the check box it is the dialog's OK.
+keys_to "$w" shift+Tab Return
+wait_closed "$w"
+exit_program
+cmp -s "$home/before.DB" "$home/MAIN_BAS.BAK" || fail "the backup is not the database before the pack"
+python3 - "$home/before.DB" "$home/MAIN_BAS.DB" <<'PY' || fail "the pack kept the wrong messages"
+import sys
+def records(path):
+    d = open(path, "rb").read()
+    p, out = 128, []
+    while p + 128 <= len(d):
+        n = int(d[p + 116:p + 122].split()[0])
+        out.append(d[p:p + n * 128])
+        p += n * 128
+    return d[:128], out
+name0, before = records(sys.argv[1])
+name1, after = records(sys.argv[2])
+assert name0 == name1
+assert after == [r for r in before if r[96] != ord("D")], (len(after), len(before))
+assert any(r[96] == ord("K") for r in after)
+PY
 echo "routing journey: ok"
