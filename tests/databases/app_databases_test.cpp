@@ -5,6 +5,7 @@
 
 #include "base_fixture.h"
 #include "core/files.h"
+#include "core/text.h"
 #include "databases/database_manager.h"
 #include "databases/databases_module.h"
 #include "databases/overview.h"
@@ -271,6 +272,55 @@ TEST_F(AppDatabasesTest, PackWithDeleteMarkedKeepsKMessagesAndRebuildsTheOpenDat
     // The pack's progress, then the quick index built again.
     Lines last3(ui.dialogsRun().end() - 3, ui.dialogsRun().end());
     EXPECT_EQ(last3, (Lines{"PACK", "PARUSE", "PARUSE"}));
+}
+
+TEST_F(AppDatabasesTest, ProcessAllPacksEveryDatabaseAndRebuildsTheCurrentFolder) {
+    home.write("ONE_____.DB",
+               test::folderFile("One", {test::record({"a", 0, ' ', 'D'}), test::record({"b"})}));
+    home.write("TWO_____.DB",
+               test::folderFile("Two", {test::record({"c"}), test::record({"d", 0, '-', 'D'})}));
+    home.write("TWO_____.NDX", "stale");
+    ASSERT_TRUE(folders::rebuildDatabaseList(home.path()) == folders::RebuildResult::Rebuilt);
+    ui.onDialog("PACK", [](FakeDialogHost& host, platform::DialogLogic&) {
+        host.setChecked(pack::kAll, true);
+        host.press(pack::kPack);
+        EXPECT_EQ(host.list(pack::kList).selected(), 1); // the last one processed
+        host.press(platform::kOkId);
+        return platform::kOkId;
+    });
+    app->onMenuCommand(cmd::kPack);
+    EXPECT_EQ(test::subjects(home.file("ONE_____.DB")), (Lines{"b"}));
+    EXPECT_EQ(test::subjects(home.file("TWO_____.DB")), (Lines{"c"}));
+    EXPECT_TRUE(home.exists("ONE_____.BAK"));
+    EXPECT_TRUE(home.exists("TWO_____.BAK"));
+    EXPECT_FALSE(home.exists("TWO_____.NDX"));
+    // The INBOX was not packed, and shows as before.
+    EXPECT_EQ(folder().counts().messages, 4);
+}
+
+TEST_F(AppDatabasesTest, RouterAskedForAPairOffersItWithTheInboxAndCanMakeANewDatabase) {
+    std::size_t dialogs = 0;
+    ui.onDialog("ROUTER", [&](FakeDialogHost& host, platform::DialogLogic&) {
+        ++dialogs;
+        auto& keys = host.list(router::kKeys);
+        const Lines asked{"NODE : Main Board - 0", "NODE : Retro - 3", "NODE : Retro - 30"};
+        EXPECT_EQ(keys.get(keys.selected()), asked.at(dialogs - 1));
+        auto& destinations = host.list(router::kDestinations);
+        EXPECT_EQ(destinations.get(destinations.selected()), "INBOX");
+        if (dialogs == 1) {
+            ui.setNextInput("Fresh Base");
+            host.press(router::kNewDb);
+            EXPECT_EQ(core::rightTrim(destinations.get(destinations.selected())), "Fresh Base");
+            host.press(platform::kOkId);
+            return platform::kOkId;
+        }
+        return platform::kCancelId;
+    });
+    bases().routePacket();
+    EXPECT_EQ(dialogs, 3u);
+    EXPECT_EQ(test::subjects(home.file("FRESH_BA.DB")), (Lines{"Welcome", "Rules"}));
+    EXPECT_EQ(window.list(ctl::kFolderCombo).findPrefix("Fresh Base"), 0);
+    EXPECT_EQ(home.read("KS.DBN").substr(0, 10), "Fresh Base");
 }
 
 TEST_F(AppDatabasesTest, OverviewCountsTheRowsShownAndOpensTheChosenDatabase) {
