@@ -124,6 +124,8 @@ FolderReader::FolderReader(const std::string& path) : streamBuffer_(kStreamBuffe
 }
 
 bool FolderReader::readAt(std::uint64_t at, char* into, std::size_t count) {
+    // A seek empties the stream's buffer: a walk from record to record
+    // reads on without one.
     if (at != streamAt_) in_.seekg(static_cast<std::streamoff>(at));
     in_.read(into, static_cast<std::streamsize>(count));
     streamAt_ = at + static_cast<std::uint64_t>(in_.gcount());

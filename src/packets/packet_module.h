@@ -29,6 +29,8 @@ public:
     // What reads the data files of every module when the start-up check
     // asks for them.
     void onReadDataFiles(std::function<void()> read) { readDataFiles_ = std::move(read); }
+    // What routes a newly opened packet's messages into databases.
+    void onRoutePacket(std::function<void()> route) { routePacket_ = std::move(route); }
 
     // Module.
     void afterStart() override;
@@ -40,7 +42,9 @@ private:
     // PacketSteps.
     void playSound(int slot) override { session_.playSound(slot); }
     void showWelcome() override { session_.commands.dispatch(model::cmd::kWelcome); }
-    void routePacket() override {}
+    void routePacket() override {
+        if (routePacket_) routePacket_();
+    }
     void setTitle(const std::string& title) override { session_.window().setCaption(title); }
     void repaintWindow() override { session_.window().repaint(); }
     void showWindow() override;
@@ -62,7 +66,7 @@ private:
     formats::BbsState& bbs_;
     ReplyExportModule& replies_;
     PacketWorkflow workflow_;
-    std::function<void()> readDataFiles_;
+    std::function<void()> readDataFiles_, routePacket_;
 };
 
 } // namespace ks::packets

@@ -6,10 +6,12 @@
 #include "compose/character_picker.h"
 #include "compose/compose_module.h"
 #include "compose/spelling_module.h"
+#include "databases/databases_module.h"
 #include "databases/search_module.h"
 #include "databases/twits.h"
 #include "databases/user_list.h"
 #include "display/display_module.h"
+#include "display/palette.h"
 #include "model/help.h"
 #include "packets/folder_module.h"
 #include "packets/packet_module.h"
@@ -66,6 +68,14 @@ void App::makeModules() {
     add<RunMenuModule>(session_);
     add<accessories::PrintModule>(session_, folder, services.printSpooler);
     add<accessories::PhoneListModule>(session_);
+    auto& bases = add<databases::DatabasesModule>(session_, folder, bbs_, [this] { return overviewColours(); });
+    packets.onRoutePacket([&bases] { bases.routePacket(); });
+}
+
+databases::OverviewColours App::overviewColours() const {
+    using display::paletteColour;
+    auto background = display::storedColours(session_.config)[display::kBackgroundSection];
+    return {paletteColour(11), paletteColour(9), paletteColour(2), paletteColour(12), paletteColour(background)};
 }
 
 void App::construct() {

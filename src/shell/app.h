@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "databases/overview.h"
 #include "display/view.h"
 #include "formats/current_bbs.h"
 #include "model/module.h"
@@ -74,6 +75,7 @@ public:
 
 private:
     void makeModules();
+    databases::OverviewColours overviewColours() const;
     template <class M, class... Args> M& add(Args&&... args) {
         modules_.push_back(std::make_unique<M>(std::forward<Args>(args)...));
         return static_cast<M&>(*modules_.back());

@@ -70,6 +70,8 @@ std::optional<platform::FontRecord> FakeUi::chooseFont(const platform::FontRecor
 int FakeUi::runDialog(const platform::DialogTemplate& dialogTemplate,
                       platform::DialogLogic& logic) {
     dialogsRun_.push_back(dialogTemplate.name);
+    // A dialog run from inside another keeps the outer one's host alive.
+    if (lastDialog_) earlierDialogs_.push_back(std::move(lastDialog_));
     lastDialog_ = std::make_unique<FakeDialogHost>(dialogTemplate, logic);
     FakeDialogHost& host = *lastDialog_;
     host.init();

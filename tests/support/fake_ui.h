@@ -83,6 +83,7 @@ class FakeUi : public platform::Ui {
     std::vector<platform::FontRecord> fontQuestions_;
     std::vector<std::string> dialogsRun_;
     std::unique_ptr<FakeDialogHost> lastDialog_;
+    std::vector<std::unique_ptr<FakeDialogHost>> earlierDialogs_;
 };
 
 } // namespace ks::test

@@ -1,0 +1,206 @@
+#include "databases/database_manager.h"
+
+#include "core/files.h"
+#include "core/text.h"
+#include "databases/folder_list.h"
+#include "folders/database_list.h"
+#include "folders/folder_files.h"
+#include "folders/index_file.h"
+#include "folders/message_append.h"
+#include "model/application.h"
+
+namespace ks::databases {
+
+namespace {
+
+using namespace manager;
+using platform::ControlKind;
+using platform::Icon;
+using platform::Notice;
+
+constexpr std::size_t kRenameLength = 127;
+
+platform::DialogTemplate buildTemplate() {
+    platform::DialogTemplate t;
+    t.name = "DATABASE";
+    t.caption = "Setup Database";
+    t.width = 330;
+    t.height = 262;
+    t.controls = {
+        {-1, ControlKind::Static, "Folders", {10, 8, 200, 18}, 0, 0},
+        {kList,
+         ControlKind::ListBox,
+         "",
+         {10, 28, 210, 190},
+         platform::kSorted | platform::kNotify,
+         0},
+        {kNew, ControlKind::Button, "&New", {232, 28, 86, 30}, 0, 0},
+        {kOpen, ControlKind::Button, "&Open", {232, 66, 86, 30}, 0, 0},
+        {kRename, ControlKind::Button, "&Rename", {232, 104, 86, 30}, 0, 0},
+        {kDelete, ControlKind::Button, "D&elete", {232, 142, 86, 30}, 0, 0},
+        {kAdd, ControlKind::Button, "Add", {232, 180, 86, 30}, 0, 0},
+        {platform::kOkId,
+         ControlKind::DefaultButton,
+         "OK",
+         {10, 224, 100, 30},
+         platform::kDefault,
+         0},
+        {kHelp, ControlKind::Button, "&Help!", {120, 224, 100, 30}, 0, 0},
+    };
+    return t;
+}
+
+std::string selectedName(const core::StringList& list) {
+    if (list.selected() == core::StringList::kNone) return {};
+    return core::rightTrim(list.get(list.selected()));
+}
+
+} // namespace
+
+const model::DialogResource& databaseDialog() {
+    static const model::DialogResource r{
+        buildTemplate(),
+        {
+            "Use Add to apend the current message to the selected database.",
+            "The controls on the right let you create new, rename, or delete",
+            "the database files themselves. Use delete with caution.",
+            "Use open to switch to an existing database and view messages.",
+            "For the present, do not use odd characters in first 8 letters.",
+        }};
+    return r;
+}
+
+void DatabaseManagerDialog::onInit(platform::DialogHost& host) {
+    auto& list = host.list(kList);
+    list.clear();
+    if (folders::loadDatabaseList(session_.startDirectory, list) ==
+        folders::LoadListResult::NoDbFiles)
+        session_.message(std::string(folders::kNoDbFilesText), Icon::Exclamation);
+    auto& folders = session_.window().list(model::ctl::kFolderCombo);
+    std::string current = selectedName(folders);
+    int found = current.empty() ? core::StringList::kNone : list.findPrefix(current);
+    list.select(found != core::StringList::kNone ? found
+                                                 : (list.empty() ? core::StringList::kNone : 0));
+    opened_ = false;
+}
+
+void DatabaseManagerDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
+    if (id == kList) {
+        if (notice == Notice::DoubleClicked) open(host);
+        return;
+    }
+    if (notice != Notice::Clicked) return;
+    switch (id) {
+    case kNew:
+        return create(host);
+    case kOpen:
+        return open(host);
+    case kRename:
+        return rename(host);
+    case kDelete:
+        return remove(host);
+    case kAdd:
+        return add(host);
+    case kHelp:
+        return databaseDialog().showHelp(session_.ui(), session_.services.helpViewer);
+    case platform::kOkId:
+    case platform::kCancelId:
+        host.end(id);
+        return;
+    default:
+        return;
+    }
+}
+
+void DatabaseManagerDialog::create(platform::DialogHost& host) {
+    auto name = askNewDatabase(session_);
+    if (!name) return;
+    auto& list = host.list(kList);
+    list.select(list.add(*name));
+    addToFolderList(session_.window().list(model::ctl::kFolderCombo), *name);
+    rebuildDatabaseList(session_);
+}
+
+void DatabaseManagerDialog::open(platform::DialogHost& host) {
+    auto& list = host.list(kList);
+    if (list.empty() || list.selected() == core::StringList::kNone) return;
+    openDatabase(session_, folder_, list.get(list.selected()));
+    if (folder_.counts().messages == 0)
+        session_.message(std::string(kEmptyDatabaseText), Icon::Information);
+    opened_ = true;
+    host.end(platform::kOkId);
+}
+
+void DatabaseManagerDialog::rename(platform::DialogHost& host) {
+    auto& list = host.list(kList);
+    if (list.selected() == core::StringList::kNone)
+        return void(session_.message(std::string(kNoneToRenameText), Icon::Information));
+    std::string oldName = selectedName(list);
+    auto answer = session_.ui().input(model::kApplicationTitle, "Enter new folder name:", oldName);
+    if (!answer || answer->empty()) return;
+    std::string newName = core::cut(*answer, kRenameLength);
+    std::string newFile = folders::databaseFileName(newName);
+    if (list.findPrefix(newName) != core::StringList::kNone ||
+        core::findExisting(session_.startDirectory, newFile))
+        return void(session_.message(std::string(kRenameTakenText), Icon::Stop));
+
+    switch (folders::renameDatabase(session_.startDirectory, oldName, newName)) {
+    case folders::RenameResult::Renamed:
+        break;
+    case folders::RenameResult::NameTaken:
+        return void(session_.message(std::string(kRenameTakenText), Icon::Stop));
+    case folders::RenameResult::BadName:
+        return void(session_.message(std::string(folders::kBadNameText), Icon::Stop));
+    case folders::RenameResult::NoFile:
+    case folders::RenameResult::Failed:
+        return void(
+            session_.message("\r\nCannot rename the database " + oldName + ".", Icon::Stop));
+    }
+    list.remove(list.selected());
+    list.select(list.add(newName));
+    renameInFolderList(session_.window().list(model::ctl::kFolderCombo), oldName, newName);
+    rebuildDatabaseList(session_);
+    session_.message(std::string(kRenamedText), Icon::Information);
+}
+
+void DatabaseManagerDialog::remove(platform::DialogHost& host) {
+    auto& list = host.list(kList);
+    if (list.selected() == core::StringList::kNone) return;
+    std::string question = folders::deleteDatabaseQuestion(list.get(list.selected()));
+    if (!platform::agreed(session_.message(question, Icon::Question, platform::Buttons::OkCancel)))
+        return;
+    auto outcome = folders::deleteSelectedDatabase(
+        session_.startDirectory, list, session_.window().list(model::ctl::kFolderCombo));
+    if (outcome.rebuild == folders::RebuildResult::NoDbFiles)
+        session_.message(std::string(folders::kNoDbFilesText), Icon::Exclamation);
+    else if (outcome.rebuild == folders::RebuildResult::Failed)
+        rebuildDatabaseList(session_);
+}
+
+void DatabaseManagerDialog::add(platform::DialogHost& host) {
+    auto& list = host.list(kList);
+    if (list.selected() == core::StringList::kNone) return;
+    std::string name = selectedName(list);
+    auto result = folders::appendToDatabase(
+        session_.startDirectory, folders::databaseFileName(name),
+        folders::currentMessageFields(session_.config, folder_.message().conference),
+        folders::textBoxLines(session_.editBox()), bbs_.bbsId(), session_.services.clock.now());
+    switch (result) {
+    case folders::AppendResult::Appended:
+        break;
+    case folders::AppendResult::InvalidSize:
+        session_.playSound(folders::kErrorSound);
+        session_.message(std::string(folders::kInvalidSizeText), Icon::Stop);
+        break;
+    case folders::AppendResult::TooLong:
+        return void(session_.message(std::string(folders::kTooLongText), Icon::Stop));
+    case folders::AppendResult::BadName:
+        return void(session_.message(std::string(folders::kBadNameText), Icon::Stop));
+    default:
+        return void(
+            session_.message("\r\nCannot append to the database " + name + ".", Icon::Stop));
+    }
+    host.setCaption(std::string(kAppendedCaption) + name);
+}
+
+} // namespace ks::databases

@@ -1,0 +1,37 @@
+#pragma once
+// What the database dialogs do to the main window: its folder list kept in
+// step with the databases they create and rename, and a database made the
+// current folder (the quick index rebuilt from the file, never its index
+// file) and shown once the dialog has closed.
+
+#include <string_view>
+
+#include "core/string_list.h"
+#include "model/session.h"
+#include "packets/current_folder.h"
+
+namespace ks::databases {
+
+// The name added, and the entry that was selected before selected again.
+void addToFolderList(core::StringList& folders, std::string_view name);
+// The entry of the old name replaced by the new; the selection kept, or
+// moved to the new name when it was the old one.
+void renameInFolderList(core::StringList& folders, std::string_view oldName,
+                        std::string_view newName);
+
+// The database of that (list) name made the current folder: selected in
+// the folder list, its quick index cleared and built from the file, then
+// the pick lists.
+void openDatabase(model::Session& session, packets::CurrentFolder& folder, std::string_view name);
+// After the dialog: the current folder selected in the folder list and its
+// current message shown, or "No messages found.".
+void showOpenedFolder(model::Session& session, packets::CurrentFolder& folder);
+
+// The "Enter new database name:" question and the create database step:
+// the new name, or nullopt when cancelled or refused (the refusal shown).
+// The caller adds the name to its lists and rebuilds the database list.
+std::optional<std::string> askNewDatabase(model::Session& session);
+// KS.DBN rebuilt, any fault shown.
+void rebuildDatabaseList(model::Session& session);
+
+} // namespace ks::databases

@@ -1,0 +1,175 @@
+#include "databases/pack_dialog.h"
+
+#include "core/text.h"
+#include "databases/pack.h"
+#include "folders/database_list.h"
+#include "folders/index_file.h"
+
+namespace ks::databases {
+
+namespace {
+
+using namespace pack;
+using platform::ControlKind;
+using platform::Icon;
+using platform::Notice;
+
+platform::DialogTemplate buildTemplate() {
+    platform::DialogTemplate t;
+    t.name = "PACK";
+    t.caption = "Pack Database";
+    t.width = 440;
+    t.height = 282;
+    t.controls = {
+        {-1, ControlKind::Static, "Database to Pack", {10, 8, 200, 18}, 0, 0},
+        {kList,
+         ControlKind::ListBox,
+         "",
+         {10, 28, 200, 200},
+         platform::kSorted | platform::kNotify,
+         0},
+        {kRepair,
+         ControlKind::CheckBox,
+         "Repair Defects",
+         {222, 28, 200, 22},
+         platform::kDisabled,
+         0},
+        {kDeleteRead, ControlKind::CheckBox, "Delete 'Read'", {222, 54, 200, 22}, 0, 0},
+        {kDeleteMarked, ControlKind::CheckBox, "Delete Marked", {222, 80, 200, 22}, 0, 0},
+        {kDeleteDays, ControlKind::CheckBox, "Delete Days:", {222, 106, 130, 22}, 0, 0},
+        {kDays, ControlKind::Edit, "", {356, 106, 50, 22}, 0, 3},
+        {kSort, ControlKind::CheckBox, "Sort", {222, 132, 200, 22}, platform::kDisabled, 0},
+        {-1, ControlKind::Frame, "Sort by", {222, 156, 206, 52}, 0, 0},
+        {kSortBy, ControlKind::ComboBox, "", {232, 176, 186, 150}, 0, 0},
+        {kAll, ControlKind::CheckBox, "Process all databases", {10, 236, 200, 22}, 0, 0},
+        {kPack, ControlKind::Button, "Pack", {222, 232, 66, 32}, 0, 0},
+        {kDelete, ControlKind::PictureButton, "", {292, 232, 40, 32}, 0, 0},
+        {platform::kOkId,
+         ControlKind::DefaultButton,
+         "OK",
+         {336, 232, 44, 32},
+         platform::kDefault,
+         0},
+        {kHelp, ControlKind::Button, "Help", {384, 232, 46, 32}, 0, 0},
+    };
+    return t;
+}
+
+} // namespace
+
+const model::DialogResource& packDialog() {
+    static const model::DialogResource r{
+        buildTemplate(),
+        {
+            "This dialog lets you pack any or all of your databases.",
+            "Packing refers to deleting old messages en mass,",
+            "and sorting and repairing databases.",
+            "Select the database you wish processed and the functions",
+            "you want preformed. You can also delete an entire database.",
+        }};
+    return r;
+}
+
+void PackDialog::onInit(platform::DialogHost& host) {
+    auto& list = host.list(kList);
+    list.clear();
+    if (folders::loadDatabaseList(session_.startDirectory, list) ==
+        folders::LoadListResult::NoDbFiles)
+        session_.message(std::string(folders::kNoDbFilesText), Icon::Exclamation);
+    auto& folders = session_.window().list(model::ctl::kFolderCombo);
+    if (folders.selected() != core::StringList::kNone) {
+        std::string current = core::rightTrim(folders.get(folders.selected()));
+        list.select(current.empty() ? core::StringList::kNone : list.findPrefix(current));
+    }
+    host.setChecked(kRepair, true);
+    host.setChecked(kDeleteMarked, true);
+    host.setText(kDays, std::to_string(session_.config.byte(model::cfg::kDeleteDays)));
+    auto& sortBy = host.list(kSortBy);
+    sortBy.clear();
+    for (const char* key : {"Date", "Subject", "From", "To", "Number", "Conference", "BBS"})
+        sortBy.append(key);
+    sortBy.select(0);
+    packedCurrent_ = false;
+}
+
+void PackDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
+    if (id == kList) {
+        if (notice == Notice::DoubleClicked) packSelected(host);
+        return;
+    }
+    if (notice != Notice::Clicked) return;
+    switch (id) {
+    case kPack:
+        return packSelected(host);
+    case kDelete:
+        return remove(host);
+    case kHelp:
+        return packDialog().showHelp(session_.ui(), session_.services.helpViewer);
+    case platform::kOkId:
+        session_.config.setByte(model::cfg::kDeleteDays, static_cast<std::uint8_t>(days(host)));
+        host.end(id);
+        return;
+    case platform::kCancelId:
+        host.end(id);
+        return;
+    default:
+        return;
+    }
+}
+
+int PackDialog::days(platform::DialogHost& host) const {
+    return static_cast<int>(core::leadingInt(host.text(kDays)) & 0xFF);
+}
+
+void PackDialog::packSelected(platform::DialogHost& host) {
+    PackOptions options{host.checked(kDeleteRead), host.checked(kDeleteMarked),
+                        host.checked(kDeleteDays), days(host), session_.services.clock.now()};
+    auto& list = host.list(kList);
+    bool all = host.checked(kAll);
+    std::string last;
+    if (all) {
+        for (int i = 0; i < list.count(); ++i) {
+            list.select(i);
+            last = core::rightTrim(list.get(i));
+            packOne(last, options);
+        }
+    } else {
+        if (list.selected() == core::StringList::kNone) return;
+        last = core::rightTrim(list.get(list.selected()));
+        packOne(last, options);
+    }
+    bool current = session_.config.folderKind() == model::FolderKind::Database &&
+                   core::equalsIgnoreCase(session_.config.text(model::cfg::kFolderFileName),
+                                          folders::databaseFileName(last));
+    if (!current && !all) return;
+    folder_.clearQuickIndex();
+    folder_.rebuildLists();
+    folder_.saveIndexFile();
+    if (folder_.pickPosition() > folder_.counts().messages) folder_.setPickPosition(1);
+    packedCurrent_ = true;
+}
+
+void PackDialog::packOne(const std::string& name, const PackOptions& options) {
+    PackRun run(session_.startDirectory, name, options);
+    packets::ProgressDialog progress(run, packProgressTexts(name));
+    session_.ui().runDialog(packets::progressTemplate(), progress);
+    // Whatever ended the dialog, the pack is completed.
+    while (run.step()) {
+    }
+    if (run.status() == PackRun::Status::Failed) session_.message(run.failure(), Icon::Stop);
+    folders::discardIndexFileOf(session_.startDirectory, run.fileName());
+}
+
+void PackDialog::remove(platform::DialogHost& host) {
+    auto& list = host.list(kList);
+    if (list.selected() == core::StringList::kNone) return;
+    std::string question = folders::deleteDatabaseQuestion(list.get(list.selected()));
+    if (!platform::agreed(session_.message(question, Icon::Question, platform::Buttons::OkCancel)))
+        return;
+    auto outcome = folders::deleteSelectedDatabase(
+        session_.startDirectory, list, session_.window().list(model::ctl::kFolderCombo));
+    if (outcome.rebuild == folders::RebuildResult::NoDbFiles)
+        session_.message(std::string(folders::kNoDbFilesText), Icon::Exclamation);
+}
+
+} // namespace ks::databases

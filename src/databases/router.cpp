@@ -1,0 +1,168 @@
+#include "databases/router.h"
+
+#include "core/text.h"
+#include "databases/folder_list.h"
+#include "folders/database_list.h"
+
+namespace ks::databases {
+
+namespace {
+
+using namespace router;
+using platform::ControlKind;
+using platform::Icon;
+using platform::Notice;
+
+platform::DialogTemplate buildTemplate() {
+    platform::DialogTemplate t;
+    t.name = "ROUTER";
+    t.caption = "Mail Router";
+    t.width = 420;
+    t.height = 236;
+    t.controls = {
+        {-1, ControlKind::Frame, "From: BBS - Conference", {10, 8, 400, 56}, 0, 0},
+        {kKeys, ControlKind::ComboBox, "", {20, 28, 380, 200}, platform::kSorted, 0},
+        {-1, ControlKind::Frame, "To: Database", {10, 72, 400, 56}, 0, 0},
+        {kDestinations, ControlKind::ComboBox, "", {20, 92, 380, 200}, platform::kSorted, 0},
+        {kEnable, ControlKind::CheckBox, "Enable Routing", {20, 140, 180, 22}, 0, 0},
+        {kPersonal, ControlKind::CheckBox, "Route Personal Mail ", {210, 140, 190, 22}, 0, 0},
+        {platform::kOkId,
+         ControlKind::DefaultButton,
+         "OK",
+         {10, 190, 90, 32},
+         platform::kDefault,
+         0},
+        {platform::kCancelId, ControlKind::Button, "Cancel", {110, 190, 90, 32}, 0, 0},
+        {kNewDb, ControlKind::Button, "New DB", {210, 190, 90, 32}, 0, 0},
+        {kHelp, ControlKind::Button, "Help", {310, 190, 90, 32}, 0, 0},
+    };
+    return t;
+}
+
+} // namespace
+
+const model::DialogResource& routerDialog() {
+    static const model::DialogResource r{
+        buildTemplate(),
+        {
+            "Major new feature. The router lets you route the mail of opened packets",
+            "to the databases of your choice, on a per-conference basis.",
+            "Once a bbs/conference is learned, it will not ask again.",
+            "You may route instead to the regular inbox, or uncheck Enable Routing",
+            "to turn routing off completely. See Help|Write Help for more.",
+        }};
+    return r;
+}
+
+std::string RouterDialog::menuKey() const {
+    auto& runs = session_.window().list(model::ctl::kConferenceCombo);
+    if (runs.selected() == core::StringList::kNone)
+        return routeKey(session_.config.text(model::cfg::kBbsId), "");
+    std::string run(runs.get(runs.selected()));
+    return routeKey(session_.config.text(model::cfg::kBbsId), run.substr(0, run.find(" : ")));
+}
+
+std::string RouterDialog::selectedKey(platform::DialogHost& host) const {
+    auto& keys = host.list(kKeys);
+    if (keys.selected() == core::StringList::kNone) return {};
+    return std::string(keys.get(keys.selected()));
+}
+
+void RouterDialog::onInit(platform::DialogHost& host) {
+    auto& keys = host.list(kKeys);
+    keys.clear();
+    for (const auto& key : routes_.keys())
+        keys.add(key);
+    auto& destinations = host.list(kDestinations);
+    destinations.clear();
+    (void)folders::loadDatabaseList(session_.startDirectory, destinations);
+    destinations.add(kInboxDestination);
+
+    if (pending_) {
+        keys.select(keys.add(*pending_));
+        destinations.select(destinations.findExact(kInboxDestination));
+    } else {
+        keys.select(keys.findPrefix(menuKey()));
+        if (auto destination = routes_.destination(selectedKey(host))) {
+            int found = destinations.findPrefix(core::rightTrim(*destination));
+            if (found == core::StringList::kNone)
+                session_.message("The database '" + *destination +
+                                     "' was not found. Create a new one, " +
+                                     "or select the correct database.",
+                                 Icon::Stop);
+            else
+                destinations.select(found);
+        }
+    }
+    host.setChecked(kEnable, session_.config.flag(model::cfg::kRoutingEnabled));
+    host.setChecked(kPersonal, session_.config.flag(model::cfg::kRoutePersonalMail));
+}
+
+void RouterDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
+    if (id == kKeys) {
+        if (notice == Notice::SelChange) keyChosen(host);
+        return;
+    }
+    if (id == kDestinations) {
+        if (notice == Notice::SelChange) destinationChosen(host);
+        return;
+    }
+    if (notice != Notice::Clicked) return;
+    switch (id) {
+    case kNewDb:
+        return newDatabase(host);
+    case kHelp:
+        return routerDialog().showHelp(session_.ui(), session_.services.helpViewer);
+    case platform::kOkId:
+        return accept(host);
+    case platform::kCancelId:
+        host.end(id);
+        return;
+    default:
+        return;
+    }
+}
+
+void RouterDialog::keyChosen(platform::DialogHost& host) {
+    auto destination = routes_.destination(selectedKey(host));
+    if (!destination) return;
+    auto& destinations = host.list(kDestinations);
+    int found = destinations.findPrefix(core::rightTrim(*destination));
+    if (found == core::StringList::kNone)
+        session_.message("The database: \r\n" + *destination +
+                             "\r\nwas not found. Please select\r\nor create a new one!",
+                         Icon::Stop);
+    else
+        destinations.select(found);
+}
+
+void RouterDialog::destinationChosen(platform::DialogHost& host) {
+    auto& destinations = host.list(kDestinations);
+    std::string key = selectedKey(host);
+    if (pending_ || key.empty() || destinations.selected() == core::StringList::kNone) return;
+    // The change holds even when the dialog is cancelled.
+    if (!routes_.setDestination(key, core::rightTrim(destinations.get(destinations.selected()))))
+        return;
+    if (auto saved = routes_.save(session_.startDirectory); !saved)
+        session_.message("\r\n" + saved.message(), Icon::Stop);
+}
+
+void RouterDialog::newDatabase(platform::DialogHost& host) {
+    auto name = askNewDatabase(session_);
+    if (!name) return;
+    auto& destinations = host.list(kDestinations);
+    destinations.select(destinations.add(*name));
+    addToFolderList(session_.window().list(model::ctl::kFolderCombo), *name);
+    rebuildDatabaseList(session_);
+}
+
+void RouterDialog::accept(platform::DialogHost& host) {
+    session_.config.setFlag(model::cfg::kRoutingEnabled, host.checked(kEnable));
+    session_.config.setFlag(model::cfg::kRoutePersonalMail, host.checked(kPersonal));
+    auto& destinations = host.list(kDestinations);
+    if (destinations.selected() != core::StringList::kNone)
+        result_ = core::rightTrim(destinations.get(destinations.selected()));
+    host.end(platform::kOkId);
+}
+
+} // namespace ks::databases
