@@ -14,10 +14,6 @@ namespace {
 
 // Records per slice of the progress dialog.
 constexpr int kSliceRecords = 200;
-// The packet end rule: a packet's message file ends where no more than this
-// remains after a message (doors pad the last block).
-constexpr std::uint64_t kPacketTail = 256;
-
 // Records are appended a batch at a time: one open and one write per batch.
 constexpr std::size_t kBatchBytes = 256 * 1024;
 
@@ -51,13 +47,9 @@ bool RoutingRun::step() {
             end();
             return false;
         }
-        if (kind == folders::FolderReader::Step::Message) {
-            routeRecord();
-            if (reader_->size() - reader_->position() <= kPacketTail) {
-                end();
-                return false;
-            }
-        }
+        // Every message whose blocks lie in the file is routed, as the
+        // quick index lists it.
+        if (kind == folders::FolderReader::Step::Message) routeRecord();
     }
     return true;
 }

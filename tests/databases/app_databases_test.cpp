@@ -71,7 +71,6 @@ class AppDatabasesTest : public ::testing::Test {
         b.addMessage(msg("ALL", "Hello", 3));
         b.addMessage(msg("ALL", "Thirty", 30));
         b.addMessage(msg("ALL", "Rules", 0));
-        b.addMessage(msg("ALL", "Trailer", 0)); // within the packet's last 256 bytes
         ASSERT_TRUE(b.writeTo(home.file("WORK")));
         app = std::make_unique<shell::App>(
             shell::Services{ui, window, editBox, programs, clock, lock, help, {}}, home.path());
