@@ -2,7 +2,7 @@
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: run test deps build clean sanitize
+.PHONY: run test deps build clean sanitize fuzz
 
 run: build
 	bash scripts/run-demo.sh $(BUILD)
@@ -27,6 +27,12 @@ sanitize: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKS_SANITIZE=ON
 	cmake --build build-asan
 	cd build-asan && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc)
+
+# Every fuzz target for FUZZ_SECONDS (default 300), FUZZ_JOBS at once.
+FUZZ_SECONDS ?= 300
+FUZZ_JOBS ?= 4
+fuzz: deps
+	bash scripts/fuzz-smoke.sh $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz
