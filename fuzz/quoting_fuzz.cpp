@@ -34,8 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     compose::wordWrap(box, left, right);
     for (int i = 0; i < box.lineCount() && i < 64; ++i) {
         std::string line = box.lineText(i);
-        auto cut = compose::findLineBreak(line, right);
-        if (cut.at < 0 || cut.at > static_cast<int>(line.size())) std::abort();
+        if (static_cast<int>(line.size()) > right) {
+            // Only a line longer than the margin breaks, and inside itself.
+            auto cut = compose::findLineBreak(line, right);
+            if (cut.at < 0 || cut.at > static_cast<int>(line.size())) std::abort();
+        }
         (void)compose::isGuardedLine(line, from);
         (void)compose::typedWord(line);
     }

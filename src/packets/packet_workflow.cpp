@@ -1,5 +1,6 @@
 #include "packets/packet_workflow.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "folders/folder_files.h"
@@ -148,7 +149,16 @@ std::vector<std::string> unarchiverArgv(const std::string& command, const std::s
 std::vector<std::string> archiverArgv(const std::string& command, const std::string& packetPath,
                                       const std::string& workDir,
                                       const platform::AliasTable& aliases) {
-    return platform::buildArgv(command, {packetPath, core::joinPath(workDir, "*.*")}, aliases);
+    // Each file by its own path: a pattern would be taken for a file that a
+    // packet named like it.
+    std::vector<std::string> names;
+    for (const auto& entry : core::findFiles(workDir, "*.*"))
+        names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> args{packetPath};
+    for (const auto& name : names)
+        args.push_back(core::joinPath(workDir, name));
+    return platform::buildArgv(command, args, aliases);
 }
 
 std::size_t eraseWork(const PacketDirs& dirs) {

@@ -101,7 +101,8 @@ void applyChoice(PacketWorkflow& state, const PacketChoice& choice);
 std::vector<std::string> unarchiverArgv(const std::string& command, const std::string& packet,
                                         const std::string& workDir,
                                         const platform::AliasTable& aliases);
-// The archiver gets the packet path and WORK + "/*.*".
+// The archiver gets the packet path and the path of every file in WORK, by
+// name; an empty list when WORK holds nothing.
 std::vector<std::string> archiverArgv(const std::string& command, const std::string& packetPath,
                                       const std::string& workDir,
                                       const platform::AliasTable& aliases);

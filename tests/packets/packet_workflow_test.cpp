@@ -616,11 +616,12 @@ class PackingArchiver : public FakePrograms {
              const std::function<void()>& whileWaiting) override {
         start(argv, workingDir);
         messagesBefore = ui_.messages().size();
-        std::string workDir = argv.back().substr(0, argv.back().size() - 4); // without "/*.*"
+        // The files after the packet, each named by its path.
         std::vector<builder::ZipMember> members;
-        for (const auto& f : core::findFiles(workDir, "*.*")) {
-            seen.push_back(f.name);
-            members.push_back({f.name, *core::readFile(workDir + "/" + f.name)});
+        for (std::size_t i = 2; i < argv.size(); ++i) {
+            std::string name = argv[i].substr(argv[i].rfind('/') + 1);
+            seen.push_back(name);
+            members.push_back({name, *core::readFile(argv[i])});
         }
         if (whileWaiting) whileWaiting();
         if (succeeds_) builder::writeZip(argv[1], members);
@@ -646,7 +647,8 @@ TEST_F(Workflow, ClosePacketErasesWorkOnlyAfterTheArchiverEnded) {
     EXPECT_EQ(ops.sounds, std::vector<int>{15});
     ASSERT_EQ(archiver.starts().size(), 1u);
     EXPECT_EQ(archiver.starts()[0].argv,
-              (Argv{"/opt/ks/ks-pack", tree.path("BACKUPS/.ks-new-NODE.QWK"), tree.dirs.work + "/*.*"}));
+              (Argv{"/opt/ks/ks-pack", tree.path("BACKUPS/.ks-new-NODE.QWK"),
+                    tree.dirs.work + "/CONTROL.DAT", tree.dirs.work + "/MESSAGES.DAT"}));
     // WORK was whole while packing, without the Blue Wave text file, and no
     // question came before the archiver ended.
     EXPECT_EQ(archiver.seen, (std::vector<std::string>{"CONTROL.DAT", "MESSAGES.DAT"}));

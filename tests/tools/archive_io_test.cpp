@@ -54,7 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"CONTROL.DAT", "CONTROL.DAT", ""}, NameCase{"control.dat", "control.dat", ""},
         NameCase{"pkt/inner/MESSAGES.DAT", "MESSAGES.DAT", ""}, NameCase{"PKT\\NEWS", "NEWS", ""},
         NameCase{"./DOOR.ID", "DOOR.ID", ""}, NameCase{"a b;touch x.qwk", "a b;touch x.qwk", ""},
-        NameCase{"...", "...", ""}, NameCase{"a..b", "a..b", ""},
+        NameCase{"...", "", "has a hidden name"}, NameCase{"a..b", "a..b", ""},
+        NameCase{"*.*", "", "has a wildcard in its name"},
+        NameCase{"pkt/MESSAGES.?AT", "", "has a wildcard in its name"},
+        NameCase{"NEWS\x01", "", "has a control character in its name"},
+        NameCase{".ks-save-MESSAGES.DAT", "", "has a hidden name"},
         NameCase{"../x", "", "has \"..\" in its path"},
         NameCase{"..", "", "has \"..\" in its path"},
         NameCase{"pkt/../../x", "", "has \"..\" in its path"},
@@ -383,7 +387,15 @@ TEST_P(HostileArchiveTest, IsRefusedWholeAndWritesNothingAnywhere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Members, HostileArchiveTest,
-    ::testing::Values(HostileCase{"TarParent",
+    ::testing::Values(HostileCase{"ZipWildcard",
+                                  ARCHIVE_FORMAT_ZIP,
+                                  {"*.*", "28 bytes that shadow WORK/*.*", MemberKind::File, ""},
+                                  "has a wildcard in its name"},
+                      HostileCase{"TarQuestionMark",
+                                  ARCHIVE_FORMAT_TAR_PAX_RESTRICTED,
+                                  {"MESSAGES.?AT", "x", MemberKind::File, ""},
+                                  "has a wildcard in its name"},
+                      HostileCase{"TarParent",
                                   ARCHIVE_FORMAT_TAR_PAX_RESTRICTED,
                                   {"../evil", "x", MemberKind::File, ""},
                                   "has \"..\" in its path"},
@@ -629,7 +641,7 @@ void PrintTo(const RealPacket& c, std::ostream* os) {
 }
 
 class RealPacketTest : public ::testing::TestWithParam<RealPacket> {
-protected:
+  protected:
     void SetUp() override { KS_SKIP_WITHOUT_FIXTURES(); }
 };
 
@@ -689,8 +701,8 @@ TEST(PacketFileTest, TruncatedRepIsAValidZipOfAShortMessageFile) {
     TempDir tmp;
     fs::create_directory(tmp.file("WORK"));
     std::string error;
-    auto result = archive::unpackArchive(fixturePath(std::string(kVision) + "malformed/TRUNCATED.REP"),
-                                         tmp.file("WORK"), error);
+    auto result = archive::unpackArchive(
+        fixturePath(std::string(kVision) + "malformed/TRUNCATED.REP"), tmp.file("WORK"), error);
     ASSERT_TRUE(result.ok()) << error;
     // Shorter than one 128-byte block: the archive is sound, its content is not.
     EXPECT_EQ(filesOf(tmp.file("WORK")), (Files{{"VISION3.MSG", "short"}}));

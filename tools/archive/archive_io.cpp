@@ -121,6 +121,19 @@ std::string unsafeReason(std::string_view path) {
     return {};
 }
 
+// Why a bare name is no plain file name of a packet: a wildcard would stand
+// for other files on the archiver's command line, a control character for
+// nothing a listing shows, and a leading dot hides the file from the
+// listings and from the packet packed again. Empty when it is plain.
+std::string plainNameReason(std::string_view bare) {
+    if (bare.find_first_of("*?") != std::string_view::npos) return "has a wildcard in its name";
+    for (char c : bare)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return "has a control character in its name";
+    if (bare.front() == '.') return "has a hidden name";
+    return {};
+}
+
 // libarchive converts names stored as Unicode (zip's UTF-8 flag, pax, 7z) to
 // the locale's character set, and the C locale loses every one outside ASCII.
 // A UTF-8 locale for this thread keeps them; names stored as plain bytes (DOS
@@ -440,6 +453,8 @@ MemberName memberName(std::string_view storedPath) {
         --cut;
     std::string bare(storedPath.substr(cut));
     if (bare.empty() || bare == ".") return {{}, "has no file name"};
+    why = plainNameReason(bare);
+    if (!why.empty()) return {{}, why};
     return {bare, {}};
 }
 
