@@ -724,3 +724,44 @@ TEST(PacketFileTest, TheDemoPacketUnpacksToTheBuildersFiles) {
 
 } // namespace
 } // namespace ks::test
+
+// --- archive bombs ---
+
+namespace ks::test {
+namespace {
+
+TEST(UnpackLimit, IsTheSmallerOfFreeSpaceAndTheExpansionRatio) {
+    struct Case {
+        std::uint64_t packet, freeBytes, limit;
+    };
+    const std::uint64_t MiB = 1ull << 20;
+    for (const Case& c : {Case{1 * MiB, 10000 * MiB, 200 * MiB}, // the ratio
+                          Case{6656, 10000 * MiB, 16 * MiB},     // a tiny packet's allowance
+                          Case{1 * MiB, 100 * MiB, 36 * MiB},    // free space less the margin
+                          Case{1 * MiB, 10 * MiB, 0}}) {         // a full disk
+        EXPECT_EQ(archive::unpackLimit(c.packet, c.freeBytes), c.limit) << c.packet;
+    }
+}
+
+// A packet of some kilobytes whose member unpacks to 24 MiB.
+TEST(ArchiveBomb, IsRefusedAndLeavesWorkAsItWas) {
+    TempDir tmp;
+    tmp.write("WORK/MESSAGES.DAT", "the marks of the open packet");
+    std::vector<ArchiveMember> members = {
+        {"CONTROL.DAT", "control", MemberKind::File, ""},
+        {"MESSAGES.DAT", std::string(24u << 20, ' '), MemberKind::File, ""}};
+    ASSERT_TRUE(writeArchive(tmp.file("BOMB.QWK"), ARCHIVE_FORMAT_TAR_PAX_RESTRICTED,
+                             ARCHIVE_FILTER_GZIP, members));
+    ASSERT_LT(std::filesystem::file_size(tmp.file("BOMB.QWK")), 64u << 10);
+    auto before = snapshot(tmp.file("WORK"));
+    std::string error;
+    auto result = archive::unpackArchive(tmp.file("BOMB.QWK"), tmp.file("WORK"), error);
+    EXPECT_EQ(result.status, UnpackStatus::Refused);
+    EXPECT_EQ(error, tmp.file("BOMB.QWK") +
+                         ": member \"MESSAGES.DAT\" takes the packet past 16777216 bytes unpacked "
+                         "(more than WORK can hold or a packet expands); nothing extracted");
+    EXPECT_EQ(snapshot(tmp.file("WORK")), before);
+}
+
+} // namespace
+} // namespace ks::test

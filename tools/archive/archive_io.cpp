@@ -8,6 +8,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -156,6 +157,16 @@ class Utf8Names {
     locale_t previous_ = LC_GLOBAL_LOCALE;
 };
 
+// The bytes WORK may take from one packet (see unpackLimit).
+std::uint64_t limitFor(const std::string& packet, const std::string& workDir) {
+    std::error_code ec;
+    std::uint64_t packetSize = fs::file_size(packet, ec);
+    if (ec) packetSize = 0;
+    fs::space_info space = fs::space(workDir, ec);
+    std::uint64_t freeBytes = ec ? 0 : space.available;
+    return unpackLimit(packetSize, freeBytes);
+}
+
 // A member read into its temporary file, waiting for the end of the archive.
 struct Pending {
     std::unique_ptr<core::SaveFile> temp;
@@ -177,6 +188,7 @@ class Unpacker {
         ArchivePtr reader = openReader(packet_, why);
         if (!reader)
             return fail(UnpackStatus::Damaged, packet_ + ": not a readable archive (" + why + ")");
+        limit_ = limitFor(packet_, workDir_);
         UnpackStatus status = readAll(reader.get());
         if (status != UnpackStatus::Ok) return fail(status, error_);
         return commit();
@@ -240,6 +252,8 @@ class Unpacker {
             if (n == 0) break;
             if (n < 0)
                 return damaged(" at member " + inQuotes(bareName) + " (" + archiveError(a) + ")");
+            extracted_ += static_cast<std::uint64_t>(n);
+            if (extracted_ > limit_) return tooBig(bareName);
             if (!temp->write({buffer.data(), static_cast<std::size_t>(n)}))
                 return writeFailed(target, temp->result().error);
         }
@@ -252,6 +266,12 @@ class Unpacker {
         if (!temp->finish()) return writeFailed(target, temp->result().error);
         pending_.push_back({std::move(temp), bareName});
         return UnpackStatus::Ok;
+    }
+
+    UnpackStatus tooBig(const std::string& bareName) {
+        return refused(bareName,
+                       "takes the packet past " + std::to_string(limit_) +
+                           " bytes unpacked (more than WORK can hold or a packet expands)");
     }
 
     UnpackStatus writeFailed(const std::string& path, int err) {
@@ -302,6 +322,8 @@ class Unpacker {
     const std::string& workDir_;
     std::string& error_;
     std::vector<Pending> pending_;
+    std::uint64_t limit_ = 0;
+    std::uint64_t extracted_ = 0; // bytes of all members so far
 };
 
 // The archive's own path: a backslash separates directories when the
@@ -456,6 +478,12 @@ MemberName memberName(std::string_view storedPath) {
     why = plainNameReason(bare);
     if (!why.empty()) return {{}, why};
     return {bare, {}};
+}
+
+std::uint64_t unpackLimit(std::uint64_t packetSize, std::uint64_t freeBytes) {
+    std::uint64_t byRatio = std::max(packetSize * kMaxExpansion, kSmallPacketAllowance);
+    std::uint64_t bySpace = freeBytes > kFreeSpaceMargin ? freeBytes - kFreeSpaceMargin : 0;
+    return std::min(byRatio, bySpace);
 }
 
 UnpackResult unpackArchive(const std::string& packet, const std::string& workDir,
