@@ -250,9 +250,12 @@ void FolderModule::afterLoadUpdate() {
 void FolderModule::markRead() {
     std::string status = session_.config.text(cfg::kMsgStatus);
     if (status.empty()) return;
-    if (folders::markRead(folderFilePath(), session_.config.folderKind(), message_.offset, status[0]) ==
-        folders::MarkResult::Written)
-        readMarksWritten_ = true;
+    auto result = folders::markRead(folderFilePath(), session_.config.folderKind(), message_.offset, status[0]);
+    if (result == folders::MarkResult::Written) readMarksWritten_ = true;
+    // No header where the index says: the index file is stale, and the next
+    // opening of the folder rebuilds it from the folder file.
+    if (result == folders::MarkResult::OutOfRange)
+        folders::discardIndexFileOf(session_.startDirectory, session_.config.text(cfg::kFolderFileName));
 }
 
 void FolderModule::fillFolderList() {
@@ -278,8 +281,15 @@ void FolderModule::selectCurrentFolder() {
 
 bool FolderModule::loadCurrentIndexFile() {
     auto& runs = session_.window().list(ctl::kConferenceCombo);
-    return folders::loadIndexFile(session_.startDirectory, session_.config.text(cfg::kFolderFileName), counts_,
-                                {runs, session_.lists.runOffsets, session_.lists.indexLines, session_.lists.messageOffsets});
+    const std::string folderFile = session_.config.text(cfg::kFolderFileName);
+    if (!folders::loadIndexFile(session_.startDirectory, folderFile, counts_,
+                                {runs, session_.lists.runOffsets, session_.lists.indexLines, session_.lists.messageOffsets}))
+        return false;
+    if (folders::indexFitsFolder(folderFilePath(), session_.lists.messageOffsets)) return true;
+    // An index of another state of the folder: away with it, and rebuild.
+    folders::discardIndexFileOf(session_.startDirectory, folderFile);
+    clearQuickIndex();
+    return false;
 }
 
 void FolderModule::switchFolder() {

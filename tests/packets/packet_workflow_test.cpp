@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "core/files.h"
+#include "model/config.h"
 #include "packet_builder/qwk_builder.h"
 #include "packet_fixture.h"
 #include "packets/packet_workflow.h"
 #include "platform/clock.h"
-#include "model/config.h"
 #include "support/fake_dialog_host.h"
 #include "support/fake_programs.h"
 #include "support/fake_roles.h"
@@ -46,34 +46,43 @@ TEST(PacketArgv, EveryPathIsOneArgumentAndNothingGoesThroughAShell) {
          "/home/u/QWK/NODE.QWK",
          "/home/u/WORK",
          {"/opt/ks/ks-unpack", "/home/u/QWK/NODE.QWK", "/home/u/WORK"},
-         {"/opt/ks/ks-unpack", "/home/u/QWK/NODE.QWK", "/home/u/WORK/*.*"}},
+         {"/opt/ks/ks-unpack", "/home/u/QWK/NODE.QWK"}},
         {"spaces and shell characters stay in their argument",
          "pkunzip.exe",
          "/q/my packet; rm -rf ~ $(id) `x` | y > z.qwk",
          "/w d/WORK",
          {"/opt/ks/ks-unpack", "/q/my packet; rm -rf ~ $(id) `x` | y > z.qwk", "/w d/WORK"},
-         {"/opt/ks/ks-unpack", "/q/my packet; rm -rf ~ $(id) `x` | y > z.qwk", "/w d/WORK/*.*"}},
+         {"/opt/ks/ks-unpack", "/q/my packet; rm -rf ~ $(id) `x` | y > z.qwk"}},
         {"a command with options keeps them first",
          "unzip -o -qq",
          "/q/A.QWK",
          "/w",
          {"unzip", "-o", "-qq", "/q/A.QWK", "/w"},
-         {"unzip", "-o", "-qq", "/q/A.QWK", "/w/*.*"}},
+         {"unzip", "-o", "-qq", "/q/A.QWK"}},
         {"a quoted program path is one word",
          "\"/opt/my tools/unz\" -x",
          "/q/A.QWK",
          "/w",
          {"/opt/my tools/unz", "-x", "/q/A.QWK", "/w"},
-         {"/opt/my tools/unz", "-x", "/q/A.QWK", "/w/*.*"}},
+         {"/opt/my tools/unz", "-x", "/q/A.QWK"}},
         {"no program, no start", "   ", "/q/A.QWK", "/w", {}, {}},
     };
+    // The archiver names each file of WORK after the packet, never a pattern.
+    TempDir work;
+    work.write("MESSAGES.DAT", "m");
+    work.write("b c;$(x).MSG", "r");
+    work.write("*.*", "a file a packet once named so");
+    const Argv files = {work.file("*.*"), work.file("MESSAGES.DAT"), work.file("b c;$(x).MSG")};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(packets::unarchiverArgv(c.command, c.packet, c.work, aliases), c.unarchiver);
-        EXPECT_EQ(packets::archiverArgv(c.command, c.packet, c.work, aliases), c.archiver);
+        Argv archiver = c.archiver;
+        if (!archiver.empty()) archiver.insert(archiver.end(), files.begin(), files.end());
+        EXPECT_EQ(packets::archiverArgv(c.command, c.packet, work.path(), aliases), archiver);
     }
-    EXPECT_EQ(packets::archiverArgv("PKZIP", "/b/NODE.QWK", "/w", aliases),
-              (Argv{"/opt/ks/ks-pack", "/b/NODE.QWK", "/w/*.*"}));
+    Argv pkzip = {"/opt/ks/ks-pack", "/b/NODE.QWK"};
+    pkzip.insert(pkzip.end(), files.begin(), files.end());
+    EXPECT_EQ(packets::archiverArgv("PKZIP", "/b/NODE.QWK", work.path(), aliases), pkzip);
 }
 
 TEST(PresenceFlags, EachFlagFromItsOwnDirectory) {
@@ -716,9 +725,9 @@ TEST_F(Workflow, StartupAsksAboutAPacketLeftInWorkAndReopensItOnNo) {
     EXPECT_EQ(ui.messages()[0].icon, platform::Icon::Question);
     EXPECT_EQ(ui.messages()[0].buttons, platform::Buttons::YesNo);
     EXPECT_TRUE(tree.exists("WORK/CONTROL.DAT"));
-    Calls expected = {"showWindow",  "clearLineMarks", "blankBody",
-                      "seedRandom",  "readSoundMap",   "readBbsInformation",
-                      "showWelcome", "fillFolderList", "loadDataFiles", "makeInboxCurrent"};
+    Calls expected = {"showWindow",    "clearLineMarks",     "blankBody",   "seedRandom",
+                      "readSoundMap",  "readBbsInformation", "showWelcome", "fillFolderList",
+                      "loadDataFiles", "makeInboxCurrent"};
     expected.insert(expected.end(), kProcessCalls.begin(), kProcessCalls.end());
     expected.push_back("loadMessage");
     EXPECT_EQ(ops.calls, expected);
