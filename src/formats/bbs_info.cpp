@@ -1,5 +1,7 @@
 #include "formats/bbs_info.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <optional>
 
@@ -82,7 +84,11 @@ std::string bbsIdFromPacketId(std::string_view packetId) {
 }
 
 bool isPlainBbsId(std::string_view bbsId) {
-    return isPlainFileName(bbsId);
+    if (bbsId.size() > kPlainBbsIdLength || !isPlainFileName(bbsId)) return false;
+    if (bbsId.find("..") != bbsId.npos || bbsId.front() == '.') return false;
+    return std::none_of(bbsId.begin(), bbsId.end(), [](char c) {
+        return c == '*' || c == '?' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
 }
 
 DerivedNames deriveNames(std::string_view bbsId) {

@@ -377,9 +377,12 @@ std::string FolderModule::folderFilePath() const {
 void FolderModule::checkBbsTag(const formats::HeaderBlock& header) {
     std::string current = bbs_.bbsId();
     if (current.empty()) return;
+    // In a packet's own INBOX the BBS is the packet's, whatever a message says.
+    if (session_.config.folderKind() == FolderKind::Inbox) return;
     auto tag = formats::bbsTagOf(header);
     if (!tag || *tag == current) return;
-    bbs_.selectBbs(*tag);
+    // Only to a BBS whose information file is there; a tag names no new one.
+    bbs_.switchBbs(*tag);
 }
 
 void FolderModule::loadMessage() {
