@@ -12,9 +12,6 @@ namespace ks::formats {
 
 namespace {
 
-// The scratch name of earlier rewrites; one left behind is removed.
-constexpr std::string_view kTempFileName = "TEMP.DAT";
-
 // A name that stays inside the directory it is joined to.
 bool isPlainFileName(std::string_view name) {
     return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == name.npos;
@@ -146,7 +143,6 @@ core::SaveResult saveBbsInformation(const std::string& startDir, const std::stri
 
 RewriteResult rewriteBbsInformation(const std::string& startDir, std::string_view fileName,
                                     const model::ConfigRecord& record) {
-    if (auto stale = core::findExisting(startDir, kTempFileName)) core::removeFile(*stale);
     if (!isPlainFileName(fileName)) return RewriteResult::NotFound;
     auto source = findFileIn(startDir, fileName);
     if (!source) return RewriteResult::NotFound;

@@ -92,9 +92,10 @@ bool moveAsideIfThere(const WorkflowContext& ctx, const PacketDirs& dirs, const 
 // The name next to the packet that the archiver packs into: the packet is
 // replaced only by a whole new one, once the archiver has ended.
 std::string newPacketPath(const std::string& packetPath) {
+    const std::string prefix(kNewPacketPrefix);
     auto slash = packetPath.rfind('/');
-    if (slash == std::string::npos) return ".ks-new-" + packetPath;
-    return packetPath.substr(0, slash + 1) + ".ks-new-" + packetPath.substr(slash + 1);
+    if (slash == std::string::npos) return prefix + packetPath;
+    return packetPath.substr(0, slash + 1) + prefix + packetPath.substr(slash + 1);
 }
 
 // Puts the archiver's new packet in the old one's place in one rename.
@@ -161,11 +162,24 @@ std::vector<std::string> archiverArgv(const std::string& command, const std::str
     return platform::buildArgv(command, args, aliases);
 }
 
+std::size_t removeStaleTemporaries(const PacketDirs& dirs) {
+    std::size_t removed = 0;
+    for (const std::string& dir : {dirs.qwk, dirs.rep, dirs.work, dirs.backups, dirs.database,
+                                   folders::outboxDirectory(dirs.start), dirs.start})
+        if (!dir.empty())
+            removed += core::removeStaleTemporaries(dir, {core::kSaveTempPrefix, kNewPacketPrefix});
+    return removed;
+}
+
 std::size_t eraseWork(const PacketDirs& dirs) {
     if (dirs.work.empty() || sameDirectory(dirs.work, dirs.start)) return 0;
     std::size_t erased = 0;
-    for (const auto& entry : core::findFiles(dirs.work, "*.*"))
-        if (core::removeFile(core::joinPath(dirs.work, entry.name))) ++erased;
+    // Every file, hidden ones too: no listing shows those.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dirs.work, ec)) {
+        std::error_code e2;
+        if (entry.is_regular_file(e2) && core::removeFile(entry.path().string())) ++erased;
+    }
     return erased;
 }
 

@@ -107,6 +107,13 @@ std::vector<std::string> archiverArgv(const std::string& command, const std::str
                                       const std::string& workDir,
                                       const platform::AliasTable& aliases);
 
+// Close Packet's archiver packs into this name next to the packet.
+inline constexpr std::string_view kNewPacketPrefix = ".ks-new-";
+// At start-up: the temporaries an earlier run left when it was killed (ours
+// only, by their exact prefixes) removed from QWK, REP, WORK, BACKUPS,
+// DATABASE, OUTBOX and the start directory; the number removed.
+std::size_t removeStaleTemporaries(const PacketDirs& dirs);
+
 // Deletes every file of WORK (directories stay); the number deleted. An empty
 // WORK path, or one that names the start directory, erases nothing: the
 // program's own files live there.

@@ -375,7 +375,8 @@ TEST_F(BbsInfoTest, RewriteKeepsThePreviousVersionAsBak) {
     expected[8] = "UNZIP -o";
     EXPECT_EQ(start.read("NODE.DAT"), crlf(expected));
     EXPECT_EQ(start.read("NODE.BAK"), previous);
-    EXPECT_FALSE(start.exists("TEMP.DAT"));
+    // TEMP.DAT is the information file of a BBS with the ID TEMP, no scratch.
+    EXPECT_EQ(start.read("TEMP.DAT"), "stale\r\n");
 }
 
 TEST_F(BbsInfoTest, RewriteOfAMissingFileIsNotFoundAndChangesNothing) {
@@ -384,7 +385,7 @@ TEST_F(BbsInfoTest, RewriteOfAMissingFileIsNotFoundAndChangesNothing) {
     EXPECT_EQ(rewriteBbsInformation(start.path(), "NODE.DAT", record), RewriteResult::NotFound);
     EXPECT_FALSE(start.exists("NODE.DAT"));
     EXPECT_FALSE(start.exists("NODE.BAK"));
-    EXPECT_FALSE(start.exists("TEMP.DAT")); // removed before the check, as always
+    EXPECT_EQ(start.read("TEMP.DAT"), "stale\r\n"); // a BBS's information file
     EXPECT_EQ(start.read("HUB.DAT"), "hub\r\n");
 }
 

@@ -861,3 +861,28 @@ TEST_F(Workflow, ExitQuestionOffersTheReplyExportForWaitingOutboxMessages) {
 
 } // namespace
 } // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+TEST(StaleTemporaries, StartUpSweepsEveryPacketDirectory) {
+    PacketTree tree;
+    const std::vector<std::string> dirs = {"QWK",      "REP",    "WORK", "BACKUPS",
+                                           "DATABASE", "OUTBOX", "."};
+    for (const auto& d : dirs) {
+        tree.write(d + "/.ks-save-00c0ffee", "half a save");
+        tree.write(d + "/.ks-new-NODE.QWK", "half a packet");
+        tree.write(d + "/KEEP.DAT", "a file of the user");
+    }
+    tree.write("DATABASE/sub/.ks-save-00c0ffee", "not ours to sweep");
+    EXPECT_EQ(packets::removeStaleTemporaries(tree.dirs), 2 * dirs.size());
+    for (const auto& d : dirs) {
+        EXPECT_FALSE(tree.exists(d + "/.ks-save-00c0ffee")) << d;
+        EXPECT_FALSE(tree.exists(d + "/.ks-new-NODE.QWK")) << d;
+        EXPECT_TRUE(tree.exists(d + "/KEEP.DAT")) << d;
+    }
+    EXPECT_TRUE(tree.exists("DATABASE/sub/.ks-save-00c0ffee"));
+}
+
+} // namespace
+} // namespace ks::test
