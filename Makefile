@@ -6,7 +6,7 @@ BUILD_TYPE ?= RelWithDebInfo
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: run test deps build clean sanitize install uninstall check-install
+.PHONY: run test deps build clean sanitize install uninstall check-install fuzz
 
 run: build
 	bash scripts/run-demo.sh $(BUILD)
@@ -41,6 +41,12 @@ uninstall:
 # The install into a temporary DESTDIR, validated (what CI runs).
 check-install: build
 	bash scripts/check-install.sh $(BUILD)
+
+# Every fuzz target for FUZZ_SECONDS (default 300), FUZZ_JOBS at once.
+FUZZ_SECONDS ?= 300
+FUZZ_JOBS ?= 4
+fuzz: deps
+	bash scripts/fuzz-smoke.sh $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

@@ -37,7 +37,8 @@ bool matchPart(std::string_view p, std::string_view s) {
         }
     }
     // Trailing '*' and '?' match nothing at the end, as DOS lets them.
-    while (pi < p.size() && (p[pi] == '*' || p[pi] == '?')) ++pi;
+    while (pi < p.size() && (p[pi] == '*' || p[pi] == '?'))
+        ++pi;
     return pi == p.size();
 }
 
@@ -64,7 +65,7 @@ std::vector<DirEntry> findFiles(std::string_view dir, std::string_view pattern) 
     while (start <= pattern.size()) {
         auto semi = pattern.find(';', start);
         auto part = pattern.substr(start, semi == std::string_view::npos ? std::string_view::npos
-                                                                          : semi - start);
+                                                                         : semi - start);
         if (!part.empty()) patterns.push_back(part);
         if (semi == std::string_view::npos) break;
         start = semi + 1;
@@ -77,8 +78,11 @@ std::vector<DirEntry> findFiles(std::string_view dir, std::string_view pattern) 
         std::error_code e2;
         if (!entry.is_regular_file(e2)) continue;
         std::string name = entry.path().filename().string();
-        bool match = std::any_of(patterns.begin(), patterns.end(),
-                                 [&](std::string_view p) { return wildcardMatch(p, name); });
+        // A hidden name (our temporaries among them) is listed only by a
+        // pattern that asks for a leading dot.
+        bool match = std::any_of(patterns.begin(), patterns.end(), [&](std::string_view p) {
+            return (name.front() != '.' || p.front() == '.') && wildcardMatch(p, name);
+        });
         if (!match) continue;
         DirEntry d;
         d.name = name;
@@ -190,7 +194,8 @@ std::optional<std::string> LineReader::next(std::size_t width) {
         const char* begin = buffer_.data() + at_;
         const char* end = buffer_.data() + buffer_.size();
         const char* stop = begin;
-        while (stop != end && *stop != '\n' && *stop != '\r' && *stop != 0x1A) ++stop;
+        while (stop != end && *stop != '\n' && *stop != '\r' && *stop != 0x1A)
+            ++stop;
         if (stop != begin) {
             any = true;
             std::size_t room = width > line.size() ? width - line.size() : 0;
@@ -234,7 +239,8 @@ SaveResult writeLines(std::string_view path, const std::vector<std::string>& lin
     return saveFile(path, data);
 }
 
-std::optional<std::string> readBlocks(std::string_view path, std::uintmax_t offset, std::size_t count) {
+std::optional<std::string> readBlocks(std::string_view path, std::uintmax_t offset,
+                                      std::size_t count) {
     std::ifstream in(std::string(path), std::ios::binary);
     if (!in) return std::nullopt;
     in.seekg(static_cast<std::streamoff>(offset));

@@ -36,7 +36,9 @@ struct DirEntry {
 
 // Regular files of dir whose names match the pattern (several patterns may be
 // joined with ';'), sorted case-insensitively, so "the first file found" is
-// stable. A missing directory gives an empty list.
+// stable. A missing directory gives an empty list. Hidden names (a leading
+// dot: the temporaries of saves and of the archiver) match only a pattern
+// that begins with a dot, so no listing shows them.
 std::vector<DirEntry> findFiles(std::string_view dir, std::string_view pattern);
 
 // The path of an existing file named `name` in dir, whatever its letter case

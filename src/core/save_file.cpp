@@ -1,5 +1,9 @@
 #include "core/save_file.h"
 
+#include <filesystem>
+
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,7 +40,7 @@ std::string tempNameFor(const std::string& target, unsigned number) {
     std::snprintf(suffix, sizeof suffix, "%08x", number);
     auto slash = target.rfind('/');
     std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    return dir + ".ks-save-" + suffix;
+    return dir + std::string(kSaveTempPrefix) + suffix;
 }
 
 // Flushes a directory's entries (a rename in it) to the disk.
@@ -147,6 +151,21 @@ SaveResult saveFile(std::string_view path, std::string_view bytes) {
 
 void failNthSaveWrite(int n) {
     writesUntilFault.store(n > 0 ? n : 0);
+}
+
+std::size_t removeStaleTemporaries(const std::string& dir,
+                                   std::initializer_list<std::string_view> prefixes) {
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        std::error_code e2;
+        if (!entry.is_regular_file(e2) || entry.is_symlink(e2)) continue;
+        const std::string name = entry.path().filename().string();
+        bool ours = std::any_of(prefixes.begin(), prefixes.end(),
+                                [&](std::string_view p) { return name.starts_with(p); });
+        if (ours && std::filesystem::remove(entry.path(), e2)) ++removed;
+    }
+    return removed;
 }
 
 } // namespace ks::core

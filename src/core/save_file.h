@@ -5,6 +5,7 @@
 // and the directory flushed. Until the rename the target is the old file;
 // after it, the new one. A temporary not committed is removed again.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,18 @@ struct [[nodiscard]] SaveResult {
     std::string message() const;
 };
 
+// The names of SaveFile's temporaries begin so: hidden, and in no DOS
+// pattern of the program's files.
+inline constexpr std::string_view kSaveTempPrefix = ".ks-save-";
+
+// Removes the regular files of dir whose names begin with one of the prefixes
+// (temporaries an earlier run left when it was killed); the number removed.
+// Links and directories stay.
+std::size_t removeStaleTemporaries(const std::string& dir,
+                                   std::initializer_list<std::string_view> prefixes);
+
 class SaveFile {
-public:
+  public:
     // Opens a new temporary in the target's directory. Whether that worked
     // shows in isOpen() and the result; a write to a file that failed to
     // open fails.
@@ -54,7 +65,7 @@ public:
     // Drops the temporary; the target is as it was.
     void discard();
 
-private:
+  private:
     std::string target_;
     std::string temp_;
     int fd_ = -1;

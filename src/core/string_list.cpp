@@ -154,7 +154,10 @@ void StringList::assignPicked(const StringList& source, const std::vector<int>& 
         const Entry& from = source.entries_[k];
         for (; next < static_cast<std::size_t>(ends[k]); ++next) {
             const Entry& to = entries_[static_cast<std::size_t>(positions[next])];
-            std::memcpy(text_.data() + to.offset, source.text_.data() + from.offset, from.size);
+            // Lists of empty entries may own no storage at all.
+            if (from.size != 0)
+                std::memcpy(text_.data() + to.offset, source.text_.data() + from.offset,
+                            from.size);
         }
     }
     selected_ = kNone;

@@ -1,14 +1,17 @@
 #include "folders/index_file.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <fstream>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "folders/folder_files.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "folders/folder_files.h"
+#include "formats/message_record.h"
 
 namespace ks::folders {
 
@@ -114,6 +117,22 @@ bool loadIndexFile(const std::string& startDir, std::string_view folderFileName,
     counts = {*messages, *personal, *toAll};
     appendPairs(*runs, lists.conferenceRuns, lists.runOffsets);
     appendPairs(*entries, lists.indexLines, lists.messageOffsets);
+    return true;
+}
+
+bool indexFitsFolder(const std::string& folderPath, const core::StringList& messageOffsets) {
+    auto size = core::fileSize(folderPath);
+    if (!size) return false;
+    std::ifstream in(folderPath, std::ios::binary);
+    std::array<std::uint8_t, formats::kHeaderSize> header{};
+    for (int i = 0; i < messageOffsets.count(); ++i) {
+        auto offset = core::parseWholeInt(messageOffsets.get(i));
+        if (!offset || *offset < static_cast<long>(kNameRecordSize)) return false;
+        in.seekg(static_cast<std::streamoff>(*offset));
+        in.read(reinterpret_cast<char*>(header.data()), header.size());
+        if (!in || !formats::isMessageHeaderAt(header, static_cast<std::uint64_t>(*offset), *size))
+            return false;
+    }
     return true;
 }
 

@@ -46,7 +46,14 @@ struct IndexLists {
 // an offset that is none, lines missing): the caller then rebuilds the quick
 // index from the folder file.
 [[nodiscard]] bool loadIndexFile(const std::string& startDir, std::string_view folderFileName,
-                   IndexCounts& counts, IndexLists lists);
+                                 IndexCounts& counts, IndexLists lists);
+
+// Whether index offsets fit the folder file at folderPath: every offset a
+// number at which a header the scan would take starts. An index file saved
+// for another state of the folder (a copy restored, a stale or damaged file)
+// does not fit and is to be rebuilt.
+[[nodiscard]] bool indexFitsFolder(const std::string& folderPath,
+                                   const core::StringList& messageOffsets);
 
 // Deletes the index file of a database (by its name, or by its file name);
 // true when one was deleted.

@@ -1,9 +1,10 @@
 #include "folders/marks.h"
 
+#include <array>
 #include <fstream>
 
-#include "folders/folder_files.h"
 #include "core/files.h"
+#include "folders/folder_files.h"
 #include "formats/message_record.h"
 
 namespace ks::folders {
@@ -22,6 +23,13 @@ MarkResult writeHeaderByte(const std::string& path, std::uint64_t headerOffset, 
         return MarkResult::OutOfRange;
     std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
     if (!file) return MarkResult::Failed;
+    // A stale index may give an offset inside message text: write only over
+    // a header the scan would take for one.
+    std::array<std::uint8_t, formats::kHeaderSize> header{};
+    file.seekg(static_cast<std::streamoff>(headerOffset));
+    file.read(reinterpret_cast<char*>(header.data()), header.size());
+    if (!file || !formats::isMessageHeaderAt(header, headerOffset, *size))
+        return MarkResult::OutOfRange;
     file.seekp(static_cast<std::streamoff>(headerOffset + at));
     file.write(&value, 1);
     file.flush();

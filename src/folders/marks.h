@@ -20,7 +20,7 @@ enum class MarkResult {
     Written,
     Unchanged,  // nothing to do: the OUTBOX, or a status with no read form
     NoFile,     // the folder file is gone
-    OutOfRange, // no whole header at that offset (the index is stale)
+    OutOfRange, // no header the scan would take at that offset (the index is stale)
     Failed,     // the write failed; nothing changed in memory
 };
 

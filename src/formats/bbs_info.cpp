@@ -1,5 +1,7 @@
 #include "formats/bbs_info.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <optional>
 
@@ -9,9 +11,6 @@
 namespace ks::formats {
 
 namespace {
-
-// The scratch name of earlier rewrites; one left behind is removed.
-constexpr std::string_view kTempFileName = "TEMP.DAT";
 
 // A name that stays inside the directory it is joined to.
 bool isPlainFileName(std::string_view name) {
@@ -82,7 +81,11 @@ std::string bbsIdFromPacketId(std::string_view packetId) {
 }
 
 bool isPlainBbsId(std::string_view bbsId) {
-    return isPlainFileName(bbsId);
+    if (bbsId.size() > kPlainBbsIdLength || !isPlainFileName(bbsId)) return false;
+    if (bbsId.find("..") != bbsId.npos || bbsId.front() == '.') return false;
+    return std::none_of(bbsId.begin(), bbsId.end(), [](char c) {
+        return c == '*' || c == '?' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
 }
 
 DerivedNames deriveNames(std::string_view bbsId) {
@@ -140,7 +143,6 @@ core::SaveResult saveBbsInformation(const std::string& startDir, const std::stri
 
 RewriteResult rewriteBbsInformation(const std::string& startDir, std::string_view fileName,
                                     const model::ConfigRecord& record) {
-    if (auto stale = core::findExisting(startDir, kTempFileName)) core::removeFile(*stale);
     if (!isPlainFileName(fileName)) return RewriteResult::NotFound;
     auto source = findFileIn(startDir, fileName);
     if (!source) return RewriteResult::NotFound;

@@ -35,7 +35,11 @@ struct ConferenceLists {
 std::string bbsIdFromPacketId(std::string_view packetId);
 
 // Whether the ID can name a file of the start directory: a packet is outside
-// input, and its ID must never reach another directory.
+// input, and its ID must never reach another directory. A plain ID is an 8.3
+// base name: 1 to kPlainBbsIdLength characters, no '/', '\', NUL or "..",
+// no wildcard or control character and no leading dot (the name rule the
+// folders use, and nothing a listing hides or a pattern takes).
+inline constexpr std::size_t kPlainBbsIdLength = 8;
 [[nodiscard]] bool isPlainBbsId(std::string_view bbsId);
 
 struct DerivedNames {

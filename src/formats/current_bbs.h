@@ -40,7 +40,8 @@ public:
     core::SaveResult saveBbsInformation() override;
     bool readBbsInformation() override;
 
-    // A new BBS ID and the names derived from it.
+    // A new BBS ID and the names derived from it; an ID that is no plain
+    // name (isPlainBbsId) leaves no BBS current.
     void setBbsId(const std::string& bbsId);
     // Makes another BBS current when it has a BBS information file; false,
     // and nothing changed, when it has none.

@@ -26,6 +26,14 @@ int parseBlockCount(core::ConstByteSpan header) {
     return 0;
 }
 
+bool isMessageHeaderAt(core::ConstByteSpan header, std::uint64_t offset, std::uint64_t fileSize) {
+    if (header.size() < kHeaderSize || offset > fileSize || fileSize - offset < kHeaderSize)
+        return false;
+    const int blocks = parseBlockCount(header);
+    if (blocks < 1 || blocks > kMaxBlocks) return false;
+    return static_cast<std::uint64_t>(blocks) * kHeaderSize <= fileSize - offset;
+}
+
 int parseConferenceNumber(core::ConstByteSpan header) {
     return core::readU16(header, header::kConference.offset);
 }

@@ -51,6 +51,12 @@ constexpr std::uint8_t kActive = 0xE1;
 // So "12ab  " gives 12 and "3     " gives 3. The value is not range-checked.
 int parseBlockCount(core::ConstByteSpan header);
 
+// Whether the quick index scan takes `header`, read at `offset` of a folder
+// file of `fileSize` bytes, for a message: a whole block with a block count
+// of 1 to kMaxBlocks whose body ends inside the file. A stale index offset
+// into message text is no such header.
+bool isMessageHeaderAt(core::ConstByteSpan header, std::uint64_t offset, std::uint64_t fileSize);
+
 // Byte 124 * 256 + byte 123.
 int parseConferenceNumber(core::ConstByteSpan header);
 

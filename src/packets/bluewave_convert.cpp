@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <span>
 
 #include "core/bytes.h"
@@ -193,12 +195,14 @@ std::optional<int> areaNumber(const std::string& text) {
 } // namespace
 
 ConferenceNumbers::ConferenceNumbers(const std::vector<std::string>& areaTexts)
-    : numbers_(areaTexts.size(), -1) {
+    : nextFree_(kMaxConference + 2), numbers_(areaTexts.size(), -1) {
+    for (std::size_t i = 0; i < nextFree_.size(); ++i)
+        nextFree_[i] = static_cast<int>(i);
     for (std::size_t i = 0; i < areaTexts.size(); ++i) {
-        keys_.push_back(areaKey(areaTexts[i]));
+        firstOfKey_.emplace(areaKey(areaTexts[i]), static_cast<int>(i));
         if (auto n = areaNumber(areaTexts[i])) {
             numbers_[i] = *n;
-            used_.insert(*n);
+            markUsed(*n);
             highest_ = std::max<long>(highest_, *n);
         }
     }
@@ -206,25 +210,47 @@ ConferenceNumbers::ConferenceNumbers(const std::vector<std::string>& areaTexts)
         if (numbers_[i] < 0) numbers_[i] = freeNumber(highest_ + 1 + static_cast<long>(i));
 }
 
+void ConferenceNumbers::markUsed(int number) {
+    nextFree_[static_cast<std::size_t>(number)] = number + 1;
+}
+
+// The first unused number at or after `number`, kMaxConference + 1 when
+// none; the path is shortened as it is walked, so a packet of many areas
+// takes no quadratic time.
+int ConferenceNumbers::firstFreeFrom(int number) {
+    int root = number;
+    while (nextFree_[static_cast<std::size_t>(root)] != root)
+        root = nextFree_[static_cast<std::size_t>(root)];
+    while (nextFree_[static_cast<std::size_t>(number)] != root) {
+        int next = nextFree_[static_cast<std::size_t>(number)];
+        nextFree_[static_cast<std::size_t>(number)] = root;
+        number = next;
+    }
+    return root;
+}
+
 int ConferenceNumbers::freeNumber(long wanted) {
-    long n = wanted > kMaxConference ? 0 : wanted;
-    for (long tries = 0; tries <= kMaxConference && used_.count(static_cast<int>(n)); ++tries)
-        n = n >= kMaxConference ? 0 : n + 1;
-    used_.insert(static_cast<int>(n));
-    assigned_.insert(static_cast<int>(n));
-    return static_cast<int>(n);
+    int n = wanted > kMaxConference ? 0 : static_cast<int>(wanted);
+    int found = firstFreeFrom(n);
+    if (found > kMaxConference) found = firstFreeFrom(0);
+    // Every number taken: the wanted one is shared.
+    if (found > kMaxConference) found = n;
+    markUsed(found);
+    assigned_.insert(found);
+    return found;
 }
 
 int ConferenceNumbers::lookUp(const std::string& text) {
     std::string key = areaKey(text);
-    auto it = std::find(keys_.begin(), keys_.end(), key);
-    if (it != keys_.end()) return numbers_[static_cast<std::size_t>(it - keys_.begin())];
+    if (auto it = firstOfKey_.find(key); it != firstOfKey_.end())
+        return numbers_[static_cast<std::size_t>(it->second)];
     // An area the .INF does not list: a number of its own all the same.
     auto n = areaNumber(text);
-    int conference =
-        n && !assigned_.count(*n) ? *n : freeNumber(highest_ + 1 + static_cast<long>(keys_.size()));
-    used_.insert(conference);
-    keys_.push_back(key);
+    int conference = n && !assigned_.count(*n)
+                         ? *n
+                         : freeNumber(highest_ + 1 + static_cast<long>(numbers_.size()));
+    markUsed(conference);
+    firstOfKey_.emplace(key, static_cast<int>(numbers_.size()));
     numbers_.push_back(conference);
     return conference;
 }
@@ -233,8 +259,9 @@ BlueWaveConversion::BlueWaveConversion(std::string workDir, std::string startDir
                                        model::ConfigRecord& config, platform::Ui& ui)
     : workDir_(std::move(workDir)), startDir_(std::move(startDir)), tagId_(std::move(bbsId)),
       config_(config), ui_(ui), infHeaderLength_(formats::bw::inf::kDefaultHeaderLength),
-      areaLength_(formats::bw::inf::kDefaultAreaLength), mixLength_(formats::bw::mix::kDefaultLength),
-      ftiLength_(formats::bw::fti::kDefaultLength), text_(formats::kBodyBufferSize) {
+      areaLength_(formats::bw::inf::kDefaultAreaLength),
+      mixLength_(formats::bw::mix::kDefaultLength), ftiLength_(formats::bw::fti::kDefaultLength),
+      text_(formats::kBodyBufferSize) {
     result_.bbsId = tagId_;
 }
 
@@ -295,16 +322,52 @@ std::size_t declaredLength(core::ConstByteSpan header, std::size_t offset, std::
     return n < fallback ? fallback : n;
 }
 
+// The .FTI bytes the planned runs read, as disjoint [start, end) ranges, so
+// that no record is converted twice however the .MIX areas overlap.
+class FtiClaims {
+  public:
+    explicit FtiClaims(std::uint64_t fileSize) : fileSize_(fileSize) {}
+
+    // Whether [start, end), cut at the end of the file, meets a claimed range.
+    bool overlaps(std::uint64_t start, std::uint64_t end) const {
+        end = std::min(end, fileSize_);
+        if (start >= end) return false;
+        auto next = ranges_.upper_bound(start);
+        if (next != ranges_.end() && next->first < end) return true;
+        return next != ranges_.begin() && std::prev(next)->second > start;
+    }
+
+    // Claims up to `count` whole records from `start`, stopping at the end of
+    // the file or at the first byte already claimed; returns how many.
+    long claim(std::uint64_t start, long count, std::size_t length) {
+        if (start >= fileSize_ || overlaps(start, start + 1)) return 0;
+        auto next = ranges_.upper_bound(start);
+        std::uint64_t limit = next == ranges_.end() ? fileSize_ : next->first;
+        long fits = static_cast<long>(
+            std::min<std::uint64_t>((limit - start) / length, static_cast<std::uint64_t>(count)));
+        if (fits > 0) ranges_.emplace(start, start + static_cast<std::uint64_t>(fits) * length);
+        return fits;
+    }
+
+  private:
+    std::uint64_t fileSize_;
+    std::map<std::uint64_t, std::uint64_t> ranges_; // start to end
+};
+
 } // namespace
 
 void BlueWaveConversion::readInf() {
     std::string inf;
     if (auto path = blueWaveFile(workDir_, tagId_, ".INF")) inf = readIndexFile(*path);
     core::ConstByteSpan raw(reinterpret_cast<const std::uint8_t*>(inf.data()), inf.size());
-    infHeaderLength_ = declaredLength(raw, formats::bw::inf::kHeaderLength, formats::bw::inf::kDefaultHeaderLength);
-    areaLength_ = declaredLength(raw, formats::bw::inf::kAreaLength, formats::bw::inf::kDefaultAreaLength);
-    mixLength_ = declaredLength(raw, formats::bw::inf::kMixLength, formats::bw::mix::kDefaultLength);
-    ftiLength_ = declaredLength(raw, formats::bw::inf::kFtiLength, formats::bw::fti::kDefaultLength);
+    infHeaderLength_ = declaredLength(raw, formats::bw::inf::kHeaderLength,
+                                      formats::bw::inf::kDefaultHeaderLength);
+    areaLength_ =
+        declaredLength(raw, formats::bw::inf::kAreaLength, formats::bw::inf::kDefaultAreaLength);
+    mixLength_ =
+        declaredLength(raw, formats::bw::inf::kMixLength, formats::bw::mix::kDefaultLength);
+    ftiLength_ =
+        declaredLength(raw, formats::bw::inf::kFtiLength, formats::bw::fti::kDefaultLength);
 
     // A short header reads as zeros past its end.
     infHeader_.assign(infHeaderLength_, 0);
@@ -329,6 +392,7 @@ void BlueWaveConversion::planRuns() {
     if (auto path = blueWaveFile(workDir_, tagId_, ".MIX")) mix = readIndexFile(*path);
     core::ConstByteSpan raw(reinterpret_cast<const std::uint8_t*>(mix.data()), mix.size());
     std::uint64_t cursor = 0; // where file order goes on
+    FtiClaims claims(ftiSize_);
     for (std::size_t at = 0; at + mixLength_ <= raw.size(); at += mixLength_) {
         auto rec = raw.subspan(at, mixLength_);
         long count = core::readU16(rec, formats::bw::mix::kMessages);
@@ -337,14 +401,10 @@ void BlueWaveConversion::planRuns() {
         std::uint64_t end = first + static_cast<std::uint64_t>(count) * ftiLength_;
         // The area's own offset, unless it is outside the file or points into
         // another area's records (a door that leaves it 0).
-        bool inside = first + ftiLength_ <= ftiSize_;
-        for (const auto& r : runs_) {
-            std::uint64_t rEnd = r.start + static_cast<std::uint64_t>(r.count) * ftiLength_;
-            if (first < std::min(rEnd, ftiSize_) && r.start < std::min(end, ftiSize_))
-                inside = false;
-        }
+        bool inside = first + ftiLength_ <= ftiSize_ && !claims.overlaps(first, end);
         std::uint64_t start = inside ? first : cursor;
-        runs_.push_back({numbers.lookUp(fieldText(rec, formats::bw::mix::kNumber)), start, count});
+        long taken = claims.claim(start, count, ftiLength_);
+        runs_.push_back({numbers.lookUp(fieldText(rec, formats::bw::mix::kNumber)), start, taken});
         cursor = start + static_cast<std::uint64_t>(count) * ftiLength_;
     }
 }
@@ -360,6 +420,8 @@ void BlueWaveConversion::begin() {
         datSize_ = core::fileSize(*path).value_or(0);
     }
     planRuns();
+    outputLimit_ =
+        formats::kHeaderSize + (ftiSize_ / ftiLength_) * 2 * formats::kHeaderSize + datSize_;
 
     out_.emplace(core::resolveName(workDir_, "MESSAGES.DAT"));
     const std::string firstBlock(formats::kHeaderSize, ' ');
@@ -452,6 +514,8 @@ void BlueWaveConversion::convertRecord(const std::vector<std::uint8_t>& record, 
     core::writeU16(h, formats::header::kLogicalNumber.offset, 0);
 
     body.resize(bodyBlocks * formats::kHeaderSize, ' ');
+    // Records that share a text would repeat it without end.
+    if (written_ + h.size() + body.size() > outputLimit_) return skip();
     written_ += h.size() + body.size();
     ++result_.kept;
     if (!out_->write({reinterpret_cast<const char*>(h.data()), h.size()}) || !out_->write(body))
@@ -464,11 +528,15 @@ void BlueWaveConversion::writeControl() {
     const std::string packetId = core::rightTrim(infText(formats::bw::inf::kPacketId));
     for (int slot : {0, 1, 2, 3, 4, 5, 6, 9, 10})
         config_.setPacketInfo(slot, kUnknown);
-    config_.setPacketInfo(model::kUserName, core::cut(infText(formats::bw::inf::kUserName), kNameWidth));
-    config_.setPacketInfo(model::kSysopName, core::cut(infText(formats::bw::inf::kSysop), kNameWidth));
-    config_.setPacketInfo(model::kBbsName, core::cut(infText(formats::bw::inf::kBbsName), kNameWidth));
+    config_.setPacketInfo(model::kUserName,
+                          core::cut(infText(formats::bw::inf::kUserName), kNameWidth));
+    config_.setPacketInfo(model::kSysopName,
+                          core::cut(infText(formats::bw::inf::kSysop), kNameWidth));
+    config_.setPacketInfo(model::kBbsName,
+                          core::cut(infText(formats::bw::inf::kBbsName), kNameWidth));
     // A packet ID that could not name a file leaves the BBS ID as it was.
-    if (!packetId.empty() && packetId != " " && formats::isPlainBbsId(packetId)) result_.bbsId = packetId;
+    if (!packetId.empty() && packetId != " " && formats::isPlainBbsId(packetId))
+        result_.bbsId = packetId;
     config_.setPacketInfo(model::kPacketId, serial + "," + result_.bbsId);
     config_.setPacketInfo(model::kMessageCount, std::to_string(result_.records));
     config_.setPacketInfo(model::kConferenceCount,
@@ -489,7 +557,8 @@ void BlueWaveConversion::writeControl() {
         lines.push_back(std::to_string(areaConferences_[i]));
         lines.push_back(areas_[i].title);
     }
-    if (!core::writeLines(core::resolveName(workDir_, formats::kControlFileName), lines)) return fail();
+    if (!core::writeLines(core::resolveName(workDir_, formats::kControlFileName), lines))
+        return fail();
 
     std::vector<AreaTag> tags;
     for (std::size_t i = 0; i < areas_.size(); ++i)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,10 +14,10 @@
 #include <vector>
 
 #include "core/save_file.h"
+#include "model/config.h"
 #include "packets/bluewave_areas.h"
 #include "packets/progress_dialog.h"
 #include "platform/ui.h"
-#include "model/config.h"
 
 namespace ks::packets {
 
@@ -62,9 +63,11 @@ class ConferenceNumbers {
   private:
     int freeNumber(long wanted);
 
-    std::vector<std::string> keys_;
+    void markUsed(int number);
+    int firstFreeFrom(int number);
+    std::map<std::string, int> firstOfKey_; // key to its first place in numbers_
+    std::vector<int> nextFree_;             // union-find: a used number points past itself
     std::vector<int> numbers_;
-    std::set<int> used_;
     std::set<int> assigned_; // given to texts that are no number
     long highest_ = -1;
 };
@@ -143,6 +146,9 @@ class BlueWaveConversion : public ProgressTask {
     // the tick never takes a half-written file for the packet.
     std::optional<core::SaveFile> out_;
     std::uint64_t written_ = 0;
+    // What the .FTI and .DAT can make: a header per record, the .DAT text
+    // once, and a block per record for line ends and padding.
+    std::uint64_t outputLimit_ = 0;
     std::vector<std::uint8_t> record_;
     std::vector<char> text_;
 };

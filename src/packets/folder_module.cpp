@@ -256,9 +256,12 @@ void FolderModule::afterLoadUpdate() {
 void FolderModule::markRead() {
     std::string status = session_.config.text(cfg::kMsgStatus);
     if (status.empty()) return;
-    if (folders::markRead(folderFilePath(), session_.config.folderKind(), message_.offset, status[0]) ==
-        folders::MarkResult::Written)
-        readMarksWritten_ = true;
+    auto result = folders::markRead(folderFilePath(), session_.config.folderKind(), message_.offset, status[0]);
+    if (result == folders::MarkResult::Written) readMarksWritten_ = true;
+    // No header where the index says: the index file is stale, and the next
+    // opening of the folder rebuilds it from the folder file.
+    if (result == folders::MarkResult::OutOfRange)
+        folders::discardIndexFileOf(session_.startDirectory, session_.config.text(cfg::kFolderFileName));
 }
 
 void FolderModule::fillFolderList() {
@@ -284,8 +287,15 @@ void FolderModule::selectCurrentFolder() {
 
 bool FolderModule::loadCurrentIndexFile() {
     auto& runs = session_.window().list(ctl::kConferenceCombo);
-    return folders::loadIndexFile(session_.startDirectory, session_.config.text(cfg::kFolderFileName), counts_,
-                                {runs, session_.lists.runOffsets, session_.lists.indexLines, session_.lists.messageOffsets});
+    const std::string folderFile = session_.config.text(cfg::kFolderFileName);
+    if (!folders::loadIndexFile(session_.startDirectory, folderFile, counts_,
+                                {runs, session_.lists.runOffsets, session_.lists.indexLines, session_.lists.messageOffsets}))
+        return false;
+    if (folders::indexFitsFolder(folderFilePath(), session_.lists.messageOffsets)) return true;
+    // An index of another state of the folder: away with it, and rebuild.
+    folders::discardIndexFileOf(session_.startDirectory, folderFile);
+    clearQuickIndex();
+    return false;
 }
 
 void FolderModule::switchFolder() {
@@ -373,9 +383,12 @@ std::string FolderModule::folderFilePath() const {
 void FolderModule::checkBbsTag(const formats::HeaderBlock& header) {
     std::string current = bbs_.bbsId();
     if (current.empty()) return;
+    // In a packet's own INBOX the BBS is the packet's, whatever a message says.
+    if (session_.config.folderKind() == FolderKind::Inbox) return;
     auto tag = formats::bbsTagOf(header);
     if (!tag || *tag == current) return;
-    bbs_.selectBbs(*tag);
+    // Only to a BBS whose information file is there; a tag names no new one.
+    bbs_.switchBbs(*tag);
 }
 
 void FolderModule::loadMessage() {

@@ -25,6 +25,8 @@ SlideShowState PacketModule::slideShowState() const {
 }
 
 void PacketModule::afterStart() {
+    // The instance lock is held: temporaries left now are an earlier run's.
+    removeStaleTemporaries(context().dirs());
     auto o = ops();
     startupPacketCheck(workflow_, context(), o);
 }

@@ -1,5 +1,6 @@
 #include "packets/packet_workflow.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "folders/folder_files.h"
@@ -91,9 +92,10 @@ bool moveAsideIfThere(const WorkflowContext& ctx, const PacketDirs& dirs, const 
 // The name next to the packet that the archiver packs into: the packet is
 // replaced only by a whole new one, once the archiver has ended.
 std::string newPacketPath(const std::string& packetPath) {
+    const std::string prefix(kNewPacketPrefix);
     auto slash = packetPath.rfind('/');
-    if (slash == std::string::npos) return ".ks-new-" + packetPath;
-    return packetPath.substr(0, slash + 1) + ".ks-new-" + packetPath.substr(slash + 1);
+    if (slash == std::string::npos) return prefix + packetPath;
+    return packetPath.substr(0, slash + 1) + prefix + packetPath.substr(slash + 1);
 }
 
 // Puts the archiver's new packet in the old one's place in one rename.
@@ -150,14 +152,36 @@ std::vector<std::string> unarchiverArgv(const std::string& command, const std::s
 std::vector<std::string> archiverArgv(const std::string& command, const std::string& packetPath,
                                       const std::string& workDir,
                                       const platform::AliasTable& aliases) {
-    return platform::buildArgv(command, {packetPath, core::joinPath(workDir, "*.*")}, aliases);
+    // Each file by its own path: a pattern would be taken for a file that a
+    // packet named like it.
+    std::vector<std::string> names;
+    for (const auto& entry : core::findFiles(workDir, "*.*"))
+        names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> args{packetPath};
+    for (const auto& name : names)
+        args.push_back(core::joinPath(workDir, name));
+    return platform::buildArgv(command, args, aliases);
+}
+
+std::size_t removeStaleTemporaries(const PacketDirs& dirs) {
+    std::size_t removed = 0;
+    for (const std::string& dir : {dirs.qwk, dirs.rep, dirs.work, dirs.backups, dirs.database,
+                                   folders::outboxDirectory(dirs.start), dirs.start})
+        if (!dir.empty())
+            removed += core::removeStaleTemporaries(dir, {core::kSaveTempPrefix, kNewPacketPrefix});
+    return removed;
 }
 
 std::size_t eraseWork(const PacketDirs& dirs) {
     if (dirs.work.empty() || sameDirectory(dirs.work, dirs.start)) return 0;
     std::size_t erased = 0;
-    for (const auto& entry : core::findFiles(dirs.work, "*.*"))
-        if (core::removeFile(core::joinPath(dirs.work, entry.name))) ++erased;
+    // Every file, hidden ones too: no listing shows those.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dirs.work, ec)) {
+        std::error_code e2;
+        if (entry.is_regular_file(e2) && core::removeFile(entry.path().string())) ++erased;
+    }
     return erased;
 }
 

@@ -102,10 +102,18 @@ void applyChoice(PacketWorkflow& state, const PacketChoice& choice);
 std::vector<std::string> unarchiverArgv(const std::string& command, const std::string& packet,
                                         const std::string& workDir,
                                         const platform::AliasTable& aliases);
-// The archiver gets the packet path and WORK + "/*.*".
+// The archiver gets the packet path and the path of every file in WORK, by
+// name; an empty list when WORK holds nothing.
 std::vector<std::string> archiverArgv(const std::string& command, const std::string& packetPath,
                                       const std::string& workDir,
                                       const platform::AliasTable& aliases);
+
+// Close Packet's archiver packs into this name next to the packet.
+inline constexpr std::string_view kNewPacketPrefix = ".ks-new-";
+// At start-up: the temporaries an earlier run left when it was killed (ours
+// only, by their exact prefixes) removed from QWK, REP, WORK, BACKUPS,
+// DATABASE, OUTBOX and the start directory; the number removed.
+std::size_t removeStaleTemporaries(const PacketDirs& dirs);
 
 // Deletes every file of WORK (directories stay); the number deleted. An empty
 // WORK path, or one that names the start directory, erases nothing: the

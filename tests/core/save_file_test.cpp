@@ -63,7 +63,8 @@ TEST_F(SaveFileTest, AFailedWriteAnywhereKeepsTheOldFile) {
         EXPECT_FALSE(allWritten) << failing;
         SaveResult saved = out.commit();
         EXPECT_FALSE(saved) << failing;
-        EXPECT_EQ(saved.message(), dir.file("MAIL.DB") + ": cannot write (No space left on device)");
+        EXPECT_EQ(saved.message(),
+                  dir.file("MAIL.DB") + ": cannot write (No space left on device)");
         EXPECT_EQ(dir.read("MAIL.DB"), "old bytes") << failing;
         EXPECT_EQ(names(dir), std::vector<std::string>{"MAIL.DB"}) << failing;
     }
@@ -81,7 +82,36 @@ TEST_F(SaveFileTest, SaveFileWritesEvenAnEmptyFileThroughTheSeam) {
 TEST_F(SaveFileTest, AMissingDirectoryIsToldByName) {
     SaveResult saved = saveFile(dir.file("nope/KS.CFG"), "x");
     EXPECT_FALSE(saved);
-    EXPECT_EQ(saved.message(), dir.file("nope/KS.CFG") + ": cannot write (No such file or directory)");
+    EXPECT_EQ(saved.message(),
+              dir.file("nope/KS.CFG") + ": cannot write (No such file or directory)");
+}
+
+} // namespace
+} // namespace ks::core
+
+namespace ks::core {
+namespace {
+
+// A save killed half-way leaves its temporary; no listing shows it, and the
+// next start removes it and nothing else.
+TEST(StaleTemporaries, HiddenFromListingsAndRemovedByTheirPrefixesOnly) {
+    TempDir dir;
+    for (const char* name : {".ks-save-0000abcd", ".ks-new-NODE.QWK", "NODE.QWK", ".hidden",
+                             "ks-save-1", ".ks-savefile", ".KS-SAVE-0000abcd"})
+        dir.write(name, "x");
+    std::vector<std::string> listed;
+    for (const auto& e : findFiles(dir.path(), "*.*"))
+        listed.push_back(e.name);
+    EXPECT_EQ(listed, (std::vector<std::string>{"ks-save-1", "NODE.QWK"}));
+    EXPECT_EQ(findFiles(dir.path(), "*.QWK").size(), 1u);
+    EXPECT_EQ(findFiles(dir.path(), ".hid*").size(), 1u); // asked for by name
+
+    EXPECT_EQ(removeStaleTemporaries(dir.path(), {kSaveTempPrefix, ".ks-new-"}), 2u);
+    for (const char* gone : {".ks-save-0000abcd", ".ks-new-NODE.QWK"})
+        EXPECT_FALSE(dir.exists(gone)) << gone;
+    for (const char* kept :
+         {"NODE.QWK", ".hidden", "ks-save-1", ".ks-savefile", ".KS-SAVE-0000abcd"})
+        EXPECT_TRUE(dir.exists(kept)) << kept;
 }
 
 } // namespace

@@ -127,3 +127,17 @@ TEST(StringList, AssignPickedTakesEntriesInAnyOrderWithRepeats) {
     lines.assignPicked(lines, {3, 3, 0});
     EXPECT_EQ(lines.items(), (std::vector<std::string>{"three", "three", "zero"}));
 }
+
+// An index file of empty lines gives lists that hold no text at all; taking
+// entries from one copied from no storage (undefined behaviour, stopped by
+// the sanitizer build).
+TEST(StringList, AssignPickedFromEntriesWithoutTextGivesEmptyEntries) {
+    StringList empties(false);
+    empties.assign(std::vector<std::string>{"", "", ""});
+    StringList pick(false);
+    pick.assignPicked(empties, {2, 0, 1});
+    EXPECT_EQ(pick.items(), (std::vector<std::string>{"", "", ""}));
+    StringList none(false);
+    none.assignPicked(StringList(false), {0, 1});
+    EXPECT_EQ(none.items(), (std::vector<std::string>{"", ""}));
+}

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "folders/index_file.h"
 #include "core/string_list.h"
+#include "folders/folder_fixture.h"
+#include "folders/index_file.h"
 #include "support/temp_dir.h"
 
 namespace ks::folders {
@@ -135,6 +136,41 @@ TEST(IndexFile, DiscardByDatabaseName) {
     EXPECT_TRUE(start.exists("FIDO_NET.DB"));
     EXPECT_FALSE(discardIndexFile(start.path(), "Fido Net"));
     EXPECT_FALSE(discardIndexFile(start.path(), "../../etc"));
+}
+
+} // namespace
+} // namespace ks::folders
+
+namespace ks::folders {
+namespace {
+
+// An index of another state of the folder: offsets past its end, or inside a
+// message's text.
+TEST(IndexFile, FitsOnlyAFolderWithAHeaderAtEveryOffset) {
+    builder::SampleMessage m = test::message("Text");
+    m.bodyLines = {"one two three"};
+    TempDir dir;
+    dir.write("DB.DAT", test::folderFile("DB", {test::record("First"), builder::messageRecord(m)}));
+    auto offsets = [](std::vector<std::string> texts) {
+        core::StringList list(false);
+        for (const auto& t : texts)
+            list.append(t);
+        return list;
+    };
+    struct Case {
+        std::vector<std::string> offsets;
+        bool fits;
+    };
+    for (const Case& c : {Case{{"128", "384"}, true}, Case{{}, true},
+                          Case{{"128", "387"}, false}, // inside the text
+                          Case{{"128", "640"}, false}, // past the end
+                          Case{{"128", "256"}, false}, // the first body block
+                          Case{{"0", "384"}, false},   // the name record
+                          Case{{"128", "x"}, false}}) {
+        EXPECT_EQ(indexFitsFolder(dir.file("DB.DAT"), offsets(c.offsets)), c.fits)
+            << c.offsets.size() << (c.offsets.empty() ? "" : c.offsets.back());
+    }
+    EXPECT_FALSE(indexFitsFolder(dir.file("NONE.DAT"), offsets({"128"})));
 }
 
 } // namespace

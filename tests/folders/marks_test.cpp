@@ -74,7 +74,7 @@ TEST(MarkRead, StaleOffsetsAndMissingFilesWriteNothing) {
 }
 
 class ToggleMark : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         before = folderWithStatus(' ');
         dir.write("F.DB", before);
@@ -125,6 +125,35 @@ TEST_F(ToggleMark, NothingInTheOutboxOrAVanishedFile) {
     EXPECT_EQ(record.text(cfg::kMsgPassword), " B  NODE    ");
     EXPECT_EQ(toggledMark('K', 'K'), ' ');
     EXPECT_EQ(toggledMark('x', 'D'), 'D');
+}
+
+} // namespace
+} // namespace ks::folders
+
+namespace ks::folders {
+namespace {
+
+// A stale index gave offsets inside a body: "one two three" became
+// "one-two-three". Marks go only where the scan would find a header.
+TEST(MarkRead, NeverWritesIntoMessageText) {
+    builder::SampleMessage m = test::message("Text");
+    m.bodyLines = {"one two three", std::string(200, 'x')};
+    TempDir dir;
+    const std::string before = test::folderFile("DB", {builder::messageRecord(m)});
+    dir.write("F", before);
+    const std::uint64_t body = 256; // the first body block
+    ASSERT_EQ(before.substr(body, 13), "one two three");
+    for (std::uint64_t offset : {body + 3, body + 7, body, std::uint64_t{200}}) {
+        EXPECT_EQ(markRead(dir.file("F"), FolderKind::Database, offset, ' '),
+                  MarkResult::OutOfRange)
+            << offset;
+        model::ConfigRecord record;
+        EXPECT_EQ(toggleDeleteMark(dir.file("F"), FolderKind::Database, offset, record),
+                  MarkResult::OutOfRange)
+            << offset;
+    }
+    EXPECT_EQ(dir.read("F"), before);
+    EXPECT_EQ(markRead(dir.file("F"), FolderKind::Database, 128, ' '), MarkResult::Written);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "core/string_list.h"
 #include "formats/bbs_info.h"
+#include "formats/current_bbs.h"
 #include "model/config.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
@@ -95,6 +96,36 @@ TEST(BbsId, AnIdWithAPathSeparatorNamesNoFile) {
     EXPECT_FALSE(isPlainBbsId(""));
     EXPECT_FALSE(isPlainBbsId("../X"));
     EXPECT_FALSE(isPlainBbsId("A\\B"));
+}
+
+// A packet's ID and its messages' tags: only a plain name of at most eight
+// characters names a file.
+TEST(BbsId, OnlyAPlainNameOfEightCharactersIsAnId) {
+    for (const char* id : {"NODE", "A", "12345678", "MY-BBS_1", "TEMP"})
+        EXPECT_TRUE(isPlainBbsId(id)) << id;
+    for (const char* id : {"../../x", "../../zz", "..", ".", "A..B", "123456789", "*", "NODE?",
+                           ".HIDDEN", "A\x01B", "/etc", "C:\\X"})
+        EXPECT_FALSE(isPlainBbsId(id)) << id;
+}
+
+TEST(BbsState, AnIdThatIsNoPlainNameLeavesNoBbsCurrent) {
+    test::TempDir start;
+    model::ConfigRecord config;
+    config.setDefaults();
+    core::StringList numbers(false), names(false);
+    BbsState bbs(config, {numbers, names}, start.path());
+    bbs.setBbsId("NODE");
+    EXPECT_EQ(bbs.outboxFileName(), "NODE.MSG");
+    for (const char* hostile : {"../../zz", "VERYLONGID", "*"}) {
+        bbs.setBbsId(hostile);
+        EXPECT_EQ(bbs.bbsId(), "") << hostile;
+        EXPECT_EQ(bbs.outboxFileName(), "") << hostile;
+        EXPECT_EQ(config.text(model::cfg::kBbsId), "") << hostile;
+    }
+    // A KS.CFG that holds such an ID: it is dropped before anything is read.
+    config.setText(model::cfg::kBbsId, "../../x");
+    EXPECT_FALSE(bbs.readBbsInformation());
+    EXPECT_EQ(config.text(model::cfg::kBbsId), "");
 }
 
 // --- Read control file ----------------------------------------------------
@@ -344,7 +375,8 @@ TEST_F(BbsInfoTest, RewriteKeepsThePreviousVersionAsBak) {
     expected[8] = "UNZIP -o";
     EXPECT_EQ(start.read("NODE.DAT"), crlf(expected));
     EXPECT_EQ(start.read("NODE.BAK"), previous);
-    EXPECT_FALSE(start.exists("TEMP.DAT"));
+    // TEMP.DAT is the information file of a BBS with the ID TEMP, no scratch.
+    EXPECT_EQ(start.read("TEMP.DAT"), "stale\r\n");
 }
 
 TEST_F(BbsInfoTest, RewriteOfAMissingFileIsNotFoundAndChangesNothing) {
@@ -353,7 +385,7 @@ TEST_F(BbsInfoTest, RewriteOfAMissingFileIsNotFoundAndChangesNothing) {
     EXPECT_EQ(rewriteBbsInformation(start.path(), "NODE.DAT", record), RewriteResult::NotFound);
     EXPECT_FALSE(start.exists("NODE.DAT"));
     EXPECT_FALSE(start.exists("NODE.BAK"));
-    EXPECT_FALSE(start.exists("TEMP.DAT")); // removed before the check, as always
+    EXPECT_EQ(start.read("TEMP.DAT"), "stale\r\n"); // a BBS's information file
     EXPECT_EQ(start.read("HUB.DAT"), "hub\r\n");
 }
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "core/files.h"
+#include "model/config.h"
 #include "packet_builder/qwk_builder.h"
 #include "packet_fixture.h"
 #include "packets/packet_manager.h"
 #include "packets/packet_workflow.h"
 #include "platform/clock.h"
-#include "model/config.h"
 #include "support/fake_dialog_host.h"
 #include "support/fake_programs.h"
 #include "support/fake_roles.h"
@@ -47,34 +47,43 @@ TEST(PacketArgv, EveryPathIsOneArgumentAndNothingGoesThroughAShell) {
          "/home/u/QWK/NODE.QWK",
          "/home/u/WORK",
          {"/opt/ks/ks-unpack", "/home/u/QWK/NODE.QWK", "/home/u/WORK"},
-         {"/opt/ks/ks-unpack", "/home/u/QWK/NODE.QWK", "/home/u/WORK/*.*"}},
+         {"/opt/ks/ks-unpack", "/home/u/QWK/NODE.QWK"}},
         {"spaces and shell characters stay in their argument",
          "pkunzip.exe",
          "/q/my packet; rm -rf ~ $(id) `x` | y > z.qwk",
          "/w d/WORK",
          {"/opt/ks/ks-unpack", "/q/my packet; rm -rf ~ $(id) `x` | y > z.qwk", "/w d/WORK"},
-         {"/opt/ks/ks-unpack", "/q/my packet; rm -rf ~ $(id) `x` | y > z.qwk", "/w d/WORK/*.*"}},
+         {"/opt/ks/ks-unpack", "/q/my packet; rm -rf ~ $(id) `x` | y > z.qwk"}},
         {"a command with options keeps them first",
          "unzip -o -qq",
          "/q/A.QWK",
          "/w",
          {"unzip", "-o", "-qq", "/q/A.QWK", "/w"},
-         {"unzip", "-o", "-qq", "/q/A.QWK", "/w/*.*"}},
+         {"unzip", "-o", "-qq", "/q/A.QWK"}},
         {"a quoted program path is one word",
          "\"/opt/my tools/unz\" -x",
          "/q/A.QWK",
          "/w",
          {"/opt/my tools/unz", "-x", "/q/A.QWK", "/w"},
-         {"/opt/my tools/unz", "-x", "/q/A.QWK", "/w/*.*"}},
+         {"/opt/my tools/unz", "-x", "/q/A.QWK"}},
         {"no program, no start", "   ", "/q/A.QWK", "/w", {}, {}},
     };
+    // The archiver names each file of WORK after the packet, never a pattern.
+    TempDir work;
+    work.write("MESSAGES.DAT", "m");
+    work.write("b c;$(x).MSG", "r");
+    work.write("*.*", "a file a packet once named so");
+    const Argv files = {work.file("*.*"), work.file("MESSAGES.DAT"), work.file("b c;$(x).MSG")};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(packets::unarchiverArgv(c.command, c.packet, c.work, aliases), c.unarchiver);
-        EXPECT_EQ(packets::archiverArgv(c.command, c.packet, c.work, aliases), c.archiver);
+        Argv archiver = c.archiver;
+        if (!archiver.empty()) archiver.insert(archiver.end(), files.begin(), files.end());
+        EXPECT_EQ(packets::archiverArgv(c.command, c.packet, work.path(), aliases), archiver);
     }
-    EXPECT_EQ(packets::archiverArgv("PKZIP", "/b/NODE.QWK", "/w", aliases),
-              (Argv{"/opt/ks/ks-pack", "/b/NODE.QWK", "/w/*.*"}));
+    Argv pkzip = {"/opt/ks/ks-pack", "/b/NODE.QWK"};
+    pkzip.insert(pkzip.end(), files.begin(), files.end());
+    EXPECT_EQ(packets::archiverArgv("PKZIP", "/b/NODE.QWK", work.path(), aliases), pkzip);
 }
 
 TEST(PresenceFlags, EachFlagFromItsOwnDirectory) {
@@ -621,11 +630,12 @@ class PackingArchiver : public FakePrograms {
              const std::function<void()>& whileWaiting) override {
         start(argv, workingDir);
         messagesBefore = ui_.messages().size();
-        std::string workDir = argv.back().substr(0, argv.back().size() - 4); // without "/*.*"
+        // The files after the packet, each named by its path.
         std::vector<builder::ZipMember> members;
-        for (const auto& f : core::findFiles(workDir, "*.*")) {
-            seen.push_back(f.name);
-            members.push_back({f.name, *core::readFile(workDir + "/" + f.name)});
+        for (std::size_t i = 2; i < argv.size(); ++i) {
+            std::string name = argv[i].substr(argv[i].rfind('/') + 1);
+            seen.push_back(name);
+            members.push_back({name, *core::readFile(argv[i])});
         }
         if (whileWaiting) whileWaiting();
         if (succeeds_) builder::writeZip(argv[1], members);
@@ -651,7 +661,8 @@ TEST_F(Workflow, ClosePacketErasesWorkOnlyAfterTheArchiverEnded) {
     EXPECT_EQ(ops.sounds, std::vector<int>{15});
     ASSERT_EQ(archiver.starts().size(), 1u);
     EXPECT_EQ(archiver.starts()[0].argv,
-              (Argv{"/opt/ks/ks-pack", tree.path("BACKUPS/.ks-new-NODE.QWK"), tree.dirs.work + "/*.*"}));
+              (Argv{"/opt/ks/ks-pack", tree.path("BACKUPS/.ks-new-NODE.QWK"),
+                    tree.dirs.work + "/CONTROL.DAT", tree.dirs.work + "/MESSAGES.DAT"}));
     // WORK was whole while packing, without the Blue Wave text file, and no
     // question came before the archiver ended.
     EXPECT_EQ(archiver.seen, (std::vector<std::string>{"CONTROL.DAT", "MESSAGES.DAT"}));
@@ -719,9 +730,9 @@ TEST_F(Workflow, StartupAsksAboutAPacketLeftInWorkAndReopensItOnNo) {
     EXPECT_EQ(ui.messages()[0].icon, platform::Icon::Question);
     EXPECT_EQ(ui.messages()[0].buttons, platform::Buttons::YesNo);
     EXPECT_TRUE(tree.exists("WORK/CONTROL.DAT"));
-    Calls expected = {"showWindow",  "clearLineMarks", "blankBody",
-                      "seedRandom",  "readSoundMap",   "readBbsInformation",
-                      "showWelcome", "fillFolderList", "loadDataFiles", "makeInboxCurrent"};
+    Calls expected = {"showWindow",    "clearLineMarks",     "blankBody",   "seedRandom",
+                      "readSoundMap",  "readBbsInformation", "showWelcome", "fillFolderList",
+                      "loadDataFiles", "makeInboxCurrent"};
     expected.insert(expected.end(), kProcessCalls.begin(), kProcessCalls.end());
     expected.push_back("loadMessage");
     EXPECT_EQ(ops.calls, expected);
@@ -873,6 +884,31 @@ TEST_F(Workflow, ExitQuestionOffersTheReplyExportForWaitingOutboxMessages) {
     tree.write("OUTBOX/NODE.MSG", "x");
     packets::exitQuestion(state, ctx, ops);
     EXPECT_EQ(ops.calls, Calls{"openReplyExport"});
+}
+
+} // namespace
+} // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+TEST(StaleTemporaries, StartUpSweepsEveryPacketDirectory) {
+    PacketTree tree;
+    const std::vector<std::string> dirs = {"QWK",      "REP",    "WORK", "BACKUPS",
+                                           "DATABASE", "OUTBOX", "."};
+    for (const auto& d : dirs) {
+        tree.write(d + "/.ks-save-00c0ffee", "half a save");
+        tree.write(d + "/.ks-new-NODE.QWK", "half a packet");
+        tree.write(d + "/KEEP.DAT", "a file of the user");
+    }
+    tree.write("DATABASE/sub/.ks-save-00c0ffee", "not ours to sweep");
+    EXPECT_EQ(packets::removeStaleTemporaries(tree.dirs), 2 * dirs.size());
+    for (const auto& d : dirs) {
+        EXPECT_FALSE(tree.exists(d + "/.ks-save-00c0ffee")) << d;
+        EXPECT_FALSE(tree.exists(d + "/.ks-new-NODE.QWK")) << d;
+        EXPECT_TRUE(tree.exists(d + "/KEEP.DAT")) << d;
+    }
+    EXPECT_TRUE(tree.exists("DATABASE/sub/.ks-save-00c0ffee"));
 }
 
 } // namespace

@@ -54,7 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"CONTROL.DAT", "CONTROL.DAT", ""}, NameCase{"control.dat", "control.dat", ""},
         NameCase{"pkt/inner/MESSAGES.DAT", "MESSAGES.DAT", ""}, NameCase{"PKT\\NEWS", "NEWS", ""},
         NameCase{"./DOOR.ID", "DOOR.ID", ""}, NameCase{"a b;touch x.qwk", "a b;touch x.qwk", ""},
-        NameCase{"...", "...", ""}, NameCase{"a..b", "a..b", ""},
+        NameCase{"...", "", "has a hidden name"}, NameCase{"a..b", "a..b", ""},
+        NameCase{"*.*", "", "has a wildcard in its name"},
+        NameCase{"pkt/MESSAGES.?AT", "", "has a wildcard in its name"},
+        NameCase{"NEWS\x01", "", "has a control character in its name"},
+        NameCase{".ks-save-MESSAGES.DAT", "", "has a hidden name"},
         NameCase{"../x", "", "has \"..\" in its path"},
         NameCase{"..", "", "has \"..\" in its path"},
         NameCase{"pkt/../../x", "", "has \"..\" in its path"},
@@ -383,7 +387,15 @@ TEST_P(HostileArchiveTest, IsRefusedWholeAndWritesNothingAnywhere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Members, HostileArchiveTest,
-    ::testing::Values(HostileCase{"TarParent",
+    ::testing::Values(HostileCase{"ZipWildcard",
+                                  ARCHIVE_FORMAT_ZIP,
+                                  {"*.*", "28 bytes that shadow WORK/*.*", MemberKind::File, ""},
+                                  "has a wildcard in its name"},
+                      HostileCase{"TarQuestionMark",
+                                  ARCHIVE_FORMAT_TAR_PAX_RESTRICTED,
+                                  {"MESSAGES.?AT", "x", MemberKind::File, ""},
+                                  "has a wildcard in its name"},
+                      HostileCase{"TarParent",
                                   ARCHIVE_FORMAT_TAR_PAX_RESTRICTED,
                                   {"../evil", "x", MemberKind::File, ""},
                                   "has \"..\" in its path"},
@@ -629,7 +641,7 @@ void PrintTo(const RealPacket& c, std::ostream* os) {
 }
 
 class RealPacketTest : public ::testing::TestWithParam<RealPacket> {
-protected:
+  protected:
     void SetUp() override { KS_SKIP_WITHOUT_FIXTURES(); }
 };
 
@@ -689,8 +701,8 @@ TEST(PacketFileTest, TruncatedRepIsAValidZipOfAShortMessageFile) {
     TempDir tmp;
     fs::create_directory(tmp.file("WORK"));
     std::string error;
-    auto result = archive::unpackArchive(fixturePath(std::string(kVision) + "malformed/TRUNCATED.REP"),
-                                         tmp.file("WORK"), error);
+    auto result = archive::unpackArchive(
+        fixturePath(std::string(kVision) + "malformed/TRUNCATED.REP"), tmp.file("WORK"), error);
     ASSERT_TRUE(result.ok()) << error;
     // Shorter than one 128-byte block: the archive is sound, its content is not.
     EXPECT_EQ(filesOf(tmp.file("WORK")), (Files{{"VISION3.MSG", "short"}}));
@@ -708,6 +720,47 @@ TEST(PacketFileTest, TheDemoPacketUnpacksToTheBuildersFiles) {
     auto expected = filesOf(tmp.file("EXPECTED"));
     EXPECT_GE(expected.size(), 3u);
     EXPECT_EQ(filesOf(tmp.file("WORK")), expected);
+}
+
+} // namespace
+} // namespace ks::test
+
+// --- archive bombs ---
+
+namespace ks::test {
+namespace {
+
+TEST(UnpackLimit, IsTheSmallerOfFreeSpaceAndTheExpansionRatio) {
+    struct Case {
+        std::uint64_t packet, freeBytes, limit;
+    };
+    const std::uint64_t MiB = 1ull << 20;
+    for (const Case& c : {Case{1 * MiB, 10000 * MiB, 200 * MiB}, // the ratio
+                          Case{6656, 10000 * MiB, 16 * MiB},     // a tiny packet's allowance
+                          Case{1 * MiB, 100 * MiB, 36 * MiB},    // free space less the margin
+                          Case{1 * MiB, 10 * MiB, 0}}) {         // a full disk
+        EXPECT_EQ(archive::unpackLimit(c.packet, c.freeBytes), c.limit) << c.packet;
+    }
+}
+
+// A packet of some kilobytes whose member unpacks to 24 MiB.
+TEST(ArchiveBomb, IsRefusedAndLeavesWorkAsItWas) {
+    TempDir tmp;
+    tmp.write("WORK/MESSAGES.DAT", "the marks of the open packet");
+    std::vector<ArchiveMember> members = {
+        {"CONTROL.DAT", "control", MemberKind::File, ""},
+        {"MESSAGES.DAT", std::string(24u << 20, ' '), MemberKind::File, ""}};
+    ASSERT_TRUE(writeArchive(tmp.file("BOMB.QWK"), ARCHIVE_FORMAT_TAR_PAX_RESTRICTED,
+                             ARCHIVE_FILTER_GZIP, members));
+    ASSERT_LT(std::filesystem::file_size(tmp.file("BOMB.QWK")), 64u << 10);
+    auto before = snapshot(tmp.file("WORK"));
+    std::string error;
+    auto result = archive::unpackArchive(tmp.file("BOMB.QWK"), tmp.file("WORK"), error);
+    EXPECT_EQ(result.status, UnpackStatus::Refused);
+    EXPECT_EQ(error, tmp.file("BOMB.QWK") +
+                         ": member \"MESSAGES.DAT\" takes the packet past 16777216 bytes unpacked "
+                         "(more than WORK can hold or a packet expands); nothing extracted");
+    EXPECT_EQ(snapshot(tmp.file("WORK")), before);
 }
 
 } // namespace

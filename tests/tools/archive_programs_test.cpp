@@ -13,6 +13,7 @@
 #include "archive_fixture.h"
 #include "packet_builder/demo_packet.h"
 #include "packet_builder/zip_writer.h"
+#include "packets/packet_workflow.h"
 #include "support/temp_dir.h"
 
 namespace ks::test {
@@ -167,6 +168,39 @@ TEST_F(ProgramsTest, ClosePacketRepacksWorkAndItUnpacksAgain) {
     ASSERT_EQ(unpack.exitCode, 0) << unpack.stderrText;
     EXPECT_EQ(unpack.stderrText, "");
     EXPECT_TRUE(snapshot(tmp.file("WORK2")) == files);
+}
+
+// A member named "*.*" once landed in WORK; Close Packet's "WORK/*.*" then
+// named that file alone, the packet was packed again with one member and
+// WORK erased.
+TEST_F(ProgramsTest, AWildcardMemberIsRefusedAndNeverShadowsWork) {
+    tmp.write("WORK/OLD.TXT", "left alone");
+    tmp.write("EVIL.QWK", *builder::zipArchive({{"CONTROL.DAT", "control"},
+                                                {"MESSAGES.DAT", testBytes(2000, 3)},
+                                                {"*.*", "28 bytes that shadow *.* ..."}}));
+    RunResult unpack = run({"ks-unpack", "@/EVIL.QWK", "@/WORK"});
+    EXPECT_EQ(unpack.exitCode, 1);
+    EXPECT_EQ(unpack.stderrText,
+              at("ks-unpack: @/EVIL.QWK: member \"*.*\" has a wildcard in its name; nothing "
+                 "extracted\n"));
+    EXPECT_EQ(snapshot(tmp.file("WORK")), (Files{{"OLD.TXT", "left alone"}}));
+
+    // A WORK that holds such a file all the same is packed whole.
+    Files work = {{"CONTROL.DAT", "control"}, {"MESSAGES.DAT", testBytes(2000, 3)}, {"*.*", "odd"}};
+    for (const auto& [name, bytes] : work)
+        tmp.write("PACK/" + name, bytes);
+    tmp.write("QWK/NODE.QWK", "the old packet");
+    auto argv = packets::archiverArgv("ks-pack", tmp.file("QWK/NODE.QWK"), tmp.file("PACK"), {});
+    ASSERT_EQ(argv.size(), 5u);
+    argv[0] = "ks-pack";
+    RunResult pack = run(argv);
+    ASSERT_EQ(pack.exitCode, 0) << pack.stderrText;
+    auto members = listArchive(tmp.file("QWK/NODE.QWK"));
+    std::vector<std::string> names;
+    for (const auto& m : members)
+        names.push_back(m.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"*.*", "CONTROL.DAT", "MESSAGES.DAT"}));
 }
 
 TEST_F(ProgramsTest, ShellCharactersInNamesRunNothing) {

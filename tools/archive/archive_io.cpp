@@ -9,6 +9,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -122,6 +123,19 @@ std::string unsafeReason(std::string_view path) {
     return {};
 }
 
+// Why a bare name is no plain file name of a packet: a wildcard would stand
+// for other files on the archiver's command line, a control character for
+// nothing a listing shows, and a leading dot hides the file from the
+// listings and from the packet packed again. Empty when it is plain.
+std::string plainNameReason(std::string_view bare) {
+    if (bare.find_first_of("*?") != std::string_view::npos) return "has a wildcard in its name";
+    for (char c : bare)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return "has a control character in its name";
+    if (bare.front() == '.') return "has a hidden name";
+    return {};
+}
+
 // libarchive converts names stored as Unicode (zip's UTF-8 flag, pax, 7z) to
 // the locale's character set, and the C locale loses every one outside ASCII.
 // A UTF-8 locale for this thread keeps them; names stored as plain bytes (DOS
@@ -144,6 +158,16 @@ class Utf8Names {
     locale_t previous_ = LC_GLOBAL_LOCALE;
 };
 
+// The bytes WORK may take from one packet (see unpackLimit).
+std::uint64_t limitFor(const std::string& packet, const std::string& workDir) {
+    std::error_code ec;
+    std::uint64_t packetSize = fs::file_size(packet, ec);
+    if (ec) packetSize = 0;
+    fs::space_info space = fs::space(workDir, ec);
+    std::uint64_t freeBytes = ec ? 0 : space.available;
+    return unpackLimit(packetSize, freeBytes);
+}
+
 // A member read into its temporary file, waiting for the end of the archive.
 struct Pending {
     std::unique_ptr<core::SaveFile> temp;
@@ -165,6 +189,7 @@ class Unpacker {
         ArchivePtr reader = openReader(packet_, why);
         if (!reader)
             return fail(UnpackStatus::Damaged, packet_ + ": not a readable archive (" + why + ")");
+        limit_ = limitFor(packet_, workDir_);
         UnpackStatus status = readAll(reader.get());
         if (status != UnpackStatus::Ok) return fail(status, error_);
         return commit();
@@ -228,6 +253,8 @@ class Unpacker {
             if (n == 0) break;
             if (n < 0)
                 return damaged(" at member " + inQuotes(bareName) + " (" + archiveError(a) + ")");
+            extracted_ += static_cast<std::uint64_t>(n);
+            if (extracted_ > limit_) return tooBig(bareName);
             if (!temp->write({buffer.data(), static_cast<std::size_t>(n)}))
                 return writeFailed(target, temp->result().error);
         }
@@ -240,6 +267,12 @@ class Unpacker {
         if (!temp->finish()) return writeFailed(target, temp->result().error);
         pending_.push_back({std::move(temp), bareName});
         return UnpackStatus::Ok;
+    }
+
+    UnpackStatus tooBig(const std::string& bareName) {
+        return refused(bareName,
+                       "takes the packet past " + std::to_string(limit_) +
+                           " bytes unpacked (more than WORK can hold or a packet expands)");
     }
 
     UnpackStatus writeFailed(const std::string& path, int err) {
@@ -290,6 +323,8 @@ class Unpacker {
     const std::string& workDir_;
     std::string& error_;
     std::vector<Pending> pending_;
+    std::uint64_t limit_ = 0;
+    std::uint64_t extracted_ = 0; // bytes of all members so far
 };
 
 // The archive's own path: a backslash separates directories when the
@@ -441,7 +476,15 @@ MemberName memberName(std::string_view storedPath) {
         --cut;
     std::string bare(storedPath.substr(cut));
     if (bare.empty() || bare == ".") return {{}, "has no file name"};
+    why = plainNameReason(bare);
+    if (!why.empty()) return {{}, why};
     return {bare, {}};
+}
+
+std::uint64_t unpackLimit(std::uint64_t packetSize, std::uint64_t freeBytes) {
+    std::uint64_t byRatio = std::max(packetSize * kMaxExpansion, kSmallPacketAllowance);
+    std::uint64_t bySpace = freeBytes > kFreeSpaceMargin ? freeBytes - kFreeSpaceMargin : 0;
+    return std::min(byRatio, bySpace);
 }
 
 UnpackResult unpackArchive(const std::string& packet, const std::string& workDir,

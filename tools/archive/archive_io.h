@@ -9,6 +9,7 @@
 // A packet is flat, so members land by their bare name; directory entries are
 // skipped.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,8 @@ enum class UnpackStatus {
     Ok,
     Missing,     // no packet file or no work directory
     Damaged,     // not an archive, or a fault while reading it
-    Refused,     // a member with an absolute path, a "..", a link or no file name
+    Refused,     // a member with an absolute path, a "..", a link, no plain file name,
+                 // or more bytes than the limit below
     WriteFailed, // the work directory could not take a member
 };
 
@@ -39,6 +41,17 @@ struct MemberName {
 // Refused: an empty name, a leading '/' or '\', a drive letter ("C:"), any
 // ".." part, and a path whose last part is empty or ".".
 MemberName memberName(std::string_view storedPath);
+
+// How many bytes the members of a packet may hold together: no more than
+// the free space of WORK's file system less kFreeSpaceMargin, and no more
+// than kMaxExpansion times the packet's size (at least kSmallPacketAllowance,
+// so a tiny packet of padded messages is never refused). Mail packets of
+// text reach 5 to 20 times; a limit past what deflate can do (about 1000)
+// would stop no bomb.
+inline constexpr std::uint64_t kFreeSpaceMargin = 64ull << 20;
+inline constexpr std::uint64_t kMaxExpansion = 200;
+inline constexpr std::uint64_t kSmallPacketAllowance = 16ull << 20;
+std::uint64_t unpackLimit(std::uint64_t packetSize, std::uint64_t freeBytes);
 
 // Extracts every member of the archive at `packet` (its format found by its
 // content) into `workDir`. A file of the same name, letter case ignored, is

@@ -1,0 +1,77 @@
+// KS.CFG, KS.PTH and KS.FNT from fuzz input (three files in one input) in a
+// start directory whose WORK holds a packet: the whole start-up runs on them,
+// the packet opens, and the shutdown writes the settings back.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "fuzz_input.h"
+#include "packet_builder/qwk_builder.h"
+#include "platform/clock.h"
+#include "platform/memory_edit_box.h"
+#include "shell/app.h"
+#include "support/fake_instance_lock.h"
+#include "support/fake_main_window.h"
+#include "support/fake_programs.h"
+#include "support/fake_ui.h"
+
+namespace {
+
+using namespace ks;
+namespace fs = std::filesystem;
+
+struct NoHelp : platform::HelpViewer {
+    bool showIndex(const std::string&) override { return true; }
+};
+
+// The packet every input starts with, built once.
+const fs::path& samplePacket(const fuzz::Scratch& scratch) {
+    static const fs::path dir = [&] {
+        fs::path d = scratch.fresh("packet");
+        builder::QwkBuilder b;
+        builder::ControlInfo info;
+        info.bbsId = "NODE";
+        info.userName = "JOHN DOE";
+        b.setControl(info);
+        b.addConference(0, "Main Board");
+        for (const char* subject : {"Welcome", "Hello", "Trailer"}) {
+            builder::SampleMessage m;
+            m.from = "SYSOP";
+            m.to = "JOHN DOE";
+            m.subject = subject;
+            m.bodyLines = {std::string("Text of ") + subject};
+            b.addMessage(m);
+        }
+        b.writeTo(d.string());
+        return d;
+    }();
+    return dir;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const fuzz::Scratch scratch("settings");
+    const fs::path& packet = samplePacket(scratch);
+    fs::path home = scratch.fresh("home");
+    fs::copy(packet, home / "WORK", fs::copy_options::recursive);
+    auto parts = fuzz::splitInput(data, size, 3);
+    fuzz::writeFile(home / "KS.CFG", parts[0]);
+    if (!parts[1].empty()) fuzz::writeFile(home / "KS.PTH", parts[1]);
+    if (!parts[2].empty()) fuzz::writeFile(home / "KS.FNT", parts[2]);
+
+    test::FakeUi ui;
+    test::FakeMainWindow window;
+    platform::MemoryEditBox editBox;
+    test::FakePrograms programs;
+    platform::FixedClock clock;
+    test::FakeInstanceLock lock;
+    NoHelp help;
+    shell::App app(model::Services{ui, window, editBox, programs, clock, lock, help, {}},
+                   home.string());
+    app.construct();
+    if (app.startup(true)) app.shutdown();
+    return 0;
+}
