@@ -7,8 +7,8 @@
 #include "display/display_state.h"
 #include "display/layout.h"
 #include "formats/current_message.h"
-#include "platform/memory_edit_box.h"
 #include "model/config.h"
+#include "platform/memory_edit_box.h"
 
 namespace ks::bench {
 

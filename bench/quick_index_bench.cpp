@@ -15,24 +15,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "folders/index_file.h"
 #include "core/files.h"
 #include "core/string_list.h"
 #include "core/text.h"
-#include "packet_builder/demo_packet.h"
+#include "folders/index_file.h"
 #include "formats/current_message.h"
+#include "model/config.h"
+#include "packet_builder/demo_packet.h"
 #include "packets/pick_list.h"
 #include "packets/quick_index.h"
-#include "model/config.h"
 
 namespace {
 
@@ -42,7 +42,6 @@ void require(bool ok, const char* what) {
     std::fprintf(stderr, "benchmark setup failed: %s\n", what);
     std::exit(1);
 }
-
 
 namespace fs = std::filesystem;
 using ks::core::StringList;
@@ -322,8 +321,8 @@ void ChooseMessage(benchmark::State& state) {
 // and the pick list built; without one the folder is scanned, the pick list
 // built and the index file written.
 void clearIndex(Index& index) {
-    ks::packets::clearQuickIndex({index.indexLines, index.messageOffsets, index.runs, index.runOffsets,
-                                  index.users, index.subjects},
+    ks::packets::clearQuickIndex({index.indexLines, index.messageOffsets, index.runs,
+                                  index.runOffsets, index.users, index.subjects},
                                  index.counts);
 }
 
@@ -341,9 +340,10 @@ void SwitchWithIndexFile(benchmark::State& state) {
     Index work(1000);
     timed(state, messages, true, [&] {
         clearIndex(work);
-        require(ks::folders::loadIndexFile(dir, db, work.counts, indexFileLists(work)), "the index file loads");
-        ks::packets::buildPickList(PickMode::Total, work.sources(), {work.pickList, work.pickOffsets},
-                                   "JOHN DOE");
+        require(ks::folders::loadIndexFile(dir, db, work.counts, indexFileLists(work)),
+                "the index file loads");
+        ks::packets::buildPickList(PickMode::Total, work.sources(),
+                                   {work.pickList, work.pickOffsets}, "JOHN DOE");
     });
     state.counters["lines"] = work.indexLines.count();
 }
@@ -357,7 +357,8 @@ void SwitchWithoutIndexFile(benchmark::State& state) {
     timed(state, messages, true, [&] {
         work.scan(path);
         auto refreshed = ks::packets::refreshPickList(PickMode::Total, 1, work.sources(),
-                                                      {work.pickList, work.pickOffsets}, "JOHN DOE", work.counts);
+                                                      {work.pickList, work.pickOffsets}, "JOHN DOE",
+                                                      work.counts);
         benchmark::DoNotOptimize(refreshed);
         auto saved = ks::folders::saveIndexFile(dir, db, work.counts, indexFileLists(work));
         require(saved && saved->ok(), "the index file is written");

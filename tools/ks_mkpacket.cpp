@@ -7,11 +7,11 @@
 #include <system_error>
 #include <vector>
 
+#include "compose/spelling.h"
 #include "core/files.h"
+#include "core/string_list.h"
 #include "core/text.h"
 #include "packet_builder/bluewave_builder.h"
-#include "compose/spelling.h"
-#include "core/string_list.h"
 #include "packet_builder/demo_dictionary.h"
 #include "packet_builder/demo_packet.h"
 
@@ -25,7 +25,8 @@ constexpr const char* kUsage =
     "       ks-mkpacket --demo-unpacked DIR       write the demo packet's files into DIR\n"
     "       ks-mkpacket --door-unpacked DIR       write a door-made packet's files into DIR\n"
     "       ks-mkpacket --demo-dictionary DIR     write the demo dictionary DIR/KS.SPL\n"
-    "       ks-mkpacket --demo-bluewave OUTDIR    write the Blue Wave demo packet OUTDIR/KNEST.MO1\n"
+    "       ks-mkpacket --demo-bluewave OUTDIR    write the Blue Wave demo packet "
+    "OUTDIR/KNEST.MO1\n"
     "       ks-mkpacket --generate N SEED OUT.QWK write a packet of N generated messages\n";
 
 int usage() {

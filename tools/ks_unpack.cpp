@@ -7,9 +7,10 @@
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::cerr << "usage: ks-unpack PACKET WORKDIR\n"
-                     "Extracts every member of the archive PACKET (zip, lha, rar, 7z, tar, arj, ...)\n"
-                     "into the directory WORKDIR by its bare name.\n";
+        std::cerr
+            << "usage: ks-unpack PACKET WORKDIR\n"
+               "Extracts every member of the archive PACKET (zip, lha, rar, 7z, tar, arj, ...)\n"
+               "into the directory WORKDIR by its bare name.\n";
         return 2;
     }
     std::string error;

@@ -24,7 +24,9 @@ ComposeModule::ComposeModule(model::Session& session, packets::FolderModule& fol
     });
 }
 
-void ComposeModule::started() { state_.taglines.seed(session_.services.clock.randomSeed()); }
+void ComposeModule::started() {
+    state_.taglines.seed(session_.services.clock.randomSeed());
+}
 
 void ComposeModule::onEditChange() {
     auto h = host();

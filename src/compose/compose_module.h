@@ -12,9 +12,10 @@
 namespace ks::compose {
 
 class ComposeModule final : public model::Module {
-public:
-    ComposeModule(model::Session& session, packets::FolderModule& folder, packets::MessageView& view,
-                  formats::BbsState& bbs, packets::PacketWorkflow& workflow);
+  public:
+    ComposeModule(model::Session& session, packets::FolderModule& folder,
+                  packets::MessageView& view, formats::BbsState& bbs,
+                  packets::PacketWorkflow& workflow);
 
     bool compositionStarted() const { return state_.compositionStarted; }
     // The spell checker that the check while typing and Spellcheck ask.
@@ -25,7 +26,7 @@ public:
     void started() override;
     void onEditChange() override;
 
-private:
+  private:
     // Until a spell checker is attached: no word is wrong.
     struct NoSpeller final : Speller {
         void checkTypedWord(const std::string&, int, int) override {}

@@ -50,7 +50,8 @@ bool takeQuote(platform::EditBox& box, bool colourView, const std::vector<bool>&
 // HEADERS.DAT gives, as far as the Send dialog's fields take them.
 void takeWholeTexts(model::ConfigRecord& config, const formats::LongHeader& whole) {
     if (!whole.from.empty()) config.setText(cfg::kMsgTo, core::cut(whole.from, senddlg::kMaxTo));
-    if (!whole.subject.empty()) config.setText(cfg::kMsgSubject, core::cut(whole.subject, senddlg::kMaxSubject));
+    if (!whole.subject.empty())
+        config.setText(cfg::kMsgSubject, core::cut(whole.subject, senddlg::kMaxSubject));
 }
 
 } // namespace

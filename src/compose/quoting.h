@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "compose/host.h"
+#include "model/config.h"
 #include "platform/edit_box.h"
 #include "platform/ui.h"
-#include "model/config.h"
 
 namespace ks::compose {
 
@@ -50,7 +50,7 @@ void prefixQuote(platform::EditBox& box, std::string_view from, char separator, 
 // user agrees), prefixes it and sets To and From. False when declined; the
 // box is then unchanged.
 [[nodiscard]] bool startReply(platform::EditBox& box, model::ConfigRecord& config, platform::Ui& ui,
-                const std::vector<bool>& marks);
+                              const std::vector<bool>& marks);
 
 // The reply link of a reply to the message on display: its message number as
 // decimal text; empty when the number field holds none (spaces, 0, text).

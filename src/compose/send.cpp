@@ -1,12 +1,12 @@
 #include "compose/send.h"
 
-#include "folders/folder_files.h"
-#include "folders/message_append.h"
 #include "compose/signatures.h"
 #include "compose/taglines.h"
 #include "compose/word_wrap.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "folders/folder_files.h"
+#include "folders/message_append.h"
 #include "formats/message_record.h"
 
 namespace ks::compose {
@@ -94,7 +94,8 @@ std::optional<int> conferenceNumberFor(std::string_view chosen, const core::Stri
     if (chosen.empty()) return std::nullopt;
     // The entry itself; a text cut short still finds the first that begins with it.
     int at = names.findExact(chosen);
-    if (at == core::StringList::kNone) at = names.findPrefix(core::cut(chosen, senddlg::kMaxConference));
+    if (at == core::StringList::kNone)
+        at = names.findPrefix(core::cut(chosen, senddlg::kMaxConference));
     if (at == core::StringList::kNone || at >= numbers.count()) return std::nullopt;
     const long number =
         core::leadingInt(core::rightTrim(core::cut(numbers.get(at), senddlg::kMaxConference)));
@@ -160,7 +161,8 @@ SendResult send(Host& host) {
 
     BusyScope busy(host.session);
     if (config.flag(cfg::kSignaturesEnabled))
-        appendSignature(box, host.session.startDirectory, config, ui, host.session.services.clock.now());
+        appendSignature(box, host.session.startDirectory, config, ui,
+                        host.session.services.clock.now());
     appendTaglineLines(box, config);
     wrapLongLines(box, kSentLineWidth);
     const bool saved = saveOutbox(host);

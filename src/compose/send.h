@@ -13,10 +13,10 @@
 #include "core/string_list.h"
 #include "folders/message_append.h"
 #include "formats/extended_header.h"
-#include "platform/dialog.h"
-#include "platform/edit_box.h"
 #include "model/dialog_resource.h"
 #include "model/help.h"
+#include "platform/dialog.h"
+#include "platform/edit_box.h"
 
 namespace ks::compose {
 
@@ -49,15 +49,17 @@ struct BbsEntry {
 };
 std::vector<BbsEntry> bbsEntries(const std::string& startDirectory);
 // The BBS ID of the file whose first line is exactly the name.
-[[nodiscard]] std::optional<std::string> bbsIdOfName(const std::string& startDirectory, std::string_view name);
+[[nodiscard]] std::optional<std::string> bbsIdOfName(const std::string& startDirectory,
+                                                     std::string_view name);
 
 // The conference number for the conference text chosen in the dialog: the
 // name entry that is that text gives the number at the same place; a text
 // matching no entry whole falls back to the first entry (file order) that
 // starts with its first 25 characters. nullopt for an empty text or when
 // none matches.
-[[nodiscard]] std::optional<int> conferenceNumberFor(std::string_view chosen, const core::StringList& names,
-                                       const core::StringList& numbers);
+[[nodiscard]] std::optional<int> conferenceNumberFor(std::string_view chosen,
+                                                     const core::StringList& names,
+                                                     const core::StringList& numbers);
 
 using formats::extendedHeaderLine;
 // The To line (when To is longer than 25), the Subject line (when Subject

@@ -74,14 +74,15 @@ void showTagline(Host& main, DialogHost& host) {
 } // namespace
 
 const model::DialogResource& sendDialog() {
-    static const model::DialogResource r{buildSendTemplate(),
-                                         {
+    static const model::DialogResource r{
+        buildSendTemplate(),
+        {
             "This dialog will send the current message to the OUTBOX.",
             "You can change the To: Conference: and Subject: fields",
             "by picking from the drop-down lists, or typing your own.",
             "Retry chooses a new tagline, and Tagline runs the manager.",
             "To send a private message, click on Private.",
-                                         }};
+        }};
     return r;
 }
 

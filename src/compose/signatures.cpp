@@ -1,8 +1,8 @@
 #include "compose/signatures.h"
 
-#include "folders/folder_files.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "folders/folder_files.h"
 
 namespace ks::compose {
 
@@ -37,7 +37,12 @@ platform::DialogTemplate buildSignatureTemplate() {
         {sig::kUpdate, ControlKind::Button, "Update", {306, 80, 76, 34}, 0, 0},
         {sig::kAppend, ControlKind::Button, "Append", {222, 122, 76, 34}, 0, 0},
         {sig::kHelp, ControlKind::Button, "Help", {306, 122, 76, 34}, 0, 0},
-        {platform::kOkId, ControlKind::DefaultButton, "OK", {222, 198, 76, 34}, platform::kDefault, 0},
+        {platform::kOkId,
+         ControlKind::DefaultButton,
+         "OK",
+         {222, 198, 76, 34},
+         platform::kDefault,
+         0},
         {platform::kCancelId, ControlKind::Button, "Cancel", {306, 198, 76, 34}, 0, 0},
     };
     return t;
@@ -71,7 +76,8 @@ bool signatureCommand(Host& host) {
     bool appended = false;
     {
         BusyScope busy(host.session);
-        appended = appendSignature(host.session.editBox(), host.session.startDirectory, host.session.config, host.session.ui(),
+        appended = appendSignature(host.session.editBox(), host.session.startDirectory,
+                                   host.session.config, host.session.ui(),
                                    host.session.services.clock.now());
     }
     if (host.session.config.byte(cfg::kColourTextView) == 1) host.view.refreshView();
@@ -79,14 +85,15 @@ bool signatureCommand(Host& host) {
 }
 
 const model::DialogResource& signatureDialog() {
-    static const model::DialogResource r{buildSignatureTemplate(),
-                                         {
+    static const model::DialogResource r{
+        buildSignatureTemplate(),
+        {
             "Select which signature file to append to the end of messages.",
             "For automatic appending to messages, check Enable Signatures.",
             "For manual operation, use the Send button, the menu item",
             "Message|Signature or the keyboard sequence Control-'.",
             "Edit will call the ansi editor specified in Setup|Paths.",
-                                         }};
+        }};
     return r;
 }
 
@@ -107,7 +114,7 @@ void SignatureManager::takeSelection(DialogHost& host) {
     const StringList& list = host.list(sig::kList);
     if (list.selected() == StringList::kNone) return;
     main_.session.config.setText(cfg::kSignatureFileName,
-                           core::cut(list.get(list.selected()), sig::kMaxName));
+                                 core::cut(list.get(list.selected()), sig::kMaxName));
 }
 
 void SignatureManager::edit(DialogHost& host) {
@@ -115,8 +122,8 @@ void SignatureManager::edit(DialogHost& host) {
     std::vector<std::string> files;
     if (list.selected() != StringList::kNone)
         files.push_back(core::joinPath(main_.session.startDirectory, list.get(list.selected())));
-    auto argv =
-        platform::buildArgv(main_.session.config.path(model::kAnsiEditorCommand), files, main_.session.services.aliases);
+    auto argv = platform::buildArgv(main_.session.config.path(model::kAnsiEditorCommand), files,
+                                    main_.session.services.aliases);
     if (argv.empty() || !main_.session.services.programs.start(argv, main_.session.startDirectory))
         tell(main_.session.ui(), kEditorFailed, Icon::Stop);
 }

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "compose/host.h"
+#include "model/config.h"
+#include "model/dialog_resource.h"
+#include "model/help.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/edit_box.h"
 #include "platform/ui.h"
-#include "model/config.h"
-#include "model/dialog_resource.h"
-#include "model/help.h"
 
 namespace ks::compose {
 

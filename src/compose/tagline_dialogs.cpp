@@ -36,7 +36,12 @@ platform::DialogTemplate buildStealTemplate() {
          static_cast<int>(steal::kMaxText)},
         {steal::kStopStealing, ControlKind::CheckBox, "Stop Stealing!", {74, 44, 150, 22}, 0, 0},
         {steal::kStopAsking, ControlKind::CheckBox, "Stop Asking!", {240, 44, 150, 22}, 0, 0},
-        {platform::kOkId, ControlKind::DefaultButton, "OK", {74, 90, 64, 40}, platform::kDefault, 0},
+        {platform::kOkId,
+         ControlKind::DefaultButton,
+         "OK",
+         {74, 90, 64, 40},
+         platform::kDefault,
+         0},
         {steal::kIgnore, ControlKind::Button, "Ignore", {146, 90, 64, 40}, 0, 0},
         {platform::kCancelId, ControlKind::Button, "Cancel", {218, 90, 64, 40}, 0, 0},
         {steal::kHelp, ControlKind::Button, "Help", {290, 90, 64, 40}, 0, 0},
@@ -86,7 +91,12 @@ platform::DialogTemplate buildManagerTemplate() {
         {kErase, ControlKind::Button, "Erase", {94, 200, 76, 34}, 0, 0},
         {kImport, ControlKind::Button, "Import", {180, 200, 76, 34}, 0, 0},
         {kHelp, ControlKind::Button, "Help", {264, 200, 76, 34}, 0, 0},
-        {platform::kOkId, ControlKind::DefaultButton, "OK", {474, 200, 76, 34}, platform::kDefault, 0},
+        {platform::kOkId,
+         ControlKind::DefaultButton,
+         "OK",
+         {474, 200, 76, 34},
+         platform::kDefault,
+         0},
     };
     return t;
 }
@@ -103,14 +113,15 @@ std::string fileNameOf(const std::string& path) {
 } // namespace
 
 const model::DialogResource& stealDialog() {
-    static const model::DialogResource r{buildStealTemplate(),
-                                         {
+    static const model::DialogResource r{
+        buildStealTemplate(),
+        {
             "To \"steal\" the tagline you see, click on OK.",
             "You may edit or create the tagline before stealing.",
             "To stop seeing this unwanted tagline, click on Ignore button.",
             "To stop this entire process, click on Stop Stealing.",
             "To auto-steal without this dialog, click on Stop Asking.",
-                                         }};
+        }};
     return r;
 }
 
@@ -160,14 +171,15 @@ StealResult runStealDialog(Host& main, const std::string& buffer) {
 }
 
 const model::DialogResource& taglineManagerDialog() {
-    static const model::DialogResource r{buildManagerTemplate(),
-                                         {
+    static const model::DialogResource r{
+        buildManagerTemplate(),
+        {
             "This dialog lets you pick taglines using the drop-down list.",
             "You can create new tags and edit old ones.",
             "The pushbuttons on left pick the mode to use when sending.",
             "You can import an ASCII list of tags using the import button.",
             "Above the next and last buttons is shown the number of taglines.",
-                                         }};
+        }};
     return r;
 }
 
@@ -253,7 +265,8 @@ void TaglineManager::onCommand(DialogHost& host, int id, Notice notice) {
     case kModeSequence:
     case kModeRandom:
     case kModeBestMatch:
-        main_.session.config.setByte(cfg::kTaglineMode, static_cast<std::uint8_t>(id - kModeDontChange));
+        main_.session.config.setByte(cfg::kTaglineMode,
+                                     static_cast<std::uint8_t>(id - kModeDontChange));
         break;
     case kConferenceSpecific:
         switchConferenceSpecific(host);
@@ -351,8 +364,8 @@ void TaglineManager::erase(DialogHost& host) {
 }
 
 void TaglineManager::importFile(DialogHost& host) {
-    auto chosen =
-        main_.session.ui().openFile("Import Taglines", core::joinPath(main_.session.startDirectory, "*.tag"));
+    auto chosen = main_.session.ui().openFile(
+        "Import Taglines", core::joinPath(main_.session.startDirectory, "*.tag"));
     if (!chosen) return;
     for (auto& line : readTaglineLines(*chosen))
         if (line.size() > 1) whole_.append(std::move(line));

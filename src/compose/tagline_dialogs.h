@@ -7,9 +7,9 @@
 
 #include "compose/host.h"
 #include "core/string_list.h"
-#include "platform/dialog.h"
 #include "model/dialog_resource.h"
 #include "model/help.h"
+#include "platform/dialog.h"
 
 namespace ks::compose {
 

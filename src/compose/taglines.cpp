@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "folders/message_append.h"
 #include "compose/tagline_dialogs.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "folders/message_append.h"
 
 namespace ks::compose {
 
@@ -203,7 +203,8 @@ void autoSteal(Host& host) {
     auto& config = host.session.config;
     if (config.flag(cfg::kAutoGrabOff)) return;
     TaglineState& state = host.state.taglines;
-    state.stealBuffer = core::rightTrim(stealableTagline(folders::textBoxLines(host.session.editBox())));
+    state.stealBuffer =
+        core::rightTrim(stealableTagline(folders::textBoxLines(host.session.editBox())));
     if (state.stealBuffer.size() < kMinStolenLength) return;
     if (isKnownTagline(host, state.stealBuffer)) return;
     bool ignore = false;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "compose/host.h"
-#include "platform/edit_box.h"
 #include "model/config.h"
+#include "platform/edit_box.h"
 
 namespace ks::compose {
 

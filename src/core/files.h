@@ -60,7 +60,7 @@ bool removeFile(std::string_view path);
 // characters of the next line; the rest of that line is skipped. A ^Z marks
 // the end of a DOS text file.
 class LineReader {
-public:
+  public:
     explicit LineReader(std::string_view path);
     bool isOpen() const { return open_; }
     // The next line, or nullopt at the end of the file.
@@ -70,7 +70,7 @@ public:
     std::string nextOrEmpty(std::size_t width = 255);
     [[nodiscard]] bool atEnd();
 
-private:
+  private:
     // The next byte, or -1 at the end of the file; read in large pieces, so
     // a line costs no call per character.
     int get();
@@ -88,6 +88,7 @@ private:
 SaveResult writeLines(std::string_view path, const std::vector<std::string>& lines);
 
 // 128-byte block access to binary files.
-[[nodiscard]] std::optional<std::string> readBlocks(std::string_view path, std::uintmax_t offset, std::size_t count);
+[[nodiscard]] std::optional<std::string> readBlocks(std::string_view path, std::uintmax_t offset,
+                                                    std::size_t count);
 
 } // namespace ks::core

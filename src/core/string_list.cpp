@@ -93,7 +93,8 @@ void StringList::assign(const std::vector<std::string>& texts) {
 
 void StringList::assign(const StringList& other) {
     if (&other != this) {
-        text_.assign(other.text_.begin(), other.text_.begin() + static_cast<std::ptrdiff_t>(other.used_));
+        text_.assign(other.text_.begin(),
+                     other.text_.begin() + static_cast<std::ptrdiff_t>(other.used_));
         used_ = other.used_;
         entries_ = other.entries_;
         dead_ = other.dead_;
@@ -156,8 +157,7 @@ void StringList::assignPicked(const StringList& source, const std::vector<int>& 
             const Entry& to = entries_[static_cast<std::size_t>(positions[next])];
             // Lists of empty entries may own no storage at all.
             if (from.size != 0)
-                std::memcpy(text_.data() + to.offset, source.text_.data() + from.offset,
-                            from.size);
+                std::memcpy(text_.data() + to.offset, source.text_.data() + from.offset, from.size);
         }
     }
     selected_ = kNone;

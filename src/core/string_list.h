@@ -25,7 +25,7 @@ class StringList {
         std::uint32_t size;
     };
 
-public:
+  public:
     static constexpr int kNone = -1;
 
     explicit StringList(bool sorted = true) : sorted_(sorted) {}
@@ -86,7 +86,7 @@ public:
     std::vector<std::string> items() const;
 
     class const_iterator {
-    public:
+      public:
         using iterator_category = std::random_access_iterator_tag;
         using value_type = std::string_view;
         using difference_type = std::ptrdiff_t;
@@ -96,12 +96,32 @@ public:
         const_iterator() = default;
         std::string_view operator*() const { return list_->view(index_); }
         std::string_view operator[](difference_type n) const { return list_->view(index_ + n); }
-        const_iterator& operator++() { ++index_; return *this; }
-        const_iterator operator++(int) { auto old = *this; ++index_; return old; }
-        const_iterator& operator--() { --index_; return *this; }
-        const_iterator operator--(int) { auto old = *this; --index_; return old; }
-        const_iterator& operator+=(difference_type n) { index_ += n; return *this; }
-        const_iterator& operator-=(difference_type n) { index_ -= n; return *this; }
+        const_iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            auto old = *this;
+            ++index_;
+            return old;
+        }
+        const_iterator& operator--() {
+            --index_;
+            return *this;
+        }
+        const_iterator operator--(int) {
+            auto old = *this;
+            --index_;
+            return old;
+        }
+        const_iterator& operator+=(difference_type n) {
+            index_ += n;
+            return *this;
+        }
+        const_iterator& operator-=(difference_type n) {
+            index_ -= n;
+            return *this;
+        }
         friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
         friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
         friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
@@ -109,11 +129,14 @@ public:
             return a.index_ - b.index_;
         }
         friend bool operator==(const_iterator a, const_iterator b) { return a.index_ == b.index_; }
-        friend auto operator<=>(const_iterator a, const_iterator b) { return a.index_ <=> b.index_; }
+        friend auto operator<=>(const_iterator a, const_iterator b) {
+            return a.index_ <=> b.index_;
+        }
 
-    private:
+      private:
         friend class StringList;
-        const_iterator(const StringList* list, difference_type index) : list_(list), index_(index) {}
+        const_iterator(const StringList* list, difference_type index)
+            : list_(list), index_(index) {}
         const StringList* list_ = nullptr;
         difference_type index_ = 0;
     };
@@ -140,7 +163,7 @@ public:
     using Observer = std::function<void(Change, int index)>;
     void setObserver(Observer observer) { observer_ = std::move(observer); }
 
-private:
+  private:
     std::string_view view(std::ptrdiff_t index) const {
         const Entry& e = entries_[static_cast<std::size_t>(index)];
         return {text_.data() + e.offset, e.size};

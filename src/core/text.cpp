@@ -12,11 +12,14 @@ std::string rightTrim(std::string_view text) {
     return std::string(text.substr(0, end + 1));
 }
 
-char toUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char toUpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 std::string toUpper(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = toUpperAscii(c);
+    for (char& c : out)
+        c = toUpperAscii(c);
     return out;
 }
 
@@ -36,7 +39,8 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 bool startsWithIgnoreCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && compareIgnoreCase(text.substr(0, prefix.size()), prefix) == 0;
+    return text.size() >= prefix.size() &&
+           compareIgnoreCase(text.substr(0, prefix.size()), prefix) == 0;
 }
 
 namespace {
@@ -49,7 +53,8 @@ struct Scan {
 Scan scanInt(std::string_view text) {
     Scan s;
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     std::size_t digitsStart = i;
@@ -77,6 +82,8 @@ long leadingInt(std::string_view text) {
     return s.ok ? s.value : 0;
 }
 
-std::string cut(std::string_view text, std::size_t n) { return std::string(text.substr(0, n)); }
+std::string cut(std::string_view text, std::size_t n) {
+    return std::string(text.substr(0, n));
+}
 
 } // namespace ks::core

@@ -75,8 +75,7 @@ bool BodyMatcher::matches(std::string_view body) const {
     });
 }
 
-FolderWalk::FolderWalk(const std::string& path, model::FolderKind kind)
-    : reader_(path) {
+FolderWalk::FolderWalk(const std::string& path, model::FolderKind kind) : reader_(path) {
     (void)kind; // every folder is walked to its last whole block, as the quick index reads it
     folders::FolderReader::Block name{};
     over_ = !reader_.isOpen() || !reader_.readNameRecord(name);

@@ -17,8 +17,8 @@ bool namedIn(const std::string& field, const std::string& userName) {
 
 } // namespace
 
-std::optional<int> announceMessage(const model::ConfigRecord& config, int conference, int pickPosition,
-                                   DisplayState& state) {
+std::optional<int> announceMessage(const model::ConfigRecord& config, int conference,
+                                   int pickPosition, DisplayState& state) {
     const std::string user = config.packetInfo(model::kUserName);
     const std::uint8_t mode = config.byte(cfg::kPickListMode);
     const bool laterInTotal = pickPosition != 1 && mode == kTotalMode;

@@ -14,8 +14,8 @@ inline constexpr int kMessageToYouSound = 2;
 inline constexpr int kNewConferenceSound = 3;
 
 // The sound slot to play, if any; remembers the conference announced.
-[[nodiscard]] std::optional<int> announceMessage(const model::ConfigRecord& config, int conference, int pickPosition,
-                                   DisplayState& state);
+[[nodiscard]] std::optional<int> announceMessage(const model::ConfigRecord& config, int conference,
+                                                 int pickPosition, DisplayState& state);
 
 // A quick-index build starts over: no conference has been announced.
 inline void forgetAnnouncedConference(DisplayState& state) {

@@ -1,8 +1,8 @@
 #include "display/colors_dialog.h"
 
-#include "platform/canvas.h"
 #include "model/application.h"
 #include "model/message_box.h"
+#include "platform/canvas.h"
 
 namespace ks::display {
 
@@ -37,7 +37,12 @@ platform::DialogTemplate buildColorsTemplate() {
         {kTags, ControlKind::RadioButton, "Tags", {20, 120, 100, 22}, 0, 0},
         {kPickFrame, ControlKind::Frame, "Pick Colors", kPickArea, 0, 0},
         {kSwatches, ControlKind::Canvas, "", kPickArea, 0, 0},
-        {platform::kOkId, ControlKind::DefaultButton, "OK", {134, 168, 58, 34}, platform::kDefault, 0},
+        {platform::kOkId,
+         ControlKind::DefaultButton,
+         "OK",
+         {134, 168, 58, 34},
+         platform::kDefault,
+         0},
         {platform::kCancelId, ControlKind::Button, "Cancel", {198, 168, 58, 34}, 0, 0},
         {kDefault, ControlKind::Button, "Default", {262, 168, 58, 34}, 0, 0},
         {kHelp, ControlKind::Button, "Help", {326, 168, 58, 34}, 0, 0},
@@ -48,14 +53,15 @@ platform::DialogTemplate buildColorsTemplate() {
 } // namespace
 
 const model::DialogResource& colorsDialog() {
-    static const model::DialogResource r{buildColorsTemplate(),
-                                         {
+    static const model::DialogResource r{
+        buildColorsTemplate(),
+        {
             "This dialog lets you pick the four colors used to show messages.",
             "Click on background, quote, body or tagline and then the desired color.",
             "Click on OK to view the new color selections you have made.",
             "To restore the original color scheme, click on the default button.",
             "I will expand this to cover all the program's colors in the future.",
-                                         }};
+        }};
     return r;
 }
 

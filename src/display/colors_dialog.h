@@ -5,11 +5,11 @@
 #include <functional>
 
 #include "display/display_state.h"
-#include "platform/dialog.h"
-#include "platform/ui.h"
 #include "model/config.h"
 #include "model/dialog_resource.h"
 #include "model/help.h"
+#include "platform/dialog.h"
+#include "platform/ui.h"
 
 namespace ks::display {
 
@@ -60,7 +60,7 @@ void drawSwatches(platform::Canvas& canvas, int c);
 // ended with OK (the caller then loads the current message again when the
 // quick index holds messages). Cancel keeps the picked working colours for
 // the run but not the stored ones.
-[[nodiscard]] bool runColorsDialog(platform::Ui& ui, model::ConfigRecord& config, DisplayState& state,
-                     ShowHelp showHelp);
+[[nodiscard]] bool runColorsDialog(platform::Ui& ui, model::ConfigRecord& config,
+                                   DisplayState& state, ShowHelp showHelp);
 
 } // namespace ks::display

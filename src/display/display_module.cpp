@@ -12,11 +12,13 @@ namespace ks::display {
 using namespace model;
 using platform::Icon;
 
-DisplayModule::DisplayModule(model::Session& session) : session_(session) { bindCommands(); }
+DisplayModule::DisplayModule(model::Session& session) : session_(session) {
+    bindCommands();
+}
 
 View DisplayModule::view() {
-    return {session_.editBox(), session_.window(), session_.config, state_, session_.clientWidth,
-            session_.clientHeight};
+    return {session_.editBox(),   session_.window(),    session_.config, state_,
+            session_.clientWidth, session_.clientHeight};
 }
 
 void DisplayModule::started() {
@@ -28,20 +30,22 @@ void DisplayModule::started() {
     refreshView();
 }
 
-void DisplayModule::readDataFiles() { loadFont(state_.font, session_.startDirectory); }
+void DisplayModule::readDataFiles() {
+    loadFont(state_.font, session_.startDirectory);
+}
 
 void DisplayModule::onPaint(platform::Canvas& canvas) {
     const auto& counts = folder_->counts();
     paintWindow(canvas, view(),
-                {counts.messages, counts.pick, folder_->message().conferenceName, folder_->pickPosition(),
-                 folder_->message().whole});
+                {counts.messages, counts.pick, folder_->message().conferenceName,
+                 folder_->pickPosition(), folder_->message().whole});
 }
 
 void DisplayModule::onMouse(const platform::MouseEvent& event) {
     // The header panel switches views; below it a click marks a line.
     if (event.y <= kHeaderHeight - 1) {
-        session_.commands.dispatch(event.button == platform::MouseEvent::Button::Left ? cmd::kEditBox
-                                                                                       : cmd::kColorText);
+        session_.commands.dispatch(
+            event.button == platform::MouseEvent::Button::Left ? cmd::kEditBox : cmd::kColorText);
         return;
     }
     auto v = view();
@@ -61,14 +65,18 @@ void DisplayModule::showMessage(formats::CurrentMessage& message) {
 }
 
 void DisplayModule::announceMessage(int conference) {
-    if (auto slot = display::announceMessage(session_.config, conference, folder_->pickPosition(), state_))
+    if (auto slot =
+            display::announceMessage(session_.config, conference, folder_->pickPosition(), state_))
         session_.playSound(*slot);
 }
 
-void DisplayModule::forgetAnnouncedConference() { display::forgetAnnouncedConference(state_); }
+void DisplayModule::forgetAnnouncedConference() {
+    display::forgetAnnouncedConference(state_);
+}
 
 bool DisplayModule::showTextFile(const std::string& workDirectory, const std::string& fileName) {
-    return display::showTextFile(workDirectory, fileName, session_.editBox(), state_, session_.busy);
+    return display::showTextFile(workDirectory, fileName, session_.editBox(), state_,
+                                 session_.busy);
 }
 
 void DisplayModule::appendText(const std::string& text) {
@@ -97,7 +105,9 @@ void DisplayModule::resetTextView() {
 }
 
 // The header panel is painted with the window; a repaint request is enough.
-void DisplayModule::repaintHeader() { session_.window().repaint(0); }
+void DisplayModule::repaintHeader() {
+    session_.window().repaint(0);
+}
 
 void DisplayModule::stopSlideShow() {
     auto v = view();
@@ -110,8 +120,7 @@ void DisplayModule::go(Go (*step)(int&, int), int count) {
     if (result == Go::Load) {
         folder_->setPickPosition(position);
         folder_->loadMessage();
-    }
-    else if (result == Go::NoMessages)
+    } else if (result == Go::NoMessages)
         session_.message(kNoMessagesText, Icon::Information);
 }
 
@@ -150,7 +159,8 @@ void DisplayModule::bindCommands() {
         auto help = [this](const HelpLines& lines) {
             showHelp(session_.ui(), session_.services.helpViewer, lines);
         };
-        if (runColorsDialog(session_.ui(), session_.config, state_, help) && folder_->counts().messages > 0)
+        if (runColorsDialog(session_.ui(), session_.config, state_, help) &&
+            folder_->counts().messages > 0)
             folder_->loadMessage();
     });
     commands.bind(cmd::kFonts, [this] {

@@ -16,7 +16,7 @@
 namespace ks::display {
 
 class DisplayModule final : public model::Module, public packets::MessageView {
-public:
+  public:
     explicit DisplayModule(model::Session& session);
     // The folder whose messages are shown; set once, before any event.
     void attach(packets::CurrentFolder& folder) { folder_ = &folder; }
@@ -48,7 +48,7 @@ public:
     int slideShowSeconds() const override { return state_.slideShowSeconds; }
     void stopSlideShow() override;
 
-private:
+  private:
     void bindCommands();
     View view();
     // First or Last: the position moved, then the message loaded.

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "display/palette.h"
-#include "platform/font_record.h"
 #include "model/config.h"
+#include "platform/font_record.h"
 
 namespace ks::display {
 

@@ -63,8 +63,7 @@ void drawValues(platform::Canvas& canvas, const model::ConfigRecord& config,
     shadowed(canvas, 75, 4, panelText(config.text(cfg::kMsgFrom), data.whole.from), kMagenta);
     canvas.text(75, 30, panelText(config.text(cfg::kMsgSubject), data.whole.subject), kYellow);
     shadowed(canvas, 345, 43,
-             "[" + std::to_string(data.pickPosition) + "/" +
-                 std::to_string(data.pickCount) + "]",
+             "[" + std::to_string(data.pickPosition) + "/" + std::to_string(data.pickCount) + "]",
              kYellow);
     auto mode = packets::pickModeFromByte(config.byte(cfg::kPickListMode));
     canvas.text(515, 4, std::string(packets::pickModeName(mode)), kLightBlue);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "formats/headers_dat.h"
-#include "platform/canvas.h"
 #include "model/config.h"
+#include "platform/canvas.h"
 
 namespace ks::display {
 

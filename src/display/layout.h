@@ -8,8 +8,8 @@
 
 #include "display/display_state.h"
 #include "formats/current_message.h"
-#include "platform/edit_box.h"
 #include "model/config.h"
+#include "platform/edit_box.h"
 
 namespace ks::display {
 
@@ -44,6 +44,6 @@ void layOutBody(formats::CurrentMessage& message, const model::ConfigRecord& con
 // lines are not recognised here. False (box emptied, kind clear) when the
 // file cannot be read.
 [[nodiscard]] bool showTextFile(const std::string& workDirectory, const std::string& fileName,
-                  platform::EditBox& box, DisplayState& state, bool& busy);
+                                platform::EditBox& box, DisplayState& state, bool& busy);
 
 } // namespace ks::display

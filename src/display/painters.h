@@ -4,9 +4,9 @@
 // cached, every painting works from the box's lines.
 
 #include "display/display_state.h"
+#include "model/config.h"
 #include "platform/canvas.h"
 #include "platform/edit_box.h"
-#include "model/config.h"
 
 namespace ks::display {
 

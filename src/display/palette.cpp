@@ -28,7 +28,9 @@ platform::Rgb paletteColour(int index) {
 
 namespace {
 // Background, message, quote and tag colours lie side by side.
-model::cfg::Byte colourField(std::size_t i) { return {model::cfg::kBackgroundColour.offset + i}; }
+model::cfg::Byte colourField(std::size_t i) {
+    return {model::cfg::kBackgroundColour.offset + i};
+}
 } // namespace
 
 WorkingColours storedColours(const model::ConfigRecord& config) {

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/canvas.h"
 #include "model/config.h"
+#include "platform/canvas.h"
 
 namespace ks::display {
 

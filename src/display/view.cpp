@@ -228,7 +228,9 @@ void chooseFont(View& view, platform::Ui& ui, const std::string& startDirectory)
         view.state.font = *chosen;
         view.state.savedFontHeight = chosen->height;
         if (!model::saveFont(view.state.font, startDirectory))
-            model::tell(ui, "\r\nCannot write " + std::string(model::kFontFileName) + " in\r\n" + startDirectory,
+            model::tell(ui,
+                        "\r\nCannot write " + std::string(model::kFontFileName) + " in\r\n" +
+                            startDirectory,
                         platform::Icon::Stop);
     }
     refreshView(view);

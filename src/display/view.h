@@ -8,11 +8,11 @@
 
 #include "display/display_state.h"
 #include "display/header_panel.h"
+#include "model/config.h"
 #include "platform/canvas.h"
 #include "platform/edit_box.h"
 #include "platform/main_window_host.h"
 #include "platform/ui.h"
-#include "model/config.h"
 
 namespace ks::display {
 

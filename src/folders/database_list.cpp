@@ -4,10 +4,10 @@
 #include <fstream>
 #include <vector>
 
-#include "folders/folder_files.h"
-#include "folders/index_file.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "folders/folder_files.h"
+#include "folders/index_file.h"
 
 namespace ks::folders {
 

@@ -32,7 +32,7 @@ enum class RenameResult { Renamed, NoFile, NameTaken, BadName, Failed };
 // file name used by another database file is NameTaken (the caller refuses
 // it first with its own message).
 [[nodiscard]] RenameResult renameDatabase(const std::string& startDir, std::string_view oldName,
-                            std::string_view newName);
+                                          std::string_view newName);
 
 // "OK to delete database:" CR LF and the entry without trailing spaces.
 std::string deleteDatabaseQuestion(std::string_view entry);

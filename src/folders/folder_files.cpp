@@ -112,11 +112,13 @@ std::optional<std::string> numberedFreeName(std::string_view dir, std::string_vi
     }
 }
 
-FolderReader::FolderReader(const std::string& path) : streamBuffer_(kStreamBufferSize), body_(kMaxBodyBytes) {
+FolderReader::FolderReader(const std::string& path)
+    : streamBuffer_(kStreamBufferSize), body_(kMaxBodyBytes) {
     // A large buffer, set before the file opens, and no seek where the
     // stream already is: a walk costs a read call per quarter megabyte, not
     // a seek and a read per record.
-    in_.rdbuf()->pubsetbuf(streamBuffer_.data(), static_cast<std::streamsize>(streamBuffer_.size()));
+    in_.rdbuf()->pubsetbuf(streamBuffer_.data(),
+                           static_cast<std::streamsize>(streamBuffer_.size()));
     in_.open(path, std::ios::binary);
     auto size = core::fileSize(path);
     open_ = in_.is_open() && size.has_value();

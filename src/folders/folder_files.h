@@ -83,7 +83,8 @@ std::string outboxDirectory(std::string_view startDir);
 std::string folderFilePath(FolderKind kind, std::string_view fileName, std::string_view startDir,
                            std::string_view workDir);
 // <BBSID>.MSG in OUTBOX; nullopt for an empty or unsafe BBS ID.
-[[nodiscard]] std::optional<std::string> outboxFilePath(std::string_view startDir, std::string_view bbsId);
+[[nodiscard]] std::optional<std::string> outboxFilePath(std::string_view startDir,
+                                                        std::string_view bbsId);
 
 // The folder a folder list entry stands for: an entry holding "INBOX" is the
 // INBOX, one holding "OUTBOX" the outbox of the current BBS, any other the
@@ -105,7 +106,8 @@ std::string moveAsideDirectory(std::string_view fileName, std::string_view start
 // characters of the extension as make three (NODE.QWK: NODE.QW0 ... NODE.QW9,
 // NODE.Q10 ... NODE.Q99, NODE.100 ...). The extension is what follows the
 // last '.'. nullopt for an unsafe name.
-[[nodiscard]] std::optional<std::string> numberedFreeName(std::string_view dir, std::string_view fileName);
+[[nodiscard]] std::optional<std::string> numberedFreeName(std::string_view dir,
+                                                          std::string_view fileName);
 
 // Walks the message records of a folder file, one 128-byte header read and
 // one body read per record. A record is damaged when its block count is 0,
@@ -113,7 +115,7 @@ std::string moveAsideDirectory(std::string_view fileName, std::string_view start
 // that fits is stepped over whole, any other damaged record gives up only
 // its header block. A partial block at the end is never read.
 class FolderReader {
-public:
+  public:
     using Block = std::array<std::uint8_t, formats::kHeaderSize>;
     enum class Step { Message, Damaged, End };
 
@@ -140,7 +142,7 @@ public:
     // Damaged: whether the whole record was stepped over.
     bool steppedOverWhole() const { return steppedOverWhole_; }
 
-private:
+  private:
     [[nodiscard]] bool readAt(std::uint64_t at, char* into, std::size_t count);
 
     static constexpr std::size_t kStreamBufferSize = std::size_t{1} << 18;
@@ -163,6 +165,6 @@ private:
 // that exists (letter case ignored).
 enum class CreateFileResult { Created, Exists, Failed };
 [[nodiscard]] CreateFileResult createFolderFile(const std::string& dir, std::string_view fileName,
-                                  std::string_view name);
+                                                std::string_view name);
 
 } // namespace ks::folders

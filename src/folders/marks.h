@@ -27,8 +27,8 @@ enum class MarkResult {
 // Turns an unread status (' ', '+', '~') into its read form ('-', '*', '`')
 // in the file; the caller then sets its read-mark flag. The in-memory status
 // is left alone.
-[[nodiscard]] MarkResult markRead(const std::string& folderPath, FolderKind kind, std::uint64_t headerOffset,
-                    char status);
+[[nodiscard]] MarkResult markRead(const std::string& folderPath, FolderKind kind,
+                                  std::uint64_t headerOffset, char status);
 
 // The mark after a toggle: a space when the message already has this mark,
 // else the mark (which replaces the other one).
@@ -37,8 +37,9 @@ char toggledMark(char current, char mark);
 // Toggles the delete or keep mark of the current message: the new byte goes
 // to the file, and the current message's 12-byte mark and BBS tag field of
 // the record becomes that byte and 11 spaces. Nothing in the OUTBOX.
-[[nodiscard]] MarkResult toggleMark(const std::string& folderPath, FolderKind kind, std::uint64_t headerOffset,
-                      char mark, model::ConfigRecord& record);
+[[nodiscard]] MarkResult toggleMark(const std::string& folderPath, FolderKind kind,
+                                    std::uint64_t headerOffset, char mark,
+                                    model::ConfigRecord& record);
 inline MarkResult toggleDeleteMark(const std::string& folderPath, FolderKind kind,
                                    std::uint64_t headerOffset, model::ConfigRecord& record) {
     return toggleMark(folderPath, kind, headerOffset, kDeleteMark, record);

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <system_error>
 
-#include "folders/folder_files.h"
-#include "folders/index_file.h"
 #include "core/bytes.h"
 #include "core/files.h"
+#include "folders/folder_files.h"
+#include "folders/index_file.h"
 #include "formats/current_message.h"
 
 namespace ks::folders {

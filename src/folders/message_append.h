@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "model/config.h"
 #include "platform/clock.h"
 #include "platform/edit_box.h"
-#include "model/config.h"
 
 namespace ks::folders {
 
@@ -53,20 +53,24 @@ enum class AppendResult {
 // keeps the message's 12 bytes, and a message without a BBS tag gets bbsId
 // at 100.
 [[nodiscard]] AppendResult appendMessage(const std::string& dir, std::string_view fileName,
-                           const MessageFields& fields, const std::vector<std::string>& lines,
-                           std::string_view bbsId, const platform::DateTime& now);
+                                         const MessageFields& fields,
+                                         const std::vector<std::string>& lines,
+                                         std::string_view bbsId, const platform::DateTime& now);
 
 // Appends to a database of the start directory, creating it first with the
 // file name as its name when missing. Its index file is discarded, since it
 // no longer matches the database.
-[[nodiscard]] AppendResult appendToDatabase(const std::string& startDir, std::string_view databaseFileName,
-                              const MessageFields& fields, const std::vector<std::string>& lines,
-                              std::string_view bbsId, const platform::DateTime& now);
+[[nodiscard]] AppendResult appendToDatabase(const std::string& startDir,
+                                            std::string_view databaseFileName,
+                                            const MessageFields& fields,
+                                            const std::vector<std::string>& lines,
+                                            std::string_view bbsId, const platform::DateTime& now);
 
 // Appends to <BBSID>.MSG in the start directory's OUTBOX, creating it (and
 // OUTBOX) first with the BBS ID as its name when missing.
 [[nodiscard]] AppendResult saveToOutbox(const std::string& startDir, std::string_view bbsId,
-                          const MessageFields& fields, const std::vector<std::string>& lines,
-                          const platform::DateTime& now);
+                                        const MessageFields& fields,
+                                        const std::vector<std::string>& lines,
+                                        const platform::DateTime& now);
 
 } // namespace ks::folders

@@ -1,7 +1,7 @@
 #include "folders/outbox.h"
 
-#include "folders/folder_files.h"
 #include "core/files.h"
+#include "folders/folder_files.h"
 
 namespace ks::folders {
 

@@ -52,7 +52,7 @@ DerivedNames deriveNames(std::string_view bbsId);
 // 9 and 10 and replaces both conference lists. False (and nothing changed)
 // when the directory holds no CONTROL.DAT.
 [[nodiscard]] bool readControlFile(const std::string& workDir, model::ConfigRecord& record,
-                     ConferenceLists lists);
+                                   ConferenceLists lists);
 
 // Reads <bbsId>.DAT of the start directory into slots 0-10 and the conference
 // lists. An empty ID first adopts the first *.DAT of the start directory; the
@@ -72,7 +72,8 @@ enum class RewriteResult { Rewritten, NotFound, Failed };
 // Rewrites a BBS information file of the start directory with the current
 // slots 7 and 8 as lines 8 and 9, keeping the previous version as <base>.BAK.
 // NotFound: the caller shows "Not found error.".
-[[nodiscard]] RewriteResult rewriteBbsInformation(const std::string& startDir, std::string_view fileName,
-                                    const model::ConfigRecord& record);
+[[nodiscard]] RewriteResult rewriteBbsInformation(const std::string& startDir,
+                                                  std::string_view fileName,
+                                                  const model::ConfigRecord& record);
 
 } // namespace ks::formats

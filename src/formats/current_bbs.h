@@ -15,7 +15,7 @@
 namespace ks::formats {
 
 class CurrentBbs {
-public:
+  public:
     virtual ~CurrentBbs() = default;
     virtual std::string bbsId() const = 0;
     // CONTROL.DAT of WORK into the slots and lists; false when there is none.
@@ -30,7 +30,7 @@ public:
 };
 
 class BbsState : public CurrentBbs {
-public:
+  public:
     BbsState(model::ConfigRecord& config, ConferenceLists lists, std::string startDirectory)
         : config_(config), lists_(lists), startDirectory_(std::move(startDirectory)) {}
 
@@ -52,7 +52,7 @@ public:
     const std::string& outboxFileName() const { return names_.outboxFile; }
     const std::string& infoFileName() const { return names_.infoFile; }
 
-private:
+  private:
     model::ConfigRecord& config_;
     ConferenceLists lists_;
     std::string startDirectory_;

@@ -12,9 +12,9 @@
 namespace ks::model {
 
 struct MenuItem {
-    int id = 0;             // 0 for a separator or a submenu
-    std::string text;       // with '&' mnemonics and "\t" key hints
-    bool grayed = false;    // disabled for good, no action
+    int id = 0;          // 0 for a separator or a submenu
+    std::string text;    // with '&' mnemonics and "\t" key hints
+    bool grayed = false; // disabled for good, no action
     std::vector<MenuItem> submenu;
     bool rightAligned = false; // "&Help" sits at the right end of the bar
 
@@ -36,7 +36,21 @@ struct Accelerator {
 const std::vector<Accelerator>& accelerators();
 
 // Small pictures drawn in the bar buttons beside their captions.
-enum class ButtonSymbol { ArrowDown, ArrowUp, Face, Exclamation, Lines, Bin, Note, Question, List, Letters, Telephone, Rectangle, Cross };
+enum class ButtonSymbol {
+    ArrowDown,
+    ArrowUp,
+    Face,
+    Exclamation,
+    Lines,
+    Bin,
+    Note,
+    Question,
+    List,
+    Letters,
+    Telephone,
+    Rectangle,
+    Cross
+};
 
 struct BarButton {
     int place; // 1..14, top to bottom
@@ -99,7 +113,7 @@ constexpr int kMainTimer = 988;
 // One table from command ID to action. A command without an action yet shows
 // disabled in the menu; buttons and keys with no action do nothing.
 class CommandMap {
-public:
+  public:
     using Action = std::function<void()>;
 
     // Menu items and accelerators.
@@ -117,7 +131,7 @@ public:
     void bindSelection(int comboId, Selection action);
     bool dispatchSelection(int comboId, int index) const;
 
-private:
+  private:
     std::map<int, Action> actions_;
     std::map<int, Action> buttons_;
     std::map<int, Selection> selections_;

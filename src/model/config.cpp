@@ -14,14 +14,18 @@ namespace fs = std::filesystem;
 namespace {
 
 cfg::Text pathField(int slot) {
-    return {cfg::kPathTable + cfg::kPathSlotWidth * static_cast<std::size_t>(slot), cfg::kPathSlotWidth};
+    return {cfg::kPathTable + cfg::kPathSlotWidth * static_cast<std::size_t>(slot),
+            cfg::kPathSlotWidth};
 }
 
 cfg::Text packetInfoField(int slot) {
-    return {cfg::kPacketInfo + cfg::kPacketInfoSlotWidth * static_cast<std::size_t>(slot), cfg::kPacketInfoSlotWidth};
+    return {cfg::kPacketInfo + cfg::kPacketInfoSlotWidth * static_cast<std::size_t>(slot),
+            cfg::kPacketInfoSlotWidth};
 }
 
-bool validSlot(int slot, int count) { return slot >= 0 && slot < count; }
+bool validSlot(int slot, int count) {
+    return slot >= 0 && slot < count;
+}
 
 } // namespace
 
@@ -214,7 +218,8 @@ bool startDirectoryFits(std::string_view startDirectory) {
     return core::joinPath(startDirectory, "DATABASE").size() <= cfg::kMaxPathLength;
 }
 
-std::vector<std::string> createDirectories(const ConfigRecord& record, const std::string& startDirectory) {
+std::vector<std::string> createDirectories(const ConfigRecord& record,
+                                           const std::string& startDirectory) {
     std::vector<std::string> dirs;
     for (int slot : {kQwkPath, kRepPath, kWorkPath, kBackupsPath, kDatabasePath})
         dirs.push_back(record.path(slot));
@@ -236,7 +241,9 @@ std::string dateText(const platform::DateTime& t) {
 std::string timeText(const platform::DateTime& t) {
     int hour = t.hour % 12;
     if (hour == 0) hour = 12;
-    auto two = [](int v) { return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10); };
+    auto two = [](int v) {
+        return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10);
+    };
     return std::to_string(hour) + ":" + two(t.minute) + ":" + two(t.second);
 }
 

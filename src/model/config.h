@@ -114,7 +114,8 @@ constexpr std::size_t kPacketInfoSlotWidth = 41;
 constexpr int kPacketInfoSlots = 11;
 constexpr Text kFindRecord{1796, 43};
 constexpr std::size_t kFiller = 1840;
-static_assert(kTextFileMask.end() == kReserved3.offset && kFindRecord.end() <= kFiller && kFiller < kRecordSize);
+static_assert(kTextFileMask.end() == kReserved3.offset && kFindRecord.end() <= kFiller &&
+              kFiller < kRecordSize);
 
 // KS.PTH is a copy of record bytes 412..1691.
 constexpr std::size_t kPathsSliceOffset = 412;
@@ -156,14 +157,16 @@ enum class FolderKind : std::uint8_t { Database = 0, Inbox = 1, Outbox = 2 };
 enum class ButtonBar : std::uint8_t { Top = 0, Right = 1, None = 2 };
 
 class ConfigRecord {
-public:
+  public:
     ConfigRecord() { bytes_.fill(0); }
 
     core::ByteSpan bytes() { return bytes_; }
     core::ConstByteSpan bytes() const { return bytes_; }
 
     std::string text(cfg::Text f) const { return core::readZText(bytes_, {f.offset, f.width}); }
-    void setText(cfg::Text f, std::string_view value) { core::writeZText(bytes_, {f.offset, f.width}, value); }
+    void setText(cfg::Text f, std::string_view value) {
+        core::writeZText(bytes_, {f.offset, f.width}, value);
+    }
     std::uint8_t byte(cfg::Byte f) const { return bytes_[f.offset]; }
     void setByte(cfg::Byte f, std::uint8_t value) { bytes_[f.offset] = value; }
     bool flag(cfg::Flag f) const { return bytes_[f.offset] != 0; }
@@ -177,7 +180,9 @@ public:
     void setPacketInfo(int slot, std::string_view value);
 
     FolderKind folderKind() const { return static_cast<FolderKind>(byte(cfg::kFolderKind)); }
-    void setFolderKind(FolderKind kind) { setByte(cfg::kFolderKind, static_cast<std::uint8_t>(kind)); }
+    void setFolderKind(FolderKind kind) {
+        setByte(cfg::kFolderKind, static_cast<std::uint8_t>(kind));
+    }
     ButtonBar buttonBar() const { return static_cast<ButtonBar>(byte(cfg::kButtonBar)); }
 
     // Every field gets its default; the window rectangle and the colours are
@@ -187,7 +192,7 @@ public:
     void setDefaultColours();
     void setWindowRect(int left, int top, int width, int height);
 
-private:
+  private:
     std::array<std::uint8_t, cfg::kRecordSize> bytes_;
 };
 
@@ -230,7 +235,8 @@ core::SaveResult saveFont(const platform::FontRecord& font, const std::string& s
 // Makes the QWK, REP, WORK, BACKUPS and DATABASE directories and the start
 // directory's OUTBOX when missing (parents are not made). Returns the paths
 // that could not be made.
-std::vector<std::string> createDirectories(const ConfigRecord& record, const std::string& startDirectory);
+std::vector<std::string> createDirectories(const ConfigRecord& record,
+                                           const std::string& startDirectory);
 
 // "5-17-95" and "1:05:09".
 std::string dateText(const platform::DateTime& t);

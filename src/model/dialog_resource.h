@@ -12,9 +12,13 @@ struct DialogResource {
     HelpLines help;
 
     // Runs the dialog modally; the ID it ended with.
-    int run(platform::Ui& ui, platform::DialogLogic& logic) const { return ui.runDialog(dialog, logic); }
+    int run(platform::Ui& ui, platform::DialogLogic& logic) const {
+        return ui.runDialog(dialog, logic);
+    }
     // The small help dialog with this dialog's lines.
-    void showHelp(platform::Ui& ui, platform::HelpViewer& viewer) const { model::showHelp(ui, viewer, help); }
+    void showHelp(platform::Ui& ui, platform::HelpViewer& viewer) const {
+        model::showHelp(ui, viewer, help);
+    }
 };
 
 } // namespace ks::model

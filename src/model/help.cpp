@@ -20,13 +20,21 @@ platform::DialogTemplate buildHelpTemplate() {
     t.height = 200;
     t.controls.push_back({104, ControlKind::Frame, "", {10, 8, 580, 124}, 0, 0});
     for (int i = 0; i < 5; ++i)
-        t.controls.push_back({kFirstLine + i, ControlKind::Static, "", {22, 18 + 22 * i, 556, 20}, 0, 0});
+        t.controls.push_back(
+            {kFirstLine + i, ControlKind::Static, "", {22, 18 + 22 * i, 556, 20}, 0, 0});
     t.controls.push_back({103, ControlKind::Frame, "", {10, 136, 300, 54}, 0, 0});
     t.controls.push_back({kViewerButton, ControlKind::Button, "Help", {20, 142, 64, 40}, 0, 0});
-    t.controls.push_back({-1, ControlKind::Static, "For Windows Program Help", {92, 154, 210, 20}, 0, 0});
+    t.controls.push_back(
+        {-1, ControlKind::Static, "For Windows Program Help", {92, 154, 210, 20}, 0, 0});
     t.controls.push_back({105, ControlKind::Frame, "", {320, 136, 100, 54}, 0, 0});
-    t.controls.push_back({530, ControlKind::PictureButton, "KS", {340, 142, 64, 40}, platform::kDisabled, 0});
-    t.controls.push_back({platform::kOkId, ControlKind::DefaultButton, "OK", {428, 142, 64, 40}, platform::kDefault, 0});
+    t.controls.push_back(
+        {530, ControlKind::PictureButton, "KS", {340, 142, 64, 40}, platform::kDisabled, 0});
+    t.controls.push_back({platform::kOkId,
+                          ControlKind::DefaultButton,
+                          "OK",
+                          {428, 142, 64, 40},
+                          platform::kDefault,
+                          0});
     return t;
 }
 
@@ -38,7 +46,12 @@ platform::DialogTemplate buildAboutTemplate() {
     t.height = 200;
     t.controls.push_back({kAboutPicture, ControlKind::Canvas, "", {20, 20, 96, 96}, 0, 0});
     t.controls.push_back({-1, ControlKind::Static, "Kestrelon v2.10", {132, 50, 150, 20}, 0, 0});
-    t.controls.push_back({platform::kOkId, ControlKind::DefaultButton, "OK", {118, 140, 64, 36}, platform::kDefault, 0});
+    t.controls.push_back({platform::kOkId,
+                          ControlKind::DefaultButton,
+                          "OK",
+                          {118, 140, 64, 36},
+                          platform::kDefault,
+                          0});
     return t;
 }
 
@@ -61,7 +74,8 @@ const HelpLines& indexHelpLines() {
 }
 
 void HelpDialog::onInit(platform::DialogHost& host) {
-    for (int i = 0; i < 5; ++i) host.setText(kFirstLine + i, lines_[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 5; ++i)
+        host.setText(kFirstLine + i, lines_[static_cast<std::size_t>(i)]);
 }
 
 void HelpDialog::onCommand(platform::DialogHost& host, int id, platform::Notice notice) {
@@ -70,7 +84,8 @@ void HelpDialog::onCommand(platform::DialogHost& host, int id, platform::Notice 
         viewer_.showIndex(kHelpFile); // the dialog stays open
     } else if (id == platform::kOkId) {
         // OK slides 102 pixels to the right before the dialog closes.
-        for (int i = 0; i <= 34; ++i) host.move(1, 428 + 3 * i, 142, 64, 40, true);
+        for (int i = 0; i <= 34; ++i)
+            host.move(1, 428 + 3 * i, 142, 64, 40, true);
         host.end(platform::kOkId);
     } else if (id == platform::kCancelId) {
         host.end(platform::kCancelId);
@@ -94,7 +109,8 @@ void AboutDialog::onPaint(platform::DialogHost& host, int id, platform::Canvas& 
     canvas.fillRect(0, 0, r.w, r.h, {32, 48, 112});
     canvas.ellipse(r.w - 40, 10, 28, 28, {255, 200, 64}, true, {255, 200, 64});
     const platform::Rgb bird{120, 60, 20};
-    std::vector<platform::Point> wings = {{10, 50}, {30, 40}, {48, 52}, {66, 40}, {86, 50}, {66, 46}, {48, 60}, {30, 46}};
+    std::vector<platform::Point> wings = {{10, 50}, {30, 40}, {48, 52}, {66, 40},
+                                          {86, 50}, {66, 46}, {48, 60}, {30, 46}};
     canvas.filledPolygon(wings, bird, bird);
     canvas.ellipse(44, 48, 10, 18, bird, true, bird);
     canvas.fillRect(0, r.h - 16, r.w, 16, {64, 128, 64});

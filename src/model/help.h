@@ -20,12 +20,13 @@ const platform::DialogTemplate& helpTemplate();
 const HelpLines& indexHelpLines();
 
 class HelpDialog : public platform::DialogLogic {
-public:
-    HelpDialog(HelpLines lines, platform::HelpViewer& viewer) : lines_(std::move(lines)), viewer_(viewer) {}
+  public:
+    HelpDialog(HelpLines lines, platform::HelpViewer& viewer)
+        : lines_(std::move(lines)), viewer_(viewer) {}
     void onInit(platform::DialogHost& host) override;
     void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
-private:
+  private:
     HelpLines lines_;
     platform::HelpViewer& viewer_;
 };
@@ -36,7 +37,7 @@ void showHelp(platform::Ui& ui, platform::HelpViewer& viewer, const HelpLines& l
 // The About dialog: "Kestrelon v2.10", a picture and OK.
 const platform::DialogTemplate& aboutTemplate();
 class AboutDialog : public platform::DialogLogic {
-public:
+  public:
     void onPaint(platform::DialogHost& host, int id, platform::Canvas& canvas) override;
 };
 

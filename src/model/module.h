@@ -12,7 +12,7 @@
 namespace ks::model {
 
 class Module {
-public:
+  public:
     virtual ~Module() = default;
 
     // Start-up, once the configuration is read and the window is placed.

@@ -4,7 +4,8 @@
 
 namespace ks::model {
 
-platform::Answer Session::message(const std::string& text, platform::Icon icon, platform::Buttons buttons) {
+platform::Answer Session::message(const std::string& text, platform::Icon icon,
+                                  platform::Buttons buttons) {
     return tell(services.ui, text, icon, buttons);
 }
 

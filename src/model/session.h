@@ -58,13 +58,14 @@ struct HiddenLists {
 // Sound events by slot; the player is a platform seam of its own, and until
 // one is attached every event is silent.
 class SoundEvents {
-public:
+  public:
     virtual ~SoundEvents() = default;
     virtual void play(int slot) = 0;
 };
 
 struct Session {
-    Session(Services s, std::string start) : services(std::move(s)), startDirectory(std::move(start)) {}
+    Session(Services s, std::string start)
+        : services(std::move(s)), startDirectory(std::move(start)) {}
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -94,13 +95,13 @@ struct Session {
 // Sets the busy flag for a scope, so the typing handler leaves the system's
 // own changes of the text box alone.
 class BusyScope {
-public:
+  public:
     explicit BusyScope(Session& session) : busy_(session.busy), was_(session.busy) { busy_ = true; }
     ~BusyScope() { busy_ = was_; }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
-private:
+  private:
     bool& busy_;
     bool was_;
 };

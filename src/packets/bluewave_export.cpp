@@ -6,15 +6,15 @@
 #include <climits>
 #include <cstdint>
 #include <ctime>
-#include <memory>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
-#include "folders/folder_files.h"
 #include "core/bytes.h"
 #include "core/files.h"
 #include "core/save_file.h"
 #include "core/text.h"
+#include "folders/folder_files.h"
 #include "formats/bluewave_records.h"
 #include "formats/extended_header.h"
 #include "formats/message_record.h"
@@ -68,11 +68,13 @@ Upload uploadOf(const UploadSource& source, const folders::FolderReader& reader,
     const auto body = reader.body();
     const auto whole = formats::readExtendedHeader(std::string_view(body.data(), body.size()));
     u.to = whole.to.value_or(core::rightTrim(core::readRaw(h, formats::header::kTo)));
-    u.subject = whole.subject.value_or(core::rightTrim(core::readRaw(h, formats::header::kSubject)));
+    u.subject =
+        whole.subject.value_or(core::rightTrim(core::readRaw(h, formats::header::kSubject)));
     int conference = formats::parseConferenceNumber(h);
     u.fileName = uploadTextFileName(conference, ordinal);
     u.echotag = uploadEchotag(source, conference);
-    u.date = uploadDate(core::readRaw(h, formats::header::kDate), core::readRaw(h, formats::header::kTime));
+    u.date = uploadDate(core::readRaw(h, formats::header::kDate),
+                        core::readRaw(h, formats::header::kTime));
     auto ref = core::parseWholeInt(core::rightTrim(core::readRaw(h, formats::header::kReference)));
     u.replyTo = ref && *ref > 0 ? static_cast<std::uint32_t>(*ref) : 0;
     char status = static_cast<char>(h[formats::header::kStatus.offset]);
@@ -186,7 +188,8 @@ std::optional<UploadPacket> buildUpload(const UploadSource& source) {
     std::string upi(formats::bw::upi::kHeaderLength, '\0');
     std::vector<UploadFile> texts;
     int ordinal = 0;
-    for (auto step = reader.next(); step != folders::FolderReader::Step::End; step = reader.next()) {
+    for (auto step = reader.next(); step != folders::FolderReader::Step::End;
+         step = reader.next()) {
         ++ordinal; // a damaged record uses its number up
         if (step == folders::FolderReader::Step::Damaged) {
             ++packet.leftOut;

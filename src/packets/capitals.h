@@ -26,7 +26,7 @@ inline unsigned char capitalOf(char c) {
 inline std::uint64_t capitalsOf(std::uint64_t word) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     constexpr std::uint64_t kHigh = 0x80 * kOnes;
-    const std::uint64_t low = word & ~kHigh;             // each byte below 0x80
+    const std::uint64_t low = word & ~kHigh;                // each byte below 0x80
     const std::uint64_t fromA = low + (0x80 - 'a') * kOnes; // top bit: byte >= 'a'
     const std::uint64_t pastZ = low + (0x7f - 'z') * kOnes; // top bit: byte > 'z'
     const std::uint64_t lower = (fromA & ~pastZ) & ~word & kHigh;

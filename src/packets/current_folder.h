@@ -13,7 +13,7 @@
 namespace ks::packets {
 
 class CurrentFolder {
-public:
+  public:
     virtual ~CurrentFolder() = default;
 
     virtual formats::CurrentMessage& message() = 0;

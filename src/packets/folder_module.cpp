@@ -30,8 +30,9 @@ namespace {
 // per handful of messages (which made a large packet take many seconds);
 // the counters it shows still change every tenth message.
 class ScanTask : public ProgressTask {
-public:
-    ScanTask(QuickIndexScan& scan, const int& twitsSkipped) : scan_(scan), twitsSkipped_(twitsSkipped) {}
+  public:
+    ScanTask(QuickIndexScan& scan, const int& twitsSkipped)
+        : scan_(scan), twitsSkipped_(twitsSkipped) {}
     bool step() override {
         using Clock = std::chrono::steady_clock;
         const auto end = Clock::now() + std::chrono::milliseconds(16);
@@ -46,7 +47,7 @@ public:
     long firstCount() const override { return scan_.shown().messages; }
     long secondCount() const override { return scan_.shown().skipped + twitsSkipped_; }
 
-private:
+  private:
     static constexpr int kRecordsBetweenClockReads = 250;
     QuickIndexScan& scan_;
     const int& twitsSkipped_;
@@ -59,21 +60,30 @@ FolderModule::FolderModule(model::Session& session, MessageView& view, formats::
     bindCommands();
 }
 
-int FolderModule::pickPosition() const { return position_; }
+int FolderModule::pickPosition() const {
+    return position_;
+}
 
-void FolderModule::setPickPosition(int position) { position_ = position; }
+void FolderModule::setPickPosition(int position) {
+    position_ = position;
+}
 
 // The position of the last run, read with the configuration record (a
 // damaged copy below 1 starts at the first message).
-void FolderModule::started() { position_ = std::max<int>(1, session_.config.i16(cfg::kPickListPosition)); }
+void FolderModule::started() {
+    position_ = std::max<int>(1, session_.config.i16(cfg::kPickListPosition));
+}
 
 // The record holds 16 bits: a position past 32,767 is stored as 32,767.
 void FolderModule::beforeSave() {
     constexpr int kStoredMax = std::numeric_limits<std::int16_t>::max();
-    session_.config.setI16(cfg::kPickListPosition, static_cast<std::int16_t>(std::clamp(position_, 1, kStoredMax)));
+    session_.config.setI16(cfg::kPickListPosition,
+                           static_cast<std::int16_t>(std::clamp(position_, 1, kStoredMax)));
 }
 
-void FolderModule::clearQuickIndex() { packets::clearQuickIndex(indexLists(), counts_); }
+void FolderModule::clearQuickIndex() {
+    packets::clearQuickIndex(indexLists(), counts_);
+}
 
 void FolderModule::makeInboxCurrent() {
     session_.config.setFolderKind(FolderKind::Inbox);
@@ -86,7 +96,8 @@ bool FolderModule::inboxIsCurrent() const {
 
 void FolderModule::makeDefaultDatabaseCurrent() {
     session_.config.setFolderKind(FolderKind::Database);
-    session_.config.setText(cfg::kFolderFileName, folders::databaseFileName(folders::kDefaultDatabaseName));
+    session_.config.setText(cfg::kFolderFileName,
+                            folders::databaseFileName(folders::kDefaultDatabaseName));
 }
 
 // At shutdown, after the configuration record is written.
@@ -97,16 +108,24 @@ void FolderModule::afterSave() {
 QuickIndexLists FolderModule::indexLists() {
     auto& w = session_.window();
     return {session_.lists.indexLines, session_.lists.messageOffsets, w.list(ctl::kConferenceCombo),
-            session_.lists.runOffsets, session_.lists.users, session_.lists.subjects};
+            session_.lists.runOffsets, session_.lists.users,          session_.lists.subjects};
 }
 
-PickSources FolderModule::pickSources() { return {session_.lists.indexLines, session_.lists.messageOffsets, session_.lists.searchResults}; }
+PickSources FolderModule::pickSources() {
+    return {session_.lists.indexLines, session_.lists.messageOffsets, session_.lists.searchResults};
+}
 
-PickTargets FolderModule::pickTargets() { return {session_.window().list(ctl::kPickCombo), session_.lists.pickOffsets}; }
+PickTargets FolderModule::pickTargets() {
+    return {session_.window().list(ctl::kPickCombo), session_.lists.pickOffsets};
+}
 
-PickMode FolderModule::pickMode() const { return pickModeFromByte(session_.config.byte(cfg::kPickListMode)); }
+PickMode FolderModule::pickMode() const {
+    return pickModeFromByte(session_.config.byte(cfg::kPickListMode));
+}
 
-void FolderModule::setPickMode(PickMode mode) { session_.config.setByte(cfg::kPickListMode, static_cast<std::uint8_t>(mode)); }
+void FolderModule::setPickMode(PickMode mode) {
+    session_.config.setByte(cfg::kPickListMode, static_cast<std::uint8_t>(mode));
+}
 
 void FolderModule::buildQuickIndex() {
     view_.forgetAnnouncedConference();
@@ -117,7 +136,9 @@ void FolderModule::buildQuickIndex() {
         hooks.twitFilter = [this, &twitsSkipped](QuickIndexLists lists, IndexCounts& counts) {
             twitsSkipped = twitFilter_(lists.indexLines, lists.messageOffsets, counts);
         };
-    QuickIndexScan scan(indexLists(), counts_, {session_.lists.confNumbers, session_.lists.confNames}, session_.config, hooks);
+    QuickIndexScan scan(indexLists(), counts_,
+                        {session_.lists.confNumbers, session_.lists.confNames}, session_.config,
+                        hooks);
     // Only a packet comes with HEADERS.DAT, beside its MESSAGES.DAT.
     longHeaders_ = session_.config.folderKind() == model::FolderKind::Inbox
                        ? formats::readHeadersDat(session_.config.path(kWorkPath))
@@ -126,7 +147,7 @@ void FolderModule::buildQuickIndex() {
     if (scan.start(folderFilePath(), session_.config.folderKind())) {
         ScanTask task(scan, twitsSkipped);
         ProgressDialog dialog(task, {std::string(kScanCaption), std::string(kProcessedLabel),
-                                              std::string(kSkippedLabel), kProgressBarColour});
+                                     std::string(kSkippedLabel), kProgressBarColour});
         session_.ui().runDialog(progressTemplate(), dialog);
         // Whatever ended the dialog, the index is completed.
         while (scan.step(1000)) {
@@ -191,14 +212,18 @@ void FolderModule::chooseMessage(int index) {
     loadMessage();
 }
 
-int FolderModule::currentRun() { return session_.window().list(ctl::kConferenceCombo).selected(); }
+int FolderModule::currentRun() {
+    return session_.window().list(ctl::kConferenceCombo).selected();
+}
 
 void FolderModule::buildPick(PickMode mode, int first, int last) {
-    counts_.pick = buildPickList(mode, pickSources(), pickTargets(), matchName(session_.config), first, last);
+    counts_.pick =
+        buildPickList(mode, pickSources(), pickTargets(), matchName(session_.config), first, last);
 }
 
 bool FolderModule::loadIndexFileAndPickList() {
-    if (session_.config.folderKind() != FolderKind::Database || !loadCurrentIndexFile()) return false;
+    if (session_.config.folderKind() != FolderKind::Database || !loadCurrentIndexFile())
+        return false;
     buildPick(pickMode());
     if (counts_.pick == 0) {
         setPickMode(PickMode::Total);
@@ -210,8 +235,8 @@ bool FolderModule::loadIndexFileAndPickList() {
 
 void FolderModule::nextMessage() {
     auto& runs = session_.window().list(ctl::kConferenceCombo);
-    auto d = packets::nextMessage(pickMode(), pickPosition(), counts_.pick, counts_.toAll, currentRun(),
-                                  runs.count());
+    auto d = packets::nextMessage(pickMode(), pickPosition(), counts_.pick, counts_.toAll,
+                                  currentRun(), runs.count());
     if (d.sound >= 0) session_.playSound(d.sound);
     switch (d.step) {
     case Step::Move:
@@ -247,27 +272,31 @@ void FolderModule::previousMessage() {
 
 void FolderModule::afterLoadUpdate() {
     auto& w = session_.window();
-    auto result = packets::afterLoadUpdate({w.list(ctl::kPickCombo), session_.lists.pickOffsets, session_.lists.indexLines,
-                                            session_.lists.messageOffsets, w.list(ctl::kConferenceCombo), session_.lists.runOffsets},
-                                           pickPosition(), message_.conferenceName, message_.offset);
+    auto result = packets::afterLoadUpdate(
+        {w.list(ctl::kPickCombo), session_.lists.pickOffsets, session_.lists.indexLines,
+         session_.lists.messageOffsets, w.list(ctl::kConferenceCombo), session_.lists.runOffsets},
+        pickPosition(), message_.conferenceName, message_.offset);
     if (result.runAdded) saveIndexFile();
 }
 
 void FolderModule::markRead() {
     std::string status = session_.config.text(cfg::kMsgStatus);
     if (status.empty()) return;
-    auto result = folders::markRead(folderFilePath(), session_.config.folderKind(), message_.offset, status[0]);
+    auto result = folders::markRead(folderFilePath(), session_.config.folderKind(), message_.offset,
+                                    status[0]);
     if (result == folders::MarkResult::Written) readMarksWritten_ = true;
     // No header where the index says: the index file is stale, and the next
     // opening of the folder rebuilds it from the folder file.
     if (result == folders::MarkResult::OutOfRange)
-        folders::discardIndexFileOf(session_.startDirectory, session_.config.text(cfg::kFolderFileName));
+        folders::discardIndexFileOf(session_.startDirectory,
+                                    session_.config.text(cfg::kFolderFileName));
 }
 
 void FolderModule::fillFolderList() {
     auto& folders = session_.window().list(ctl::kFolderCombo);
     folders.clear();
-    if (folders::loadDatabaseList(session_.startDirectory, folders) == folders::LoadListResult::NoDbFiles)
+    if (folders::loadDatabaseList(session_.startDirectory, folders) ==
+        folders::LoadListResult::NoDbFiles)
         session_.message(std::string(folders::kNoDbFilesText), Icon::Exclamation);
     folders.add(std::string(folders::kInboxName));
     folders.add(std::string(folders::kOutboxName));
@@ -289,7 +318,8 @@ bool FolderModule::loadCurrentIndexFile() {
     auto& runs = session_.window().list(ctl::kConferenceCombo);
     const std::string folderFile = session_.config.text(cfg::kFolderFileName);
     if (!folders::loadIndexFile(session_.startDirectory, folderFile, counts_,
-                                {runs, session_.lists.runOffsets, session_.lists.indexLines, session_.lists.messageOffsets}))
+                                {runs, session_.lists.runOffsets, session_.lists.indexLines,
+                                 session_.lists.messageOffsets}))
         return false;
     if (folders::indexFitsFolder(folderFilePath(), session_.lists.messageOffsets)) return true;
     // An index of another state of the folder: away with it, and rebuild.
@@ -331,7 +361,8 @@ void FolderModule::switchFolder() {
 
 void FolderModule::saveIndexFile() {
     auto& runs = session_.window().list(ctl::kConferenceCombo);
-    auto saved = folders::saveIndexFile(session_.startDirectory, session_.config.text(cfg::kFolderFileName), counts_,
+    auto saved = folders::saveIndexFile(session_.startDirectory,
+                                        session_.config.text(cfg::kFolderFileName), counts_,
                                         {runs, session_.lists.runOffsets, session_.lists.indexLines,
                                          session_.lists.messageOffsets});
     if (saved && !*saved) session_.message("\r\n" + saved->message(), Icon::Stop);
@@ -374,10 +405,10 @@ void FolderModule::bindCommands() {
     commands_.bindSelection(ctl::kPickCombo, [this](int index) { chooseMessage(index); });
 }
 
-
 std::string FolderModule::folderFilePath() const {
-    return folders::folderFilePath(session_.config.folderKind(), session_.config.text(cfg::kFolderFileName), session_.startDirectory,
-                                 session_.config.path(kWorkPath));
+    return folders::folderFilePath(session_.config.folderKind(),
+                                   session_.config.text(cfg::kFolderFileName),
+                                   session_.startDirectory, session_.config.path(kWorkPath));
 }
 
 void FolderModule::checkBbsTag(const formats::HeaderBlock& header) {
@@ -392,7 +423,8 @@ void FolderModule::checkBbsTag(const formats::HeaderBlock& header) {
 }
 
 void FolderModule::loadMessage() {
-    for (auto& listener : loading_) listener();
+    for (auto& listener : loading_)
+        listener();
     session_.editBox().hide();
     std::string file = folderFilePath();
     if (!core::fileExists(file)) return;
@@ -401,7 +433,8 @@ void FolderModule::loadMessage() {
     // fail on.
     if (position < 1 || position > session_.lists.pickOffsets.count()) return;
     formats::HeaderBlock header{};
-    switch (formats::readMessageAt(file, session_.lists.pickOffsets.get(position - 1), header, message_)) {
+    switch (formats::readMessageAt(file, session_.lists.pickOffsets.get(position - 1), header,
+                                   message_)) {
     case formats::LoadError::None:
         break;
     case formats::LoadError::SeekDecodeError:
@@ -421,13 +454,15 @@ void FolderModule::loadMessage() {
     message_.whole = whole == longHeaders_.end() ? formats::LongHeader{} : whole->second;
     checkBbsTag(header);
     // An unknown conference keeps the name shown for the previous message.
-    if (auto name = formats::lookUpConferenceName(message_.conference, {session_.lists.confNumbers, session_.lists.confNames}))
+    if (auto name = formats::lookUpConferenceName(
+            message_.conference, {session_.lists.confNumbers, session_.lists.confNames}))
         message_.conferenceName = *name;
     view_.showMessage(message_);
     afterLoadUpdate();
     markRead();
     view_.announceMessage(message_.conference);
-    for (auto& listener : shown_) listener();
+    for (auto& listener : shown_)
+        listener();
 }
 
 namespace {
@@ -441,17 +476,20 @@ void FolderModule::deleteCommand() {
         return;
     }
     if (session_.config.folderKind() == FolderKind::Outbox) {
-        if (session_.message("\r\nDelete Outbox message?", Icon::Question, Buttons::YesNo) == Answer::Yes)
+        if (session_.message("\r\nDelete Outbox message?", Icon::Question, Buttons::YesNo) ==
+            Answer::Yes)
             deleteOutboxMessage();
         return;
     }
-    folders::toggleDeleteMark(folderFilePath(), session_.config.folderKind(), message_.offset, session_.config);
+    folders::toggleDeleteMark(folderFilePath(), session_.config.folderKind(), message_.offset,
+                              session_.config);
     view_.repaintHeader();
 }
 
 void FolderModule::keepCommand() {
     if (counts_.messages <= 0 || session_.config.folderKind() == FolderKind::Outbox) return;
-    folders::toggleKeepMark(folderFilePath(), session_.config.folderKind(), message_.offset, session_.config);
+    folders::toggleKeepMark(folderFilePath(), session_.config.folderKind(), message_.offset,
+                            session_.config);
     view_.repaintHeader();
 }
 

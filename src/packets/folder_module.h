@@ -19,7 +19,7 @@
 namespace ks::packets {
 
 class FolderModule final : public model::Module, public CurrentFolder {
-public:
+  public:
     FolderModule(model::Session& session, MessageView& view, formats::BbsState& bbs);
 
     // CurrentFolder.
@@ -58,16 +58,18 @@ public:
     std::string folderFilePath() const;
 
     // Told at the start of every Load message and after a message is shown.
-    void onMessageLoading(std::function<void()> listener) { loading_.push_back(std::move(listener)); }
+    void onMessageLoading(std::function<void()> listener) {
+        loading_.push_back(std::move(listener));
+    }
     void onMessageShown(std::function<void()> listener) { shown_.push_back(std::move(listener)); }
     // The twit filter, run at the end of every scan while the twit list is
     // enabled; it returns how many messages it removed, which the progress
     // dialog counts as skipped.
-    using TwitFilter = std::function<int(core::StringList& indexLines, core::StringList& messageOffsets,
-                                         IndexCounts& counts)>;
+    using TwitFilter = std::function<int(core::StringList& indexLines,
+                                         core::StringList& messageOffsets, IndexCounts& counts)>;
     void setTwitFilter(TwitFilter filter) { twitFilter_ = std::move(filter); }
 
-private:
+  private:
     void bindCommands();
     QuickIndexLists indexLists();
     PickSources pickSources();

@@ -9,7 +9,7 @@
 namespace ks::packets {
 
 class MessageView {
-public:
+  public:
     virtual ~MessageView() = default;
 
     // A message just read: its body laid out, the text view reset, the header

@@ -32,8 +32,12 @@ platform::DialogTemplate buildTemplate() {
                               0});
     }
     int buttonY = kTop + model::cfg::kPacketInfoSlots * kRowHeight + 12;
-    t.controls.push_back(
-        {platform::kOkId, ControlKind::DefaultButton, "OK", {208, buttonY, 64, 38}, platform::kDefault, 0});
+    t.controls.push_back({platform::kOkId,
+                          ControlKind::DefaultButton,
+                          "OK",
+                          {208, buttonY, 64, 38},
+                          platform::kDefault,
+                          0});
     return t;
 }
 
@@ -56,7 +60,8 @@ void PacketInfoDialog::onTimer(platform::DialogHost& host, int timerId) {
 }
 
 void PacketInfoDialog::onCommand(platform::DialogHost& host, int id, platform::Notice notice) {
-    if (notice == platform::Notice::Clicked && (id == platform::kOkId || id == platform::kCancelId)) close(host);
+    if (notice == platform::Notice::Clicked && (id == platform::kOkId || id == platform::kCancelId))
+        close(host);
 }
 
 void PacketInfoDialog::close(platform::DialogHost& host) {

@@ -2,9 +2,9 @@
 // "Mail Packet Info" (resource INFO): the eleven slots of the packet
 // information record as they are stored, closing itself after ten seconds.
 
+#include "model/config.h"
 #include "platform/dialog.h"
 #include "platform/ui.h"
-#include "model/config.h"
 
 namespace ks::packets {
 

@@ -17,7 +17,13 @@ PacketModule::PacketModule(model::Session& session, CurrentFolder& folder, Messa
 
 WorkflowContext PacketModule::context() const {
     const auto& s = session_.services;
-    return {s.ui, s.helpViewer, s.programs, s.aliases, s.clock, session_.config, session_.startDirectory};
+    return {s.ui,
+            s.helpViewer,
+            s.programs,
+            s.aliases,
+            s.clock,
+            session_.config,
+            session_.startDirectory};
 }
 
 SlideShowState PacketModule::slideShowState() const {
@@ -38,7 +44,8 @@ void PacketModule::processPacket() {
 
 // The goodbye screen, before the configuration is written.
 void PacketModule::beforeSave() {
-    if (auto p = findPacketText(session_.config.path(kWorkPath), PacketText::Goodbye)) showPacketText(*p, true);
+    if (auto p = findPacketText(session_.config.path(kWorkPath), PacketText::Goodbye))
+        showPacketText(*p, true);
 }
 
 void PacketModule::afterSave() {
@@ -62,8 +69,8 @@ void PacketModule::loadDataFiles() {
 }
 
 bool PacketModule::convertBlueWave(const std::string& bbsId) {
-    BlueWaveConversion task(session_.config.path(kWorkPath), session_.startDirectory, bbsId, session_.config,
-                            session_.ui());
+    BlueWaveConversion task(session_.config.path(kWorkPath), session_.startDirectory, bbsId,
+                            session_.config, session_.ui());
     ProgressDialog dialog(task, blueWaveProgressTexts());
     session_.ui().runDialog(progressTemplate(), dialog);
     // Whatever ended the dialog, the conversion is completed.
@@ -112,12 +119,14 @@ void PacketModule::bindCommands() {
     for (const auto& t : kTexts) {
         auto which = t.which;
         commands.bind(t.id, [this, which] {
-            if (auto p = findPacketText(session_.config.path(kWorkPath), which)) showPacketText(*p, true);
+            if (auto p = findPacketText(session_.config.path(kWorkPath), which))
+                showPacketText(*p, true);
         });
     }
     commands.bind(cmd::kBulletins, [this] {
         session_.playSound(kBulletinsSound);
-        if (auto p = chooseBulletin(session_.ui(), session_.services.helpViewer, session_.config.path(kWorkPath),
+        if (auto p = chooseBulletin(session_.ui(), session_.services.helpViewer,
+                                    session_.config.path(kWorkPath),
                                     {session_.lists.confNumbers, session_.lists.confNames}))
             showPacketText(*p, false);
     });

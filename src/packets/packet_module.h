@@ -18,9 +18,9 @@
 namespace ks::packets {
 
 class PacketModule final : public model::Module, private PacketSteps {
-public:
-    PacketModule(model::Session& session, CurrentFolder& folder, MessageView& view, formats::BbsState& bbs,
-                 ReplyExportModule& replies);
+  public:
+    PacketModule(model::Session& session, CurrentFolder& folder, MessageView& view,
+                 formats::BbsState& bbs, ReplyExportModule& replies);
 
     PacketWorkflow& workflow() { return workflow_; }
     const PacketWorkflow& workflow() const { return workflow_; }
@@ -38,7 +38,7 @@ public:
     void afterSave() override;
     void onTimer(int timerId) override;
 
-private:
+  private:
     // PacketSteps.
     void playSound(int slot) override { session_.playSound(slot); }
     void showWelcome() override { session_.commands.dispatch(model::cmd::kWelcome); }

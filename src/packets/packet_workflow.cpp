@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <system_error>
 
-#include "folders/folder_files.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "folders/folder_files.h"
 #include "formats/bbs_info.h"
-#include "packets/packet_manager.h"
 #include "model/application.h"
 #include "model/message_box.h"
+#include "packets/packet_manager.h"
 
 namespace ks::packets {
 
@@ -323,7 +323,8 @@ void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const Pack
         moveAsideIfThere(ctx, dirs, dirs.work, ops.bbs.bbsId() + ".PTR");
         state.newPacket = false;
     }
-    if (auto saved = ops.bbs.saveBbsInformation(); !saved) tell(ctx, "\r\n" + saved.message(), Icon::Stop);
+    if (auto saved = ops.bbs.saveBbsInformation(); !saved)
+        tell(ctx, "\r\n" + saved.message(), Icon::Stop);
     ops.folder.rebuildLists();
     ops.folder.selectCurrentFolder();
     ops.folder.pickCommand(PickMode::Personal);
@@ -349,8 +350,8 @@ void closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const Packet
     // left from an interrupted close is no packet.
     const std::string fresh = newPacketPath(state.packetPath);
     core::removeFile(fresh);
-    auto argv = archiverArgv(ctx.config.packetInfo(model::kArchiverCommand), fresh, dirs.work,
-                             ctx.aliases);
+    auto argv =
+        archiverArgv(ctx.config.packetInfo(model::kArchiverCommand), fresh, dirs.work, ctx.aliases);
     state.archiving = true;
     bool packed = !argv.empty() && ctx.programs.run(argv, "", {});
     state.archiving = false;
@@ -412,7 +413,9 @@ void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const
         choosePacket(state, ctx, dirs, blueWaveOnly);
         if (!state.chosenPacket.empty()) openPacket(state, ctx, state.chosenPacket);
     }
-    if (ops.folder.pickPosition() > ops.folder.counts().messages || (ops.folder.pickMode() == PickMode::Unread)) ops.folder.setPickPosition(1);
+    if (ops.folder.pickPosition() > ops.folder.counts().messages ||
+        (ops.folder.pickMode() == PickMode::Unread))
+        ops.folder.setPickPosition(1);
     if (ops.folder.counts().messages > 0) ops.folder.loadMessage();
 }
 

@@ -175,16 +175,15 @@ int buildPickList(PickMode mode, PickSources sources, PickTargets targets,
     } else if (mode == PickMode::Search) {
         // The results themselves, each with the offset of the line found for it.
         targets.pickList.assign(sources.searchResults);
-        targets.pickOffsets.assignPicked(sources.messageOffsets,
-                                         searchSelection(sources.searchResults, sources.indexLines));
+        targets.pickOffsets.assignPicked(
+            sources.messageOffsets, searchSelection(sources.searchResults, sources.indexLines));
     } else if (mode == PickMode::Subject) {
         gather(subjectSelection(sources.indexLines, sources.messageOffsets), sources, targets);
     } else {
         const std::string user = core::toUpper(userName);
         std::vector<int> order;
         for (int k = 0; k < sources.indexLines.count(); ++k)
-            if (takes(mode, sources.indexLines.get(k), k, user, first, last))
-                order.push_back(k);
+            if (takes(mode, sources.indexLines.get(k), k, user, first, last)) order.push_back(k);
         gather(order, sources, targets);
     }
     return targets.pickList.count();

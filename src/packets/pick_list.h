@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/string_list.h"
-#include "packets/quick_index.h"
 #include "model/config.h"
+#include "packets/quick_index.h"
 
 namespace ks::packets {
 
@@ -77,8 +77,9 @@ struct RefreshResult {
     PickMode mode;
     int position;
 };
-[[nodiscard]] RefreshResult refreshPickList(PickMode mode, int position, PickSources sources, PickTargets targets,
-                              std::string_view userName, IndexCounts& counts);
+[[nodiscard]] RefreshResult refreshPickList(PickMode mode, int position, PickSources sources,
+                                            PickTargets targets, std::string_view userName,
+                                            IndexCounts& counts);
 
 // The guards of the pick-list commands.
 inline constexpr std::string_view kNoPersonalMessagesText = "No personal messages.";

@@ -83,8 +83,9 @@ class PrefixHasher {
             std::memcpy(&w, text_.data() + at, 8);
             if (count < 8) {
                 const std::uint64_t keep = (std::uint64_t{1} << (8 * count)) - 1;
-                w &= std::endian::native == std::endian::little ? keep
-                                                               : ~std::uint64_t{0} << (8 * (8 - count));
+                w &= std::endian::native == std::endian::little
+                         ? keep
+                         : ~std::uint64_t{0} << (8 * (8 - count));
             }
         } else {
             std::memcpy(&w, text_.data() + at, count);
@@ -244,7 +245,8 @@ class PrefixIndex {
             };
             shortLengths_.forEachUpTo(text.size(), probe);
             if (text.size() < kHead) continue;
-            lengthsAfter(hasher.hash(kHead)).forEachUpTo(std::min(text.size(), kMaskedLengths - 1), probe);
+            lengthsAfter(hasher.hash(kHead))
+                .forEachUpTo(std::min(text.size(), kMaskedLengths - 1), probe);
             for (std::size_t length : longLengths_) {
                 if (length > text.size()) break;
                 probe(length);
@@ -271,9 +273,9 @@ class PrefixIndex {
     }
 
     const core::StringList& results_;
-    std::vector<int> keyResult_;   // key to its first result
-    std::vector<int> keyOf_;       // result to key
-    LengthSet<1> shortLengths_;    // of keys below kHead characters
+    std::vector<int> keyResult_; // key to its first result
+    std::vector<int> keyOf_;     // result to key
+    LengthSet<1> shortLengths_;  // of keys below kHead characters
     std::vector<HeadLengths> heads_ = std::vector<HeadLengths>(std::size_t{1} << kHeadBits);
     std::vector<std::size_t> longLengths_; // of keys of kMaskedLengths or more, ascending
     std::vector<Slot> slots_;

@@ -12,10 +12,22 @@ platform::DialogTemplate buildTemplate() {
     t.width = 551;
     t.height = 150;
     t.controls.push_back({ProgressDialog::kArea, ControlKind::Canvas, "", {17, 22, 517, 66}, 0, 0});
-    t.controls.push_back({ProgressDialog::kFirstLabel, ControlKind::Static, "", {17, 100, 200, 18}, 0, 0});
-    t.controls.push_back({ProgressDialog::kFirstCount, ControlKind::Static, "", {217, 100, 70, 18}, platform::kRightAlign, 0});
-    t.controls.push_back({ProgressDialog::kSecondLabel, ControlKind::Static, "", {17, 122, 200, 18}, 0, 0});
-    t.controls.push_back({ProgressDialog::kSecondCount, ControlKind::Static, "", {217, 122, 70, 18}, platform::kRightAlign, 0});
+    t.controls.push_back(
+        {ProgressDialog::kFirstLabel, ControlKind::Static, "", {17, 100, 200, 18}, 0, 0});
+    t.controls.push_back({ProgressDialog::kFirstCount,
+                          ControlKind::Static,
+                          "",
+                          {217, 100, 70, 18},
+                          platform::kRightAlign,
+                          0});
+    t.controls.push_back(
+        {ProgressDialog::kSecondLabel, ControlKind::Static, "", {17, 122, 200, 18}, 0, 0});
+    t.controls.push_back({ProgressDialog::kSecondCount,
+                          ControlKind::Static,
+                          "",
+                          {217, 122, 70, 18},
+                          platform::kRightAlign,
+                          0});
     return t;
 }
 

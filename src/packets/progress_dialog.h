@@ -15,7 +15,7 @@ namespace ks::packets {
 
 // One long run, done in slices.
 class ProgressTask {
-public:
+  public:
     virtual ~ProgressTask() = default;
     // Does the next slice of the work; false when the run is over.
     [[nodiscard]] virtual bool step() = 0;
@@ -37,14 +37,15 @@ struct ProgressTexts {
 const platform::DialogTemplate& progressTemplate();
 
 class ProgressDialog : public platform::DialogLogic {
-public:
+  public:
     static constexpr int kArea = 101, kFirstLabel = 103, kSecondLabel = 104, kFirstCount = 105,
                          kSecondCount = 106;
     static constexpr int kStepTimer = 1;
     // The bar runs 517 pixels across the area.
     static constexpr int kBarWidth = 517;
 
-    ProgressDialog(ProgressTask& task, ProgressTexts texts) : task_(task), texts_(std::move(texts)) {}
+    ProgressDialog(ProgressTask& task, ProgressTexts texts)
+        : task_(task), texts_(std::move(texts)) {}
 
     void onInit(platform::DialogHost& host) override;
     void onTimer(platform::DialogHost& host, int timerId) override;
@@ -54,7 +55,7 @@ public:
 
     int barWidth() const;
 
-private:
+  private:
     void showCounts(platform::DialogHost& host);
 
     ProgressTask& task_;

@@ -270,8 +270,8 @@ void QuickIndexScan::addEntry(core::ConstByteSpan header) {
     if (whole)
         lists_.indexLines.add(indexLine(header, *whole));
     else
-        lists_.indexLines.appendWritten(kMaxIndexLine,
-                                        [header](char* out) { return writeIndexLine(header, out); });
+        lists_.indexLines.appendWritten(
+            kMaxIndexLine, [header](char* out) { return writeIndexLine(header, out); });
     appendDecimal(lists_.messageOffsets, offset);
     if (!packet_ || counts_.messages >= kListedMessages) return;
     const formats::LongHeader none;

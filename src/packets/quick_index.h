@@ -17,8 +17,8 @@
 #include "formats/headers_dat.h"
 #include "formats/index_counts.h"
 #include "formats/message_record.h"
-#include "platform/canvas.h"
 #include "model/config.h"
+#include "platform/canvas.h"
 
 namespace ks::packets {
 
@@ -45,8 +45,9 @@ void clearQuickIndex(QuickIndexLists lists, IndexCounts& counts);
 std::string indexLine(core::ConstByteSpan header);
 // The same line written from `out`, which has room for kMaxIndexLine bytes;
 // returns its end.
-inline constexpr std::size_t kMaxIndexLine =
-    2 + formats::header::kFrom.width + 3 + formats::header::kTo.width + 3 + formats::header::kSubject.width;
+inline constexpr std::size_t kMaxIndexLine = 2 + formats::header::kFrom.width + 3 +
+                                             formats::header::kTo.width + 3 +
+                                             formats::header::kSubject.width;
 char* writeIndexLine(core::ConstByteSpan header, char* out);
 // The line with the whole texts HEADERS.DAT gives for the message; a text it
 // does not give is the header's field.

@@ -3,16 +3,16 @@
 #include <filesystem>
 #include <system_error>
 
-#include "folders/folder_files.h"
 #include "core/files.h"
 #include "core/save_file.h"
 #include "core/text.h"
-#include "packets/bluewave_areas.h"
-#include "packets/bluewave_export.h"
-#include "packets/reply_headers.h"
+#include "folders/folder_files.h"
 #include "formats/message_record.h"
 #include "model/application.h"
 #include "model/message_box.h"
+#include "packets/bluewave_areas.h"
+#include "packets/bluewave_export.h"
+#include "packets/reply_headers.h"
 
 namespace ks::packets {
 
@@ -67,14 +67,15 @@ std::string baseOf(const std::string& name) {
 } // namespace
 
 const model::DialogResource& replyExportDialog() {
-    static const model::DialogResource r{buildTemplate(),
-                                         {
+    static const model::DialogResource r{
+        buildTemplate(),
+        {
             "Here you can export any OUTBOX messages to a reply packet",
             "whenever you wish. Click on the outbox and then on Export.",
             "If you use the user-telecom feature in Setup|Paths, this",
             "dialog will come up to remind you to erase the old outbox.",
             "To delete an OUTBOX or REP packet, click on it and then on Erase.",
-                                         }};
+        }};
     return r;
 }
 
@@ -200,7 +201,7 @@ void ReplyExportDialog::exportSelected(DialogHost& host, Kind kind) {
 }
 
 std::optional<std::string> ReplyExportDialog::writeReplyHeaders(const std::string& bbsId,
-                                                               const std::string& outboxPath) {
+                                                                const std::string& outboxPath) {
     const std::string path = replyHeadersPath(ctx_.startDir, bbsId);
     const auto text = replyHeaders(outboxPath, ctx_.config.packetInfo(model::kUserName));
     // A file left from an earlier export must not travel with this one.

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "formats/bbs_info.h"
+#include "model/config.h"
+#include "model/dialog_resource.h"
+#include "model/help.h"
 #include "platform/dialog.h"
 #include "platform/help_viewer.h"
 #include "platform/programs.h"
 #include "platform/ui.h"
-#include "model/config.h"
-#include "model/dialog_resource.h"
-#include "model/help.h"
 
 namespace ks::packets {
 

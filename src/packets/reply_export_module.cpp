@@ -17,8 +17,13 @@ ReplyExportModule::ReplyExportModule(model::Session& session, formats::BbsState&
 
 ReplyExportContext ReplyExportModule::context() {
     auto& s = session_.services;
-    return {s.ui,           s.helpViewer, s.programs, s.aliases, session_.config,
-            {session_.lists.confNumbers, session_.lists.confNames}, session_.startDirectory};
+    return {s.ui,
+            s.helpViewer,
+            s.programs,
+            s.aliases,
+            session_.config,
+            {session_.lists.confNumbers, session_.lists.confNames},
+            session_.startDirectory};
 }
 
 void ReplyExportModule::replyExport() {
@@ -26,6 +31,8 @@ void ReplyExportModule::replyExport() {
     runReplyExport(ctx, *this);
 }
 
-void ReplyExportModule::eraseWork() { packets::eraseWork(packetDirs(session_.config, session_.startDirectory)); }
+void ReplyExportModule::eraseWork() {
+    packets::eraseWork(packetDirs(session_.config, session_.startDirectory));
+}
 
 } // namespace ks::packets

@@ -10,12 +10,12 @@
 namespace ks::packets {
 
 class ReplyExportModule final : public model::Module, private ReplyExportOps {
-public:
+  public:
     ReplyExportModule(model::Session& session, formats::BbsState& bbs);
 
     void replyExport();
 
-private:
+  private:
     // ReplyExportOps.
     void selectBbs(const std::string& bbsId) override { bbs_.selectBbs(bbsId); }
     void eraseWork() override;

@@ -33,9 +33,14 @@ platform::DialogTemplate buildTemplate() {
     // file each display entry was made from.
     t.controls.push_back(
         {D::kFileNames, ControlKind::ListBox, "", {14, 14, 352, 196}, platform::kHidden, 0});
+    t.controls.push_back({platform::kOkId,
+                          ControlKind::DefaultButton,
+                          "OK",
+                          {70, 224, 72, 38},
+                          platform::kDefault,
+                          0});
     t.controls.push_back(
-        {platform::kOkId, ControlKind::DefaultButton, "OK", {70, 224, 72, 38}, platform::kDefault, 0});
-    t.controls.push_back({platform::kCancelId, ControlKind::Button, "Cancel", {154, 224, 72, 38}, 0, 0});
+        {platform::kCancelId, ControlKind::Button, "Cancel", {154, 224, 72, 38}, 0, 0});
     t.controls.push_back({D::kHelp, ControlKind::Button, "Help", {238, 224, 72, 38}, 0, 0});
     return t;
 }
@@ -75,20 +80,22 @@ std::string bulletinEntry(const std::string& fileName, const core::StringList& c
     int at = parsed && *parsed >= 0 && *parsed <= 0xFFFF
                  ? formats::findConference(static_cast<int>(*parsed), confNumbers)
                  : core::StringList::kNone;
-    std::string conference =
-        at != core::StringList::kNone && at < confNames.count() ? std::string(confNames.get(at)) : number;
+    std::string conference = at != core::StringList::kNone && at < confNames.count()
+                                 ? std::string(confNames.get(at))
+                                 : number;
     return conference + " - Bulletin " + bulletin;
 }
 
 const model::DialogResource& bulletinsDialog() {
-    static const model::DialogResource r{buildTemplate(),
-                                         {
+    static const model::DialogResource r{
+        buildTemplate(),
+        {
             "If you setup your mail door to capture bulletins in your packet,",
             "Kestrelon will list them here.",
             "",
             "",
             "To view a bulletin, select it and click on OK.",
-                                         }};
+        }};
     return r;
 }
 
@@ -130,7 +137,8 @@ void BulletinsDialog::choose(DialogHost& host) {
 }
 
 std::optional<std::string> chooseBulletin(platform::Ui& ui, platform::HelpViewer& helpViewer,
-                                          const std::string& workDir, formats::ConferenceLists lists) {
+                                          const std::string& workDir,
+                                          formats::ConferenceLists lists) {
     BulletinsDialog dialog(workDir, lists.numbers, lists.names, ui, helpViewer);
     int result = bulletinsDialog().run(ui, dialog);
     if (result != 1 || dialog.chosen().empty()) return std::nullopt;

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "formats/bbs_info.h"
+#include "model/dialog_resource.h"
+#include "model/help.h"
 #include "platform/dialog.h"
 #include "platform/help_viewer.h"
 #include "platform/ui.h"
-#include "model/dialog_resource.h"
-#include "model/help.h"
 
 namespace ks::packets {
 
@@ -26,7 +26,8 @@ enum class PacketText { Welcome, News, NewFiles, Goodbye };
 // The name pattern of a text file: "welcome.*", "news.*", ...
 const char* packetTextPattern(PacketText which);
 // The first file of WORK the search finds for it; nullopt when none matches.
-[[nodiscard]] std::optional<std::string> findPacketText(const std::string& workDir, PacketText which);
+[[nodiscard]] std::optional<std::string> findPacketText(const std::string& workDir,
+                                                        PacketText which);
 
 // The display entry of a bulletin file: the conference's display name
 // ("Sales - 12", looked up by select-by-prefix of the number), " - Bulletin "
@@ -66,7 +67,9 @@ class BulletinsDialog : public platform::DialogLogic {
 
 // Runs the bulletins dialog; the path of the bulletin to show (without the
 // refresh flag), or nullopt after Cancel or with no bulletin chosen.
-[[nodiscard]] std::optional<std::string> chooseBulletin(platform::Ui& ui, platform::HelpViewer& helpViewer,
-                                          const std::string& workDir, formats::ConferenceLists lists);
+[[nodiscard]] std::optional<std::string> chooseBulletin(platform::Ui& ui,
+                                                        platform::HelpViewer& helpViewer,
+                                                        const std::string& workDir,
+                                                        formats::ConferenceLists lists);
 
 } // namespace ks::packets

@@ -21,7 +21,7 @@ struct Point {
 };
 
 class Canvas {
-public:
+  public:
     static constexpr int kCellWidth = 8;
     static constexpr int kCellHeight = 12;
 

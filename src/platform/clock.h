@@ -13,7 +13,7 @@ struct DateTime {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual DateTime now() const = 0;
     virtual std::uint32_t randomSeed() const = 0;
@@ -21,21 +21,21 @@ public:
 
 // The real clock, local time.
 class SystemClock : public Clock {
-public:
+  public:
     DateTime now() const override;
     std::uint32_t randomSeed() const override;
 };
 
 // A clock that stands still until a test moves it.
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(DateTime t = {}) : t_(t) {}
     DateTime now() const override { return t_; }
     std::uint32_t randomSeed() const override { return seed_; }
     void set(DateTime t) { t_ = t; }
     void setSeed(std::uint32_t s) { seed_ = s; }
 
-private:
+  private:
     DateTime t_;
     std::uint32_t seed_ = 1;
 };

@@ -14,20 +14,20 @@ namespace ks::platform {
 class Canvas;
 
 enum class ControlKind {
-    Button,      // push button
+    Button, // push button
     DefaultButton,
     PictureButton, // picture push button with a caption drawn in it
     RadioButton,
     CheckBox,
-    Static,      // static text
-    Frame,       // shaded group frame, decoration
-    Edit,        // one-line edit field
-    MultiEdit,   // multi-line edit field
+    Static,    // static text
+    Frame,     // shaded group frame, decoration
+    Edit,      // one-line edit field
+    MultiEdit, // multi-line edit field
     ListBox,
-    ComboBox,    // drop-down list
-    ComboEdit,   // drop-down combo with an edit field
+    ComboBox,  // drop-down list
+    ComboEdit, // drop-down combo with an edit field
     ScrollBar,
-    Canvas,      // an area the logic paints (swatches, pictures)
+    Canvas, // an area the logic paints (swatches, pictures)
 };
 
 // The IDs of the OK and Cancel buttons, and what a dialog ends with when
@@ -41,12 +41,12 @@ enum : unsigned {
     kDisabled = 1u << 1,
     kHidden = 1u << 2,
     kChecked = 1u << 3,
-    kGroupStart = 1u << 4,   // first radio button of a group
-    kDefault = 1u << 5,      // the button Enter presses
+    kGroupStart = 1u << 4, // first radio button of a group
+    kDefault = 1u << 5,    // the button Enter presses
     kReadOnly = 1u << 6,
     kPassword = 1u << 7,
     kNotify = 1u << 8,
-    kRightAlign = 1u << 9,   // static text aligned to the right of its cell
+    kRightAlign = 1u << 9, // static text aligned to the right of its cell
 };
 
 struct Rect {
@@ -65,7 +65,7 @@ struct ControlTemplate {
 };
 
 struct DialogTemplate {
-    std::string name;    // resource name: PACKET, EXPORT, ...
+    std::string name; // resource name: PACKET, EXPORT, ...
     std::string caption;
     int width = 0, height = 0;
     std::vector<ControlTemplate> controls;
@@ -94,7 +94,7 @@ struct MouseEvent {
 // How the logic reaches the controls of its dialog, by ID. Reaching an unknown
 // ID is a programming error: the fake host fails the test, the Qt host logs it.
 class DialogHost {
-public:
+  public:
     virtual ~DialogHost() = default;
 
     virtual void setText(int id, const std::string& text) = 0;
@@ -121,14 +121,18 @@ public:
 };
 
 class DialogLogic {
-public:
+  public:
     virtual ~DialogLogic() = default;
     virtual void onInit(DialogHost& host) { (void)host; }
     // A control notice. The default ends the dialog on OK (1) and Cancel (2).
     virtual void onCommand(DialogHost& host, int id, Notice notice);
     virtual void onTimer(DialogHost& host, int timerId) { (void)host, (void)timerId; }
-    virtual void onPaint(DialogHost& host, int id, Canvas& canvas) { (void)host, (void)id, (void)canvas; }
-    virtual void onMouse(DialogHost& host, int id, const MouseEvent& event) { (void)host, (void)id, (void)event; }
+    virtual void onPaint(DialogHost& host, int id, Canvas& canvas) {
+        (void)host, (void)id, (void)canvas;
+    }
+    virtual void onMouse(DialogHost& host, int id, const MouseEvent& event) {
+        (void)host, (void)id, (void)event;
+    }
     // Called when the dialog closes, with the result it ends with.
     virtual void onClose(DialogHost& host, int result) { (void)host, (void)result; }
 };

@@ -8,7 +8,7 @@
 namespace ks::platform {
 
 class EditBox {
-public:
+  public:
     virtual ~EditBox() = default;
 
     virtual std::string text() const = 0; // lines joined with CR LF

@@ -6,7 +6,7 @@
 namespace ks::platform {
 
 class HelpViewer {
-public:
+  public:
     virtual ~HelpViewer() = default;
     // Opens the index (contents) page of a help file; false when it cannot.
     [[nodiscard]] virtual bool showIndex(const std::string& helpFile) = 0;

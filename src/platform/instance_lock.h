@@ -6,7 +6,7 @@
 namespace ks::platform {
 
 class InstanceLock {
-public:
+  public:
     virtual ~InstanceLock() = default;
     // Takes the lock held in the start directory; false when another running
     // copy holds it. A lock left by a copy that died is taken over.

@@ -10,7 +10,7 @@
 namespace ks::platform {
 
 class MainWindowHost : public DialogHost {
-public:
+  public:
     // Screen and window-system facts.
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;

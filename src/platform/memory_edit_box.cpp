@@ -34,13 +34,15 @@ void MemoryEditBox::setText(const std::string& text) {
 void MemoryEditBox::reindex() {
     lineStarts_.assign(1, 0);
     for (std::size_t i = 0; i + 1 < text_.size(); ++i)
-        if (text_[i] == '\r' && text_[i + 1] == '\n') lineStarts_.push_back(static_cast<int>(i + 2));
+        if (text_[i] == '\r' && text_[i + 1] == '\n')
+            lineStarts_.push_back(static_cast<int>(i + 2));
 }
 
 int MemoryEditBox::clampPosition(int position) const {
     position = std::clamp(position, 0, length());
     // Never between CR and LF.
-    if (position > 0 && position < length() && text_[static_cast<std::size_t>(position - 1)] == '\r' &&
+    if (position > 0 && position < length() &&
+        text_[static_cast<std::size_t>(position - 1)] == '\r' &&
         text_[static_cast<std::size_t>(position)] == '\n')
         --position;
     return position;
@@ -60,12 +62,14 @@ void MemoryEditBox::setSelection(int start, int end) {
 }
 
 std::string MemoryEditBox::selectedText() const {
-    return text_.substr(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selEnd_ - selStart_));
+    return text_.substr(static_cast<std::size_t>(selStart_),
+                        static_cast<std::size_t>(selEnd_ - selStart_));
 }
 
 void MemoryEditBox::replaceSelection(const std::string& text) {
     std::string insert = normaliseLineEnds(text);
-    text_.replace(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selEnd_ - selStart_), insert);
+    text_.replace(static_cast<std::size_t>(selStart_),
+                  static_cast<std::size_t>(selEnd_ - selStart_), insert);
     selStart_ = selEnd_ = selStart_ + static_cast<int>(insert.size());
     modified_ = true;
     reindex();
@@ -79,7 +83,8 @@ int MemoryEditBox::lineIndex(int line) const {
 int MemoryEditBox::lineLength(int line) const {
     if (line < 0 || line >= lineCount()) return 0;
     int start = lineStarts_[static_cast<std::size_t>(line)];
-    int end = (line + 1 < lineCount()) ? lineStarts_[static_cast<std::size_t>(line + 1)] - 2 : length();
+    int end =
+        (line + 1 < lineCount()) ? lineStarts_[static_cast<std::size_t>(line + 1)] - 2 : length();
     return end - start;
 }
 
@@ -91,7 +96,8 @@ int MemoryEditBox::lineFromChar(int position) const {
 
 std::string MemoryEditBox::lineText(int line) const {
     if (line < 0 || line >= lineCount()) return {};
-    return text_.substr(static_cast<std::size_t>(lineIndex(line)), static_cast<std::size_t>(lineLength(line)));
+    return text_.substr(static_cast<std::size_t>(lineIndex(line)),
+                        static_cast<std::size_t>(lineLength(line)));
 }
 
 void MemoryEditBox::cut() {

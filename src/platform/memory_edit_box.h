@@ -10,7 +10,7 @@
 namespace ks::platform {
 
 class MemoryEditBox : public EditBox {
-public:
+  public:
     std::string text() const override { return text_; }
     void setText(const std::string& text) override;
     int length() const override { return static_cast<int>(text_.size()); }
@@ -41,7 +41,7 @@ public:
     void paste() override;
     const std::string& clipboard() const { return clipboard_; }
 
-private:
+  private:
     void reindex();
     int clampPosition(int position) const;
 

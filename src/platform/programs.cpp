@@ -35,7 +35,9 @@ std::string AliasTable::resolve(const std::string& name) const {
     return it == entries_.end() ? name : it->second;
 }
 
-bool AliasTable::has(const std::string& name) const { return entries_.count(key(name)) != 0; }
+bool AliasTable::has(const std::string& name) const {
+    return entries_.count(key(name)) != 0;
+}
 
 AliasTable defaultAliases(const std::string& programDir) {
     AliasTable t;

@@ -14,7 +14,7 @@ namespace ks::platform {
 // "NOTEPAD", "TELIX", "calc.exe", ...) to the programs that serve on this
 // system. Names compare without letter case and without a ".EXE" or ".COM".
 class AliasTable {
-public:
+  public:
     void set(const std::string& dosName, const std::string& program);
     // An alias whose program takes these arguments first.
     void set(const std::string& dosName, const std::string& program,
@@ -29,7 +29,7 @@ public:
 
     static std::string key(const std::string& name);
 
-private:
+  private:
     std::map<std::string, std::string> entries_;
     std::map<std::string, std::vector<std::string>> leadingArgs_;
 };
@@ -51,17 +51,19 @@ std::vector<std::string> buildArgv(const std::string& commandLine,
                                    const AliasTable& aliases);
 
 class Programs {
-public:
+  public:
     virtual ~Programs() = default;
     // Starts argv[0] with the remaining arguments in workingDir, without
     // waiting; true when it started.
-    [[nodiscard]] virtual bool start(const std::vector<std::string>& argv, const std::string& workingDir) = 0;
+    [[nodiscard]] virtual bool start(const std::vector<std::string>& argv,
+                                     const std::string& workingDir) = 0;
     // Starts argv like start() and waits until the program has ended, the
     // window still painting meanwhile; whileWaiting (when set) is called
     // between the slices of the wait. True when the program started and ended
     // with exit status 0. A platform that cannot wait only starts it.
-    [[nodiscard]] virtual bool run(const std::vector<std::string>& argv, const std::string& workingDir,
-                     const std::function<void()>& whileWaiting) {
+    [[nodiscard]] virtual bool run(const std::vector<std::string>& argv,
+                                   const std::string& workingDir,
+                                   const std::function<void()>& whileWaiting) {
         (void)whileWaiting;
         return start(argv, workingDir);
     }

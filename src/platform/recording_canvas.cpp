@@ -35,7 +35,8 @@ void RecordingCanvas::pixel(int x, int y, Rgb colour) {
 void RecordingCanvas::text(int x, int y, const std::string& bytes, Rgb colour) {
     calls_.push_back({K::Text, x, y, 0, 0, 0, 0, colour, {}, false, bytes, {}});
 }
-void RecordingCanvas::textOpaque(int x, int y, const std::string& bytes, Rgb colour, Rgb background) {
+void RecordingCanvas::textOpaque(int x, int y, const std::string& bytes, Rgb colour,
+                                 Rgb background) {
     calls_.push_back({K::TextOpaque, x, y, 0, 0, 0, 0, colour, background, true, bytes, {}});
 }
 void RecordingCanvas::invert(int x, int y, int w, int h) {

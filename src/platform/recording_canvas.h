@@ -9,7 +9,20 @@
 namespace ks::platform {
 
 struct DrawCall {
-    enum class Kind { FillRect, FrameRect, Line, Polyline, Polygon, Ellipse, Arc, Pixel, Text, TextOpaque, Invert, Font };
+    enum class Kind {
+        FillRect,
+        FrameRect,
+        Line,
+        Polyline,
+        Polygon,
+        Ellipse,
+        Arc,
+        Pixel,
+        Text,
+        TextOpaque,
+        Invert,
+        Font
+    };
     Kind kind;
     int x = 0, y = 0, w = 0, h = 0; // line: x, y to w, h; arc: w, h and the angles in a0, a1
     int a0 = 0, a1 = 0;
@@ -20,7 +33,7 @@ struct DrawCall {
 };
 
 class RecordingCanvas : public Canvas {
-public:
+  public:
     void fillRect(int x, int y, int w, int h, Rgb colour) override;
     void frameRect(int x, int y, int w, int h, Rgb colour) override;
     void line(int x1, int y1, int x2, int y2, Rgb colour, int thickness = 1) override;
@@ -43,7 +56,7 @@ public:
     // Every text drawn, in order, joined with '\n' (handy for asserting what a user reads).
     std::string texts() const;
 
-private:
+  private:
     std::vector<DrawCall> calls_;
     bool fixed_ = true;
     int fontWidth_ = kCellWidth, fontHeight_ = kCellHeight;

@@ -52,7 +52,8 @@ void BarButton::drawSymbol(QPainter& p, const QRect& b) const {
     const QColor ink(0, 0, 128);
     p.setPen(QPen(ink, 2));
     p.setBrush(Qt::NoBrush);
-    const int l = b.left(), t = b.top(), w = b.width(), h = b.height(), cx = b.center().x(), cy = b.center().y();
+    const int l = b.left(), t = b.top(), w = b.width(), h = b.height(), cx = b.center().x(),
+              cy = b.center().y();
     switch (symbol_) {
     case ButtonSymbol::ArrowDown:
     case ButtonSymbol::ArrowUp: {
@@ -79,7 +80,8 @@ void BarButton::drawSymbol(QPainter& p, const QRect& b) const {
         p.drawPoint(cx, t + 14);
         break;
     case ButtonSymbol::Lines:
-        for (int i = 0; i < 4; ++i) p.drawLine(l + 1, t + 2 + 4 * i, l + w - 1, t + 2 + 4 * i);
+        for (int i = 0; i < 4; ++i)
+            p.drawLine(l + 1, t + 2 + 4 * i, l + w - 1, t + 2 + 4 * i);
         break;
     case ButtonSymbol::Bin:
         p.setPen(QPen(Qt::black, 1));
@@ -87,7 +89,8 @@ void BarButton::drawSymbol(QPainter& p, const QRect& b) const {
         p.drawRect(l + 3, t + 4, w - 6, h - 5);
         p.drawLine(l + 1, t + 3, l + w - 1, t + 3);
         p.drawLine(cx - 2, t + 1, cx + 2, t + 1);
-        for (int x = l + 6; x < l + w - 4; x += 3) p.drawLine(x, t + 6, x, t + h - 3);
+        for (int x = l + 6; x < l + w - 4; x += 3)
+            p.drawLine(x, t + 6, x, t + h - 3);
         break;
     case ButtonSymbol::Note: {
         p.setPen(QPen(Qt::black, 1));
@@ -109,7 +112,8 @@ void BarButton::drawSymbol(QPainter& p, const QRect& b) const {
     case ButtonSymbol::List:
         p.setPen(QPen(ink, 1));
         p.drawRect(b.adjusted(1, 0, -1, -1));
-        for (int i = 0; i < 3; ++i) p.drawLine(l + 4, t + 4 + 4 * i, l + w - 4, t + 4 + 4 * i);
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(l + 4, t + 4 + 4 * i, l + w - 4, t + 4 + 4 * i);
         break;
     case ButtonSymbol::Letters: {
         QFont f = p.font();

@@ -10,14 +10,14 @@ namespace ks::qt {
 
 class BarButton : public QAbstractButton {
     Q_OBJECT
-public:
+  public:
     BarButton(const QString& caption, model::ButtonSymbol symbol, QWidget* parent);
     QSize sizeHint() const override { return {64, 30}; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     void drawSymbol(QPainter& p, const QRect& box) const;
     model::ButtonSymbol symbol_;
 };

@@ -145,8 +145,9 @@ QWidget* ControlHost::createWidget(Control& c) {
         auto* label = new QLabel(toQTextLines(c.tpl.text), &surface_);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
-        label->setAlignment(((c.tpl.flags & platform::kRightAlign) ? Qt::AlignRight : Qt::AlignLeft) |
-                            Qt::AlignTop);
+        label->setAlignment(
+            ((c.tpl.flags & platform::kRightAlign) ? Qt::AlignRight : Qt::AlignLeft) |
+            Qt::AlignTop);
         return label;
     }
     case ControlKind::Frame: {
@@ -280,7 +281,8 @@ void ControlHost::mirror(Control& c, core::StringList::Change change, int index)
     QStringList all;
     if (change == Change::Reset) {
         all.reserve(c.list->count());
-        for (std::string_view item : *c.list) all.append(toQString(item));
+        for (std::string_view item : *c.list)
+            all.append(toQString(item));
     }
     if (auto* w = qobject_cast<QListWidget*>(c.widget)) {
         if (change == Change::Reset) w->clear(), w->addItems(all);

@@ -49,7 +49,8 @@ class ControlHost : public platform::DialogHost {
     void mouseOnSurface(const QMouseEvent& event);
     // Makes the widget of a button control in place of a plain push button
     // (the main window's picture buttons); returning nullptr keeps the plain one.
-    using ButtonFactory = std::function<QAbstractButton*(const platform::ControlTemplate&, QWidget& surface)>;
+    using ButtonFactory =
+        std::function<QAbstractButton*(const platform::ControlTemplate&, QWidget& surface)>;
     void setButtonFactory(ButtonFactory factory) { buttonFactory_ = std::move(factory); }
     // What end() does; by default nothing.
     void setEndHandler(std::function<void(int)> handler) { endHandler_ = std::move(handler); }

@@ -13,19 +13,22 @@
 namespace ks::qt {
 
 class JourneyUi : public platform::Ui {
-public:
+  public:
     JourneyUi(platform::Ui& real, const std::string& logFile, std::string answers);
 
-    platform::Answer message(const std::string& text, const std::string& caption, platform::Icon icon,
+    platform::Answer message(const std::string& text, const std::string& caption,
+                             platform::Icon icon,
                              platform::Buttons buttons = platform::Buttons::Ok) override;
     std::optional<std::string> input(const std::string& caption, const std::string& prompt,
                                      const std::string& initial) override {
         return real_.input(caption, prompt, initial);
     }
-    std::optional<std::string> openFile(const std::string& caption, const std::string& initialPath) override {
+    std::optional<std::string> openFile(const std::string& caption,
+                                        const std::string& initialPath) override {
         return real_.openFile(caption, initialPath);
     }
-    std::optional<std::string> saveFile(const std::string& caption, const std::string& initialPath) override {
+    std::optional<std::string> saveFile(const std::string& caption,
+                                        const std::string& initialPath) override {
         return real_.saveFile(caption, initialPath);
     }
     std::optional<platform::FontRecord> chooseFont(const platform::FontRecord& current) override {
@@ -35,7 +38,7 @@ public:
         return real_.runDialog(t, logic);
     }
 
-private:
+  private:
     platform::Ui& real_;
     std::ofstream log_;
     std::string answers_;

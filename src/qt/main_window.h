@@ -24,20 +24,20 @@ class ClientArea;
 
 // Forwards the children's notices, timers, paint and clicks to the application.
 class AppRelay : public platform::DialogLogic {
-public:
+  public:
     void attach(shell::App* app) { app_ = app; }
     void onCommand(platform::DialogHost&, int id, platform::Notice notice) override;
     void onTimer(platform::DialogHost&, int timerId) override;
     void onPaint(platform::DialogHost&, int id, platform::Canvas& canvas) override;
     void onMouse(platform::DialogHost&, int id, const platform::MouseEvent& event) override;
 
-private:
+  private:
     shell::App* app_ = nullptr;
 };
 
 class MainWindow : public QMainWindow, public platform::MainWindowHost {
     Q_OBJECT
-public:
+  public:
     MainWindow();
     ~MainWindow() override;
 
@@ -65,7 +65,9 @@ public:
     platform::Rect rect(int id) const override { return host_->rect(id); }
     void repaint(int id = 0) override { host_->repaint(id); }
     void setCaption(const std::string& caption) override;
-    void startTimer(int timerId, int milliseconds) override { host_->startTimer(timerId, milliseconds); }
+    void startTimer(int timerId, int milliseconds) override {
+        host_->startTimer(timerId, milliseconds);
+    }
     void stopTimer(int timerId) override { host_->stopTimer(timerId); }
     void end(int) override { closeWindow(); }
 
@@ -88,12 +90,12 @@ public:
     void setScrollPos(int id, int position) override;
     int scrollPos(int id) const override;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     // The window-border factor of the stored outer size formula.
     static constexpr int kBorder = 1;
 

@@ -12,8 +12,10 @@ namespace ks::qt {
 
 bool QtHelpViewer::showIndex(const std::string& helpFile) {
     auto path = core::findExisting(QDir::currentPath().toStdString(), helpFile);
-    if (path && QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(*path)))) return true;
-    model::tell(ui_, "\r\nThe help file " + helpFile + " cannot be opened.", platform::Icon::Information);
+    if (path && QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(*path))))
+        return true;
+    model::tell(ui_, "\r\nThe help file " + helpFile + " cannot be opened.",
+                platform::Icon::Information);
     return false;
 }
 

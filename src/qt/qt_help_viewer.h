@@ -7,11 +7,11 @@
 namespace ks::qt {
 
 class QtHelpViewer : public platform::HelpViewer {
-public:
+  public:
     explicit QtHelpViewer(platform::Ui& ui) : ui_(ui) {}
     bool showIndex(const std::string& helpFile) override;
 
-private:
+  private:
     platform::Ui& ui_;
 };
 

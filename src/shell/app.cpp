@@ -36,7 +36,8 @@ constexpr int kTimerPeriodMs = 1000;
 
 App::App(Services services, std::string startDirectory)
     : session_(std::move(services), std::move(startDirectory)),
-      bbs_(session_.config, {session_.lists.confNumbers, session_.lists.confNames}, session_.startDirectory) {
+      bbs_(session_.config, {session_.lists.confNumbers, session_.lists.confNames},
+           session_.startDirectory) {
     // The colour defaults are set when the program starts, before anything else.
     session_.config.setDefaultColours();
     bindCommands();
@@ -59,23 +60,27 @@ void App::makeModules() {
     auto& replies = add<packets::ReplyExportModule>(session_, bbs_);
     auto& packets = add<packets::PacketModule>(session_, folder, display, bbs_, replies);
     packets.onReadDataFiles([this] {
-        for (auto& m : modules_) m->readDataFiles();
+        for (auto& m : modules_)
+            m->readDataFiles();
     });
-    auto& compose = add<compose::ComposeModule>(session_, folder, display, bbs_, packets.workflow());
+    auto& compose =
+        add<compose::ComposeModule>(session_, folder, display, bbs_, packets.workflow());
     add<compose::SpellingModule>(session_, compose, display);
     add<compose::CharacterPickerModule>(session_);
     add<TextBoxModule>(session_, display);
     add<RunMenuModule>(session_);
     add<accessories::PrintModule>(session_, folder, services.printSpooler);
     add<accessories::PhoneListModule>(session_);
-    auto& bases = add<databases::DatabasesModule>(session_, folder, bbs_, [this] { return overviewColours(); });
+    auto& bases = add<databases::DatabasesModule>(session_, folder, bbs_,
+                                                  [this] { return overviewColours(); });
     packets.onRoutePacket([&bases] { bases.routePacket(); });
 }
 
 databases::OverviewColours App::overviewColours() const {
     using display::paletteColour;
     auto background = display::storedColours(session_.config)[display::kBackgroundSection];
-    return {paletteColour(11), paletteColour(9), paletteColour(2), paletteColour(12), paletteColour(background)};
+    return {paletteColour(11), paletteColour(9), paletteColour(2), paletteColour(12),
+            paletteColour(background)};
 }
 
 void App::construct() {
@@ -100,10 +105,11 @@ bool App::startup(bool firstInstance) {
     if (!startDirectoryFits(start)) {
         secondCopy_ = true; // end without saving or erasing anything
         session_.message("\r\nThe start directory\r\n" + start +
-                       "\r\nis too long. Its paths must fit in " + std::to_string(cfg::kMaxPathLength) +
-                       " characters, so start Kestrelon from a directory of at most " +
-                       std::to_string(cfg::kMaxPathLength - std::string("/DATABASE").size()) +
-                       " characters.",
+                             "\r\nis too long. Its paths must fit in " +
+                             std::to_string(cfg::kMaxPathLength) +
+                             " characters, so start Kestrelon from a directory of at most " +
+                             std::to_string(cfg::kMaxPathLength - std::string("/DATABASE").size()) +
+                             " characters.",
                          Icon::Stop);
         window.closeWindow();
         return false;
@@ -123,19 +129,23 @@ bool App::startup(bool firstInstance) {
     if (!workPathUnderStart(config, start)) {
         session_.message("Startup error. Paths reset.", Icon::Stop);
         config.setDefaultPaths(start);
-        if (auto saved = savePaths(config, start); !saved) session_.message("\r\n" + saved.message(), Icon::Stop);
+        if (auto saved = savePaths(config, start); !saved)
+            session_.message("\r\n" + saved.message(), Icon::Stop);
     }
     reportUnmadeDirectories();
     window.startTimer(ctl::kMainTimer, kTimerPeriodMs);
 
-    platform::Rect rect{config.i16(cfg::kWindowLeft), config.i16(cfg::kWindowTop), config.i16(cfg::kWindowWidth),
-                        config.i16(cfg::kWindowHeight)};
-    if (config.buttonBar() == ButtonBar::None) hideButtonBar(window, session_.clientWidth, session_.clientHeight);
+    platform::Rect rect{config.i16(cfg::kWindowLeft), config.i16(cfg::kWindowTop),
+                        config.i16(cfg::kWindowWidth), config.i16(cfg::kWindowHeight)};
+    if (config.buttonBar() == ButtonBar::None)
+        hideButtonBar(window, session_.clientWidth, session_.clientHeight);
     window.setWindowRect(rect);
     window.setCaption(kApplicationTitle);
     startedUp_ = true;
-    for (auto& m : modules_) m->started();
-    for (auto& m : modules_) m->afterStart();
+    for (auto& m : modules_)
+        m->started();
+    for (auto& m : modules_)
+        m->afterStart();
     return true;
 }
 
@@ -143,7 +153,8 @@ void App::reportUnmadeDirectories() {
     auto failed = createDirectories(session_.config, session_.startDirectory);
     if (failed.empty()) return;
     std::string text = "\r\nCould not make the directory";
-    for (const auto& dir : failed) text += "\r\n" + dir;
+    for (const auto& dir : failed)
+        text += "\r\n" + dir;
     session_.message(text, Icon::Stop);
 }
 
@@ -154,15 +165,18 @@ void App::shutdown() {
     if (!secondCopy_ && startedUp_) {
         window.restore();
         window.repaint();
-        for (auto& m : modules_) m->beforeSave();
+        for (auto& m : modules_)
+            m->beforeSave();
         auto& config = session_.config;
         const auto& start = session_.startDirectory;
         platform::Rect r = window.windowRect();
         config.setWindowRect(r.x, r.y, r.w, r.h);
         bool saved = saveConfiguration(config, start).ok();
         saved = savePaths(config, start).ok() && saved;
-        if (!saved) session_.message("\r\nCould not write KS.CFG or KS.PTH in\r\n" + start, Icon::Stop);
-        for (auto& m : modules_) m->afterSave();
+        if (!saved)
+            session_.message("\r\nCould not write KS.CFG or KS.PTH in\r\n" + start, Icon::Stop);
+        for (auto& m : modules_)
+            m->afterSave();
     }
     window.stopTimer(ctl::kMainTimer);
     window.hideWindow();
@@ -193,7 +207,8 @@ void App::onMove(int left, int top) {
 }
 
 void App::onTimer(int timerId) {
-    for (auto& m : modules_) m->onTimer(timerId);
+    for (auto& m : modules_)
+        m->onTimer(timerId);
 }
 
 void App::onCommand(int id, Notice notice) {
@@ -203,27 +218,34 @@ void App::onCommand(int id, Notice notice) {
     }
     if (id == ctl::kEditBox) {
         if (notice == Notice::EditChange)
-            for (auto& m : modules_) m->onEditChange();
+            for (auto& m : modules_)
+                m->onEditChange();
         return;
     }
     if (notice == Notice::Clicked) session_.commands.dispatchButton(id);
 }
 
-void App::onMenuCommand(int id) { session_.commands.dispatch(id); }
+void App::onMenuCommand(int id) {
+    session_.commands.dispatch(id);
+}
 
 void App::onMouse(const platform::MouseEvent& event) {
-    for (auto& m : modules_) m->onMouse(event);
+    for (auto& m : modules_)
+        m->onMouse(event);
 }
 
 void App::onPaint(platform::Canvas& canvas) {
-    for (auto& m : modules_) m->onPaint(canvas);
+    for (auto& m : modules_)
+        m->onPaint(canvas);
 }
 
 void App::onScroll(display::ScrollAction action, int position) {
     module<display::DisplayModule>().onScroll(action, position);
 }
 
-bool App::commandAvailable(int id) const { return !isGrayedItem(id) && session_.commands.bound(id); }
+bool App::commandAvailable(int id) const {
+    return !isGrayedItem(id) && session_.commands.bound(id);
+}
 
 // The window's own commands: exit, help, about and the List Box commands.
 void App::bindCommands() {

@@ -21,7 +21,7 @@ namespace ks::shell {
 using model::Services;
 
 class App {
-public:
+  public:
     App(Services services, std::string startDirectory);
     ~App();
 
@@ -73,7 +73,7 @@ public:
         std::abort(); // every module type asked for is registered in makeModules()
     }
 
-private:
+  private:
     void makeModules();
     databases::OverviewColours overviewColours() const;
     template <class M, class... Args> M& add(Args&&... args) {

@@ -1,10 +1,10 @@
 #pragma once
 // The main window's children and where the size message puts them.
 
-#include "platform/dialog.h"
 #include "display/header_panel.h"
 #include "model/application.h"
 #include "model/config.h"
+#include "platform/dialog.h"
 
 namespace ks::shell {
 

@@ -51,7 +51,8 @@ void TextBoxModule::importText() {
     auto slash = chosen->find_last_of('/');
     auto name = chosen->substr(slash == std::string::npos ? 0 : slash + 1);
     auto dot = chosen->find('.', chosen->size() - name.size());
-    session_.config.setText(cfg::kTextFileMask, dot == std::string::npos ? "*" : "*" + chosen->substr(dot));
+    session_.config.setText(cfg::kTextFileMask,
+                            dot == std::string::npos ? "*" : "*" + chosen->substr(dot));
     view_.refreshView();
 }
 
@@ -67,7 +68,8 @@ bool TextBoxModule::loadTextFile(const std::string& path) {
     BusyScope busy(session_);
     std::string text;
     while (auto line = reader.next(kImportLineWidth)) {
-        std::size_t bar = line->size() > kBoxLineWidth ? line->find('|', line->size() / 2) : std::string::npos;
+        std::size_t bar =
+            line->size() > kBoxLineWidth ? line->find('|', line->size() / 2) : std::string::npos;
         if (bar == std::string::npos) {
             // A long line without a '|' after its middle stays whole.
             text += *line + "\r\n";
@@ -83,7 +85,8 @@ bool TextBoxModule::loadTextFile(const std::string& path) {
 bool TextBoxModule::saveTextBox(const std::string& path) {
     auto& box = session_.editBox();
     std::vector<std::string> lines;
-    for (int i = 0; i < box.lineCount(); ++i) lines.push_back(box.lineText(i));
+    for (int i = 0; i < box.lineCount(); ++i)
+        lines.push_back(box.lineText(i));
     return core::writeLines(path, lines).ok();
 }
 
@@ -95,7 +98,8 @@ void TextBoxModule::userEditor() {
         session_.message("\r\nCannot write\r\n" + file, Icon::Stop);
         return;
     }
-    auto argv = platform::buildArgv(session_.config.path(kTextEditorCommand), {}, session_.services.aliases);
+    auto argv = platform::buildArgv(session_.config.path(kTextEditorCommand), {},
+                                    session_.services.aliases);
     // The default command names the file in lower case; point it at the file we wrote.
     for (std::size_t i = 1; i < argv.size(); ++i)
         if (auto existing = core::findExisting(start, argv[i])) argv[i] = *existing;
@@ -122,7 +126,9 @@ RunMenuModule::RunMenuModule(model::Session& session) : session_(session) {
 
 void RunMenuModule::runProgram(const std::string& commandLine) {
     auto argv = platform::buildArgv(commandLine, {}, session_.services.aliases);
-    if (!argv.empty()) session_.services.programs.start(argv, session_.startDirectory); // a failure is not reported
+    if (!argv.empty())
+        session_.services.programs.start(argv,
+                                         session_.startDirectory); // a failure is not reported
 }
 
 } // namespace ks::shell

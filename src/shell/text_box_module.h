@@ -11,14 +11,14 @@
 namespace ks::shell {
 
 class TextBoxModule final : public model::Module {
-public:
+  public:
     TextBoxModule(model::Session& session, packets::MessageView& view);
 
     // The text box filled from a file of lines, and saved as one.
     bool loadTextFile(const std::string& path);
     bool saveTextBox(const std::string& path);
 
-private:
+  private:
     void bindCommands();
     void importText();
     void exportText();
@@ -31,10 +31,10 @@ private:
 
 // The Run menu: the desktop programs of its items, started without waiting.
 class RunMenuModule final : public model::Module {
-public:
+  public:
     explicit RunMenuModule(model::Session& session);
 
-private:
+  private:
     void runProgram(const std::string& commandLine);
     model::Session& session_;
 };

@@ -11,10 +11,10 @@
 #include "compose/host.h"
 #include "core/files.h"
 #include "core/string_list.h"
-#include "packet_builder/qwk_builder.h"
 #include "formats/bbs_info.h"
 #include "formats/current_bbs.h"
 #include "model/session.h"
+#include "packet_builder/qwk_builder.h"
 #include "packets/packet_workflow.h"
 #include "platform/memory_edit_box.h"
 #include "support/fake_instance_lock.h"
@@ -47,7 +47,8 @@ struct ComposeView : StubView {
     std::vector<bool> marks = std::vector<bool>(501, false);
     int headerRepaints = 0, textRepaints = 0, textViewResets = 0;
     bool lineMarked(int line) const override {
-        return line >= 0 && line < static_cast<int>(marks.size()) && marks[static_cast<std::size_t>(line)];
+        return line >= 0 && line < static_cast<int>(marks.size()) &&
+               marks[static_cast<std::size_t>(line)];
     }
     void clearLineMarks() override { marks.assign(marks.size(), false); }
     void repaintHeader() override { ++headerRepaints; }
@@ -98,12 +99,14 @@ struct ComposeParts {
     platform::FixedClock clock_;
     FakeInstanceLock lock;
     TempDir dir_;
-    model::Session sessionPart{{ui_, window, box, programs_, clock_, lock, help, platform::defaultAliases("/opt/ks")},
-                           dir_.path()};
+    model::Session sessionPart{
+        {ui_, window, box, programs_, clock_, lock, help, platform::defaultAliases("/opt/ks")},
+        dir_.path()};
     RecordedSounds recordedSounds;
     StubFolder folderPart;
     ComposeView composeView;
-    RecordingBbs recordingBbs{sessionPart.config, {sessionPart.lists.confNumbers, sessionPart.lists.confNames},
+    RecordingBbs recordingBbs{sessionPart.config,
+                              {sessionPart.lists.confNumbers, sessionPart.lists.confNames},
                               dir_.path()};
     packets::PacketWorkflow packetWorkflow;
     compose::ComposeState composeState;
@@ -113,7 +116,8 @@ struct ComposeParts {
 class FakeHost : private ComposeParts, public compose::Host {
   public:
     FakeHost()
-        : compose::Host{sessionPart, folderPart, composeView, recordingBbs, packetWorkflow, composeState, recordingSpeller} {
+        : compose::Host{sessionPart,    folderPart,   composeView,     recordingBbs,
+                        packetWorkflow, composeState, recordingSpeller} {
         // Composition's conference lists keep the file order.
         session.lists.confNames = core::StringList(false);
         session.lists.confNumbers = core::StringList(false);
@@ -127,10 +131,10 @@ class FakeHost : private ComposeParts, public compose::Host {
 
     // What the tests look at and set.
     using ComposeParts::box;
-    using ComposeParts::ui_;
-    using ComposeParts::programs_;
-    using ComposeParts::help;
     using ComposeParts::clock_;
+    using ComposeParts::help;
+    using ComposeParts::programs_;
+    using ComposeParts::ui_;
     model::ConfigRecord& config() { return session.config; }
     platform::Clock& clock() { return clock_; }
     const platform::AliasTable& aliases() { return session.services.aliases; }

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "model/application.h"
 #include "compose/quoting.h"
 #include "compose/send.h"
 #include "compose/tagline_dialogs.h"
 #include "compose/taglines.h"
 #include "compose/word_wrap.h"
 #include "compose_fixture.h"
+#include "model/application.h"
 
 namespace ks::test {
 namespace {
@@ -195,7 +195,8 @@ TEST_F(SendTest, LongLinesWrapOntoTheNextLineAndLoseNothing) {
 TEST_F(SendTest, AUrlOf95CharactersReachesTheOutboxWhole) {
     const std::string url = "http://example.org/" + std::string(76, 'u');
     ASSERT_EQ(url.size(), 95u);
-    host.box.setText("    see " + url + "\r\n    and a line of words that fits well within the width");
+    host.box.setText("    see " + url +
+                     "\r\n    and a line of words that fits well within the width");
     compose::send(host);
     const auto r = outbox()[0];
     ASSERT_GE(r.lines.size(), 4u);
@@ -249,7 +250,8 @@ class DoorConferencesTest : public SendTest {
   protected:
     void SetUp() override {
         SendTest::SetUp();
-        host.writeBbs("DOOR", "Door BBS", {{0, "Main Board"}, {1000, "Chat"}, {2, "Two"}, {1, "Chat"}});
+        host.writeBbs("DOOR", "Door BBS",
+                      {{0, "Main Board"}, {1000, "Chat"}, {2, "Two"}, {1, "Chat"}});
         host.openBbs("DOOR");
     }
 };

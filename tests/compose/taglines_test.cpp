@@ -4,8 +4,8 @@
 
 #include "compose/tagline_dialogs.h"
 #include "compose/taglines.h"
-#include "core/save_file.h"
 #include "compose_fixture.h"
+#include "core/save_file.h"
 
 namespace ks::test {
 namespace {

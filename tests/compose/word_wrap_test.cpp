@@ -122,11 +122,11 @@ TEST(LineBreak, WhereALongLineBreaks) {
         int at;
         bool replacesSpace;
     } cases[] = {
-        {"    some words and more", 12, 8, true},             // the last space before 12
-        {"    " + std::string(20, 'x'), 12, 12, false},       // a word from the margin on
-        {std::string(20, 'x') + " tail", 12, 12, false},      // no space before the width
-        {std::string(14, ' ') + "x", 12, 15, false},          // only spaces up to the width
-        {"  a " + std::string(20, 'y'), 12, 3, true},         // a space after text counts
+        {"    some words and more", 12, 8, true},        // the last space before 12
+        {"    " + std::string(20, 'x'), 12, 12, false},  // a word from the margin on
+        {std::string(20, 'x') + " tail", 12, 12, false}, // no space before the width
+        {std::string(14, ' ') + "x", 12, 15, false},     // only spaces up to the width
+        {"  a " + std::string(20, 'y'), 12, 3, true},    // a space after text counts
     };
     for (const auto& c : cases) {
         const auto b = compose::findLineBreak(c.line, c.width);

@@ -12,20 +12,23 @@ TEST(Files, DosWildcards) {
         const char* name;
         bool match;
     } cases[] = {
-        {"*.*", "README", true},     {"*.*", "DEMO.QWK", true},  {"*.qw?", "DEMO.QWK", true},
-        {"*.qw?", "demo.qw", true},  {"*.qw?", "DEMO.REP", false}, {"*.?w?", "NODE.QWK", true},
-        {"*.?w?", "NODE.MO1", false}, {"*.re?", "NODE.REP", true}, {"*.msg", "NODE.MSG", true},
+        {"*.*", "README", true},          {"*.*", "DEMO.QWK", true},    {"*.qw?", "DEMO.QWK", true},
+        {"*.qw?", "demo.qw", true},       {"*.qw?", "DEMO.REP", false}, {"*.?w?", "NODE.QWK", true},
+        {"*.?w?", "NODE.MO1", false},     {"*.re?", "NODE.REP", true},  {"*.msg", "NODE.MSG", true},
         {"*.DAT", "NODE.DAT.BAK", false}, {"BLT-1.*", "blt-1.3", true}, {"*.qw?", "QWK", false},
         {"*.TXT", "notes.txt", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
 TEST(Files, FindFilesIsSortedWithoutCaseAndTakesSeveralPatterns) {
     TempDir dir;
-    for (const char* n : {"b.mod", "A.TUE", "c.qwk", "a.mox"}) dir.write(n, "x");
+    for (const char* n : {"b.mod", "A.TUE", "c.qwk", "a.mox"})
+        dir.write(n, "x");
     std::vector<std::string> names;
-    for (const auto& e : findFiles(dir.path(), "*.mo?;*.tu?")) names.push_back(e.name);
+    for (const auto& e : findFiles(dir.path(), "*.mo?;*.tu?"))
+        names.push_back(e.name);
     EXPECT_EQ(names, (std::vector<std::string>{"a.mox", "A.TUE", "b.mod"}));
     EXPECT_TRUE(findFiles(dir.path() + "/missing", "*.*").empty());
 }
@@ -40,7 +43,8 @@ TEST(Files, FindExistingIgnoresCase) {
 
 TEST(Files, LineReaderCutsLinesAndReadsCrLfLfAndCtrlZ) {
     TempDir dir;
-    dir.write("t.txt", "first line is long\r\nsecond\nthird\r\n\r\nlast\x1A" "garbage");
+    dir.write("t.txt", "first line is long\r\nsecond\nthird\r\n\r\nlast\x1A"
+                       "garbage");
     LineReader r(dir.file("t.txt"));
     ASSERT_TRUE(r.isOpen());
     EXPECT_EQ(r.next(5), "first"); // the rest of a long line is skipped

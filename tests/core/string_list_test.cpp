@@ -21,19 +21,25 @@ TEST(StringList, SortedAddIgnoresCaseAndInsertKeepsOrder) {
 
 TEST(StringList, FindPrefixSearchesOnFromAPositionAndWrapsRound) {
     StringList list(false);
-    for (const char* s : {"10", "1", "2", "20", "12"}) list.append(s);
+    for (const char* s : {"10", "1", "2", "20", "12"})
+        list.append(s);
     struct Case {
         const char* prefix;
         int start;
         int expected;
     } cases[] = {
         {"1", StringList::kNone, 0}, // the first entry beginning with "1" is "10"
-        {"1", 0, 1},  {"1", 1, 4}, {"1", 4, 0}, // wraps round
-        {"2", StringList::kNone, 2}, {"20", StringList::kNone, 3},
-        {"3", StringList::kNone, StringList::kNone}, {"", 2, 3},
+        {"1", 0, 1},
+        {"1", 1, 4},
+        {"1", 4, 0}, // wraps round
+        {"2", StringList::kNone, 2},
+        {"20", StringList::kNone, 3},
+        {"3", StringList::kNone, StringList::kNone},
+        {"", 2, 3},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(list.findPrefix(c.prefix, c.start), c.expected) << c.prefix << " from " << c.start;
+        EXPECT_EQ(list.findPrefix(c.prefix, c.start), c.expected)
+            << c.prefix << " from " << c.start;
     StringList names(true);
     names.add("Main Board - 0");
     EXPECT_EQ(names.findPrefix("main"), 0);
@@ -63,8 +69,11 @@ TEST(StringList, ObserverSeesEveryChange) {
     list.remove(1);
     list.clear();
     using C = StringList::Change;
-    EXPECT_EQ(seen, (std::vector<std::pair<C, int>>{{C::Inserted, 0}, {C::Inserted, 0}, {C::Selected, 0},
-                                                     {C::Removed, 1}, {C::Cleared, -1}}));
+    EXPECT_EQ(seen, (std::vector<std::pair<C, int>>{{C::Inserted, 0},
+                                                    {C::Inserted, 0},
+                                                    {C::Selected, 0},
+                                                    {C::Removed, 1},
+                                                    {C::Cleared, -1}}));
 }
 
 TEST(StringList, EntriesTakenFromTheListItselfAndManyReplacesKeepEveryText) {

@@ -22,7 +22,8 @@ TEST(Text, WholeAndLeadingIntegers) {
     EXPECT_EQ(parseWholeInt("+"), std::nullopt);
     EXPECT_EQ(leadingInt(" 42abc"), 42);
     EXPECT_EQ(leadingInt("x"), 0);
-    EXPECT_EQ(leadingInt("99999999999999999999"), leadingInt("99999999999999999999")); // no overflow trap
+    EXPECT_EQ(leadingInt("99999999999999999999"),
+              leadingInt("99999999999999999999")); // no overflow trap
 }
 
 TEST(Text, CaseIgnoringCompareLeavesPcLettersAlone) {

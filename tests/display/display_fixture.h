@@ -14,9 +14,9 @@
 #include "display/layout.h"
 #include "display/painters.h"
 #include "formats/current_message.h"
+#include "model/config.h"
 #include "platform/memory_edit_box.h"
 #include "platform/recording_canvas.h"
-#include "model/config.h"
 
 namespace ks::test {
 

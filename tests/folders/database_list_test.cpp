@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/string_list.h"
 #include "folders/database_list.h"
 #include "folders/folder_files.h"
 #include "folders/folder_fixture.h"
-#include "core/string_list.h"
 #include "support/temp_dir.h"
 
 namespace ks::folders {
@@ -157,7 +157,7 @@ TEST(DatabaseList, LoadWithNeitherListNorDatabasesLeavesTheList) {
 }
 
 class DeleteDatabase : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* name : {"Alpha", "Beta", "Gamma"}) {
             ASSERT_EQ(createDatabase(start.path(), name), CreateResult::Created);

@@ -10,8 +10,8 @@
 #include "folders/folder_files.h"
 #include "folders/folder_fixture.h"
 #include "folders/message_append.h"
-#include "platform/memory_edit_box.h"
 #include "model/config.h"
+#include "platform/memory_edit_box.h"
 #include "support/temp_dir.h"
 
 namespace ks::folders {

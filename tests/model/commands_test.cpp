@@ -10,8 +10,10 @@ namespace {
 
 void collect(const std::vector<MenuItem>& items, std::vector<const MenuItem*>& out) {
     for (const auto& i : items) {
-        if (i.isSubmenu()) collect(i.submenu, out);
-        else if (!i.isSeparator()) out.push_back(&i);
+        if (i.isSubmenu())
+            collect(i.submenu, out);
+        else if (!i.isSeparator())
+            out.push_back(&i);
     }
 }
 
@@ -27,9 +29,11 @@ const MenuItem* find(int id, bool grayed) {
 
 TEST(MenuBar, PopupsInOrderWithHelpAtTheRight) {
     std::vector<std::string> titles;
-    for (const auto& p : menuBar()) titles.push_back(p.text);
-    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&View", "&Messages", "&Conferences",
-                                                "&Database", "&Setup", "&Run", "&Help"}));
+    for (const auto& p : menuBar())
+        titles.push_back(p.text);
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"&File", "&Edit", "&View", "&Messages", "&Conferences",
+                                        "&Database", "&Setup", "&Run", "&Help"}));
     EXPECT_TRUE(menuBar().back().rightAligned);
     const auto& file = menuBar()[0].submenu;
     ASSERT_EQ(file.size(), 11u);
@@ -45,11 +49,21 @@ TEST(MenuBar, ItemTextsAndGrayedItems) {
         const char* text;
         bool grayed;
     } cases[] = {
-        {203, "&Undo", true},          {419, "&Setup 'Next'...", true}, {419, "Si&gnature\t^'", false},
-        {427, "Cus&tom List...\t^U", true}, {432, "&Read", true},     {430, "&Kept", true},
-        {431, "&Deleted", true},       {501, "&Select...", true},      {262, "&Toggle Font", false},
-        {434, "Page Down\tK2", false}, {412, "List &Box...\tF11", false}, {604, "L&ist Box...\tF9", false},
-        {808, "Character &Map", false}, {811, "User &Editor", false},   {902, "&About...", false},
+        {203, "&Undo", true},
+        {419, "&Setup 'Next'...", true},
+        {419, "Si&gnature\t^'", false},
+        {427, "Cus&tom List...\t^U", true},
+        {432, "&Read", true},
+        {430, "&Kept", true},
+        {431, "&Deleted", true},
+        {501, "&Select...", true},
+        {262, "&Toggle Font", false},
+        {434, "Page Down\tK2", false},
+        {412, "List &Box...\tF11", false},
+        {604, "L&ist Box...\tF9", false},
+        {808, "Character &Map", false},
+        {811, "User &Editor", false},
+        {902, "&About...", false},
     };
     for (const auto& c : cases) {
         const MenuItem* item = find(c.id, c.grayed);
@@ -64,15 +78,18 @@ TEST(MenuBar, PickListSubmenuOrder) {
     const auto& messages = menuBar()[3].submenu;
     ASSERT_EQ(messages[0].text, "Pick List");
     std::vector<int> ids;
-    for (const auto& i : messages[0].submenu) ids.push_back(i.id);
-    EXPECT_EQ(ids, (std::vector<int>{420, 429, 421, 422, 423, 428, 424, 432, 430, 431, 425, 426, 427}));
+    for (const auto& i : messages[0].submenu)
+        ids.push_back(i.id);
+    EXPECT_EQ(ids,
+              (std::vector<int>{420, 429, 421, 422, 423, 428, 424, 432, 430, 431, 425, 426, 427}));
 }
 
 TEST(Accelerators, TableIsCompleteAndUnique) {
     std::set<std::pair<int, int>> keys;
     std::map<std::pair<int, int>, int> byKey;
     for (const auto& a : accelerators()) {
-        EXPECT_TRUE(keys.insert({static_cast<int>(a.kind), a.key}).second) << "duplicate key " << a.key;
+        EXPECT_TRUE(keys.insert({static_cast<int>(a.kind), a.key}).second)
+            << "duplicate key " << a.key;
         byKey[{static_cast<int>(a.kind), a.key}] = a.command;
     }
     EXPECT_EQ(accelerators().size(), 22u + 6u + 12u);
@@ -89,13 +106,17 @@ TEST(Accelerators, TableIsCompleteAndUnique) {
 TEST(ButtonBar, PlacesIdsAndCaptions) {
     const auto& bar = buttonBar();
     EXPECT_EQ(bar[0].y, -1);
-    for (std::size_t i = 1; i < bar.size(); ++i) EXPECT_EQ(bar[i].y, bar[i - 1].y + 30);
+    for (std::size_t i = 1; i < bar.size(); ++i)
+        EXPECT_EQ(bar[i].y, bar[i - 1].y + 30);
     std::vector<int> ids;
     std::vector<std::string> captions;
-    for (const auto& b : bar) ids.push_back(b.id), captions.push_back(b.caption);
-    EXPECT_EQ(ids, (std::vector<int>{501, 502, 503, 504, 505, 512, 506, 509, 649, 510, 508, 507, 595, 511}));
-    EXPECT_EQ(captions, (std::vector<std::string>{"Next", "Last", "Reply", "New", "Send", "DB", "Trash", "Steal",
-                                                  "Query", "Results", "Spell", "Dial", "Qwk", "Exit"}));
+    for (const auto& b : bar)
+        ids.push_back(b.id), captions.push_back(b.caption);
+    EXPECT_EQ(ids, (std::vector<int>{501, 502, 503, 504, 505, 512, 506, 509, 649, 510, 508, 507,
+                                     595, 511}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Next", "Last", "Reply", "New", "Send", "DB",
+                                                  "Trash", "Steal", "Query", "Results", "Spell",
+                                                  "Dial", "Qwk", "Exit"}));
 }
 
 TEST(CommandMap, DispatchRunsTheBoundActionOnly) {

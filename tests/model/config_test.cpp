@@ -10,25 +10,39 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "model/config.h"
 #include "platform/clock.h"
 #include "platform/font_record.h"
-#include "model/config.h"
 #include "support/temp_dir.h"
 
 namespace ks::model {
 namespace {
 
 // A field is read and written only as its kind.
-template <class F> concept ReadsAsI16 = requires(ConfigRecord r, F f) { r.i16(f); };
-template <class F> concept ReadsAsByte = requires(ConfigRecord r, F f) { r.byte(f); };
-template <class F> concept ReadsAsFlag = requires(ConfigRecord r, F f) { r.flag(f); };
-template <class F> concept ReadsAsText = requires(ConfigRecord r, F f) { r.text(f); };
-static_assert(ReadsAsI16<decltype(cfg::kPickListPosition)> && !ReadsAsByte<decltype(cfg::kPickListPosition)>);
+template <class F>
+concept ReadsAsI16 = requires(ConfigRecord r, F f) {
+    r.i16(f);
+};
+template <class F>
+concept ReadsAsByte = requires(ConfigRecord r, F f) {
+    r.byte(f);
+};
+template <class F>
+concept ReadsAsFlag = requires(ConfigRecord r, F f) {
+    r.flag(f);
+};
+template <class F>
+concept ReadsAsText = requires(ConfigRecord r, F f) {
+    r.text(f);
+};
+static_assert(ReadsAsI16<decltype(cfg::kPickListPosition)> &&
+              !ReadsAsByte<decltype(cfg::kPickListPosition)>);
 static_assert(ReadsAsByte<decltype(cfg::kLeftMargin)> && !ReadsAsI16<decltype(cfg::kLeftMargin)> &&
               !ReadsAsFlag<decltype(cfg::kLeftMargin)>);
 static_assert(ReadsAsFlag<decltype(cfg::kWordWrap)> && !ReadsAsByte<decltype(cfg::kWordWrap)> &&
               !ReadsAsText<decltype(cfg::kWordWrap)>);
-static_assert(ReadsAsText<decltype(cfg::kBbsId)> && !ReadsAsText<core::Field> && !ReadsAsByte<std::size_t>);
+static_assert(ReadsAsText<decltype(cfg::kBbsId)> && !ReadsAsText<core::Field> &&
+              !ReadsAsByte<std::size_t>);
 
 std::uint8_t at(const std::string& bytes, std::size_t offset) {
     return static_cast<std::uint8_t>(bytes.at(offset));

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "folders/folder_files.h"
-#include "folders/message_append.h"
 #include "core/files.h"
 #include "core/string_list.h"
+#include "folders/folder_files.h"
+#include "folders/message_append.h"
+#include "formats/extended_header.h"
+#include "formats/message_record.h"
 #include "packets/bluewave_areas.h"
 #include "packets/bluewave_export.h"
-#include "formats/message_record.h"
-#include "formats/extended_header.h"
 #include "support/temp_dir.h"
 #include "support/time_zone.h"
 
@@ -318,7 +318,11 @@ TEST_F(BlueWaveExportTest, LongSubjectAndToReachTheUploadWhole) {
     const std::string subject46 = subject + "!";
     ASSERT_EQ(subject46.size(), 46u);
     const std::string to = "Somebody With A Very Long Name"; // 30
-    add({5, ' ', to.substr(0, 25), subject46.substr(0, 25), "",
+    add({5,
+         ' ',
+         to.substr(0, 25),
+         subject46.substr(0, 25),
+         "",
          {formats::extendedHeaderLine(formats::kToTag, to),
           formats::extendedHeaderLine(formats::kSubjectTag, subject46), "", "Body"}});
     add({5, ' ', "ALL", std::string(25, 's'), "", {"No extended lines"}});

@@ -26,8 +26,8 @@ extern char** environ;
 namespace ks::test {
 namespace {
 
-using builder::SampleMessage;
 using builder::QwkBuilder;
+using builder::SampleMessage;
 
 std::vector<std::string> splitCrlf(const std::string& text) {
     std::vector<std::string> lines;

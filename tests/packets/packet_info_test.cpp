@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "packets/packet_info.h"
 #include "model/config.h"
+#include "packets/packet_info.h"
 #include "support/fake_dialog_host.h"
 #include "support/fake_ui.h"
 

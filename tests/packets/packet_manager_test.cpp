@@ -90,7 +90,9 @@ class PacketManager : public ::testing::Test {
         host->init();
     }
     Entries entries() { return host->list(D::kList).items(); }
-    std::string selected() { return std::string(host->list(D::kList).get(host->list(D::kList).selected())); }
+    std::string selected() {
+        return std::string(host->list(D::kList).get(host->list(D::kList).selected()));
+    }
     int indexOf(const std::string& prefix) { return host->list(D::kList).findPrefix(prefix); }
 
     PacketTree tree;

@@ -59,7 +59,8 @@ TEST(BulletinEntry, ConferenceDisplayNameAndBulletinNumber) {
 TEST(BulletinEntry, ANumberFindsOnlyItsOwnConference) {
     // Listed as a door does: 0, 1000, 2, 1.
     core::StringList numbers{false}, names{false};
-    for (auto [number, name] : {std::pair{"0", "Main"}, {"1000", "Big"}, {"2", "Two"}, {"1", "One"}}) {
+    for (auto [number, name] :
+         {std::pair{"0", "Main"}, {"1000", "Big"}, {"2", "Two"}, {"1", "One"}}) {
         numbers.append(number);
         names.append(std::string(name) + " - " + number);
     }

@@ -14,8 +14,8 @@
 
 #include "core/string_list.h"
 #include "core/text.h"
-#include "packet_builder/demo_packet.h"
 #include "model/application.h"
+#include "packet_builder/demo_packet.h"
 #include "packets/capitals.h"
 #include "packets/pick_list.h"
 #include "packets/quick_index.h"
@@ -190,7 +190,7 @@ TEST(PickList, RefreshFallsBackToTotalAndClampsThePosition) {
         {PickMode::Unread, 6, PickMode::Unread, 1, 5},
         {PickMode::Conference, 3, PickMode::Conference, 1, 1}, // only index line 0
         {PickMode::Search, 4, PickMode::Total, 4, 8},          // no search results
-        {PickMode::Personal, 9, PickMode::Personal, 1, 3}, // as many as Count counts
+        {PickMode::Personal, 9, PickMode::Personal, 1, 3},     // as many as Count counts
     };
     for (const auto& c : cases) {
         Lists l(kAddressed);
@@ -439,22 +439,26 @@ TEST(SearchMode, EqualsTheLiteralRuleOnLongLinesAndTheirBeginningsInAnyCase) {
     // that are their beginnings of every length, some in the other case:
     // every length below, at and past the lengths the lookup treats apart.
     std::mt19937 rng(11);
-    const std::string stems[] = {"* JOHN DOE > ALL : Re: the meeting", "* JOHN DOE > ALL : Re: ",
-                                 "* Jane Roe > John Doe : hello"};
+    const std::string stems[] = {"* JOHN DOE > ALL : Re: the meeting",
+                                 "* JOHN DOE > ALL : Re: ", "* Jane Roe > John Doe : hello"};
     for (int round = 0; round < 60; ++round) {
         Lines lines;
         for (int i = 1 + static_cast<int>(rng() % 40); i > 0; --i) {
             std::string line = stems[rng() % std::size(stems)];
             for (int pieces = static_cast<int>(rng() % 12); pieces > 0; --pieces)
                 line += rng() % 2 ? " and more" : std::string(rng() % 17, 'x');
-            lines.push_back(line.substr(0, rng() % 4 == 0 ? rng() % (line.size() + 1) : line.size()));
+            lines.push_back(
+                line.substr(0, rng() % 4 == 0 ? rng() % (line.size() + 1) : line.size()));
         }
         Lines results;
         for (int r = static_cast<int>(rng() % 40); r > 0; --r) {
             std::string s = lines[rng() % lines.size()];
             s = s.substr(0, rng() % 2 ? rng() % (s.size() + 1) : s.size());
             for (char& c : s)
-                if (rng() % 3 == 0) c = static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c) : std::tolower(c));
+                if (rng() % 3 == 0)
+                    c = static_cast<char>(std::islower(static_cast<unsigned char>(c))
+                                              ? std::toupper(c)
+                                              : std::tolower(c));
             results.push_back(s);
         }
         Lists l(lines, results);
@@ -539,7 +543,8 @@ TEST(AfterLoad, AddsAMissingConferenceRun) {
 TEST(AfterLoad, SelectsTheRunOfThatConferenceOnly) {
     Lists l({"A > B : x"});
     l.build(PickMode::Total);
-    for (const char* run : {"Chat - 1000 : 4", "Chat - 1 : 2", "A conference with a long name - 5 : 1"})
+    for (const char* run :
+         {"Chat - 1000 : 4", "Chat - 1 : 2", "A conference with a long name - 5 : 1"})
         l.runs.append(run);
     struct Case {
         const char* name;

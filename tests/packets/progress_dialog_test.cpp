@@ -20,8 +20,10 @@ struct CountingTask : packets::ProgressTask {
 
 TEST(ProgressDialog, RunsItsTaskSliceBySliceAndPaintsTheBar) {
     CountingTask task;
-    ProgressDialog logic(task, {"Creating quick index list...user list...subject list...", "Messages Processed:",
-                                "Messages Skipped:", {128, 0, 0}});
+    ProgressDialog logic(task, {"Creating quick index list...user list...subject list...",
+                                "Messages Processed:",
+                                "Messages Skipped:",
+                                {128, 0, 0}});
     FakeDialogHost host(packets::progressTemplate(), logic);
     host.init();
     EXPECT_EQ(host.caption(), "Creating quick index list...user list...subject list...");
@@ -37,7 +39,8 @@ TEST(ProgressDialog, RunsItsTaskSliceBySliceAndPaintsTheBar) {
     auto canvas = host.paint(ProgressDialog::kArea);
     bool half = false;
     for (const auto& call : canvas.calls())
-        if (call.kind == platform::DrawCall::Kind::FillRect && call.colour == platform::Rgb{128, 0, 0})
+        if (call.kind == platform::DrawCall::Kind::FillRect &&
+            call.colour == platform::Rgb{128, 0, 0})
             half = call.w == 258; // 500 of 1000 bytes of 517 pixels
     EXPECT_TRUE(half);
     EXPECT_FALSE(host.ended());

@@ -10,17 +10,17 @@
 
 #include "core/string_list.h"
 #include "core/text.h"
-#include "packet_builder/qwk_builder.h"
 #include "formats/message_record.h"
-#include "packets/quick_index.h"
 #include "model/config.h"
+#include "packet_builder/qwk_builder.h"
+#include "packets/quick_index.h"
 #include "support/temp_dir.h"
 
 namespace ks::packets {
 namespace {
 
-using builder::SampleMessage;
 using builder::QwkBuilder;
+using builder::SampleMessage;
 using core::StringList;
 using model::FolderKind;
 
@@ -195,8 +195,8 @@ TEST_F(ScanTest, ConferenceMissingFromTheListIsShownByItsNumber) {
 TEST_F(ScanTest, RunsOfADoorsUnorderedConferencesShowTheirOwnNames) {
     index_.confNumbers.clear();
     index_.confNames.clear();
-    for (auto [number, name] : {std::pair{"0", "Main - 0"}, {"1000", "Big - 1000"}, {"2", "Two - 2"},
-                                {"1", "One - 1"}}) {
+    for (auto [number, name] :
+         {std::pair{"0", "Main - 0"}, {"1000", "Big - 1000"}, {"2", "Two - 2"}, {"1", "One - 1"}}) {
         index_.confNumbers.append(number);
         index_.confNames.append(name);
     }
@@ -207,7 +207,8 @@ TEST_F(ScanTest, RunsOfADoorsUnorderedConferencesShowTheirOwnNames) {
         ms.push_back(m);
     }
     ASSERT_TRUE(index_.scan(folder(ms), FolderKind::Database));
-    EXPECT_EQ(index_.runs.items(), (std::vector<std::string>{"One - 1 : 1", "Big - 1000 : 1", "10 : 1"}));
+    EXPECT_EQ(index_.runs.items(),
+              (std::vector<std::string>{"One - 1 : 1", "Big - 1000 : 1", "10 : 1"}));
 }
 
 // Every message whose blocks lie inside the file is indexed, in a packet as
@@ -219,9 +220,9 @@ TEST_F(ScanTest, EveryFolderIsReadToItsLastWholeBlock) {
         std::string tail;
         int indexed;
     } cases[] = {
-        {{1, 1}, FolderKind::Inbox, "", 2},  // a last message of two blocks
-        {{2, 0}, FolderKind::Inbox, "", 2},  // and of one block
-        {{0}, FolderKind::Inbox, "", 1},     // the first and only one
+        {{1, 1}, FolderKind::Inbox, "", 2}, // a last message of two blocks
+        {{2, 0}, FolderKind::Inbox, "", 2}, // and of one block
+        {{0}, FolderKind::Inbox, "", 1},    // the first and only one
         {{3, 0, 0}, FolderKind::Inbox, "", 3},
         {{1, 0}, FolderKind::Inbox, std::string(127, ' '), 2}, // a partial block is left out
         {{1, 1}, FolderKind::Database, "", 2},
@@ -256,7 +257,7 @@ TEST_F(ScanTest, NothingIsIndexedInAMissingOrTinyFile) {
 
 TEST_F(ScanTest, DamagedRecordsAreSteppedOver) {
     const SampleMessage a = message("A", "X", "a"), b = message("B", "X", "b"),
-                      c = message("C", "X", "c");
+                        c = message("C", "X", "c");
     SampleMessage huge = message("H", "X", "h");
     huge.bodyLines.clear();
     huge.rawBody = std::string(199 * 128, 'h'); // a real record of 200 blocks
@@ -328,8 +329,8 @@ TEST_F(ScanTest, RecordCutByTheEndOfTheFileIsDamaged) {
 
 TEST_F(ScanTest, PacketFillsUserAndSubjectListsFromItsFirstHundredMessages) {
     std::vector<SampleMessage> ms{message("JOE SMITH", "ALL", "Hello"),
-                                message("JOE", "SUE", "Hello World"), // JOE begins JOE SMITH
-                                message("sue", "BOB", "hello")};
+                                  message("JOE", "SUE", "Hello World"), // JOE begins JOE SMITH
+                                  message("sue", "BOB", "hello")};
     for (int i = 3; i < 100; ++i)
         ms.push_back(message("BOB", "ALL", "Hello"));
     ms.push_back(message("ZED", "YVONNE", "Late")); // message 101
@@ -342,9 +343,11 @@ TEST_F(ScanTest, PacketFillsUserAndSubjectListsFromItsFirstHundredMessages) {
 // HEADERS.DAT's whole texts in the index lines and the user and subject
 // lists, by header offset; a message without a section keeps its fields.
 TEST_F(ScanTest, LongHeadersGiveTheWholeTexts) {
-    const std::string path = folder({message("BOB", "ALL", "Short"), message("SUE", "ALL", "A long subj")});
+    const std::string path =
+        folder({message("BOB", "ALL", "Short"), message("SUE", "ALL", "A long subj")});
     const formats::LongHeaders whole{
-        {offsets_[1], {"A long subject of forty characters here", "", "Susan Q. Longname-Whitfield"}}};
+        {offsets_[1],
+         {"A long subject of forty characters here", "", "Susan Q. Longname-Whitfield"}}};
     QuickIndexScan scan(index_.lists(), index_.counts, {index_.confNumbers, index_.confNames},
                         index_.config);
     scan.useLongHeaders(&whole);
@@ -352,9 +355,11 @@ TEST_F(ScanTest, LongHeadersGiveTheWholeTexts) {
     while (scan.step(10)) {
     }
     scan.finish();
-    EXPECT_EQ(index_.indexLines.items(),
-              (std::vector<std::string>{"* BOB > ALL : Short",
-                                        "* Susan Q. Longname-Whitfield > ALL : A long subject of forty characters here"}));
+    EXPECT_EQ(
+        index_.indexLines.items(),
+        (std::vector<std::string>{
+            "* BOB > ALL : Short",
+            "* Susan Q. Longname-Whitfield > ALL : A long subject of forty characters here"}));
     EXPECT_EQ(index_.subjects.items(),
               (std::vector<std::string>{"A long subject of forty characters here", "Short"}));
     EXPECT_NE(index_.users.findExact("Susan Q. Longname-Whitfield"), StringList::kNone);

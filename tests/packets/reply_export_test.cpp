@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "folders/folder_files.h"
-#include "folders/message_append.h"
 #include "core/files.h"
 #include "core/string_list.h"
+#include "folders/folder_files.h"
+#include "folders/message_append.h"
 #include "formats/extended_header.h"
 #include "packets/reply_export.h"
 #include "packets/reply_headers.h"
@@ -89,7 +89,7 @@ class ReplyExportTest : public ::testing::Test {
         f.from = "JOHN DOE";
         f.subject = "Hello " + bbsId;
         ASSERT_EQ(folders::saveToOutbox(start.path(), bbsId, f, {"Hi from " + bbsId},
-                                      {2024, 3, 5, 14, 7, 0, 2}),
+                                        {2024, 3, 5, 14, 7, 0, 2}),
                   folders::AppendResult::Appended);
     }
     void repFile(const std::string& name) { start.write("REP/" + name, "zip"); }
@@ -224,20 +224,22 @@ class ReplyHeadersTest : public ReplyExportTest {
 
 TEST_F(ReplyHeadersTest, ASectionForEachMessageWithALongText) {
     ASSERT_EQ(subject46.size(), 46u);
-    send("ALL", "Short", "JOHN DOE", {"One block"});                       // at 0x80: none
-    send("ALL", subject46, "JOHN DOE", {"Second"});                        // at 0x180
-    send("Somebody With A Long Name Here", "Hi", "JOHN DOE", {"Third"});   // at 0x280
-    send("ALL", std::string(25, 's'), "JOHN DOE", {"Exactly 25: none"});   // at 0x380
+    send("ALL", "Short", "JOHN DOE", {"One block"});                     // at 0x80: none
+    send("ALL", subject46, "JOHN DOE", {"Second"});                      // at 0x180
+    send("Somebody With A Long Name Here", "Hi", "JOHN DOE", {"Third"}); // at 0x280
+    send("ALL", std::string(25, 's'), "JOHN DOE", {"Exactly 25: none"}); // at 0x380
     EXPECT_EQ(headers(), "[180]\r\n"
-                         "Subject: " + subject46 + "\r\n"
-                         "To: ALL\r\n"
-                         "From: JOHN DOE\r\n"
-                         "\r\n"
-                         "[280]\r\n"
-                         "Subject: Hi\r\n"
-                         "To: Somebody With A Long Name Here\r\n"
-                         "From: JOHN DOE\r\n"
-                         "\r\n");
+                         "Subject: " +
+                             subject46 +
+                             "\r\n"
+                             "To: ALL\r\n"
+                             "From: JOHN DOE\r\n"
+                             "\r\n"
+                             "[280]\r\n"
+                             "Subject: Hi\r\n"
+                             "To: Somebody With A Long Name Here\r\n"
+                             "From: JOHN DOE\r\n"
+                             "\r\n");
 }
 
 TEST_F(ReplyHeadersTest, ALongUserNameIsTheWholeFrom) {

@@ -53,8 +53,8 @@ struct Dirs {
 
 struct Case {
     const char* what;
-    const char* file;  // below the start directory, or "WORK/..." below WORK
-    int failingWrite;  // which write of the save fails
+    const char* file; // below the start directory, or "WORK/..." below WORK
+    int failingWrite; // which write of the save fails
     std::function<void(Dirs&)> setUp;
     std::function<bool(Dirs&)> save; // true when the save said it worked
 };
@@ -90,13 +90,17 @@ std::vector<Case> cases() {
              return folders::rebuildDatabaseList(d.start.path()) == folders::RebuildResult::Rebuilt;
          }},
         {"outbox, mid-way through the copy", "OUTBOX/NODE.MSG", 2,
-         [](Dirs& d) { d.start.write("OUTBOX/NODE.MSG", folders::test::folderFile("NODE", {kA, kB, kA})); },
+         [](Dirs& d) {
+             d.start.write("OUTBOX/NODE.MSG", folders::test::folderFile("NODE", {kA, kB, kA}));
+         },
          [](Dirs& d) {
              return folders::deleteOutboxMessage(d.start.file("OUTBOX/NODE.MSG"), 1) !=
                     folders::DeleteResult::Failed;
          }},
         {"database renamed in place, mid-way", "MAIL____.DB", 2,
-         [](Dirs& d) { d.start.write("MAIL____.DB", folders::test::folderFile("Mail", {kA, kB})); },
+         [](Dirs& d) {
+             d.start.write("MAIL____.DB", folders::test::folderFile("Mail", {kA, kB}));
+         },
          [](Dirs& d) {
              return folders::renameDatabase(d.start.path(), "Mail", "mail") ==
                     folders::RenameResult::Renamed;
@@ -107,7 +111,8 @@ std::vector<Case> cases() {
              d.work.write("CONTROL.DAT", "Node BBS\r\n");
          },
          [](Dirs& d) {
-             return formats::saveBbsInformation(d.start.path(), d.work.path(), "NODE", d.config).ok();
+             return formats::saveBbsInformation(d.start.path(), d.work.path(), "NODE", d.config)
+                 .ok();
          }},
         {"BBS information rewrite, its backup failing", "NODE.DAT", 1,
          [](Dirs& d) { d.start.write("NODE.DAT", kNineLines); },
@@ -181,7 +186,8 @@ TEST_F(SaveFailures, AnIndexFileThatCannotBeSavedIsDroppedAndTheFailureReturned)
                                         {l.runs, l.runOffsets, l.lines, l.offsets});
     ASSERT_TRUE(saved.has_value());
     EXPECT_FALSE(*saved);
-    EXPECT_EQ(saved->message(), d.start.file("MAIL____.NDX") + ": cannot write (No space left on device)");
+    EXPECT_EQ(saved->message(),
+              d.start.file("MAIL____.NDX") + ": cannot write (No space left on device)");
     EXPECT_FALSE(d.start.exists("MAIL____.NDX"));
     EXPECT_TRUE(temporaries(d.start.path()).empty());
 }

@@ -9,11 +9,11 @@
 #include <thread>
 
 #include "core/files.h"
+#include "model/config.h"
 #include "packet_builder/qwk_builder.h"
 #include "packets/packet_workflow.h"
 #include "platform/clock.h"
 #include "qt/qt_programs.h"
-#include "model/config.h"
 #include "support/fake_roles.h"
 #include "support/fake_ui.h"
 #include "support/temp_dir.h"

@@ -5,15 +5,15 @@
 
 #include <filesystem>
 
-#include "core/files.h"
-#include "core/text.h"
-#include "packet_builder/qwk_builder.h"
-#include "platform/memory_edit_box.h"
-#include "platform/recording_canvas.h"
 #include "compose/compose_module.h"
 #include "compose/send.h"
+#include "core/files.h"
+#include "core/text.h"
 #include "display/display_module.h"
+#include "packet_builder/qwk_builder.h"
 #include "packets/folder_module.h"
+#include "platform/memory_edit_box.h"
+#include "platform/recording_canvas.h"
 #include "shell/app.h"
 #include "support/fake_instance_lock.h"
 #include "support/fake_main_window.h"
@@ -36,7 +36,8 @@ struct NoHelp : platform::HelpViewer {
     bool showIndex(const std::string&) override { return true; }
 };
 
-builder::SampleMessage msg(const char* from, const char* to, const char* subject, int conference, char status = ' ') {
+builder::SampleMessage msg(const char* from, const char* to, const char* subject, int conference,
+                           char status = ' ') {
     builder::SampleMessage m;
     m.from = from;
     m.to = to;
@@ -48,7 +49,7 @@ builder::SampleMessage msg(const char* from, const char* to, const char* subject
 }
 
 class FolderTest : public ::testing::Test {
-protected:
+  protected:
     TempDir home;
     FakeUi ui;
     FakeMainWindow window;
@@ -88,9 +89,11 @@ TEST_F(FolderTest, PacketLeftInWorkOpensAsTheInbox) {
     EXPECT_EQ(app->config().text(cfg::kFolderFileName), "MESSAGES.DAT");
     EXPECT_EQ(app->module<packets::FolderModule>().counts().messages, 5);
     EXPECT_EQ(app->module<packets::FolderModule>().counts().personal, 1);
-    EXPECT_EQ(window.list(ctl::kConferenceCombo).items(),
-              (std::vector<std::string>{"Main Board - 0 : 2", "Retro - 3 : 2", "Main Board - 0 : 1"}));
-    EXPECT_EQ(window.list(ctl::kFolderCombo).items(), (std::vector<std::string>{"INBOX", "OUTBOX"}));
+    EXPECT_EQ(
+        window.list(ctl::kConferenceCombo).items(),
+        (std::vector<std::string>{"Main Board - 0 : 2", "Retro - 3 : 2", "Main Board - 0 : 1"}));
+    EXPECT_EQ(window.list(ctl::kFolderCombo).items(),
+              (std::vector<std::string>{"INBOX", "OUTBOX"}));
     EXPECT_EQ(window.list(ctl::kFolderCombo).selected(), 0);
     // The first message was shown: its unread marker is gone and the file says read.
     EXPECT_EQ(pickList().at(0), "SYSOP > JOHN DOE : Welcome");
@@ -105,9 +108,11 @@ TEST_F(FolderTest, PickListCommandsSelectTheirLinesOrSaySo) {
     EXPECT_FALSE(window.menuChecks.at(420));
     app->onMenuCommand(cmd::kPickOther);
     // Each command shows its first message, which loses its unread marker.
-    EXPECT_EQ(pickList(), (std::vector<std::string>{"ANN > CARL : Re: Hello", "* CARL > ANN : World"}));
+    EXPECT_EQ(pickList(),
+              (std::vector<std::string>{"ANN > CARL : Re: Hello", "* CARL > ANN : World"}));
     app->onMenuCommand(cmd::kPickUnread);
-    EXPECT_EQ(pickList(), (std::vector<std::string>{"CARL > ANN : World", "* SYSOP > ALL : Rules"}));
+    EXPECT_EQ(pickList(),
+              (std::vector<std::string>{"CARL > ANN : World", "* SYSOP > ALL : Rules"}));
     app->onMenuCommand(cmd::kPickSubject);
     EXPECT_EQ(pickList().front(), "SYSOP > JOHN DOE : Welcome");
     // A packet without personal mail says so (the counts come with the index).
@@ -125,7 +130,8 @@ TEST_F(FolderTest, NextAndPreviousFollowTheEndOfListRules) {
     EXPECT_EQ(app->module<packets::FolderModule>().pickPosition(), 1);
     app->onCommand(ctl::kButtonLast); // at position 1: stays
     EXPECT_EQ(app->module<packets::FolderModule>().pickPosition(), 1);
-    for (int i = 0; i < 4; ++i) app->onCommand(ctl::kButtonNext);
+    for (int i = 0; i < 4; ++i)
+        app->onCommand(ctl::kButtonNext);
     EXPECT_EQ(app->module<packets::FolderModule>().pickPosition(), 5);
     app->onCommand(ctl::kButtonNext); // past the end: back to the first
     EXPECT_EQ(app->module<packets::FolderModule>().pickPosition(), 1);
@@ -139,7 +145,8 @@ TEST_F(FolderTest, ChoosingAConferenceRunAndAMessage) {
     auto& runs = window.list(ctl::kConferenceCombo);
     runs.select(1);
     app->onCommand(ctl::kConferenceCombo, Notice::SelChange);
-    EXPECT_EQ(pickList(), (std::vector<std::string>{"ANN > CARL : Re: Hello", "* CARL > ANN : World"}));
+    EXPECT_EQ(pickList(),
+              (std::vector<std::string>{"ANN > CARL : Re: Hello", "* CARL > ANN : World"}));
     EXPECT_EQ(app->config().text(cfg::kMsgFrom).substr(0, 3), "ANN");
     window.list(ctl::kPickCombo).select(1);
     app->onCommand(ctl::kPickCombo, Notice::SelChange);
@@ -264,7 +271,7 @@ namespace {
 
 // A packet of `count` messages to all, each of one body block.
 class LongPacketTest : public ::testing::TestWithParam<int> {
-protected:
+  protected:
     TempDir home;
     FakeUi ui;
     FakeMainWindow window;
@@ -345,7 +352,7 @@ namespace {
 // body buffer: every message is reached by Next from the first, and a long
 // one is shown cut with a line saying so.
 class WholePacketTest : public ::testing::Test {
-protected:
+  protected:
     TempDir home;
     FakeUi ui;
     FakeMainWindow window;
@@ -407,7 +414,8 @@ TEST_F(WholePacketTest, EveryMessageIsReachedByNext) {
         EXPECT_EQ(folder.counts().messages, static_cast<int>(ms.size())) << c.name;
         const auto inFile = messageOffsetsIn(home.file("WORK/MESSAGES.DAT"));
         EXPECT_EQ(inFile.size(), ms.size()) << c.name;
-        EXPECT_EQ(offsetsReachedByNext(*app, 2 * static_cast<int>(ms.size()) + 2), inFile) << c.name;
+        EXPECT_EQ(offsetsReachedByNext(*app, 2 * static_cast<int>(ms.size()) + 2), inFile)
+            << c.name;
         app->shutdown();
     }
 }
@@ -417,7 +425,8 @@ TEST_F(WholePacketTest, ALongMessageIsShownCutAtALineWithWhatWasLeftOut) {
     ASSERT_EQ(app->module<packets::FolderModule>().counts().messages, 1);
     const std::string text = editBox.text();
     EXPECT_EQ(text.find("Line 0"), 0u);
-    EXPECT_NE(text.find(" more bytes of this message not shown ...]"), std::string::npos) << text.substr(text.size() - 200);
+    EXPECT_NE(text.find(" more bytes of this message not shown ...]"), std::string::npos)
+        << text.substr(text.size() - 200);
     app->shutdown();
 }
 
@@ -433,7 +442,8 @@ namespace {
 TEST_F(WholePacketTest, AUtf8BodyIsShownInCp437AndItsKludgesHidden) {
     builder::SampleMessage m = msg("SYSOP", "ALL", "Cafe", 0);
     m.bodyLines.clear();
-    m.rawBody = "@MSGID: 1:2/3 1a2b\xE3@TZ: 0100\xE3" "Caf\xC3\xA9 \xC2\xBD\xE3SEEN-BY: 1/2\xE3";
+    m.rawBody = "@MSGID: 1:2/3 1a2b\xE3@TZ: 0100\xE3"
+                "Caf\xC3\xA9 \xC2\xBD\xE3SEEN-BY: 1/2\xE3";
     auto app = open({m});
     const std::string before = home.read("WORK/MESSAGES.DAT");
     EXPECT_EQ(editBox.text().substr(0, 10), "Caf\x82 \xAB\r\n");
@@ -493,7 +503,8 @@ namespace {
 TEST_F(WholePacketTest, HeadersDatGivesTheWholeSubjectAndSender) {
     const std::string subject = "A subject of forty characters, all shown";
     const std::string sender = "Bartholomew Montgomery-Smythe";
-    builder::SampleMessage m = msg(sender.substr(0, 25).c_str(), "ALL", subject.substr(0, 25).c_str(), 0);
+    builder::SampleMessage m =
+        msg(sender.substr(0, 25).c_str(), "ALL", subject.substr(0, 25).c_str(), 0);
     auto app = open({m}, "JOHN DOE",
                     "[80]\r\nSubject: " + subject + "\r\nTo: ALL\r\nFrom: " + sender + "\r\n");
     EXPECT_EQ(window.list(ctl::kPickCombo).items(),

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "core/files.h"
-#include "packet_builder/qwk_builder.h"
-#include "platform/memory_edit_box.h"
 #include "compose/compose_module.h"
+#include "core/files.h"
 #include "display/display_module.h"
+#include "packet_builder/qwk_builder.h"
 #include "packets/folder_module.h"
+#include "platform/memory_edit_box.h"
 #include "shell/app.h"
 #include "shell/main_window_layout.h"
 #include "support/fake_instance_lock.h"
@@ -35,7 +35,7 @@ struct FakeHelpViewer : platform::HelpViewer {
 };
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     TempDir home;
     FakeUi ui;
     FakeMainWindow window;
@@ -47,9 +47,9 @@ protected:
     std::unique_ptr<App> app;
 
     App& makeApp(const std::string& startDir) {
-        app = std::make_unique<App>(
-            shell::Services{ui, window, editBox, programs, clock, lock, help, platform::defaultAliases("/opt/ks")},
-            startDir);
+        app = std::make_unique<App>(shell::Services{ui, window, editBox, programs, clock, lock,
+                                                    help, platform::defaultAliases("/opt/ks")},
+                                    startDir);
         app->construct();
         return *app;
     }
@@ -60,7 +60,8 @@ protected:
     }
     std::vector<std::string> messageTexts() const {
         std::vector<std::string> out;
-        for (const auto& m : ui.messages()) out.push_back(m.text);
+        for (const auto& m : ui.messages())
+            out.push_back(m.text);
         return out;
     }
 };
@@ -74,7 +75,8 @@ TEST_F(AppTest, FirstStartMakesTheDirectoriesAndShutdownWritesTheFiles) {
     EXPECT_EQ(window.caption, "Kestrelon 2.10");
     // With no packet in WORK the default database is the current folder.
     EXPECT_EQ(app->config().text(cfg::kFolderFileName), "DEFAULT_.DB");
-    EXPECT_EQ(window.list(ctl::kFolderCombo).items(), (std::vector<std::string>{"INBOX", "OUTBOX"}));
+    EXPECT_EQ(window.list(ctl::kFolderCombo).items(),
+              (std::vector<std::string>{"INBOX", "OUTBOX"}));
     EXPECT_EQ(window.timers.at(ctl::kMainTimer), 1000);
     EXPECT_TRUE(window.menuChecks.at(model::cmd::kColorText));
     EXPECT_FALSE(window.menuChecks.at(model::cmd::kEditBox));
@@ -126,7 +128,8 @@ TEST_F(AppTest, StartDirectoryTooLongForThePathSlotsEndsWithoutWriting) {
 TEST_F(AppTest, ConfigurationOfTheWrongSizeIsReplacedByDefaults) {
     home.write("KS.CFG", std::string(5631, 'x'));
     start();
-    ASSERT_EQ(messageTexts(), (std::vector<std::string>{"New KS.CFG created.", "No .DB files found."}));
+    ASSERT_EQ(messageTexts(),
+              (std::vector<std::string>{"New KS.CFG created.", "No .DB files found."}));
     EXPECT_EQ(ui.messages()[0].caption, "");
     EXPECT_TRUE(window.shown); // the window shows before the message
     EXPECT_FALSE(home.exists("KS.CFG"));
@@ -140,7 +143,8 @@ TEST_F(AppTest, PathsFromAnotherStartDirectoryAreReset) {
     old.setPacketInfo(model::kArchiverCommand, "MYZIP");
     ASSERT_TRUE(model::savePaths(old, home.path()));
     start();
-    ASSERT_EQ(messageTexts(), (std::vector<std::string>{"Startup error. Paths reset.", "No .DB files found."}));
+    ASSERT_EQ(messageTexts(),
+              (std::vector<std::string>{"Startup error. Paths reset.", "No .DB files found."}));
     EXPECT_EQ(ui.messages()[0].caption, "Kestrelon 2.10");
     EXPECT_EQ(app->config().path(model::kWorkPath), home.path() + "/WORK");
     // KS.PTH is written at once, and the archiver command it held survives.
@@ -260,8 +264,8 @@ TEST_F(AppTest, ImportTextSplitsLongPictureLinesAndRemembersTheMask) {
     ui.setNextSaveFile(home.file("OUT.TXT"));
     app->onMenuCommand(model::cmd::kExportText);
     EXPECT_EQ(ui.fileDialogs().at(1).prompt, home.path() + "/*.TXT");
-    EXPECT_EQ(home.read("OUT.TXT"), "first\r\n" + std::string(160, 'a') + "\r\n!|" + std::string(139, 'b') +
-                                        "\r\n\r\n");
+    EXPECT_EQ(home.read("OUT.TXT"),
+              "first\r\n" + std::string(160, 'a') + "\r\n!|" + std::string(139, 'b') + "\r\n\r\n");
 }
 
 TEST_F(AppTest, UserEditorStartsWithoutAShellAndReloadsTheText) {
@@ -322,7 +326,8 @@ TEST_F(AppTest, CommandsWithoutAnActionYetAreNotAvailable) {
 
 TEST_F(AppTest, CustomListShowsItsSetupDialogWhichChangesNothing) {
     start();
-    const std::vector<std::uint8_t> before(app->config().bytes().begin(), app->config().bytes().end());
+    const std::vector<std::uint8_t> before(app->config().bytes().begin(),
+                                           app->config().bytes().end());
     ui.onDialog("PICKLIST", [](FakeDialogHost& host, platform::DialogLogic&) {
         host.press(102);
         host.press(105);
@@ -334,17 +339,19 @@ TEST_F(AppTest, CustomListShowsItsSetupDialogWhichChangesNothing) {
     ASSERT_EQ(ui.dialogsRun(), std::vector<std::string>{"PICKLIST"});
     const FakeDialogHost& d = *ui.lastDialog();
     EXPECT_EQ(d.caption(), "Setup Picklist");
-    EXPECT_EQ((std::vector<std::string>{d.text(102), d.text(103), d.text(104), d.text(105)}),
-              (std::vector<std::string>{"Personal Mail", "Mail to All", "Other Mail", "User Defined"}));
+    EXPECT_EQ(
+        (std::vector<std::string>{d.text(102), d.text(103), d.text(104), d.text(105)}),
+        (std::vector<std::string>{"Personal Mail", "Mail to All", "Other Mail", "User Defined"}));
     EXPECT_TRUE(d.ended());
     EXPECT_EQ(d.result(), 1);
-    EXPECT_EQ(std::vector<std::uint8_t>(app->config().bytes().begin(), app->config().bytes().end()), before);
+    EXPECT_EQ(std::vector<std::uint8_t>(app->config().bytes().begin(), app->config().bytes().end()),
+              before);
     // The menu item stays grayed.
     EXPECT_FALSE(app->commandAvailable(model::cmd::kPickCustom));
 }
 
 class LoadMessageTest : public AppTest {
-protected:
+  protected:
     void SetUp() override {
         start();
         builder::QwkBuilder b;
@@ -380,7 +387,8 @@ TEST_F(LoadMessageTest, LoadsTheHeaderAndBodyAtTheOffset) {
     EXPECT_EQ(ui.messages().size(), messagesAtStart);
     EXPECT_EQ(app->config().text(cfg::kMsgTo), "JOHN DOE                 ");
     EXPECT_EQ(app->module<packets::FolderModule>().message().conferenceName, "Main Board - 0");
-    EXPECT_EQ(std::string(app->module<packets::FolderModule>().message().bodyText().substr(0, 13)), "Hello there.\xE3");
+    EXPECT_EQ(std::string(app->module<packets::FolderModule>().message().bodyText().substr(0, 13)),
+              "Hello there.\xE3");
     EXPECT_FALSE(editBox.isVisible());
 }
 

@@ -27,7 +27,9 @@ const FakeMainWindow::Child& FakeMainWindow::child(int id) const {
     return const_cast<FakeMainWindow*>(this)->at(id);
 }
 
-void FakeMainWindow::setChecked(int id, bool) { ADD_FAILURE() << "control " << id << " has no check mark"; }
+void FakeMainWindow::setChecked(int id, bool) {
+    ADD_FAILURE() << "control " << id << " has no check mark";
+}
 
 bool FakeMainWindow::checked(int id) const {
     ADD_FAILURE() << "control " << id << " has no check mark";

@@ -11,7 +11,7 @@
 namespace ks::test {
 
 class FakeMainWindow : public platform::MainWindowHost {
-public:
+  public:
     FakeMainWindow();
 
     struct Child {
@@ -69,12 +69,14 @@ public:
     void checkMenuItem(int id, bool checked) override { menuChecks[id] = checked; }
     void enableMenuItem(int, bool) override {}
     void dropDown(int comboId) override { droppedDown.push_back(comboId); }
-    void setScrollRange(int, int minimum, int maximum) override { scrollMin = minimum, scrollMax = maximum; }
+    void setScrollRange(int, int minimum, int maximum) override {
+        scrollMin = minimum, scrollMax = maximum;
+    }
     void setScrollPos(int, int position) override { scrollPosition = position; }
     int scrollPos(int) const override { return scrollPosition; }
     int scrollMin = 0, scrollMax = 100, scrollPosition = 0;
 
-private:
+  private:
     Child& at(int id);
     std::map<int, Child> children_;
     std::map<int, core::StringList> lists_;

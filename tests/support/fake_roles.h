@@ -12,7 +12,7 @@
 namespace ks::test {
 
 class StubFolder : public packets::CurrentFolder {
-public:
+  public:
     formats::CurrentMessage& message() override { return message_; }
     const formats::IndexCounts& counts() const override { return counts_; }
     int pickPosition() const override { return position_; }
@@ -32,7 +32,7 @@ public:
     bool loadIndexFileAndPickList() override { return false; }
     void saveIndexFile() override {}
 
-protected:
+  protected:
     formats::CurrentMessage message_;
     formats::IndexCounts counts_;
     int position_ = 1;
@@ -40,7 +40,7 @@ protected:
 };
 
 class StubView : public packets::MessageView {
-public:
+  public:
     void showMessage(formats::CurrentMessage&) override {}
     void announceMessage(int) override {}
     void forgetAnnouncedConference() override {}
@@ -57,7 +57,7 @@ public:
     int slideShowSeconds() const override { return 15; }
     void stopSlideShow() override {}
 
-protected:
+  protected:
     bool slideShow_ = false;
 };
 

@@ -39,6 +39,8 @@ std::string TempDir::read(const std::string& name) const {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-bool TempDir::exists(const std::string& name) const { return fs::exists(fs::path(path_) / name); }
+bool TempDir::exists(const std::string& name) const {
+    return fs::exists(fs::path(path_) / name);
+}
 
 } // namespace ks::test

@@ -53,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnpackOne", {"ks-unpack", "NODE.QWK"}, "usage: ks-unpack PACKET WORKDIR"},
         UsageCase{"UnpackThree", {"ks-unpack", "A", "B", "C"}, "usage: ks-unpack PACKET WORKDIR"},
         UsageCase{"PackNothing", {"ks-pack"}, "usage: ks-pack [--arj] ARCHIVE ARG..."},
-        UsageCase{"PackArjNoFiles", {"ks-pack", "--arj", "NODE.REP"}, "usage: ks-pack [--arj] ARCHIVE ARG..."},
+        UsageCase{"PackArjNoFiles",
+                  {"ks-pack", "--arj", "NODE.REP"},
+                  "usage: ks-pack [--arj] ARCHIVE ARG..."},
         UsageCase{"PackNoFiles", {"ks-pack", "NODE.REP"}, "usage: ks-pack [--arj] ARCHIVE ARG..."}),
     [](const auto& info) { return std::string(info.param.label); });
 

@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "archive/archive_io.h"
-#include "platform/memory_edit_box.h"
 #include "compose/compose_module.h"
 #include "display/display_module.h"
 #include "packets/folder_module.h"
+#include "platform/memory_edit_box.h"
 #include "shell/app.h"
 #include "support/fake_instance_lock.h"
 #include "support/fake_main_window.h"
@@ -36,7 +36,7 @@ struct Fixture {
 };
 
 class FixturePacket : public ::testing::TestWithParam<Fixture> {
-protected:
+  protected:
     void SetUp() override { KS_SKIP_WITHOUT_FIXTURES(); }
 };
 
@@ -82,7 +82,8 @@ TEST_P(FixturePacket, OpensAndShowsItsMail) {
 
 INSTANTIATE_TEST_SUITE_P(
     RealPackets, FixturePacket,
-    ::testing::Values(Fixture{"57951+QwkNet/packets/DEMO1.QWK", 1}, Fixture{"57951+QwkNet/packets/MULTICNF.QWK", 3},
+    ::testing::Values(Fixture{"57951+QwkNet/packets/DEMO1.QWK", 1},
+                      Fixture{"57951+QwkNet/packets/MULTICNF.QWK", 3},
                       Fixture{"57951+QwkNet/packets/ANSI_DEMO.QWK", 1},
                       Fixture{"ViSiON-3+vision-3-bbs/internal/qwk/testdata/vision3/VISION3.QWK", 2},
                       Fixture{"ViSiON-3+vision-3-bbs/internal/qwk/testdata/vision3/TESTBBS.QWK", 1,

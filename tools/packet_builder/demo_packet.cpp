@@ -634,7 +634,8 @@ QwkBuilder doorPacket() {
     c.bbsName = "Door Made BBS";
     c.bbsId = "DOOR";
     c.userName = "JOHN DOE";
-    for (auto [number, name] : {std::pair{0, "Main Board"}, {1000, "Big Echo"}, {2, "Two"}, {1, "Chat"}})
+    for (auto [number, name] :
+         {std::pair{0, "Main Board"}, {1000, "Big Echo"}, {2, "Two"}, {1, "Chat"}})
         p.addConference(static_cast<std::uint16_t>(number), name);
     SampleMessage answered;
     answered.number = 4711;
