@@ -26,7 +26,7 @@ constexpr CommandField kPathCommands[] = {
     {kAnsiEditor, model::kAnsiEditorCommand, "Path/Name-commands to Ansi EDITOR"},
 };
 
-constexpr int kLabelX = 10, kLabelW = 240, kEditX = 256, kEditW = 480;
+constexpr int kLabelX = 10, kLabelW = 264, kEditX = 280, kEditW = 480;
 constexpr int kRowTop = 12, kRowStep = 30, kRowH = 24;
 
 void addRow(platform::DialogTemplate& t, int row, int box, const char* label, int maxLength,
@@ -42,7 +42,7 @@ platform::DialogTemplate buildPathsTemplate() {
     platform::DialogTemplate t;
     t.name = "SETUP";
     t.caption = "Setup Paths";
-    t.width = 746;
+    t.width = 770;
     t.height = 368;
     // A directory is checked whole on OK, so its box takes any length: a
     // path cut at the box's limit would name another directory.

@@ -52,7 +52,7 @@ platform::DialogTemplate buildSystemTemplate() {
     platform::DialogTemplate t;
     t.name = "SYSTEM";
     t.caption = "Setup System";
-    t.width = 590;
+    t.width = 600;
     t.height = 406;
     auto add = [&t](int id, ControlKind kind, const char* text, platform::Rect r,
                     unsigned flags = 0, int maxLength = 0) {
@@ -82,39 +82,39 @@ platform::DialogTemplate buildSystemTemplate() {
     frame("Button Bar", {10, 212, 180, 96});
     radios({{kBarTop, "Top"}, {kBarRight, "Right"}, {kBarNone, "None"}}, 20, 232);
 
-    frame("Title", {200, 8, 170, 118});
+    frame("Title", {200, 8, 190, 118});
     radios({{kTitleClock, "Clock"},
             {kTitleVersion, "Version"},
             {kTitlePacket, "Packet"},
             {kTitleAlternate, "Alternate"}},
            210, 28);
-    frame("Word Wrap", {200, 132, 170, 48});
+    frame("Word Wrap", {200, 132, 190, 48});
     add(kWordWrap, ControlKind::CheckBox, "Enable", {210, 152, 150, 22});
-    frame("Margins", {200, 186, 170, 56});
+    frame("Margins", {200, 186, 190, 56});
     add(-1, ControlKind::Static, "Left", {210, 210, 34, 20});
     number(kLeftMargin, {246, 206, 40, 24});
     add(-1, ControlKind::Static, "Right", {292, 210, 34, 20});
     number(kRightMargin, {328, 206, 40, 24});
-    frame("Combo Lists", {200, 248, 170, 60});
-    add(kComboTop, ControlKind::RadioButton, "Top", {206, 272, 50, 22},
+    frame("Combo Lists", {200, 248, 190, 60});
+    add(kComboTop, ControlKind::RadioButton, "Top", {206, 272, 56, 22},
         platform::kGroupStart | kDisabled);
-    add(kComboBottom, ControlKind::RadioButton, "Bottom", {256, 272, 64, 22});
-    add(kComboHide, ControlKind::RadioButton, "Hide", {320, 272, 48, 22}, kDisabled);
+    add(kComboBottom, ControlKind::RadioButton, "Bottom", {262, 272, 74, 22});
+    add(kComboHide, ControlKind::RadioButton, "Hide", {336, 272, 52, 22}, kDisabled);
 
-    frame("Quote Separator", {380, 8, 200, 56});
-    number(kQuoteSeparator, {390, 30, 40, 24});
-    add(kQuoteBox, ControlKind::CheckBox, "Quote Box", {440, 30, 130, 22});
-    add(-1, ControlKind::Static, "Tagline Separator", {380, 78, 136, 20});
-    number(kTaglineSeparator, {520, 74, 40, 24});
-    add(-1, ControlKind::Static, "Tearline Character", {380, 108, 136, 20});
-    number(kTearline, {520, 104, 40, 24});
-    add(-1, ControlKind::Static, "Message List X", {380, 138, 136, 20});
-    number(kListWidth, {520, 134, 40, 24});
-    frame("QWK compatibility", {380, 166, 200, 48});
-    add(kShowTearline, ControlKind::CheckBox, "Show Tearline", {390, 186, 180, 22});
-    frame("Quick-Load", {380, 220, 200, 48});
-    add(kQuickLoad, ControlKind::CheckBox, "Enable", {390, 240, 180, 22}, kDisabled | kChecked);
-    frame("Pick List", {200, 314, 380, 40});
+    frame("Quote Separator", {400, 8, 190, 56});
+    number(kQuoteSeparator, {410, 30, 40, 24});
+    add(kQuoteBox, ControlKind::CheckBox, "Quote Box", {460, 30, 120, 22});
+    add(-1, ControlKind::Static, "Tagline Separator", {400, 78, 136, 20});
+    number(kTaglineSeparator, {540, 74, 40, 24});
+    add(-1, ControlKind::Static, "Tearline Character", {400, 108, 136, 20});
+    number(kTearline, {540, 104, 40, 24});
+    add(-1, ControlKind::Static, "Message List X", {400, 138, 136, 20});
+    number(kListWidth, {540, 134, 40, 24});
+    frame("QWK compatibility", {400, 166, 190, 48});
+    add(kShowTearline, ControlKind::CheckBox, "Show Tearline", {410, 186, 170, 22});
+    frame("Quick-Load", {400, 220, 190, 48});
+    add(kQuickLoad, ControlKind::CheckBox, "Enable", {410, 240, 170, 22}, kDisabled | kChecked);
+    frame("Pick List", {200, 314, 390, 40});
     add(kPickFrom, ControlKind::CheckBox, "From", {210, 328, 80, 22});
     add(kPickTo, ControlKind::CheckBox, "To", {300, 328, 80, 22});
     add(kPickSubject, ControlKind::CheckBox, "Subject", {390, 328, 90, 22});
@@ -124,7 +124,7 @@ platform::DialogTemplate buildSystemTemplate() {
     add(platform::kCancelId, ControlKind::Button, "Cancel", {84, 362, 66, 34});
     add(kDefaults, ControlKind::Button, "Defaults", {158, 362, 80, 34});
     add(kHelp, ControlKind::Button, "Help", {246, 362, 66, 34});
-    add(kStyle, ControlKind::Button, "Style", {514, 362, 66, 34});
+    add(kStyle, ControlKind::Button, "Style", {524, 362, 66, 34});
     return t;
 }
 
