@@ -6,7 +6,9 @@
 
 #include <filesystem>
 
+#include "compose/quoting.h"
 #include "core/files.h"
+#include "packet_builder/qwk_builder.h"
 #include "packets/packet_manager.h"
 #include "platform/memory_edit_box.h"
 #include "settings/paths_dialog.h"
@@ -197,6 +199,38 @@ TEST_F(AppSettingsTest, TheMenuAndTheBarReachTheirActions) {
     app->onCommand(ctl::kButtonDb);
     app->onMenuCommand(cmd::kDatabaseManager);
     EXPECT_EQ(ui.dialogsRun(), (std::vector<std::string>{"SYSTEM", "DATABASE", "DATABASE"}));
+}
+
+// The quote separator, the quote box and the left margin are taken by the
+// next reply, in the same run.
+TEST_F(AppSettingsTest, TheNextReplyQuotesWithTheNewSeparatorBoxAndMargin) {
+    builder::QwkBuilder b;
+    builder::ControlInfo info;
+    info.bbsId = "NODE";
+    info.userName = "JOHN DOE";
+    b.setControl(info);
+    b.addConference(0, "Main Board");
+    builder::SampleMessage m;
+    m.from = "SYSOP";
+    m.to = "JOHN DOE";
+    m.subject = "Welcome";
+    m.bodyLines = {"Hello there."};
+    b.addMessage(m);
+    ASSERT_TRUE(b.writeTo(home.file("WORK")));
+    start();
+    ui.onDialog("SYSTEM", [](FakeDialogHost& host, platform::DialogLogic&) {
+        host.type(sys::kQuoteSeparator, "124");
+        host.type(sys::kLeftMargin, "2");
+        host.press(sys::kQuoteBox);
+        host.press(platform::kOkId);
+        return 0;
+    });
+    app->onMenuCommand(cmd::kSystem);
+    ui.setNextAnswer(platform::Answer::Yes); // quote the whole message
+    app->onMenuCommand(cmd::kReply);
+    EXPECT_EQ(editBox.lineText(0), std::string(compose::kQuoteBoxRuler));
+    EXPECT_EQ(editBox.lineText(1), "S| Hello there.") << editBox.text();
+    EXPECT_EQ(editBox.lineText(editBox.lineCount() - 1), "  ") << editBox.text();
 }
 
 } // namespace
