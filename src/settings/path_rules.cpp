@@ -43,12 +43,6 @@ const std::array<DirectoryField, 5>& directoryFields() {
     return fields;
 }
 
-const char* directoryLabel(int slot) {
-    for (const auto& f : directoryFields())
-        if (f.slot == slot) return f.label;
-    return "";
-}
-
 DirectoryPaths directoryPaths(const model::ConfigRecord& config) {
     DirectoryPaths paths;
     for (const auto& f : directoryFields())

@@ -22,7 +22,6 @@ struct DirectoryField {
     const char* label;
 };
 const std::array<DirectoryField, 5>& directoryFields();
-const char* directoryLabel(int slot);
 
 // The five directory paths by slot.
 using DirectoryPaths = std::array<std::string, 5>;

@@ -1,9 +1,9 @@
 #!/bin/bash
 # The settings dialogs in the real program: F8's Setup System chooses the
 # button bar "Right", and KS.CFG keeps it for the next start; Setup Paths
-# points the QWK directory at a new place, which is made at once, and Open
-# Packet finds the next packet there. KS_SHOTS=DIR keeps pictures of each
-# step (with ImageMagick's import).
+# refuses a QWK path too long for its slot, then points the QWK directory at
+# a new place, which is made at once, and Open Packet finds the next packet
+# there. KS_SHOTS=DIR keeps pictures of each step (with ImageMagick's import).
 set -euo pipefail
 build=$1
 source "$(dirname "$0")/lib/journey.sh"
@@ -37,8 +37,13 @@ main_window
 shot "$journey_main" bar-right
 
 # 2. Setup Paths from the Setup menu: a new QWK directory (its box at 280,12).
+#    A path too long for its slot is refused first, and the dialog stays.
 send_keys main alt+s p
 click "^Setup Paths" 420 24
+send_keys "^Setup Paths" ctrl+a
+type_text "^Setup Paths" "$home/$(printf 'q%.0s' $(seq 1 70))"
+send_keys "^Setup Paths" Return
+wait_message 'Path to QWK packets.*must fit in 67 characters'
 send_keys "^Setup Paths" ctrl+a
 type_text "^Setup Paths" "$home/inbound"
 shot "$journey_window" paths-dialog
