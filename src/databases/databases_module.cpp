@@ -15,6 +15,7 @@ DatabasesModule::DatabasesModule(model::Session& session, packets::CurrentFolder
     : session_(session), folder_(folder), bbs_(bbs), colours_(std::move(colours)) {
     auto& commands = session_.commands;
     commands.bind(model::cmd::kDatabaseManager, [this] { manager(); });
+    commands.bindButton(model::ctl::kButtonDb, [this] { manager(); });
     // 502 is also the Last button, which the button map keeps apart.
     commands.bind(model::cmd::kRoute, [this] { router(); });
     commands.bind(model::cmd::kPack, [this] { pack(); });

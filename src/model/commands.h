@@ -125,6 +125,7 @@ class CommandMap {
     // (503 is the Reply button and Conferences "List Box", 502 the Last button
     // and "Route...").
     void bindButton(int id, Action action);
+    bool buttonBound(int id) const { return buttons_.count(id) != 0; }
     bool dispatchButton(int id) const;
     // A choice in one of the main window's combo boxes, by its entry index.
     using Selection = std::function<void(int index)>;

@@ -16,6 +16,8 @@
 #include "packets/folder_module.h"
 #include "packets/packet_module.h"
 #include "packets/reply_export_module.h"
+#include "settings/path_rules.h"
+#include "settings/settings_module.h"
 #include "shell/main_window_layout.h"
 #include "shell/text_box_module.h"
 
@@ -74,6 +76,11 @@ void App::makeModules() {
     auto& bases = add<databases::DatabasesModule>(session_, folder, bbs_,
                                                   [this] { return overviewColours(); });
     packets.onRoutePacket([&bases] { bases.routePacket(); });
+    add<settings::SettingsModule>(session_, bbs_, packets.workflow(), [this](bool shown) {
+        auto& window = session_.window();
+        int w = session_.clientWidth, h = session_.clientHeight;
+        shown ? showButtonBar(window, w, h) : hideButtonBar(window, w, h);
+    });
 }
 
 databases::OverviewColours App::overviewColours() const {
@@ -126,8 +133,12 @@ bool App::startup(bool firstInstance) {
     loadPaths(config, start);
     window.setCaption(kApplicationTitle);
 
-    if (!workPathUnderStart(config, start)) {
-        session_.message("Startup error. Paths reset.", Icon::Stop);
+    // WORK is erased: a path outside the start directory, or one that
+    // erasing would harm, is replaced by the defaults.
+    auto pathError = workPathUnderStart(config, start) ? settings::workPathRefusal(config, start)
+                                                       : std::optional<std::string>("");
+    if (pathError) {
+        session_.message("Startup error. Paths reset." + *pathError, Icon::Stop);
         config.setDefaultPaths(start);
         if (auto saved = savePaths(config, start); !saved)
             session_.message("\r\n" + saved.message(), Icon::Stop);

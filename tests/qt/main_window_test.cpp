@@ -104,6 +104,30 @@ TEST_F(MainWindowTest, AcceleratorsTakeKeysBeforeTheTextBox) {
     EXPECT_EQ(editBox.text().find("abc"), std::string::npos);
 }
 
+// F8 and "Right" in Setup System: the whole bar shows at once, and the
+// Setup menu offers both settings dialogs.
+TEST_F(MainWindowTest, SetupSystemShowsTheButtonBarAtOnce) {
+    ui.onDialog("SYSTEM", [](FakeDialogHost& host, platform::DialogLogic&) {
+        host.press(202); // "Right"
+        host.press(platform::kOkId);
+        return 0;
+    });
+    QTest::keyClick(window.editWidget(), Qt::Key_F8);
+    QApplication::processEvents();
+    ASSERT_EQ(ui.dialogsRun(), std::vector<std::string>{"SYSTEM"});
+    int shown = 0;
+    for (const auto& b : model::buttonBar())
+        shown += window.control(b.id)->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 14);
+    EXPECT_EQ(window.control(ctl::kEditBox)->width(), window.clientArea()->width() - 64);
+    for (int id : {model::cmd::kPaths, model::cmd::kSystem}) {
+        QAction* item = window.menuAction(id);
+        ASSERT_NE(item, nullptr);
+        emit qobject_cast<QMenu*>(item->parent())->aboutToShow();
+        EXPECT_TRUE(item->isEnabled()) << id;
+    }
+}
+
 TEST_F(MainWindowTest, ComboMirrorsItsList) {
     auto& folders = window.list(ctl::kFolderCombo);
     folders.clear();

@@ -1,0 +1,36 @@
+#pragma once
+// The settings dialogs of the Setup menu: "Setup Paths" (command 701) and
+// "Setup System" (command 702, F8). Their changes go into the configuration
+// record, which reaches KS.CFG and KS.PTH at shutdown; the button bar and the
+// title follow the system settings at once.
+
+#include <functional>
+
+#include "formats/current_bbs.h"
+#include "model/module.h"
+#include "model/session.h"
+#include "packets/packet_workflow.h"
+
+namespace ks::settings {
+
+class SettingsModule final : public model::Module {
+  public:
+    // Shows (true) or hides (false) the button bar of the main window.
+    using ButtonBarLayout = std::function<void(bool shown)>;
+
+    SettingsModule(model::Session& session, formats::CurrentBbs& bbs,
+                   const packets::PacketWorkflow& workflow, ButtonBarLayout buttonBar);
+
+    void setupPaths();
+    void setupSystem();
+
+  private:
+    void applySystemSettings();
+
+    model::Session& session_;
+    formats::CurrentBbs& bbs_;
+    const packets::PacketWorkflow& workflow_;
+    ButtonBarLayout buttonBar_;
+};
+
+} // namespace ks::settings
