@@ -5,10 +5,12 @@
 //   from_manager the packet the packet manager hands over (WORK erased,
 //                ks-unpack started) until its first message is shown.
 // Each iteration starts a fresh home; the timings are the wall time of the
-// open alone. Run from the build directory (ks-unpack is looked for there).
+// open alone. Run from the build directory (ks-unpack and ks-pack are looked
+// for there).
 
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -53,7 +55,14 @@ const Generated& generated(int messages) {
     fs::create_directories(dir / "files");
     Generated g{(dir / "GEN.QWK").string(), (dir / "files").string()};
     auto builder = builder::generatedPacket(messages, kSeed);
-    if (!builder.writePacket(g.packet) || !builder.writeTo(g.unpacked)) std::abort();
+    if (!builder.writeTo(g.unpacked)) std::abort();
+    // Deflated by ks-pack, as a door's packet would be; stored without it.
+    QStringList args{QString::fromStdString(g.packet)};
+    for (const auto& entry : fs::directory_iterator(g.unpacked))
+        args << QString::fromStdString(entry.path().string());
+    if (QProcess::execute(QDir::current().absoluteFilePath("ks-pack"), args) != 0 &&
+        !builder.writePacket(g.packet))
+        std::abort();
     return made.emplace(messages, g).first->second;
 }
 

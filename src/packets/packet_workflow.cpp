@@ -359,7 +359,7 @@ void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const Pack
     }
     if (auto saved = ops.bbs.saveBbsInformation(); !saved)
         tell(ctx, "\r\n" + saved.message(), Icon::Stop);
-    ops.folder.rebuildLists();
+    ops.folder.rebuildListsFor(PickMode::Personal);
     ops.folder.selectCurrentFolder();
     ops.folder.pickCommand(PickMode::Personal);
     if (attachmentPresent(dirs.work)) tell(ctx, kAttachmentText, Icon::Information);
