@@ -445,7 +445,12 @@ void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const
         // Only Blue Wave packets waiting: they are shown, not an empty QWK list.
         const bool blueWaveOnly = !anyFile(dirs.qwk, "*.?w?") && state.presence.blueWavePackets;
         choosePacket(state, ctx, dirs, blueWaveOnly);
-        if (!state.chosenPacket.empty()) openPacket(state, ctx, ops, state.chosenPacket);
+        if (!state.chosenPacket.empty()) {
+            openPacket(state, ctx, ops, state.chosenPacket);
+            // Opened at once, it has shown its first message (and asked
+            // about its tagline) already.
+            if (state.presence.packetInWork) return;
+        }
     }
     if (ops.folder.pickPosition() > ops.folder.counts().messages ||
         (ops.folder.pickMode() == PickMode::Unread))

@@ -900,6 +900,24 @@ TEST_F(Workflow, StartupWithoutAPacketRebuildsTheFolderAndOffersNewPackets) {
     EXPECT_EQ(ops.position, 1); // the "UNREAD" mode starts at the top
 }
 
+// Where the un-archiver is waited for, the packet chosen at start-up opens
+// within the check and shows its own first message; the folder's is not
+// loaded after it (its tagline would be asked about twice).
+TEST_F(Workflow, StartupOpensTheChosenPacketAtOnceAndLoadsNothingAfterIt) {
+    tree.write("QWK/NODE.QWK", "zip");
+    ops.messages = 5;
+    pressOkInThePacketManager();
+    programs.waitForEnd([&](const FakePrograms::Start&) { unpackedPacket(); });
+    packets::startupPacketCheck(state, ctx, ops);
+    EXPECT_FALSE(state.waiting);
+    Calls tail = {"repaintWindow", "clearQuickIndex", "makeInboxCurrent"};
+    tail.insert(tail.end(), kProcessCalls.begin(), kProcessCalls.end());
+    ASSERT_GE(ops.calls.size(), tail.size());
+    EXPECT_EQ(Calls(ops.calls.end() - static_cast<std::ptrdiff_t>(tail.size()), ops.calls.end()),
+              tail);
+    EXPECT_EQ(std::count(ops.calls.begin(), ops.calls.end(), "loadMessage"), 0);
+}
+
 // A packet its door named NODE.SU0 is offered in the BlueWave view; with a
 // QWK packet beside it the QWK view comes first.
 TEST_F(Workflow, StartupOffersABlueWavePacketInTheBlueWaveView) {
