@@ -163,6 +163,26 @@ class StringList {
     using Observer = std::function<void(Change, int index)>;
     void setObserver(Observer observer) { observer_ = std::move(observer); }
 
+    // While a Batch lives the list's changes are not announced; its end
+    // announces them all as one Reset. For a long fill (the conference runs
+    // of a scan) that a widget should take in once, not entry by entry.
+    class Batch {
+      public:
+        explicit Batch(StringList& list) : list_(list), observer_(std::move(list.observer_)) {
+            list.observer_ = nullptr;
+        }
+        ~Batch() {
+            list_.observer_ = std::move(observer_);
+            list_.changed(Change::Reset, kNone);
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        StringList& list_;
+        Observer observer_;
+    };
+
   private:
     std::string_view view(std::ptrdiff_t index) const {
         const Entry& e = entries_[static_cast<std::size_t>(index)];

@@ -31,6 +31,12 @@ class CurrentFolder {
     virtual void pickCommand(PickMode mode) = 0;
     // The quick index of the current folder built anew, then its pick list.
     virtual void rebuildLists() = 0;
+    // The same ahead of the pick command `next`: the pick list is left to
+    // that command when it will build one, so it is built once.
+    virtual void rebuildListsFor(PickMode next) {
+        (void)next;
+        rebuildLists();
+    }
     virtual void clearQuickIndex() = 0;
     // The folder list (539) filled from the database list, and the current
     // folder selected in it.

@@ -129,6 +129,8 @@ void FolderModule::setPickMode(PickMode mode) {
 
 void FolderModule::buildQuickIndex() {
     view_.forgetAnnouncedConference();
+    // The combo box takes the conference runs in once, when the scan is done.
+    core::StringList::Batch runs(session_.window().list(ctl::kConferenceCombo));
     ScanHooks hooks;
     hooks.playSound = [this](int slot) { session_.playSound(slot); };
     int twitsSkipped = 0;
@@ -159,6 +161,12 @@ void FolderModule::buildQuickIndex() {
 void FolderModule::rebuildLists() {
     buildQuickIndex();
     refreshPickList();
+}
+
+void FolderModule::rebuildListsFor(PickMode next) {
+    buildQuickIndex();
+    countMail(session_.lists.indexLines, matchName(session_.config), counts_);
+    if (!checkPickCommand(next, counts_).go) refreshPickList();
 }
 
 void FolderModule::refreshPickList() {
@@ -316,6 +324,7 @@ void FolderModule::selectCurrentFolder() {
 
 bool FolderModule::loadCurrentIndexFile() {
     auto& runs = session_.window().list(ctl::kConferenceCombo);
+    core::StringList::Batch once(runs);
     const std::string folderFile = session_.config.text(cfg::kFolderFileName);
     if (!folders::loadIndexFile(session_.startDirectory, folderFile, counts_,
                                 {runs, session_.lists.runOffsets, session_.lists.indexLines,

@@ -42,6 +42,11 @@ void PacketModule::processPacket() {
     packets::processPacket(workflow_, context(), o);
 }
 
+void PacketModule::openPacket(const std::string& packet) {
+    auto o = ops();
+    packets::openPacket(workflow_, context(), o, packet);
+}
+
 // The goodbye screen, before the configuration is written.
 void PacketModule::beforeSave() {
     if (auto p = findPacketText(session_.config.path(kWorkPath), PacketText::Goodbye))

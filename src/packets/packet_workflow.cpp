@@ -106,6 +106,40 @@ bool replacePacket(const std::string& fresh, const std::string& packetPath) {
     return !ec;
 }
 
+// The packet files WORK holds now, QWK before Blue Wave.
+void lookForArrival(TickDecision& decision, const std::string& workDir) {
+    if (qwkFilesArrived(workDir)) {
+        decision.arrival = Arrival::Qwk;
+    } else if (auto bbsId = blueWaveFilesArrived(workDir)) {
+        decision.arrival = Arrival::BlueWave;
+        decision.blueWaveBbsId = *bbsId;
+    }
+}
+
+// The arrival steps: QWK files opened as the INBOX, Blue Wave files converted.
+void arrive(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
+            const TickDecision& decision) {
+    switch (decision.arrival) {
+    case Arrival::Qwk:
+        state.waiting = false;
+        ops.steps.repaintWindow();
+        ops.folder.clearQuickIndex();
+        ops.folder.makeInboxCurrent();
+        refreshPresenceFlags(state, ctx.dirs());
+        processPacket(state, ctx, ops);
+        break;
+    case Arrival::BlueWave:
+        state.waiting = false;
+        // The next look finds the converted MESSAGES.DAT and CONTROL.DAT. A
+        // conversion that failed has told the user once; trying it again
+        // every second would only repeat the message.
+        state.waiting = ops.steps.convertBlueWave(decision.blueWaveBbsId);
+        break;
+    case Arrival::None:
+        break;
+    }
+}
+
 // Runs the packet manager and takes its choice over.
 void choosePacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketDirs& dirs,
                   bool blueWaveView = false) {
@@ -246,24 +280,42 @@ TickDecision decideTick(PacketWorkflow& state, const TickInputs& inputs) {
     const SlideShowState& slides = inputs.slideShow;
     if (slides.on && !slides.quickIndexEmpty && slides.seconds > 0 && tick % slides.seconds == 0)
         decision.slideStep = true;
-    if (!state.waiting || tick <= 5) return decision;
-    if (qwkFilesArrived(inputs.workDir)) {
-        decision.arrival = Arrival::Qwk;
-    } else if (auto bbsId = blueWaveFilesArrived(inputs.workDir)) {
-        decision.arrival = Arrival::BlueWave;
-        decision.blueWaveBbsId = *bbsId;
-    }
+    if (!state.waiting || state.unpacking || tick <= 5) return decision;
+    lookForArrival(decision, inputs.workDir);
     return decision;
 }
 
-void openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const std::string& packet) {
-    auto argv = unarchiverArgv(ctx.config.packetInfo(model::kUnarchiverCommand), packet,
-                               ctx.dirs().work, ctx.aliases);
-    // No working directory of its own: the paths are whole.
-    bool started = !argv.empty() && ctx.programs.start(argv, "");
-    if (!started) tell(ctx, kUnarchiverFailedText, Icon::Stop);
+void openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
+                const std::string& packet) {
+    const PacketDirs dirs = ctx.dirs();
+    auto argv = unarchiverArgv(ctx.config.packetInfo(model::kUnarchiverCommand), packet, dirs.work,
+                               ctx.aliases);
     state.tickCounter = 0;
     state.waiting = true;
+    if (argv.empty() || !ctx.programs.waitsForEnd()) {
+        // No working directory of its own: the paths are whole.
+        if (argv.empty() || !ctx.programs.start(argv, ""))
+            tell(ctx, kUnarchiverFailedText, Icon::Stop);
+        return;
+    }
+    state.unpacking = true;
+    const bool unpacked = ctx.programs.run(argv, "", {});
+    state.unpacking = false;
+    if (!unpacked) {
+        // What a failed un-archiver left in WORK is no packet to open.
+        state.waiting = false;
+        tell(ctx, kUnarchiverFailedText, Icon::Stop);
+        return;
+    }
+    // Without packet files in WORK the ticks go on looking, as elsewhere.
+    TickDecision found;
+    lookForArrival(found, dirs.work);
+    arrive(state, ctx, ops, found);
+    // A converted Blue Wave packet opens now rather than on the next tick.
+    if (found.arrival == Arrival::BlueWave && state.waiting && qwkFilesArrived(dirs.work)) {
+        found.arrival = Arrival::Qwk;
+        arrive(state, ctx, ops, found);
+    }
 }
 
 void openPacketCommand(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
@@ -272,7 +324,7 @@ void openPacketCommand(PacketWorkflow& state, const WorkflowContext& ctx, const 
     choosePacket(state, ctx, dirs);
     if (state.chosenPacket.empty()) return;
     eraseWork(dirs);
-    openPacket(state, ctx, state.chosenPacket);
+    openPacket(state, ctx, ops, state.chosenPacket);
 }
 
 void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
@@ -286,25 +338,7 @@ void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, const PacketO
     TickDecision decision = decideTick(state, inputs);
     if (decision.title) ops.steps.setTitle(*decision.title);
     if (decision.slideStep) ops.folder.nextMessage();
-    switch (decision.arrival) {
-    case Arrival::Qwk:
-        state.waiting = false;
-        ops.steps.repaintWindow();
-        ops.folder.clearQuickIndex();
-        ops.folder.makeInboxCurrent();
-        refreshPresenceFlags(state, dirs);
-        processPacket(state, ctx, ops);
-        break;
-    case Arrival::BlueWave:
-        state.waiting = false;
-        // The next tick finds the converted MESSAGES.DAT and CONTROL.DAT. A
-        // conversion that failed has told the user once; trying it again
-        // every second would only repeat the message.
-        state.waiting = ops.steps.convertBlueWave(decision.blueWaveBbsId);
-        break;
-    case Arrival::None:
-        break;
-    }
+    arrive(state, ctx, ops, decision);
 }
 
 void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
@@ -325,7 +359,7 @@ void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const Pack
     }
     if (auto saved = ops.bbs.saveBbsInformation(); !saved)
         tell(ctx, "\r\n" + saved.message(), Icon::Stop);
-    ops.folder.rebuildLists();
+    ops.folder.rebuildListsFor(PickMode::Personal);
     ops.folder.selectCurrentFolder();
     ops.folder.pickCommand(PickMode::Personal);
     if (attachmentPresent(dirs.work)) tell(ctx, kAttachmentText, Icon::Information);
@@ -411,7 +445,12 @@ void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const
         // Only Blue Wave packets waiting: they are shown, not an empty QWK list.
         const bool blueWaveOnly = !anyFile(dirs.qwk, "*.?w?") && state.presence.blueWavePackets;
         choosePacket(state, ctx, dirs, blueWaveOnly);
-        if (!state.chosenPacket.empty()) openPacket(state, ctx, state.chosenPacket);
+        if (!state.chosenPacket.empty()) {
+            openPacket(state, ctx, ops, state.chosenPacket);
+            // Opened at once, it has shown its first message (and asked
+            // about its tagline) already.
+            if (state.presence.packetInWork) return;
+        }
     }
     if (ops.folder.pickPosition() > ops.folder.counts().messages ||
         (ops.folder.pickMode() == PickMode::Unread))

@@ -86,6 +86,9 @@ struct PacketWorkflow {
     int titlePhase = 0; // 0, 1, 2: what the Alternate title shows next
     // Close packet is waiting for the archiver; the tick holds still.
     bool archiving = false;
+    // The un-archiver is running and waited for: the tick counts and titles
+    // but looks for no files, which are still being written.
+    bool unpacking = false;
 
     bool packetOpen() const { return packetPath.find(kNoPacketOpened) == std::string::npos; }
 };
@@ -220,10 +223,15 @@ struct WorkflowContext {
 // The File "&Open Packet..." command: sound 20, the packet manager, and for
 // a choice Erase WORK and Open packet.
 void openPacketCommand(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
-// Starts the un-archiver on a packet without waiting: tick counter 0,
-// waiting set. A start that fails is reported with kUnarchiverFailedText
-// (the workflow still waits, as for an archive without packet files).
-void openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const std::string& packet);
+// Starts the un-archiver on a packet: tick counter 0, waiting set. Where the
+// platform waits for a program's end, the window goes on painting until the
+// un-archiver has ended, and the files it unpacked are opened at once; an
+// un-archiver that failed is reported with kUnarchiverFailedText and ends the
+// waiting. Elsewhere the ticks look for the files after five seconds; a start
+// that fails is reported the same way and the workflow still waits, as for an
+// archive without packet files (which a waited-for un-archiver leaves too).
+void openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
+                const std::string& packet);
 // The one-second timer of the main window.
 void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
                 const SlideShowState& slideShow);

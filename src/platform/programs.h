@@ -67,6 +67,9 @@ class Programs {
         (void)whileWaiting;
         return start(argv, workingDir);
     }
+    // Whether run() waits for the program's end here; when not, the caller
+    // learns that a program has done its work only from what it leaves.
+    [[nodiscard]] virtual bool waitsForEnd() const { return false; }
 };
 
 } // namespace ks::platform

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +21,7 @@
 #include "qt/painter_canvas.h"
 #include "qt/qt_edit_box.h"
 #include "qt/qt_text.h"
+#include "qt/string_list_model.h"
 
 namespace ks::qt {
 
@@ -232,6 +234,14 @@ QWidget* ControlHost::createList(Control& c) {
 QWidget* ControlHost::createCombo(Control& c) {
     auto* w = new NoticeComboBox(&surface_);
     int id = c.tpl.id;
+    // The rows are read from the list; a new model empties an edit field, so
+    // it comes first.
+    c.list = std::make_unique<core::StringList>((c.tpl.flags & platform::kSorted) != 0);
+    c.model = new StringListModel(*c.list, w);
+    w->setModel(c.model);
+    // Sized by its rect, never by measuring every entry; rows all alike.
+    w->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto* rows = qobject_cast<QListView*>(w->view())) rows->setUniformItemSizes(true);
     if (c.tpl.kind == ControlKind::ComboEdit) {
         w->setEditable(true);
         w->setInsertPolicy(QComboBox::NoInsert); // Enter must not add entries
@@ -241,7 +251,6 @@ QWidget* ControlHost::createCombo(Control& c) {
         QObject::connect(w->lineEdit(), &QLineEdit::textEdited, w,
                          [this, id] { command(id, Notice::EditChange); });
     }
-    c.list = std::make_unique<core::StringList>((c.tpl.flags & platform::kSorted) != 0);
     c.list->setObserver([this, &c](core::StringList::Change ch, int i) { mirror(c, ch, i); });
     QObject::connect(w, &QComboBox::currentIndexChanged, w,
                      [this, &c](int index) { userSelected(c, index); });
@@ -278,24 +287,21 @@ void ControlHost::place(Control& c) {
 void ControlHost::mirror(Control& c, core::StringList::Change change, int index) {
     using Change = core::StringList::Change;
     QSignalBlocker block(c.widget);
-    QStringList all;
-    if (change == Change::Reset) {
-        all.reserve(c.list->count());
-        for (std::string_view item : *c.list)
-            all.append(toQString(item));
-    }
     if (auto* w = qobject_cast<QListWidget*>(c.widget)) {
-        if (change == Change::Reset) w->clear(), w->addItems(all);
+        if (change == Change::Reset) {
+            QStringList all;
+            all.reserve(c.list->count());
+            for (std::string_view item : *c.list)
+                all.append(toQString(item));
+            w->clear(), w->addItems(all);
+        }
         if (change == Change::Inserted) w->insertItem(index, toQString(c.list->get(index)));
         if (change == Change::Removed) delete w->takeItem(index);
         if (change == Change::Cleared) w->clear();
         selectRow(*w, c.list->selected());
     } else if (auto* w = qobject_cast<QComboBox*>(c.widget)) {
         const QString typed = w->currentText();
-        if (change == Change::Inserted) w->insertItem(index, toQString(c.list->get(index)));
-        if (change == Change::Removed) w->removeItem(index);
-        if (change == Change::Cleared) w->clear();
-        if (change == Change::Reset) w->clear(), w->addItems(all);
+        c.model->listChanged(change, index);
         // Qt selects the first entry of an empty combo by itself; the list decides.
         w->setCurrentIndex(c.list->selected());
         if (w->isEditable() && change != Change::Selected) w->setEditText(typed);

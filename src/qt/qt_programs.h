@@ -16,6 +16,7 @@ class QtPrograms : public platform::Programs {
     // but no input, so no command can start while the program runs.
     bool run(const std::vector<std::string>& argv, const std::string& workingDir,
              const std::function<void()>& whileWaiting) override;
+    bool waitsForEnd() const override { return true; }
 };
 
 } // namespace ks::qt

@@ -66,19 +66,17 @@ void openHandedPacket(App& app, const std::string& packet) {
         app.module<packets::ReplyExportModule>().replyExport();
         return;
     }
-    auto& state = app.module<packets::PacketModule>().workflow();
+    auto& packetModule = app.module<packets::PacketModule>();
+    auto& state = packetModule.workflow();
     if (state.waiting || state.archiving) {
         session.message("\r\nAnother packet is being opened. This one waits in\r\n" + copy.path,
                         Icon::Information);
         return;
     }
-    const auto& s = session.services;
-    packets::WorkflowContext ctx{
-        s.ui, s.helpViewer, s.programs, s.aliases, s.clock, session.config, session.startDirectory};
     session.playSound(packets::kOpenPacketSound);
     packets::applyChoice(state, {copy.path, fileNameOf(copy.path), true});
     packets::eraseWork(dirs);
-    packets::openPacket(state, ctx, copy.path);
+    packetModule.openPacket(copy.path);
 }
 
 } // namespace ks::shell

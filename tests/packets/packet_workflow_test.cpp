@@ -340,8 +340,10 @@ struct RecordingOps : test::StubFolder, test::StubView, formats::CurrentBbs, pac
     void showWindow() override { note("showWindow"); }
     bool convertBlueWave(const std::string& bbsId) override {
         converted.push_back(bbsId);
+        if (conversion) conversion();
         return conversionWorks;
     }
+    std::function<void()> conversion; // what the conversion writes
     void seedRandom() override { note("seedRandom"); }
     void readSoundMap() override { note("readSoundMap"); }
     void loadDataFiles() override { note("loadDataFiles"); }
@@ -481,14 +483,14 @@ TEST_F(Workflow, CancelInThePacketManagerOpensNothing) {
 
 TEST_F(Workflow, AnUnarchiverThatDoesNotStartIsReported) {
     programs.setStartSucceeds(false);
-    packets::openPacket(state, ctx, tree.path("QWK/NODE.QWK"));
+    packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
     const auto* m = messageSaying("UnArchiver failed.");
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->icon, platform::Icon::Stop);
     EXPECT_EQ(m->caption, "Kestrelon 2.10");
 
     config.setPacketInfo(model::kUnarchiverCommand, "");
-    packets::openPacket(state, ctx, tree.path("QWK/NODE.QWK"));
+    packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
     EXPECT_EQ(ui.messages().size(), 2u);
     EXPECT_EQ(programs.starts().size(), 1u); // an empty command starts nothing
 }
@@ -557,6 +559,96 @@ TEST_F(Workflow, TickHoldsStillWhileTheArchiverRuns) {
         packets::packetTick(state, ctx, ops, {true, 1, false});
     EXPECT_TRUE(ops.calls.empty());
     EXPECT_TRUE(ops.titles.empty());
+}
+
+// Where the platform waits for the un-archiver, its end opens the packet.
+TEST_F(Workflow, AWaitedUnarchiverOpensThePacketTheMomentItEnds) {
+    tree.write("QWK/NODE.QWK", "zip");
+    pressOkInThePacketManager();
+    Calls callsWhileUnpacking;
+    programs.waitForEnd([&](const FakePrograms::Start&) {
+        // The timer ticks on while the members are still being written.
+        unpackedPacket();
+        for (int i = 0; i < 12; ++i)
+            packets::packetTick(state, ctx, ops, {});
+        callsWhileUnpacking = ops.calls;
+    });
+    packets::openPacketCommand(state, ctx, ops);
+
+    ASSERT_EQ(programs.starts().size(), 1u);
+    EXPECT_EQ(programs.starts()[0].argv,
+              (Argv{"/opt/ks/ks-unpack", tree.path("QWK/NODE.QWK"), tree.dirs.work}));
+    EXPECT_TRUE(callsWhileUnpacking.empty());
+    EXPECT_EQ(ops.titles.size(), 1u); // the title went on changing meanwhile
+    Calls expected = {"repaintWindow", "clearQuickIndex", "makeInboxCurrent"};
+    expected.insert(expected.end(), kProcessCalls.begin(), kProcessCalls.end());
+    EXPECT_EQ(ops.calls, expected);
+    EXPECT_FALSE(state.waiting);
+    EXPECT_FALSE(state.unpacking);
+    EXPECT_TRUE(state.presence.packetInWork);
+    EXPECT_TRUE(ui.messages().empty());
+    // Nothing opens a second time on the ticks that follow.
+    for (int i = 0; i < 10; ++i)
+        packets::packetTick(state, ctx, ops, {});
+    EXPECT_EQ(ops.calls, expected);
+}
+
+TEST_F(Workflow, AWaitedUnarchiverThatFailsOpensNothingOfWhatItLeft) {
+    programs.waitForEnd([&](const FakePrograms::Start&) { unpackedPacket(); }, false);
+    packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
+    const auto* m = messageSaying("UnArchiver failed.");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->icon, platform::Icon::Stop);
+    EXPECT_FALSE(state.waiting);
+    for (int i = 0; i < 10; ++i)
+        packets::packetTick(state, ctx, ops, {});
+    EXPECT_TRUE(ops.calls.empty());
+    EXPECT_EQ(ui.messages().size(), 1u);
+}
+
+// An archive without packet files leaves the workflow waiting, and the ticks
+// open what appears later, as where nothing can be waited for.
+TEST_F(Workflow, AWaitedUnarchiverWithoutPacketFilesLeavesTheTicksLooking) {
+    programs.waitForEnd([&](const FakePrograms::Start&) { tree.write("WORK/README.TXT", "x"); });
+    packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
+    EXPECT_TRUE(state.waiting);
+    EXPECT_TRUE(ops.calls.empty());
+    EXPECT_TRUE(ui.messages().empty());
+    for (int i = 0; i < 5; ++i)
+        packets::packetTick(state, ctx, ops, {});
+    unpackedPacket();
+    packets::packetTick(state, ctx, ops, {});
+    EXPECT_FALSE(state.waiting);
+    EXPECT_TRUE(ops.called("readControlFile"));
+}
+
+TEST_F(Workflow, AWaitedBlueWavePacketIsConvertedAndOpenedAtOnce) {
+    programs.waitForEnd([&](const FakePrograms::Start&) {
+        tree.write("WORK/NODE.DAT", "t");
+        tree.write("WORK/NODE.FTI", "f");
+        tree.write("WORK/NODE.MIX", "m");
+    });
+    ops.conversion = [&] { unpackedPacket(); };
+    packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.MO1"));
+    EXPECT_EQ(ops.converted, std::vector<std::string>{"NODE"});
+    Calls expected = {"repaintWindow", "clearQuickIndex", "makeInboxCurrent"};
+    expected.insert(expected.end(), kProcessCalls.begin(), kProcessCalls.end());
+    EXPECT_EQ(ops.calls, expected);
+    EXPECT_FALSE(state.waiting);
+}
+
+TEST_F(Workflow, AWaitedBlueWaveConversionThatFailsIsNotRepeated) {
+    programs.waitForEnd([&](const FakePrograms::Start&) {
+        tree.write("WORK/NODE.DAT", "t");
+        tree.write("WORK/NODE.FTI", "f");
+        tree.write("WORK/NODE.MIX", "m");
+    });
+    ops.conversionWorks = false;
+    packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.MO1"));
+    for (int i = 0; i < 10; ++i)
+        packets::packetTick(state, ctx, ops, {});
+    EXPECT_EQ(ops.converted, std::vector<std::string>{"NODE"});
+    EXPECT_TRUE(ops.calls.empty());
 }
 
 TEST_F(Workflow, ProcessPacketWithRoutingMovesThePacketAndItsPointers) {
@@ -806,6 +898,24 @@ TEST_F(Workflow, StartupWithoutAPacketRebuildsTheFolderAndOffersNewPackets) {
     EXPECT_EQ(programs.starts()[0].argv[1], tree.path("QWK/NODE.QWK"));
     EXPECT_TRUE(state.waiting);
     EXPECT_EQ(ops.position, 1); // the "UNREAD" mode starts at the top
+}
+
+// Where the un-archiver is waited for, the packet chosen at start-up opens
+// within the check and shows its own first message; the folder's is not
+// loaded after it (its tagline would be asked about twice).
+TEST_F(Workflow, StartupOpensTheChosenPacketAtOnceAndLoadsNothingAfterIt) {
+    tree.write("QWK/NODE.QWK", "zip");
+    ops.messages = 5;
+    pressOkInThePacketManager();
+    programs.waitForEnd([&](const FakePrograms::Start&) { unpackedPacket(); });
+    packets::startupPacketCheck(state, ctx, ops);
+    EXPECT_FALSE(state.waiting);
+    Calls tail = {"repaintWindow", "clearQuickIndex", "makeInboxCurrent"};
+    tail.insert(tail.end(), kProcessCalls.begin(), kProcessCalls.end());
+    ASSERT_GE(ops.calls.size(), tail.size());
+    EXPECT_EQ(Calls(ops.calls.end() - static_cast<std::ptrdiff_t>(tail.size()), ops.calls.end()),
+              tail);
+    EXPECT_EQ(std::count(ops.calls.begin(), ops.calls.end(), "loadMessage"), 0);
 }
 
 // A packet its door named NODE.SU0 is offered in the BlueWave view; with a

@@ -243,6 +243,43 @@ TEST_F(QtDialogTest, ComboMirrorsItsListAndSelection) {
     EXPECT_EQ(logic.commands.back(), std::make_pair(108, Notice::SelChange));
 }
 
+// The rows come from the list itself, whatever changed it: replaced entries,
+// a whole list moved in, a batch told at its end.
+TEST_F(QtDialogTest, ComboShowsTheListsRowsThroughEveryKindOfChange) {
+    auto* w = widget<QComboBox>(108);
+    core::StringList& list = host.list(108);
+    list.assign(std::vector<std::string>{"one", "two", "three"});
+    EXPECT_EQ(rows(w), (std::vector<QString>{"one", "two", "three"}));
+    list.select(1);
+    list.replace(1, "TWO");
+    EXPECT_EQ(rows(w), (std::vector<QString>{"one", "TWO", "three"}));
+    EXPECT_EQ(w->currentIndex(), 1);
+    EXPECT_EQ(w->currentText(), QStringLiteral("TWO"));
+    list.remove(0);
+    EXPECT_EQ(rows(w), (std::vector<QString>{"TWO", "three"}));
+    EXPECT_EQ(w->currentIndex(), 0);
+    {
+        core::StringList::Batch batch(list);
+        list.clear();
+        list.append("\x81"
+                    "ber"); // CP437 u-umlaut
+        list.append("run 2");
+        EXPECT_EQ(w->count(), 2); // nothing told yet
+    }
+    EXPECT_EQ(rows(w), (std::vector<QString>{QString::fromUtf8("\u00fcber"), "run 2"}));
+    EXPECT_EQ(w->currentIndex(), -1);
+
+    std::vector<std::string> many;
+    for (int i = 0; i < 100000; ++i)
+        many.push_back("line " + std::to_string(i));
+    list.assign(many);
+    list.select(99999);
+    EXPECT_EQ(w->count(), 100000);
+    EXPECT_EQ(w->itemText(54321), QStringLiteral("line 54321"));
+    EXPECT_EQ(w->currentText(), QStringLiteral("line 99999"));
+    EXPECT_TRUE(logic.commands.empty());
+}
+
 TEST_F(QtDialogTest, ComboDropDownAndCloseUpNotices) {
     auto* w = widget<QComboBox>(108);
     // A logic may fill the list when it drops down; the entries must be there to show.

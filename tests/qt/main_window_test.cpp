@@ -12,6 +12,9 @@
 #include <QScreen>
 #include <QTest>
 
+#include "packet_builder/qwk_builder.h"
+#include "packets/folder_module.h"
+#include "packets/packet_module.h"
 #include "platform/memory_edit_box.h"
 #include "qt/main_window.h"
 #include "qt/qt_edit_box.h"
@@ -85,6 +88,60 @@ TEST_F(MainWindowTest, ChildrenFollowTheClientSize) {
     EXPECT_EQ(window.control(ctl::kButtonNext)->geometry(), QRect(w - 64, -1, 64, 30));
     EXPECT_TRUE(window.control(ctl::kButtonReply)->isHidden());
     EXPECT_FALSE(window.control(ctl::kButtonLast)->isHidden());
+}
+
+QStringList rowsOf(QWidget* widget) {
+    QStringList rows;
+    auto* combo = qobject_cast<QComboBox*>(widget);
+    for (int i = 0; combo && i < combo->count(); ++i)
+        rows << combo->itemText(i);
+    return rows;
+}
+
+builder::SampleMessage message(const char* to, const char* subject, int conference) {
+    builder::SampleMessage m;
+    m.from = "SYSOP";
+    m.to = to;
+    m.subject = subject;
+    m.conference = static_cast<std::uint16_t>(conference);
+    return m;
+}
+
+// The three combo boxes along the bottom show the folder's lists as a packet
+// opens: the folders, the conference runs, the personal pick list.
+TEST_F(MainWindowTest, CombosShowTheRowsOfTheOpenedPacket) {
+    builder::QwkBuilder b;
+    builder::ControlInfo info;
+    info.bbsId = "NODE";
+    info.userName = "JOHN DOE";
+    b.setControl(info);
+    b.addConference(0, "Main Board");
+    b.addConference(3, "Retro");
+    b.addMessage(message("JOHN DOE", "Welcome", 0));
+    b.addMessage(message("ALL", "Hello", 3));
+    b.addMessage(message("JOHN DOE", "Again", 0));
+    ASSERT_TRUE(b.writeTo(app.config().path(model::kWorkPath)));
+    auto& folder = app.module<packets::FolderModule>();
+    folder.clearQuickIndex();
+    folder.makeInboxCurrent();
+    app.module<packets::PacketModule>().processPacket();
+    QApplication::processEvents();
+
+    EXPECT_EQ(rowsOf(window.control(ctl::kConferenceCombo)),
+              (QStringList{"Main Board - 0 : 1", "Retro - 3 : 1", "Main Board - 0 : 1"}));
+    EXPECT_EQ(rowsOf(window.control(ctl::kPickCombo)),
+              (QStringList{"SYSOP > JOHN DOE : Welcome", "* SYSOP > JOHN DOE : Again"}));
+    auto* pick = qobject_cast<QComboBox*>(window.control(ctl::kPickCombo));
+    EXPECT_EQ(pick->currentIndex(), 0);
+    const QStringList folders = rowsOf(window.control(ctl::kFolderCombo));
+    ASSERT_TRUE(folders.contains("INBOX"));
+    auto* folderCombo = qobject_cast<QComboBox*>(window.control(ctl::kFolderCombo));
+    EXPECT_EQ(folderCombo->currentText(), QStringLiteral("INBOX"));
+
+    // Choosing a row in the widget reaches the folder as the user's choice.
+    pick->setCurrentIndex(1);
+    EXPECT_EQ(folder.pickPosition(), 2);
+    EXPECT_EQ(rowsOf(pick).at(1), QStringLiteral("SYSOP > JOHN DOE : Again"));
 }
 
 TEST_F(MainWindowTest, AcceleratorsTakeKeysBeforeTheTextBox) {

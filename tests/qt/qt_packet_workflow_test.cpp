@@ -1,12 +1,10 @@
-// The packet workflow with the real archivers: ks-unpack started on a packet
-// whose name holds spaces and shell characters, the arrival noticed in WORK,
+// The packet workflow with the real archivers: ks-unpack run on a packet
+// whose name holds spaces and shell characters, its end opening the packet,
 // and Close packet packing WORK back with ks-pack before it is erased.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "core/files.h"
 #include "model/config.h"
@@ -81,19 +79,15 @@ TEST(PacketWorkflowWithArchivers, OpensAndRepacksAPacketWithReadMarks) {
     packets::WorkflowContext ctx{ui, help, programs, aliases, clock, config, start.path()};
     packets::PacketWorkflow state;
     packets::applyChoice(state, {packet, "my node;touch pwned $(id).qwk", true});
-    packets::openPacket(state, ctx, packet);
+    QuietOps ops;
+    // ks-unpack is waited for, and its end opens the packet without a tick.
+    packets::openPacket(state, ctx, ops, packet);
     ASSERT_TRUE(ui.messages().empty()) << ui.messages()[0].text;
-
-    // One tick every 20 ms stands in for the seconds of the timer.
+    EXPECT_FALSE(state.waiting);
+    EXPECT_EQ(state.tickCounter, 0);
     packets::TickInputs inputs;
     inputs.workDir = config.path(model::kWorkPath);
-    bool arrived = false;
-    for (int i = 0; i < 500 && !arrived; ++i) {
-        arrived = packets::decideTick(state, inputs).arrival == packets::Arrival::Qwk;
-        if (!arrived) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(arrived);
-    EXPECT_GT(state.tickCounter, 5);
+    EXPECT_TRUE(packets::qwkFilesArrived(inputs.workDir));
     EXPECT_FALSE(start.exists("pwned"));
     EXPECT_TRUE(start.exists("WORK/DOOR.ID"));
 
@@ -104,7 +98,6 @@ TEST(PacketWorkflowWithArchivers, OpensAndRepacksAPacketWithReadMarks) {
     bytes[128] = '-';
     ASSERT_TRUE(core::saveFile(*messages, bytes));
 
-    QuietOps ops;
     packets::closePacket(state, ctx, ops);
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].text, "Wait for archiver.");

@@ -12,6 +12,7 @@
 #include "display/display_module.h"
 #include "packet_builder/qwk_builder.h"
 #include "packets/folder_module.h"
+#include "packets/packet_module.h"
 #include "platform/memory_edit_box.h"
 #include "platform/recording_canvas.h"
 #include "shell/app.h"
@@ -99,6 +100,39 @@ TEST_F(FolderTest, PacketLeftInWorkOpensAsTheInbox) {
     EXPECT_EQ(pickList().at(0), "SYSOP > JOHN DOE : Welcome");
     EXPECT_EQ(workFile()[128], '-');
     EXPECT_TRUE(home.exists("NODE.DAT"));
+}
+
+// What a widget showing a list is told while a packet opens.
+struct Notices {
+    int resets = 0, inserts = 0;
+    void watch(core::StringList& list) {
+        list.setObserver([this](core::StringList::Change change, int) {
+            resets += change == core::StringList::Change::Reset;
+            inserts += change == core::StringList::Change::Inserted;
+        });
+    }
+};
+
+// Opening a packet gives the conference combo its runs once, at the end of
+// the scan, and builds the pick list it shows once.
+TEST_F(FolderTest, OpeningAPacketFillsTheConferenceAndPickCombosOnce) {
+    Notices runs, picks;
+    runs.watch(window.list(ctl::kConferenceCombo));
+    picks.watch(window.list(ctl::kPickCombo));
+    auto& folder = app->module<packets::FolderModule>();
+    folder.clearQuickIndex();
+    folder.makeInboxCurrent();
+    app->module<packets::PacketModule>().processPacket();
+
+    EXPECT_EQ(runs.resets, 1);
+    EXPECT_EQ(runs.inserts, 0);
+    EXPECT_EQ(
+        window.list(ctl::kConferenceCombo).items(),
+        (std::vector<std::string>{"Main Board - 0 : 2", "Retro - 3 : 2", "Main Board - 0 : 1"}));
+    EXPECT_EQ(picks.resets, 1);
+    EXPECT_EQ(pickList(), (std::vector<std::string>{"SYSOP > JOHN DOE : Welcome"}));
+    EXPECT_EQ(window.list(ctl::kPickCombo).selected(), 0);
+    EXPECT_TRUE(window.menuChecks.at(421)); // Personal
 }
 
 TEST_F(FolderTest, PickListCommandsSelectTheirLinesOrSaySo) {
