@@ -31,8 +31,8 @@ std::optional<FileStamp> stampOf(int fd);
 std::optional<FileStamp> stampOf(const std::string& path);
 
 struct UnpackRecord {
-    FileStamp packet;                          // of kPacketLinkName
-    std::map<std::string, FileStamp> members;  // by bare name
+    FileStamp packet;                         // of kPacketLinkName
+    std::map<std::string, FileStamp> members; // by bare name
 };
 
 // After a whole unpack of a zip packet: links the packet into workDir and

@@ -185,7 +185,8 @@ class FileDescriptor {
 // else, zip64 included.
 std::map<std::string, Entry> centralDirectory(int fd, std::uint64_t fileSize) {
     std::map<std::string, Entry> entries;
-    const std::size_t tail = static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, 0xFFFF + kEndSize));
+    const std::size_t tail =
+        static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, 0xFFFF + kEndSize));
     std::string end;
     if (tail < kEndSize || !readAt(fd, end, fileSize - tail, tail)) return entries;
     std::size_t at = tail - kEndSize;
@@ -212,7 +213,8 @@ std::map<std::string, Entry> centralDirectory(int fd, std::uint64_t fileSize) {
         const std::size_t skip = nameLength + get16(dir, p + 30) + get16(dir, p + 32);
         e.localOffset = get32(dir, p + 42);
         if (p + kCentralHeaderSize + skip > dir.size()) return {};
-        MemberName bare = memberName(std::string_view(dir).substr(p + kCentralHeaderSize, nameLength));
+        MemberName bare =
+            memberName(std::string_view(dir).substr(p + kCentralHeaderSize, nameLength));
         if (!bare.bareName.empty()) entries[bare.bareName] = e;
         p += kCentralHeaderSize + skip;
     }
@@ -309,7 +311,8 @@ class ZipPacker {
 
     UnpackedPacket& unpackedIn(const std::string& dir) {
         auto it = unpacked_.find(dir);
-        if (it == unpacked_.end()) it = unpacked_.emplace(dir, std::make_unique<UnpackedPacket>(dir)).first;
+        if (it == unpacked_.end())
+            it = unpacked_.emplace(dir, std::make_unique<UnpackedPacket>(dir)).first;
         return *it->second;
     }
 
@@ -330,9 +333,8 @@ class ZipPacker {
         if (compressor_ && !bytes.empty()) {
             std::string deflated(libdeflate_deflate_compress_bound(compressor_.get(), bytes.size()),
                                  '\0');
-            std::size_t n = libdeflate_deflate_compress(compressor_.get(), bytes.data(),
-                                                        bytes.size(), deflated.data(),
-                                                        deflated.size());
+            std::size_t n = libdeflate_deflate_compress(
+                compressor_.get(), bytes.data(), bytes.size(), deflated.data(), deflated.size());
             if (n > 0 && n < bytes.size()) {
                 deflated.resize(n);
                 e.method = kDeflated;
