@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -178,6 +180,33 @@ TEST(PixelTargetTest, ThePaintersOwnShapesAreMuchTheSame) {
     const int ink = count(direct, kInkPixel) + count(direct, kFillPixel);
     ASSERT_GT(ink, 600);
     EXPECT_LT(differing, ink / 10) << differing << " of " << ink;
+}
+
+// The main window paints through a widget's painter: its pixels are the
+// window's backing store, the widget's place in it a translation.
+TEST(PixelTargetTest, AWidgetInAWindowPaintsItsBackingStore) {
+    struct Probe : QWidget {
+        using QWidget::QWidget;
+        std::optional<bool> direct;
+        void paintEvent(QPaintEvent*) override {
+            QPainter painter(this);
+            direct = PixelTarget::of(painter).has_value();
+            PainterCanvas canvas(painter);
+            canvas.line(0, 0, 30, 20, kInk, 1);
+        }
+    };
+    QWidget window;
+    window.resize(120, 90);
+    auto* probe = new Probe(&window);
+    probe->setGeometry(10, 20, 60, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    probe->repaint();
+    ASSERT_TRUE(probe->direct.has_value());
+    EXPECT_TRUE(*probe->direct);
+    const QImage shot = window.grab().toImage();
+    EXPECT_EQ(shot.pixel(10 + 15, 20 + 10), kInkPixel);
+    EXPECT_EQ(shot.pixel(10 + 30, 20 + 20), kInkPixel);
 }
 
 } // namespace
