@@ -52,6 +52,26 @@ std::string systemError(int err) {
     return std::strerror(err);
 }
 
+// Bytes not set to zero first: a member's buffers are as big as the member,
+// and the deflate buffer's bound is touched only as far as it is written.
+class Buffer {
+  public:
+    void resize(std::size_t size) {
+        if (size > capacity_) {
+            data_ = std::make_unique_for_overwrite<char[]>(size);
+            capacity_ = size;
+        }
+        size_ = size;
+    }
+    char* data() { return data_.get(); }
+    std::size_t size() const { return size_; }
+    std::string_view view() const { return {data_.get(), size_}; }
+
+  private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0, capacity_ = 0;
+};
+
 // One member as the central directory describes it.
 struct Entry {
     std::string name;
@@ -136,7 +156,7 @@ std::string endRecord(std::size_t count, std::uint64_t directorySize,
     return out;
 }
 
-bool readAt(int fd, std::string& out, std::uint64_t offset, std::size_t size) {
+template <typename Bytes> bool readAt(int fd, Bytes& out, std::uint64_t offset, std::size_t size) {
     out.resize(size);
     std::size_t got = 0;
     while (got < size) {
@@ -149,7 +169,7 @@ bool readAt(int fd, std::string& out, std::uint64_t offset, std::size_t size) {
 }
 
 // A file's bytes, read whole: the compressor takes one buffer.
-bool readWhole(int fd, std::uint64_t size, std::string& out) {
+bool readWhole(int fd, std::uint64_t size, Buffer& out) {
     out.resize(size);
     std::size_t got = 0;
     for (;;) {
@@ -237,28 +257,25 @@ class UnpackedPacket {
 
     // The member's deflated bytes when the file is as it was unpacked: the
     // size and time it had then, and the CRC-32 of the member.
-    std::optional<std::string> unchanged(const std::string& name, const FileStamp& now,
-                                         std::uint32_t crc) const {
+    bool unchanged(const std::string& name, const FileStamp& now, std::uint32_t crc,
+                   Buffer& bytes) const {
         auto recorded = record_.members.find(name);
         auto entry = entries_.find(name);
         if (recorded == record_.members.end() || !(recorded->second == now) ||
             entry == entries_.end())
-            return std::nullopt;
+            return false;
         const Entry& e = entry->second;
         // Encrypted members and other methods are compressed anew; so is
         // a stored one, since deflate makes it smaller.
         if (e.method != kDeflated || (e.flags & 0x41) != 0 || e.size != now.size || e.crc != crc)
-            return std::nullopt;
+            return false;
         std::string local;
         if (!readAt(fd_.get(), local, e.localOffset, kLocalHeaderSize) ||
             get32(local, 0) != kLocalSignature)
-            return std::nullopt;
+            return false;
         const std::uint64_t data =
             e.localOffset + kLocalHeaderSize + get16(local, 26) + get16(local, 28);
-        std::string bytes;
-        if (data + e.compressedSize > size_ || !readAt(fd_.get(), bytes, data, e.compressedSize))
-            return std::nullopt;
-        return bytes;
+        return data + e.compressedSize <= size_ && readAt(fd_.get(), bytes, data, e.compressedSize);
     }
 
   private:
@@ -281,7 +298,7 @@ class ZipPacker {
         if (!stamp) return fail(file.path + ": not a regular file");
         if (stamp->size >= kZipLimit || file.memberName.size() > 0xFFFF)
             return fail(file.path + ": too big for a zip archive");
-        std::string bytes;
+        Buffer& bytes = read_;
         if (!readWhole(fd.get(), stamp->size, bytes))
             return fail(file.path + ": changed while it was packed");
         Entry e;
@@ -289,7 +306,7 @@ class ZipPacker {
         e.size = bytes.size();
         e.mtime = stamp->seconds;
         e.crc = libdeflate_crc32(0, bytes.data(), bytes.size());
-        const std::string data = memberData(file.path, *stamp, bytes, e);
+        const std::string_view data = memberData(file.path, *stamp, bytes.view(), e);
         return write(e, data);
     }
 
@@ -322,25 +339,24 @@ class ZipPacker {
     }
 
     // The compressed form: copied through, deflated, or the bytes themselves.
-    std::string memberData(const std::string& path, const FileStamp& stamp,
-                           const std::string& bytes, Entry& e) {
-        if (auto copied = unpackedIn(directoryOf(path)).unchanged(e.name, stamp, e.crc)) {
+    std::string_view memberData(const std::string& path, const FileStamp& stamp,
+                                std::string_view bytes, Entry& e) {
+        if (unpackedIn(directoryOf(path)).unchanged(e.name, stamp, e.crc, packed_)) {
             e.method = kDeflated;
-            e.compressedSize = copied->size();
+            e.compressedSize = packed_.size();
             ++stats_.copied;
-            return std::move(*copied);
+            return packed_.view();
         }
         if (compressor_ && !bytes.empty()) {
-            std::string deflated(libdeflate_deflate_compress_bound(compressor_.get(), bytes.size()),
-                                 '\0');
+            packed_.resize(libdeflate_deflate_compress_bound(compressor_.get(), bytes.size()));
             std::size_t n = libdeflate_deflate_compress(
-                compressor_.get(), bytes.data(), bytes.size(), deflated.data(), deflated.size());
+                compressor_.get(), bytes.data(), bytes.size(), packed_.data(), packed_.size());
             if (n > 0 && n < bytes.size()) {
-                deflated.resize(n);
+                packed_.resize(n);
                 e.method = kDeflated;
                 e.compressedSize = n;
                 ++stats_.compressed;
-                return deflated;
+                return packed_.view();
             }
         }
         e.method = kStored;
@@ -349,7 +365,7 @@ class ZipPacker {
         return bytes;
     }
 
-    bool write(Entry& e, const std::string& data) {
+    bool write(Entry& e, std::string_view data) {
         e.localOffset = offset_;
         const std::string header = localHeader(e);
         if (offset_ + header.size() + data.size() >= kZipLimit)
@@ -373,6 +389,7 @@ class ZipPacker {
     std::map<std::string, std::unique_ptr<UnpackedPacket>> unpacked_;
     std::vector<Entry> entries_;
     std::uint64_t offset_ = 0;
+    Buffer read_, packed_; // a member's bytes and their compressed form
 };
 
 } // namespace
