@@ -236,7 +236,8 @@ def benchmark_rows(results):
         goal = goal_of(program, name, b)
         m = re.match(r"BuildPickList/(\d+)/", name)
         if m and label in PICK_GOALS and m.group(1) in scans:
-            ratio = cpu / scans[m.group(1)]
+            # The benchmark's own ratio, its scan timed in the same loop; else the scan's row.
+            ratio = b.get("x_scan", cpu / scans[m.group(1)])
             add_row(step, figure + " (of the scan)", ratio, f"<= {PICK_GOALS[label]}x",
                     ratio <= PICK_GOALS[label])
         elif goal is not None:
@@ -278,10 +279,14 @@ def main():
                 f"{ms(unpack_time[0] + open_cost[0])} wall")
         results = bench_programs(build, tmp)
     scans = benchmark_rows(results)
-    if str(MESSAGES) in scans:
-        ratio = open_cost[1] / scans[str(MESSAGES)]
-        add_row(f"Opening from WORK against the benchmark's scan at {MESSAGES:,}",
-                f"{ms(open_cost[1])} CPU (scan {scans[str(MESSAGES)]:.1f} ms)", ratio)
+    personal = results.get(("ks_bench_quick_index_bench", f"BuildPickList/{MESSAGES}/1"))
+    if str(MESSAGES) in scans and personal:
+        # Opening shows the Personal pick list of the folder it scanned.
+        core = scans[str(MESSAGES)] + millis(personal, "cpu_time")
+        ratio = open_cost[1] * 1000 / core
+        add_row(f"Opening from WORK in the window against scan + pick list at {MESSAGES:,}",
+                f"{ms(open_cost[1])} CPU (scan + PERS pick list {core:.1f} ms)", ratio,
+                "<= 1.5x", ratio <= 1.5)
     print_table()
 
 
