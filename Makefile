@@ -6,7 +6,7 @@ BUILD_TYPE ?= RelWithDebInfo
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: run test deps build clean sanitize install uninstall check-install fuzz
+.PHONY: run test deps build clean sanitize install uninstall check-install fuzz bench
 
 run: build
 	bash scripts/run-demo.sh $(BUILD)
@@ -48,5 +48,13 @@ FUZZ_JOBS ?= 4
 fuzz: deps
 	bash scripts/fuzz-smoke.sh $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
+# Every benchmark in a Release build, one table of figures against their
+# goals (scripts/bench.py); the packets it needs are kept in the build tree.
+BENCH_BUILD ?= build-bench
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKS_BUILD_BENCH=ON
+	cmake --build $(BENCH_BUILD)
+	python3 scripts/bench.py $(BENCH_BUILD)
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz $(BENCH_BUILD)

@@ -4,7 +4,9 @@
 set -euo pipefail
 
 # arj: ks-unpack and ks-pack run it for ARJ packets, which libarchive cannot read.
-packages=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libarchive-dev console-data arj
+# libdeflate-dev: ks-pack deflates with it; zip and unzip: the benchmark's and tests' reference.
+packages=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libarchive-dev libdeflate-dev
+          pkg-config zip unzip console-data arj
           googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool python3
           # Printing: the PDF read back in the tests, the fixed-pitch print font.
           libqt6printsupport6 poppler-utils fonts-dejavu-core

@@ -52,7 +52,7 @@ const CachedFont& cachedFont(const platform::FontRecord& record) {
 } // namespace
 
 PainterCanvas::PainterCanvas(QPainter& painter)
-    : painter_(painter), font_(fixedPcFont()), metrics_(font_) {}
+    : painter_(painter), font_(fixedPcFont()), metrics_(font_), pixels_(PixelTarget::of(painter)) {}
 
 void PainterCanvas::setPen(platform::Rgb colour, int thickness) {
     // A picture sets the same pen for hundreds of shapes: build it only on a change.
@@ -100,6 +100,7 @@ void PainterCanvas::frameRect(int x, int y, int w, int h, platform::Rgb colour) 
 }
 
 void PainterCanvas::line(int x1, int y1, int x2, int y2, platform::Rgb colour, int thickness) {
+    if (pixels_) return pixels_->line(x1, y1, x2, y2, toQRgb(colour), thickness);
     if (thickness <= 1 && (x1 == x2 || y1 == y2)) {
         // A one-pixel line along an axis is a thin rectangle, and far quicker so.
         const QPoint topLeft(std::min(x1, x2), std::min(y1, y2));
@@ -113,6 +114,13 @@ void PainterCanvas::line(int x1, int y1, int x2, int y2, platform::Rgb colour, i
 
 void PainterCanvas::polyline(const std::vector<platform::Point>& points, platform::Rgb colour,
                              int thickness) {
+    if (pixels_) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const platform::Point from = points[i == 0 ? 0 : i - 1];
+            pixels_->line(from.x, from.y, points[i].x, points[i].y, toQRgb(colour), thickness);
+        }
+        return;
+    }
     if (thickness <= 1 && axisAligned(points)) {
         for (std::size_t i = 1; i < points.size(); ++i)
             line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, colour, 1);
@@ -125,6 +133,7 @@ void PainterCanvas::polyline(const std::vector<platform::Point>& points, platfor
 void PainterCanvas::filledPolygon(const std::vector<platform::Point>& points, platform::Rgb fill,
                                   platform::Rgb outline) {
     if (points.empty()) return;
+    if (pixels_) return pixels_->filledPolygon(points, toQRgb(fill), toQRgb(outline));
     setPen(outline, 1);
     setBrush(fill);
     painter_.drawPolygon(polygonOf(points), Qt::OddEvenFill);
@@ -132,6 +141,9 @@ void PainterCanvas::filledPolygon(const std::vector<platform::Point>& points, pl
 
 void PainterCanvas::ellipse(int x, int y, int w, int h, platform::Rgb outline, bool fill,
                             platform::Rgb fillColour) {
+    if (pixels_)
+        return pixels_->ellipse(x, y, w, h, toQRgb(outline),
+                                fill ? std::optional<QRgb>(toQRgb(fillColour)) : std::nullopt);
     setPen(outline, 1);
     setBrush(fill ? std::optional<platform::Rgb>(fillColour) : std::nullopt);
     painter_.drawEllipse(QRect(x, y, w - 1, h - 1));
@@ -142,11 +154,13 @@ void PainterCanvas::arc(int x, int y, int w, int h, int startDegrees, int endDeg
     int span = endDegrees - startDegrees;
     while (span < 0)
         span += 360;
+    if (pixels_) return pixels_->arc(x, y, w, h, startDegrees, span, toQRgb(colour), thickness);
     setPen(colour, thickness);
     painter_.drawArc(QRect(x, y, w - 1, h - 1), startDegrees * 16, span * 16);
 }
 
 void PainterCanvas::pixel(int x, int y, platform::Rgb colour) {
+    if (pixels_) return pixels_->pixel(x, y, toQRgb(colour));
     painter_.fillRect(x, y, 1, 1, toQColor(colour));
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "qt/pixel_target.h"
 
 class QPainter;
 
@@ -59,6 +60,9 @@ class PainterCanvas : public platform::Canvas {
     int penWidth_ = 0;
     std::optional<platform::Rgb> brushColour_;
     QPolygon polygon_;
+    // The image's pixels themselves when the painter draws them one for one:
+    // lines, polygons and ellipses go there without QPainter's stroker.
+    std::optional<PixelTarget> pixels_;
 };
 
 } // namespace ks::qt

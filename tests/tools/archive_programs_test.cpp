@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "archive/unpack_record.h"
 #include "archive_fixture.h"
 #include "packet_builder/demo_packet.h"
 #include "packet_builder/zip_writer.h"
@@ -24,6 +25,14 @@ using Files = std::map<std::string, std::string>;
 
 std::string firstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
+}
+
+// What ks-unpack left in dir besides its hidden record of a zip.
+Files unpackedFiles(const std::string& dir) {
+    Files files = snapshot(dir);
+    files.erase(std::string(archive::kRecordName));
+    files.erase(std::string(archive::kPacketLinkName));
+    return files;
 }
 
 struct UsageCase {
@@ -169,7 +178,8 @@ TEST_F(ProgramsTest, ClosePacketRepacksWorkAndItUnpacksAgain) {
     RunResult unpack = run({"ks-unpack", "@/QWK/NODE.QWK", "@/WORK2"});
     ASSERT_EQ(unpack.exitCode, 0) << unpack.stderrText;
     EXPECT_EQ(unpack.stderrText, "");
-    EXPECT_TRUE(snapshot(tmp.file("WORK2")) == files);
+    EXPECT_TRUE(unpackedFiles(tmp.file("WORK2")) == files);
+    EXPECT_EQ(snapshot(tmp.file("WORK2")).size(), files.size() + 2) << "the record of the zip";
 }
 
 // A member named "*.*" once landed in WORK; Close Packet's "WORK/*.*" then
@@ -219,7 +229,8 @@ TEST_F(ProgramsTest, ShellCharactersInNamesRunNothing) {
     RunResult unpack = run({"ks-unpack", archive, "@/WORK"});
     ASSERT_EQ(unpack.exitCode, 0) << unpack.stderrText;
 
-    EXPECT_EQ(snapshot(tmp.file("WORK")), (Files{{name, "packet bytes"}, {other, "reply bytes"}}));
+    EXPECT_EQ(unpackedFiles(tmp.file("WORK")),
+              (Files{{name, "packet bytes"}, {other, "reply bytes"}}));
     auto all = snapshot(tmp.path());
     for (const char* made : {"x.qwk", "y", "z", "w.qwk", "OUT/w.qwk", "SRC/x.qwk"})
         EXPECT_EQ(all.count(made), 0u) << made;
@@ -236,7 +247,7 @@ TEST_F(ProgramsTest, TheSamplePacketBuildersDemoUnpacks) {
     auto expected = snapshot(tmp.file("EXPECTED"));
     EXPECT_EQ(expected.count("MESSAGES.DAT"), 1u);
     EXPECT_EQ(expected.count("CONTROL.DAT"), 1u);
-    EXPECT_TRUE(snapshot(tmp.file("WORK")) == expected);
+    EXPECT_TRUE(unpackedFiles(tmp.file("WORK")) == expected);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "archive/archive_io.h"
 #include "archive/arj.h"
+#include "archive/zip_pack.h"
 
 #include <fcntl.h>
 #include <locale.h>
@@ -398,74 +399,6 @@ bool expandOne(const std::string& arg, FileList& list, std::string& error) {
     return list.add(path, split.name);
 }
 
-bool addToZip(struct archive* zip, const PackFile& file, std::string& error) {
-    int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = printable(file.path + ": cannot read (" + systemError(errno) + ")");
-        return false;
-    }
-    std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = printable(file.path + ": not a regular file");
-        return false;
-    }
-    std::unique_ptr<struct archive_entry, void (*)(struct archive_entry*)> entry(
-        archive_entry_new(), archive_entry_free);
-    archive_entry_set_pathname(entry.get(), file.memberName.c_str());
-    archive_entry_set_filetype(entry.get(), AE_IFREG);
-    archive_entry_set_perm(entry.get(), 0644);
-    archive_entry_set_size(entry.get(), st.st_size);
-    archive_entry_set_mtime(entry.get(), st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
-    if (archive_write_header(zip, entry.get()) != ARCHIVE_OK) {
-        error = printable(file.path + ": cannot pack (" + archiveError(zip) + ")");
-        return false;
-    }
-    std::array<char, kChunk> buffer;
-    off_t total = 0;
-    for (;;) {
-        ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = printable(file.path + ": cannot read (" + systemError(errno) + ")");
-            return false;
-        }
-        if (n == 0) break;
-        if (archive_write_data(zip, buffer.data(), static_cast<std::size_t>(n)) != n) {
-            error = "cannot write the archive (" + archiveError(zip) + ")";
-            return false;
-        }
-        total += n;
-    }
-    if (total != st.st_size) {
-        error = printable(file.path + ": changed while it was packed");
-        return false;
-    }
-    return archive_write_finish_entry(zip) == ARCHIVE_OK;
-}
-
-bool writeZip(int fd, const std::vector<PackFile>& files, std::string& error) {
-    ArchivePtr zip(archive_write_new(), archive_write_free);
-    archive_write_set_format_zip(zip.get());
-    // No padding after the end record.
-    archive_write_set_bytes_in_last_block(zip.get(), 1);
-    if (archive_write_open_fd(zip.get(), fd) != ARCHIVE_OK) {
-        error = "cannot write the archive (" + archiveError(zip.get()) + ")";
-        return false;
-    }
-    for (const auto& file : files) {
-        if (!addToZip(zip.get(), file, error)) {
-            if (error.empty()) error = "cannot write the archive (" + archiveError(zip.get()) + ")";
-            return false;
-        }
-    }
-    if (archive_write_close(zip.get()) != ARCHIVE_OK) {
-        error = "cannot write the archive (" + archiveError(zip.get()) + ")";
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 MemberName memberName(std::string_view storedPath) {
@@ -538,7 +471,7 @@ bool packFiles(const std::string& archive, const std::vector<std::string>& args,
     core::SaveFile temp(target);
     if (!temp.isOpen()) return cannotWrite(systemError(temp.result().error));
     std::string why;
-    if (!writeZip(temp.fd(), files, why)) {
+    if (!writeZipPacket(temp, files, why)) {
         error = printable(target + ": " + why);
         return false;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The outside archivers of the packet workflow, on libarchive: unpack any
-// archive libarchive reads into a flat directory, and pack files into a zip.
+// The outside archivers of the packet workflow: unpack any archive libarchive
+// reads into a flat directory, and pack files into a zip (archive/zip_pack.h).
 //
 // Unpacking is all or nothing: every member goes to a temporary file in the
 // work directory, and only when the whole archive has been read without a

@@ -1,0 +1,33 @@
+#pragma once
+// The zip writer of the packer: each member deflated by libdeflate, or stored
+// when that does not make it smaller, or copied through compressed as it
+// stands in the packet it was unpacked from (see unpack_record.h). The result
+// is a plain zip (no data descriptors, no zip64) any unzip reads.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "archive/archive_io.h"
+#include "core/save_file.h"
+
+namespace ks::archive {
+
+// Fast enough that a user barely waits on Close Packet, and within a sixth or
+// so of the size a default zip makes of mail.
+inline constexpr int kDeflateLevel = 2;
+
+// What became of each member, for the tests and the benchmarks.
+struct ZipPackStats {
+    int compressed = 0;
+    int stored = 0;
+    int copied = 0; // copied through from the unpacked packet
+};
+
+// Writes the files into the temporary `out` as one zip; false with `error`
+// set on a fault (a file that cannot be read or changed while it was packed,
+// a member past the 4 GiB of a plain zip, a write that failed).
+bool writeZipPacket(core::SaveFile& out, const std::vector<PackFile>& files, std::string& error,
+                    ZipPackStats* stats = nullptr);
+
+} // namespace ks::archive
