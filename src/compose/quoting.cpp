@@ -163,10 +163,16 @@ void spellcheckCommand(Host& host) {
     } else {
         box.show();
     }
-    if (host.speller.spellCheck())
+    switch (host.speller.spellCheck()) {
+    case SpellResult::ErrorsFound:
         host.session.playSound(kRefusalSound);
-    else
+        break;
+    case SpellResult::AllCorrect:
         tell(host.session.ui(), kAllWordsCorrect, Icon::Information);
+        break;
+    case SpellResult::NoDictionary:
+        break;
+    }
 }
 
 } // namespace ks::compose
