@@ -128,7 +128,7 @@ void PacketModule::bindCommands() {
         if (auto p = chooseBulletin(session_.ui(), session_.services.helpViewer,
                                     session_.config.path(kWorkPath),
                                     {session_.lists.confNumbers, session_.lists.confNames}))
-            showPacketText(*p, false);
+            showPacketText(*p, true); // painted now, not at the next resize
     });
 }
 

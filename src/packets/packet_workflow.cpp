@@ -328,6 +328,9 @@ void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const Pack
     ops.folder.rebuildLists();
     ops.folder.selectCurrentFolder();
     ops.folder.pickCommand(PickMode::Personal);
+    // Mail all to others: the Total list rather than an empty screen.
+    if (ops.folder.counts().personal == 0 && ops.folder.counts().messages > 0)
+        ops.folder.pickCommand(PickMode::Total);
     if (attachmentPresent(dirs.work)) tell(ctx, kAttachmentText, Icon::Information);
 }
 
