@@ -106,6 +106,17 @@ bool replacePacket(const std::string& fresh, const std::string& packetPath) {
     return !ec;
 }
 
+// Everything the un-archiver made, moved from its own directory into WORK.
+bool moveUnpackedFiles(const std::string& unpackDir, const std::string& workDir) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(unpackDir, ec)) {
+        std::error_code e2;
+        fs::rename(entry.path(), fs::path(workDir) / entry.path().filename(), e2);
+        if (e2) return false;
+    }
+    return !ec;
+}
+
 // Runs the packet manager and takes its choice over.
 void choosePacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketDirs& dirs,
                   bool blueWaveView = false) {
@@ -256,23 +267,43 @@ TickDecision decideTick(PacketWorkflow& state, const TickInputs& inputs) {
     return decision;
 }
 
-void openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const std::string& packet) {
-    auto argv = unarchiverArgv(ctx.config.packetInfo(model::kUnarchiverCommand), packet,
-                               ctx.dirs().work, ctx.aliases);
+bool openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const std::string& packet) {
+    PacketDirs dirs = ctx.dirs();
+    const std::string unpackDir = core::joinPath(dirs.work, std::string(kUnpackDirName));
+    std::error_code ec;
+    fs::remove_all(unpackDir, ec); // left by a run that was killed
+    fs::create_directories(unpackDir, ec);
+    auto argv = unarchiverArgv(ctx.config.packetInfo(model::kUnarchiverCommand), packet, unpackDir,
+                               ctx.aliases);
     // No working directory of its own: the paths are whole.
-    bool started = !argv.empty() && ctx.programs.start(argv, "");
-    if (!started) tell(ctx, kUnarchiverFailedText, Icon::Stop);
+    bool unpacked = !ec && !argv.empty() && ctx.programs.run(argv, "", {});
+    if (unpacked) {
+        eraseWork(dirs);
+        unpacked = moveUnpackedFiles(unpackDir, dirs.work);
+    }
+    fs::remove_all(unpackDir, ec);
+    if (!unpacked) {
+        std::string reason = core::rightTrim(ctx.programs.lastErrorOutput());
+        tell(ctx, std::string(kUnarchiverFailedText) + (reason.empty() ? "" : "\r\n" + reason),
+             Icon::Stop);
+        return false;
+    }
     state.tickCounter = 0;
     state.waiting = true;
+    return true;
 }
 
 void openPacketCommand(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
     ops.steps.playSound(kOpenPacketSound);
-    PacketDirs dirs = ctx.dirs();
-    choosePacket(state, ctx, dirs);
+    const PacketWorkflow before = state;
+    choosePacket(state, ctx, ctx.dirs());
     if (state.chosenPacket.empty()) return;
-    eraseWork(dirs);
-    openPacket(state, ctx, state.chosenPacket);
+    if (openPacket(state, ctx, state.chosenPacket)) return;
+    // Close packet must not pack WORK into the packet that failed.
+    state.packetPath = before.packetPath;
+    state.packetFileName = before.packetFileName;
+    state.chosenPacket = before.chosenPacket;
+    state.newPacket = before.newPacket;
 }
 
 void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
@@ -334,10 +365,10 @@ void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const Pack
     if (attachmentPresent(dirs.work)) tell(ctx, kAttachmentText, Icon::Information);
 }
 
-void closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
+bool closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
     if (!state.packetOpen()) {
         tell(ctx, kNoPacketLoadedText, Icon::Exclamation);
-        return;
+        return false;
     }
     ops.steps.playSound(kClosePacketSound);
     PacketDirs dirs = ctx.dirs();
@@ -362,11 +393,12 @@ void closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const Packet
         // The packet and WORK stay as they were.
         core::removeFile(fresh);
         tell(ctx, kArchiverFailedText, Icon::Stop);
-        return;
+        return false;
     }
     tell(ctx, kWaitForArchiverText, Icon::Information);
     eraseWork(dirs);
     state.packetPath = kNoPacketOpened;
+    return true;
 }
 
 void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
@@ -414,7 +446,8 @@ void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const
         // Only Blue Wave packets waiting: they are shown, not an empty QWK list.
         const bool blueWaveOnly = !anyFile(dirs.qwk, "*.?w?") && state.presence.blueWavePackets;
         choosePacket(state, ctx, dirs, blueWaveOnly);
-        if (!state.chosenPacket.empty()) openPacket(state, ctx, state.chosenPacket);
+        if (!state.chosenPacket.empty() && !openPacket(state, ctx, state.chosenPacket))
+            state.packetPath = kNoPacketOpened;
     }
     if (ops.folder.pickPosition() > ops.folder.counts().messages ||
         (ops.folder.pickMode() == PickMode::Unread))
@@ -425,7 +458,12 @@ void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const
 void exitQuestion(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
     PacketDirs dirs = ctx.dirs();
     refreshPresenceFlags(state, dirs);
-    if (eraseWanted(ctx, ctx.config.byte(model::cfg::kAtExit), kEraseAtExitText)) eraseWork(dirs);
+    if (eraseWanted(ctx, ctx.config.byte(model::cfg::kAtExit), kEraseAtExitText)) {
+        if (!state.packetOpen() || !state.presence.packetInWork)
+            eraseWork(dirs);
+        else
+            (void)closePacket(state, ctx, ops);
+    }
     if (state.presence.outboxWaiting) ops.steps.openReplyExport();
 }
 

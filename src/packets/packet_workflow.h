@@ -218,12 +218,16 @@ struct WorkflowContext {
 };
 
 // The File "&Open Packet..." command: sound 20, the packet manager, and for
-// a choice Erase WORK and Open packet.
+// a choice Open packet. A packet that cannot be unpacked leaves the packet
+// path and the window as they were before the command.
 void openPacketCommand(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
-// Starts the un-archiver on a packet without waiting: tick counter 0,
-// waiting set. A start that fails is reported with kUnarchiverFailedText
-// (the workflow still waits, as for an archive without packet files).
-void openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const std::string& packet);
+// Runs the un-archiver on a packet into a directory of its own inside WORK
+// (kUnpackDirName); only a packet it unpacked whole replaces the files of
+// WORK, and the tick then finds them: tick counter 0, waiting set. When the
+// un-archiver cannot start or fails, kUnarchiverFailedText and its own
+// reason are shown, WORK is left as it was and false is returned.
+inline constexpr std::string_view kUnpackDirName = ".ks-unpack";
+bool openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const std::string& packet);
 // The one-second timer of the main window.
 void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
                 const SlideShowState& slideShow);
@@ -232,10 +236,14 @@ void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const Pack
 // File "&Close Packet": WORK packed back into the packet file, and erased
 // only once the archiver has ended. The archiver packs into a new name next
 // to the packet, renamed over it only after the archiver ended with it.
-void closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
+// True when the packet was packed and WORK erased.
+bool closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
 // Once, after the main window is shown.
 void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
-// At shutdown, after the goodbye screen and the saved configuration.
+// At shutdown, after the goodbye screen and the saved configuration. A
+// packet opened in this run is closed (packed again) before WORK is erased,
+// so its read, delete and keep marks are not lost; when packing fails WORK
+// stays.
 void exitQuestion(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
 
 } // namespace ks::packets

@@ -67,6 +67,9 @@ class Programs {
         (void)whileWaiting;
         return start(argv, workingDir);
     }
+    // What the program last run wrote to its error output: its own reason
+    // when it failed. Empty where the platform does not keep it.
+    virtual std::string lastErrorOutput() const { return {}; }
 };
 
 } // namespace ks::platform

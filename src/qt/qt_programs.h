@@ -16,6 +16,11 @@ class QtPrograms : public platform::Programs {
     // but no input, so no command can start while the program runs.
     bool run(const std::vector<std::string>& argv, const std::string& workingDir,
              const std::function<void()>& whileWaiting) override;
+    // run() keeps the program's error output (and passes it on to ours).
+    std::string lastErrorOutput() const override { return lastErrorOutput_; }
+
+  private:
+    std::string lastErrorOutput_;
 };
 
 } // namespace ks::qt

@@ -448,18 +448,26 @@ class Workflow : public ::testing::Test {
     PacketWorkflow state;
 };
 
-TEST_F(Workflow, OpenPacketErasesWorkAndStartsTheUnarchiverWithoutWaiting) {
+// The un-archiver unpacks into a directory of its own in WORK; what it made
+// replaces the files of WORK.
+TEST_F(Workflow, OpenPacketUnpacksAndReplacesTheFilesOfWork) {
     tree.write("QWK/NODE.QWK", "zip");
     tree.write("WORK/OLD.TXT", "left over");
     pressOkInThePacketManager();
+    programs.onStart([](const Argv& argv) {
+        EXPECT_TRUE(core::saveFile(argv.back() + "/MESSAGES.DAT", "unpacked").ok());
+        return true;
+    });
     state.tickCounter = 77;
     packets::openPacketCommand(state, ctx, ops);
     EXPECT_EQ(ops.sounds, std::vector<int>{20});
     EXPECT_EQ(ui.dialogsRun(), std::vector<std::string>{"PACKET"});
     EXPECT_FALSE(tree.exists("WORK/OLD.TXT"));
+    EXPECT_EQ(tree.read("WORK/MESSAGES.DAT"), "unpacked");
+    EXPECT_FALSE(tree.exists("WORK/.ks-unpack"));
     ASSERT_EQ(programs.starts().size(), 1u);
-    EXPECT_EQ(programs.starts()[0].argv,
-              (Argv{"/opt/ks/ks-unpack", tree.path("QWK/NODE.QWK"), tree.dirs.work}));
+    EXPECT_EQ(programs.starts()[0].argv, (Argv{"/opt/ks/ks-unpack", tree.path("QWK/NODE.QWK"),
+                                               tree.dirs.work + "/.ks-unpack"}));
     EXPECT_EQ(programs.starts()[0].workingDir, "");
     EXPECT_TRUE(state.waiting);
     EXPECT_EQ(state.tickCounter, 0);
@@ -477,6 +485,29 @@ TEST_F(Workflow, CancelInThePacketManagerOpensNothing) {
     EXPECT_TRUE(tree.exists("WORK/CONTROL.DAT"));
     EXPECT_FALSE(state.waiting);
     EXPECT_EQ(state.packetPath, "No packet opened.");
+}
+
+TEST_F(Workflow, AnUnarchiverThatFailsLeavesWorkAndTheOpenPacketAsTheyWere) {
+    tree.write("QWK/NODE.ARJ", "arj");
+    tree.write("WORK/CONTROL.DAT", "the packet still open");
+    state.packetPath = tree.path("BACKUPS/OPEN.QWK");
+    state.packetFileName = "OPEN.QWK";
+    pressOkInThePacketManager(); // the QWK view lists every file at first
+    programs.onStart([](const Argv& argv) {
+        EXPECT_TRUE(core::saveFile(argv.back() + "/MESSAGES.DAT", "half").ok());
+        return false; // refused after the first member
+    });
+    packets::openPacketCommand(state, ctx, ops);
+    ASSERT_EQ(programs.starts().size(), 1u);
+    const auto* m = messageSaying("UnArchiver failed.");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->icon, platform::Icon::Stop);
+    EXPECT_EQ(tree.read("WORK/CONTROL.DAT"), "the packet still open");
+    EXPECT_FALSE(tree.exists("WORK/MESSAGES.DAT"));
+    EXPECT_FALSE(tree.exists("WORK/.ks-unpack"));
+    EXPECT_FALSE(state.waiting);
+    EXPECT_EQ(state.packetPath, tree.path("BACKUPS/OPEN.QWK"));
+    EXPECT_EQ(state.packetFileName, "OPEN.QWK");
 }
 
 TEST_F(Workflow, AnUnarchiverThatDoesNotStartIsReported) {

@@ -1,13 +1,16 @@
-// What a new user meets in the first hour, on a small packet left in WORK:
-// bulletins painted when chosen, the Total list for a packet without
-// personal mail, the scroll bar after Import Text.
+// What a new user meets in the first hour: on a small packet left in WORK,
+// bulletins painted when chosen, the Total list for a packet without personal
+// mail, the scroll bar after Import Text; with the real archivers, the read
+// marks kept through a normal Exit and a packet that cannot be unpacked.
 
 #include <gtest/gtest.h>
 
 #include "core/files.h"
 #include "display/display_module.h"
 #include "packet_builder/qwk_builder.h"
+#include "packet_builder/zip_writer.h"
 #include "packets/folder_module.h"
+#include "packets/packet_manager.h"
 #include "packets/packet_module.h"
 #include "platform/memory_edit_box.h"
 #include "platform/recording_canvas.h"
@@ -16,6 +19,7 @@
 #include "support/fake_main_window.h"
 #include "support/fake_programs.h"
 #include "support/fake_ui.h"
+#include "support/spawning_programs.h"
 #include "support/temp_dir.h"
 
 namespace ks::test {
@@ -138,6 +142,127 @@ TEST_F(FirstHourTest, ImportTextPutsTheScrollBarAtTheTopWithTheText) {
     EXPECT_EQ(topLine(), 0);
     EXPECT_GT(window.scrollMax, 1);
     EXPECT_NE(painted().find("Imported line 1"), std::string::npos);
+}
+
+// A packet from the QWK directory, opened and unpacked by the real
+// ks-unpack and packed again by ks-pack.
+class ArchivedPacketTest : public ::testing::Test {
+  protected:
+    const std::string buildDir = KS_BUILD_DIR;
+    TempDir home;
+    FakeUi ui;
+    FakeMainWindow window;
+    platform::MemoryEditBox editBox;
+    SpawningPrograms programs;
+    platform::FixedClock clock;
+    FakeInstanceLock lock;
+    NoHelp help;
+    std::unique_ptr<shell::App> app;
+
+    void SetUp() override {
+        if (!core::fileExists(buildDir + "/ks-pack") || !core::fileExists(buildDir + "/ks-unpack"))
+            GTEST_SKIP() << "ks-pack and ks-unpack are not built in " << buildDir;
+        // The packet manager opens the newest packet.
+        ui.onDialog("PACKET", [](FakeDialogHost& d, platform::DialogLogic&) {
+            d.press(platform::kOkId);
+            return platform::kOkId;
+        });
+    }
+    void writePacket() {
+        builder::QwkBuilder b;
+        builder::ControlInfo info;
+        info.bbsId = "NODE";
+        info.userName = "JOHN DOE";
+        b.setControl(info);
+        b.addConference(0, "Main Board");
+        b.addMessage(msg("SYSOP", "JOHN DOE", "Welcome"));
+        b.addMessage(msg("BOB", "ALL", "Hello"));
+        b.addMessage(msg("ANN", "ALL", "Rules"));
+        ASSERT_TRUE(
+            builder::writeZip(home.file("QWK/NODE.QWK"), {{"CONTROL.DAT", b.controlDat()},
+                                                          {"MESSAGES.DAT", b.messagesDat()}}));
+    }
+    // A start with the default settings; the packet manager's choice is
+    // unpacked and the tick opens it.
+    void launch() {
+        app.reset();
+        app =
+            std::make_unique<shell::App>(shell::Services{ui, window, editBox, programs, clock, lock,
+                                                         help, platform::defaultAliases(buildDir)},
+                                         home.path());
+        app->construct();
+        ASSERT_TRUE(app->startup(true));
+        for (int i = 0; i < 6; ++i)
+            app->onTimer(ctl::kMainTimer);
+    }
+    std::string workMessages() {
+        auto path = core::findExisting(home.file("WORK"), "MESSAGES.DAT");
+        return path ? core::readFile(*path).value_or("") : "";
+    }
+    std::vector<std::string> messageTexts() const {
+        std::vector<std::string> out;
+        for (const auto& m : ui.messages())
+            out.push_back(m.text);
+        return out;
+    }
+};
+
+TEST_F(ArchivedPacketTest, ReadMarksSurviveANormalExit) {
+    std::filesystem::create_directories(home.file("QWK"));
+    writePacket();
+    launch();
+    ASSERT_EQ(app->config().text(cfg::kFolderFileName), "MESSAGES.DAT");
+    // Two messages read: the personal one, and with Next the first to all.
+    app->onMenuCommand(cmd::kNext);
+    ASSERT_EQ(workMessages().substr(128, 1) + workMessages().substr(384, 1), "--");
+    ui.setNextAnswer(platform::Answer::Yes);
+    app->onCommand(ctl::kButtonExit);
+    ASSERT_TRUE(window.closed);
+    app->shutdown(); // "At exit": erase WORK
+    EXPECT_EQ(messageTexts().back(), "Wait for archiver.");
+    EXPECT_TRUE(core::findFiles(home.file("WORK"), "*.*").empty());
+    ASSERT_TRUE(home.exists("QWK/NODE.QWK"));
+
+    launch(); // offered as new again, and opened
+    const std::string bytes = workMessages();
+    ASSERT_GE(bytes.size(), 768u);
+    EXPECT_EQ(bytes[128], '-');
+    EXPECT_EQ(bytes[384], '-');
+    // The third is unread still; the first shown again is the personal one.
+    EXPECT_EQ(window.list(ctl::kPickCombo).items(),
+              (std::vector<std::string>{"SYSOP > JOHN DOE : Welcome"}));
+    EXPECT_EQ(bytes[640], ' ');
+}
+
+TEST_F(ArchivedPacketTest, APacketThatCannotBeUnpackedIsToldAndTheWindowStaysAsItWas) {
+    std::filesystem::create_directories(home.file("QWK"));
+    writePacket();
+    launch();
+    ASSERT_EQ(window.list(ctl::kPickCombo).items(),
+              (std::vector<std::string>{"SYSOP > JOHN DOE : Welcome"}));
+    const std::string before = workMessages();
+    home.write("QWK/BROKEN.QWK", "no archive at all");
+    ui.onDialog("PACKET", [](FakeDialogHost& d, platform::DialogLogic&) {
+        auto& list = d.list(packets::PacketManagerDialog::kList);
+        list.select(list.findPrefix("BROKEN.QWK"));
+        d.press(platform::kOkId);
+        return platform::kOkId;
+    });
+    app->onMenuCommand(cmd::kOpenPacket);
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(ui.lastMessage()->icon, Icon::Stop);
+    const std::string& text = ui.lastMessage()->text;
+    EXPECT_EQ(text.rfind("UnArchiver failed.\r\nks-unpack: ", 0), 0u) << text;
+    EXPECT_NE(text.find("BROKEN.QWK"), std::string::npos) << text;
+    // The open packet is still there, and shown.
+    EXPECT_EQ(workMessages(), before);
+    for (int i = 0; i < 6; ++i)
+        app->onTimer(ctl::kMainTimer);
+    EXPECT_EQ(app->module<packets::PacketModule>().workflow().packetPath,
+              home.file("QWK/NODE.QWK"));
+    EXPECT_EQ(window.list(ctl::kPickCombo).items(),
+              (std::vector<std::string>{"SYSOP > JOHN DOE : Welcome"}));
+    EXPECT_NE(editBox.text().find("Welcome line 1"), std::string::npos);
 }
 
 } // namespace
