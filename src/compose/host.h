@@ -60,6 +60,7 @@ class Speller {
 // The run-time state of composition.
 struct ComposeState {
     bool compositionStarted = false; // New or Reply began the text being written
+    bool unsentDraft = false;        // ... and Send has not saved it yet
     // The number of the message Reply answers, the reply link of what is sent;
     // empty for New, and for a message that shows no number.
     std::string repliesTo;

@@ -4,10 +4,18 @@
 // pick list, Tab does nothing in the text box).
 
 class QKeyEvent;
+class QMenu;
+class QPlainTextEdit;
+class QPoint;
 
 namespace ks::qt {
 
 // The command of a key press, or 0 when the table has none for it.
 int acceleratorCommand(const QKeyEvent& event);
+
+// The text box's own context menu (owned by the caller), without the key
+// hints of the keys the window takes for itself: Ctrl+C there is the
+// conference list, not Copy.
+QMenu* textBoxContextMenu(QPlainTextEdit& edit, const QPoint& position);
 
 } // namespace ks::qt

@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <memory>
 #include <optional>
 
 #include "qt/accelerators.h"
@@ -186,6 +188,11 @@ void MainWindow::createChildren() {
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->setTabChangesFocus(false);
     edit->setFont(fixedPcFont());
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edit, &QWidget::customContextMenuRequested, this, [edit](const QPoint& at) {
+        std::unique_ptr<QMenu> menu(textBoxContextMenu(*edit, at));
+        menu->exec(edit->viewport()->mapToGlobal(at));
+    });
     for (int id : {ctl::kFolderCombo, ctl::kConferenceCombo, ctl::kPickCombo}) {
         auto* combo = qobject_cast<QComboBox*>(control(id));
         combo->setMaxVisibleItems(shell::kDroppedHeight / 18);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +16,7 @@
 #include <QTest>
 
 #include "platform/memory_edit_box.h"
+#include "qt/accelerators.h"
 #include "qt/main_window.h"
 #include "qt/qt_edit_box.h"
 #include "shell/app.h"
@@ -142,6 +146,26 @@ TEST_F(MainWindowTest, AStoredRectangleOffTheScreenIsBroughtOntoIt) {
     QApplication::processEvents();
     EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(20, 30));
     EXPECT_EQ(window.clientArea()->size(), QSize(400, 300));
+}
+
+// The text box's context menu names no key the window takes for itself;
+// the items stay, and the keys the box keeps keep their hints.
+TEST_F(MainWindowTest, TheTextBoxMenuShowsOnlyKeysTheTextBoxGets) {
+    QPlainTextEdit* edit = window.editWidget();
+    edit->setPlainText("some text");
+    edit->selectAll();
+    std::unique_ptr<QMenu> menu(qt::textBoxContextMenu(*edit, {5, 5}));
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) texts << a->text();
+    const QString all = texts.join(QLatin1Char('|'));
+    for (const char* taken : {"Ctrl+C", "Ctrl+A", "Ctrl+Y"})
+        EXPECT_FALSE(all.contains(QLatin1String(taken))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Ctrl+V"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Ctrl+X"))) << all.toStdString();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& t) {
+        return t.startsWith(QLatin1String("&Copy"));
+    })) << all.toStdString();
 }
 
 } // namespace

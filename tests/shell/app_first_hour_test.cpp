@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "compose/compose_module.h"
+#include "compose/draft_guard.h"
 #include "core/files.h"
 #include "display/display_module.h"
 #include "packet_builder/qwk_builder.h"
@@ -142,6 +146,105 @@ TEST_F(FirstHourTest, ImportTextPutsTheScrollBarAtTheTopWithTheText) {
     EXPECT_EQ(topLine(), 0);
     EXPECT_GT(window.scrollMax, 1);
     EXPECT_NE(painted().find("Imported line 1"), std::string::npos);
+}
+
+// A draft and the commands that would replace it.
+class DraftTest : public FirstHourTest {
+  protected:
+    const std::string draft = "    Dear Bob, about the meeting";
+    void SetUp() override {
+        start({msg("SYSOP", "JOHN DOE", "Welcome"), msg("BOB", "ALL", "Hello"),
+               msg("ANN", "ALL", "Rules")});
+        ui.setNextAnswer(platform::Answer::Yes); // "Erase edit box?"
+        app->onMenuCommand(cmd::kNew);
+        editBox.setSelection(editBox.length(), editBox.length());
+        editBox.replaceSelection("Dear Bob, about the meeting");
+        ASSERT_EQ(editBox.text(), draft);
+    }
+    bool asked() const {
+        return ui.lastMessage() && ui.lastMessage()->text == compose::kDiscardDraftQuestion;
+    }
+    void choose(int comboId, const std::string& entry) {
+        auto& list = window.list(comboId);
+        list.select(list.findPrefix(entry));
+        app->onCommand(comboId, platform::Notice::SelChange);
+    }
+};
+
+TEST_F(DraftTest, EveryCommandThatWouldReplaceTheDraftAsksAndNoKeepsIt) {
+    const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+        {"Ctrl+T", [&] { app->onMenuCommand(cmd::kPickTotal); }},
+        {"Ctrl+A", [&] { app->onMenuCommand(cmd::kPickAll); }},
+        {"Ctrl+B", [&] { app->onMenuCommand(cmd::kPickSubject); }},
+        {"Ctrl+C", [&] { app->onMenuCommand(cmd::kPickConference); }},
+        {"Ctrl+O", [&] { app->onMenuCommand(cmd::kPickOther); }},
+        {"Ctrl+P", [&] { app->onMenuCommand(cmd::kPickPersonal); }},
+        {"Ctrl+U", [&] { app->onMenuCommand(cmd::kPickUnread); }},
+        {"Next", [&] { app->onMenuCommand(cmd::kNext); }},
+        {"Next button", [&] { app->onCommand(ctl::kButtonNext); }},
+        {"Previous", [&] { app->onMenuCommand(cmd::kPrevious); }},
+        {"Last button", [&] { app->onCommand(ctl::kButtonLast); }},
+        {"First", [&] { app->onMenuCommand(cmd::kFirst); }},
+        {"Last", [&] { app->onMenuCommand(cmd::kLast); }},
+        {"Reply", [&] { app->onMenuCommand(cmd::kReply); }},
+        {"Reply button", [&] { app->onCommand(ctl::kButtonReply); }},
+        {"Open Packet", [&] { app->onMenuCommand(cmd::kOpenPacket); }},
+        {"Qwk button", [&] { app->onCommand(ctl::kButtonQwk); }},
+        {"folder list", [&] { choose(ctl::kFolderCombo, "OUTBOX"); }},
+        {"message list", [&] { choose(ctl::kPickCombo, "BOB"); }},
+    };
+    const std::string header = app->config().text(cfg::kMsgTo);
+    for (const auto& [name, command] : commands) {
+        const std::size_t boxes = ui.messages().size(), dialogs = ui.dialogsRun().size();
+        ui.setNextAnswer(platform::Answer::No);
+        command();
+        EXPECT_EQ(ui.messages().size(), boxes + 1) << name; // the question, nothing more
+        EXPECT_TRUE(asked()) << name;
+        EXPECT_EQ(ui.lastMessage()->icon, Icon::Question) << name;
+        EXPECT_EQ(editBox.text(), draft) << name;
+        EXPECT_EQ(ui.dialogsRun().size(), dialogs) << name; // no packet manager
+        EXPECT_EQ(app->config().text(cfg::kMsgTo), header) << name;
+    }
+    // The lists show what they showed.
+    EXPECT_EQ(window.list(ctl::kFolderCombo).get(window.list(ctl::kFolderCombo).selected()),
+              "INBOX");
+    EXPECT_EQ(window.list(ctl::kPickCombo).selected(), 0);
+    EXPECT_EQ(app->config().text(cfg::kFolderFileName), "MESSAGES.DAT");
+    // And the draft is sent as it stands.
+    app->config().setText(cfg::kMsgSubject, "Meeting");
+    ui.onDialog("MESSAGE", [](FakeDialogHost& d, platform::DialogLogic&) {
+        d.press(519);
+        return 519;
+    });
+    app->onMenuCommand(cmd::kSend);
+    ASSERT_TRUE(home.exists("OUTBOX/NODE.MSG"));
+    EXPECT_NE(home.read("OUTBOX/NODE.MSG").find("Dear Bob, about the meeting"), std::string::npos);
+}
+
+TEST_F(DraftTest, YesLetsTheCommandReplaceTheDraft) {
+    ui.setNextAnswer(platform::Answer::Yes);
+    app->onMenuCommand(cmd::kPickTotal);
+    EXPECT_TRUE(asked());
+    EXPECT_EQ(pickList().size(), 3u);
+    EXPECT_NE(editBox.text().find("Welcome line 1"), std::string::npos);
+    EXPECT_FALSE(app->module<compose::ComposeModule>().compositionStarted());
+    // Nothing is being written now: the next command asks nothing.
+    const std::size_t boxes = ui.messages().size();
+    app->onMenuCommand(cmd::kNext);
+    EXPECT_EQ(ui.messages().size(), boxes);
+}
+
+TEST_F(DraftTest, ASentDraftIsNoLongerAskedAbout) {
+    ui.onDialog("MESSAGE", [](FakeDialogHost& d, platform::DialogLogic&) {
+        d.press(519);
+        return 519;
+    });
+    app->onMenuCommand(cmd::kSend);
+    ASSERT_TRUE(home.exists("OUTBOX/NODE.MSG"));
+    const std::size_t boxes = ui.messages().size();
+    app->onMenuCommand(cmd::kPickTotal);
+    EXPECT_EQ(ui.messages().size(), boxes);
+    EXPECT_NE(editBox.text().find("Welcome line 1"), std::string::npos);
 }
 
 // A packet from the QWK directory, opened and unpacked by the real
