@@ -41,6 +41,30 @@ int acceleratorCommand(const QKeyEvent& event) {
     return 0;
 }
 
+std::optional<display::ViewKey> viewKey(const QKeyEvent& event) {
+    using display::ViewKey;
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return std::nullopt;
+    switch (event.key()) {
+    case Qt::Key_Up:
+        return ViewKey::LineUp;
+    case Qt::Key_Down:
+        return ViewKey::LineDown;
+    case Qt::Key_PageUp:
+        return ViewKey::PageUp;
+    case Qt::Key_PageDown:
+        return ViewKey::PageDown;
+    case Qt::Key_Home:
+        return ViewKey::Home;
+    case Qt::Key_End:
+        return ViewKey::End;
+    case Qt::Key_Space:
+        return ViewKey::Space;
+    default:
+        return std::nullopt;
+    }
+}
+
 QMenu* textBoxContextMenu(QPlainTextEdit& edit, const QPoint& position) {
     QMenu* menu = edit.createStandardContextMenu(position);
     for (QAction* action : menu->actions()) {

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "platform/memory_edit_box.h"
 #include "qt/accelerators.h"
@@ -166,6 +167,40 @@ TEST_F(MainWindowTest, TheTextBoxMenuShowsOnlyKeysTheTextBoxGets) {
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& t) {
         return t.startsWith(QLatin1String("&Copy"));
     })) << all.toStdString();
+}
+
+// In the Color Text view the arrows, the page keys and the wheel move the
+// painted text wherever the focus is, except in the text box and the lists.
+TEST_F(MainWindowTest, KeysAndTheWheelScrollThePaintedText) {
+    std::string text;
+    for (int i = 1; i <= 200; ++i)
+        text += "Line " + std::to_string(i) + "\r\n";
+    home.write("LONG.TXT", text);
+    ui.setNextOpenFile(home.file("LONG.TXT"));
+    app.onMenuCommand(model::cmd::kImportText);
+    QApplication::processEvents();
+    ASSERT_EQ(window.scrollPos(ctl::kScrollBar), 0);
+    QWidget* button = window.control(ctl::kButtonNext);
+    QTest::keyClick(button, Qt::Key_Down);
+    QTest::keyClick(button, Qt::Key_Down);
+    QTest::keyClick(button, Qt::Key_Up);
+    EXPECT_EQ(window.scrollPos(ctl::kScrollBar), 1);
+    QTest::keyClick(window.clientArea(), Qt::Key_End);
+    const int end = window.scrollPos(ctl::kScrollBar);
+    EXPECT_GT(end, 150);
+    QTest::keyClick(window.clientArea(), Qt::Key_Home);
+    EXPECT_EQ(window.scrollPos(ctl::kScrollBar), 0);
+    QTest::keyClick(window.clientArea(), Qt::Key_PageDown);
+    const int page = window.scrollPos(ctl::kScrollBar);
+    EXPECT_GT(page, 10);
+    QWheelEvent down({10, 100}, window.clientArea()->mapToGlobal(QPoint(10, 100)), {}, {0, -120},
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.clientArea(), &down);
+    EXPECT_EQ(window.scrollPos(ctl::kScrollBar), page + 3);
+    // A focused list keeps its own keys.
+    QWidget* pick = window.control(ctl::kPickCombo);
+    QTest::keyClick(pick, Qt::Key_Home);
+    EXPECT_EQ(window.scrollPos(ctl::kScrollBar), page + 3);
 }
 
 } // namespace

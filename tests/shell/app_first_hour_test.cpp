@@ -148,6 +148,51 @@ TEST_F(FirstHourTest, ImportTextPutsTheScrollBarAtTheTopWithTheText) {
     EXPECT_NE(painted().find("Imported line 1"), std::string::npos);
 }
 
+// The keys of the Color Text view: 100 body lines, 33 rows on the screen.
+TEST_F(FirstHourTest, NavigationKeysMoveThePaintedTextAndSpaceGoesOnToTheNext) {
+    start({msg("SYSOP", "JOHN DOE", "Welcome", 100), msg("BOB", "JOHN DOE", "Hello")});
+    using display::ViewKey;
+    ASSERT_EQ(app->config().byte(cfg::kColourTextView), 1);
+    const int lines = editBox.lineCount();
+    const int rows = (478 - 82) / 12;
+    ASSERT_GT(lines, rows + 20);
+    struct Step {
+        ViewKey key;
+        int topLine;
+    };
+    const int pageSize = (478 - 91) / 12;
+    const std::vector<Step> steps = {
+        {ViewKey::LineDown, 1},
+        {ViewKey::LineDown, 2},
+        {ViewKey::LineUp, 1},
+        {ViewKey::End, lines - rows},
+        {ViewKey::Home, 0},
+        {ViewKey::PageDown, pageSize - 1},
+        {ViewKey::PageUp, 0},
+        {ViewKey::Space, pageSize - 1},
+        {ViewKey::LineUp, pageSize - 2},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const int repaints = window.windowRepaints;
+        EXPECT_TRUE(app->onViewKey(steps[i].key)) << i;
+        EXPECT_EQ(topLine(), steps[i].topLine) << i;
+        EXPECT_GT(window.windowRepaints, repaints) << i;
+        EXPECT_EQ(window.scrollPosition, steps[i].topLine) << i;
+    }
+    EXPECT_NE(painted().find("Welcome line " + std::to_string(pageSize - 1)), std::string::npos);
+    // Space at the end of the message: the next one.
+    ASSERT_TRUE(app->onViewKey(ViewKey::End));
+    while (app->module<packets::FolderModule>().pickPosition() == 1)
+        ASSERT_TRUE(app->onViewKey(ViewKey::Space));
+    EXPECT_EQ(app->module<packets::FolderModule>().pickPosition(), 2);
+    EXPECT_EQ(topLine(), 0);
+    EXPECT_NE(painted().find("Hello line 1"), std::string::npos);
+    // In the Edit Box view the keys are the text box's.
+    app->onMenuCommand(cmd::kEditBox);
+    EXPECT_FALSE(app->onViewKey(ViewKey::LineDown));
+    EXPECT_EQ(topLine(), 0);
+}
+
 // A draft and the commands that would replace it.
 class DraftTest : public FirstHourTest {
   protected:
