@@ -11,10 +11,10 @@ constexpr int kGuardedCommands[] = {
     cmd::kFirst,        cmd::kNext,        cmd::kPrevious,  cmd::kLast,           cmd::kPickTotal,
     cmd::kPickPersonal, cmd::kPickAll,     cmd::kPickOther, cmd::kPickConference, cmd::kResults,
     cmd::kPickUnread,   cmd::kPickSubject, cmd::kPickKept,  cmd::kPickDeleted,    cmd::kPickRead,
-    cmd::kOpenPacket,   cmd::kReply};
+    cmd::kSearch,       cmd::kOpenPacket,  cmd::kReply};
 // The Qwk button dispatches Open Packet, which is guarded already.
 constexpr int kGuardedButtons[] = {ctl::kButtonNext, ctl::kButtonLast, ctl::kButtonReply,
-                                   ctl::kButtonResults};
+                                   ctl::kButtonResults, ctl::kButtonQuery};
 constexpr int kGuardedLists[] = {ctl::kFolderCombo, ctl::kConferenceCombo, ctl::kPickCombo};
 
 } // namespace
