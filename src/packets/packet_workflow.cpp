@@ -293,17 +293,27 @@ bool openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const std::st
     return true;
 }
 
-void openPacketCommand(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
-    ops.steps.playSound(kOpenPacketSound);
+bool openChosenPacket(PacketWorkflow& state, const WorkflowContext& ctx,
+                      const PacketChoice& choice) {
     const PacketWorkflow before = state;
-    choosePacket(state, ctx, ctx.dirs());
-    if (state.chosenPacket.empty()) return;
-    if (openPacket(state, ctx, state.chosenPacket)) return;
+    applyChoice(state, choice);
+    if (openPacket(state, ctx, state.chosenPacket)) return true;
     // Close packet must not pack WORK into the packet that failed.
     state.packetPath = before.packetPath;
     state.packetFileName = before.packetFileName;
     state.chosenPacket = before.chosenPacket;
     state.newPacket = before.newPacket;
+    return false;
+}
+
+void openPacketCommand(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
+    ops.steps.playSound(kOpenPacketSound);
+    state.chosenPacket.clear();
+    PacketChoice choice = runPacketManager(ctx.ui, ctx.helpViewer, ctx.dirs(), false);
+    if (choice.chosen())
+        (void)openChosenPacket(state, ctx, choice);
+    else
+        applyChoice(state, choice);
 }
 
 void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,

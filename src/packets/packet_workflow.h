@@ -228,6 +228,11 @@ void openPacketCommand(PacketWorkflow& state, const WorkflowContext& ctx, const 
 // reason are shown, WORK is left as it was and false is returned.
 inline constexpr std::string_view kUnpackDirName = ".ks-unpack";
 bool openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const std::string& packet);
+// A packet chosen (in the packet manager, or handed over) taken over and
+// opened; when it cannot be unpacked the packet path, its name and the
+// new-packet flag stay as they were.
+bool openChosenPacket(PacketWorkflow& state, const WorkflowContext& ctx,
+                      const PacketChoice& choice);
 // The one-second timer of the main window.
 void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
                 const SlideShowState& slideShow);

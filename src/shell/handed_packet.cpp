@@ -76,9 +76,7 @@ void openHandedPacket(App& app, const std::string& packet) {
     packets::WorkflowContext ctx{
         s.ui, s.helpViewer, s.programs, s.aliases, s.clock, session.config, session.startDirectory};
     session.playSound(packets::kOpenPacketSound);
-    packets::applyChoice(state, {copy.path, fileNameOf(copy.path), true});
-    packets::eraseWork(dirs);
-    packets::openPacket(state, ctx, copy.path);
+    (void)packets::openChosenPacket(state, ctx, {copy.path, fileNameOf(copy.path), true});
 }
 
 } // namespace ks::shell
