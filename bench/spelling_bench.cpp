@@ -89,7 +89,9 @@ struct TypingSpeller : compose::Speller {
     void checkTypedWord(const std::string& word, int start, int end) override {
         checker.checkTypedWord(word, start, end);
     }
-    bool spellCheck() override { return checker.run(); }
+    compose::SpellResult spellCheck() override {
+        return checker.run() ? compose::SpellResult::ErrorsFound : compose::SpellResult::AllCorrect;
+    }
 };
 
 void checkWhileTyping(benchmark::State& st) {

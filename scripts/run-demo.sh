@@ -12,7 +12,11 @@ mkdir -p "$home/QWK"
 # has grown is kept.
 [ -e "$home/KS.SPL" ] || "$build/ks-mkpacket" --demo-dictionary "$home"
 # The demo packet also waits unpacked in WORK, as a packet left open by an
-# earlier run, so the first start shows its mail.
+# earlier run, so the first start shows its mail. The demo home's settings
+# (written once; the user's changes are kept) reopen it and leave it there
+# without asking and steal taglines only by hand, so no box comes before or
+# over the first message.
+"$build/ks-mkpacket" --demo-settings "$home"
 if [ ! -e "$home/WORK/CONTROL.DAT" ]; then
     mkdir -p "$home/WORK"
     "$build/ks-unpack" "$home/QWK/DEMO.QWK" "$home/WORK"
@@ -24,11 +28,10 @@ fi
 
 shot="$(cd "$home" && pwd)/screenshot.png"
 rm -f "$shot"
-# Nobody can click under Xvfb: message boxes are answered and written to a log.
-# The packet left in WORK stays: "Erase WORK directory?" is answered No.
+# Nobody can click under Xvfb: any message box is answered and written to a log.
 source "$(dirname "$0")/../tests/e2e/lib/journey.sh"
 journey_display
-KS_ANSWERS=N KS_MESSAGE_LOG="$(cd "$home" && pwd)/messages.log" journey_start "$home" --screenshot "$shot"
+KS_MESSAGE_LOG="$(cd "$home" && pwd)/messages.log" journey_start "$home" --screenshot "$shot"
 wait_end
 if [ -f "$shot" ]; then
     echo "No display: Kestrelon ran under Xvfb. Its window is in $shot"

@@ -11,6 +11,7 @@
 #include "core/files.h"
 #include "core/string_list.h"
 #include "core/text.h"
+#include "model/config.h"
 #include "packet_builder/bluewave_builder.h"
 #include "packet_builder/demo_dictionary.h"
 #include "packet_builder/demo_packet.h"
@@ -25,6 +26,7 @@ constexpr const char* kUsage =
     "       ks-mkpacket --demo-unpacked DIR       write the demo packet's files into DIR\n"
     "       ks-mkpacket --door-unpacked DIR       write a door-made packet's files into DIR\n"
     "       ks-mkpacket --demo-dictionary DIR     write the demo dictionary DIR/KS.SPL\n"
+    "       ks-mkpacket --demo-settings DIR       write the demo home's DIR/KS.CFG if missing\n"
     "       ks-mkpacket --demo-bluewave OUTDIR    write the Blue Wave demo packet "
     "OUTDIR/KNEST.MO1\n"
     "       ks-mkpacket --generate N SEED OUT.QWK write a packet of N generated messages\n";
@@ -66,6 +68,32 @@ int writeDemoDictionary(const std::string& dir) {
     return saved ? 0 : failed(saved.path);
 }
 
+// The demo home's settings, when it has none yet: the defaults, except that
+// the packet waiting in WORK is opened and left there without a question and
+// taglines are stolen only by hand (Steal), so the first thing the demo shows
+// is its mail, with no box over it.
+int writeDemoSettings(const std::string& dir) {
+    namespace cfg = ks::model::cfg;
+    if (!makeDir(dir)) return failed(dir);
+    std::error_code ec;
+    // The program's start directory is the real path of its home.
+    const std::string home = std::filesystem::canonical(dir, ec).string();
+    if (ec) return failed(dir);
+    if (ks::core::findExisting(home, ks::model::kConfigFileName)) return 0;
+    ks::model::ConfigRecord config;
+    config.setDefaultColours();
+    const auto window = ks::model::defaultWindowRect(1024, 768);
+    config.setWindowRect(window.left, window.top, window.width, window.height);
+    config.setDefaults();
+    config.setDefaultPaths(home);
+    constexpr std::uint8_t kLeave = 1;
+    config.setByte(cfg::kAtStartup, kLeave);
+    config.setByte(cfg::kAtExit, kLeave);
+    config.setFlag(cfg::kAutoGrabOff, true);
+    auto saved = ks::model::saveConfiguration(config, home);
+    return saved ? 0 : failed(saved.path);
+}
+
 std::optional<long> parseCount(const std::string& text, long low, long high) {
     auto value = ks::core::parseWholeInt(text);
     if (!value || *value < low || *value > high) return std::nullopt;
@@ -98,6 +126,7 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "--door-unpacked")
         return ks::builder::doorPacket().writeTo(args[1]) ? 0 : failed(args[1]);
     if (args.size() == 2 && args[0] == "--demo-dictionary") return writeDemoDictionary(args[1]);
+    if (args.size() == 2 && args[0] == "--demo-settings") return writeDemoSettings(args[1]);
     if (args.size() == 2 && args[0] == "--demo-bluewave") {
         std::error_code ec;
         std::filesystem::create_directories(args[1], ec);

@@ -16,8 +16,9 @@ ComposeModule::ComposeModule(model::Session& session, packets::FolderModule& fol
                              packets::PacketWorkflow& workflow)
     : session_(session), folder_(folder), view_(view), bbs_(bbs), workflow_(workflow) {
     bindCommands();
-    folder_.onMessageLoading([this] { state_.compositionStarted = false; });
+    folder_.onMessageLoading([this] { state_.compositionStarted = state_.unsentDraft = false; });
     folder_.onMessageShown([this] {
+        draftGuard_.messageShown();
         if (session_.config.flag(cfg::kAutoGrabOff)) return;
         auto h = host();
         autoSteal(h);
@@ -26,6 +27,8 @@ ComposeModule::ComposeModule(model::Session& session, packets::FolderModule& fol
 
 void ComposeModule::started() {
     state_.taglines.seed(session_.services.clock.randomSeed());
+    // Every module has bound its commands by now.
+    draftGuard_.guardCommands();
 }
 
 void ComposeModule::onEditChange() {

@@ -3,8 +3,9 @@
 // Send, signatures, taglines and the steal of marked text. It owns the state
 // of composition and binds its commands and buttons; after every message
 // shown it runs the automatic steal, and every Load message ends the text
-// being written.
+// being written; the draft guard asks before a command would replace it.
 
+#include "compose/draft_guard.h"
 #include "compose/host.h"
 #include "model/module.h"
 #include "packets/folder_module.h"
@@ -30,7 +31,7 @@ class ComposeModule final : public model::Module {
     // Until a spell checker is attached: no word is wrong.
     struct NoSpeller final : Speller {
         void checkTypedWord(const std::string&, int, int) override {}
-        bool spellCheck() override { return false; }
+        SpellResult spellCheck() override { return SpellResult::AllCorrect; }
     };
 
     Host host() { return {session_, folder_, view_, bbs_, workflow_, state_, *speller_}; }
@@ -42,6 +43,7 @@ class ComposeModule final : public model::Module {
     formats::BbsState& bbs_;
     packets::PacketWorkflow& workflow_;
     ComposeState state_;
+    DraftGuard draftGuard_{session_, folder_, state_};
     NoSpeller noSpeller_;
     Speller* speller_ = &noSpeller_;
 };

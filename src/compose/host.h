@@ -26,6 +26,9 @@ struct TaglineState {
     int chooserPosition = 0; // line of the current tagline in the current file
     int count = 0;           // lines of the file, or entries of the manager's list
     std::string stealBuffer;
+    // The message and tagline last offered by Auto-steal: a message shown
+    // again (as at start-up) is not asked about twice.
+    std::string lastOffered;
     std::mt19937 random{1}; // "Pick at Random"; seed it from the clock at start-up
 
     void seed(std::uint32_t s) { random.seed(s); }
@@ -40,18 +43,24 @@ struct TimerFlags {
 
 // The spell checker's part of composition. The check while typing: a word
 // and its place in the text box, end not included. Spellcheck runs over the
-// text box, loading the dictionary first when it is empty; true when errors
-// were found. Until the spell checker is attached nothing is checked.
+// text box, loading the dictionary first when it is empty. Until the spell
+// checker is attached nothing is checked.
+enum class SpellResult {
+    AllCorrect,
+    ErrorsFound,
+    NoDictionary, // nothing was checked, and the user was told why
+};
 class Speller {
   public:
     virtual ~Speller() = default;
     virtual void checkTypedWord(const std::string& word, int start, int end) = 0;
-    virtual bool spellCheck() = 0;
+    virtual SpellResult spellCheck() = 0;
 };
 
 // The run-time state of composition.
 struct ComposeState {
     bool compositionStarted = false; // New or Reply began the text being written
+    bool unsentDraft = false;        // ... and Send has not saved it yet
     // The number of the message Reply answers, the reply link of what is sent;
     // empty for New, and for a message that shows no number.
     std::string repliesTo;

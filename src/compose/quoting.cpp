@@ -134,7 +134,7 @@ void newCommand(Host& host) {
     BusyScope busy(host.session);
     if (!startNew(host.session.editBox(), host.session.config, host.session.ui())) return;
     host.view.repaintHeader();
-    host.state.compositionStarted = true;
+    host.state.compositionStarted = host.state.unsentDraft = true;
     host.state.repliesTo.clear();
 }
 
@@ -146,7 +146,7 @@ void replyCommand(Host& host) {
     if (!startReply(host.session.editBox(), host.session.config, host.session.ui(), marks)) return;
     takeWholeTexts(host.session.config, host.folder.message().whole);
     host.view.repaintHeader();
-    host.state.compositionStarted = true;
+    host.state.compositionStarted = host.state.unsentDraft = true;
     host.state.repliesTo = numberAnswered(host.session.config);
     host.view.clearLineMarks();
 }
@@ -163,10 +163,16 @@ void spellcheckCommand(Host& host) {
     } else {
         box.show();
     }
-    if (host.speller.spellCheck())
+    switch (host.speller.spellCheck()) {
+    case SpellResult::ErrorsFound:
         host.session.playSound(kRefusalSound);
-    else
+        break;
+    case SpellResult::AllCorrect:
         tell(host.session.ui(), kAllWordsCorrect, Icon::Information);
+        break;
+    case SpellResult::NoDictionary:
+        break;
+    }
 }
 
 } // namespace ks::compose

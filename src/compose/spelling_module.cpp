@@ -23,10 +23,12 @@ void SpellingModule::checkTypedWord(const std::string& word, int start, int end)
     checker_.checkTypedWord(word, start, end);
 }
 
-bool SpellingModule::spellCheck() {
-    dictionary_.loadIfEmpty(session_);
+SpellResult SpellingModule::spellCheck() {
+    // Without a dictionary every word would be unknown: the missing file is
+    // told once and nothing is checked.
+    if (dictionary_.empty() && !dictionary_.load(session_)) return SpellResult::NoDictionary;
     checker_.errorsFound = false;
-    return checker_.run();
+    return checker_.run() ? SpellResult::ErrorsFound : SpellResult::AllCorrect;
 }
 
 void SpellingModule::setup() {

@@ -90,9 +90,8 @@ std::string currentTaglineFile(Host& host) {
     const std::string& dir = host.session.startDirectory;
     const std::string name = taglineFileName(host.session.config, host.folder.message().conference);
     if (auto existing = core::findExisting(dir, name)) return *existing;
+    // A missing tagline file is no error: it starts with the default taglines.
     const std::string path = core::joinPath(dir, name);
-    tell(host.session.ui(), "The file: " + path + "\r\nwas not found. Creating new tagline file.",
-         Icon::Stop);
     const auto& defaults = defaultTaglines();
     if (!core::writeLines(path, std::vector<std::string>(defaults.begin(), defaults.end())))
         tellCannotWrite(host, path);
@@ -207,6 +206,10 @@ void autoSteal(Host& host) {
         core::rightTrim(stealableTagline(folders::textBoxLines(host.session.editBox())));
     if (state.stealBuffer.size() < kMinStolenLength) return;
     if (isKnownTagline(host, state.stealBuffer)) return;
+    std::string offered = config.text(cfg::kFolderFileName) + '\n' +
+                          std::to_string(host.folder.message().offset) + '\n' + state.stealBuffer;
+    if (offered == state.lastOffered) return;
+    state.lastOffered = std::move(offered);
     bool ignore = false;
     if (!config.flag(cfg::kAskGrabOff)) {
         host.session.playSound(kStealSound);

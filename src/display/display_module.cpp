@@ -57,6 +57,35 @@ void DisplayModule::onScroll(ScrollAction action, int position) {
     if (!scroll(v, action, position)) session_.playSound(kUserErrorSound);
 }
 
+bool DisplayModule::onViewKey(ViewKey key) {
+    auto v = view();
+    if (!v.colourTextView() || session_.editBox().isVisible()) return false;
+    switch (key) {
+    case ViewKey::LineUp:
+        (void)lineUp(v);
+        break;
+    case ViewKey::LineDown:
+        (void)lineDown(v);
+        break;
+    case ViewKey::PageUp:
+        session_.commands.dispatch(cmd::kPageUp);
+        break;
+    case ViewKey::PageDown:
+        session_.commands.dispatch(cmd::kPageDown);
+        break;
+    case ViewKey::Home:
+        (void)toFirstLine(v);
+        break;
+    case ViewKey::End:
+        (void)toLastPage(v);
+        break;
+    case ViewKey::Space:
+        if (!pageDown(v)) session_.commands.dispatch(cmd::kNext);
+        break;
+    }
+    return true;
+}
+
 void DisplayModule::showMessage(formats::CurrentMessage& message) {
     layOutBody(message, session_.config, session_.editBox(), state_, session_.busy);
     resetTextView();

@@ -24,6 +24,10 @@ class DisplayModule final : public model::Module, public packets::MessageView {
     const DisplayState& state() const { return state_; }
     DisplayState& state() { return state_; }
     void onScroll(ScrollAction action, int position);
+    // A navigation key or a wheel step over the Color Text view; false when
+    // the text box shows (the key is the box's). Space pages down and at the
+    // end of the message goes on to the next.
+    bool onViewKey(ViewKey key);
 
     // Module.
     void started() override;

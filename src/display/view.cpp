@@ -101,6 +101,25 @@ bool pageUp(View& view) {
     return true;
 }
 
+bool toFirstLine(View& view) {
+    DisplayState& s = view.state;
+    if (s.topLine <= 0) return false;
+    setScrollPos(view, 0);
+    s.topLine = 0;
+    refreshView(view);
+    return true;
+}
+
+bool toLastPage(View& view) {
+    DisplayState& s = view.state;
+    const int last = std::max(0, lineCount(view) - viewRows(view));
+    if (s.topLine >= last) return false;
+    setScrollPos(view, s.scrollPos + last - s.topLine);
+    s.topLine = last;
+    refreshView(view);
+    return true;
+}
+
 bool scroll(View& view, ScrollAction action, int trackPosition) {
     bool moved = true;
     switch (action) {

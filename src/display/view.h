@@ -61,6 +61,13 @@ enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Top, Bottom
 [[nodiscard]] bool lineUp(View& view);
 [[nodiscard]] bool pageDown(View& view); // command 434
 [[nodiscard]] bool pageUp(View& view);   // command 433
+// Home and End in the Color Text view: the text from its first line, or its
+// last page shown; false when it is there already.
+[[nodiscard]] bool toFirstLine(View& view);
+[[nodiscard]] bool toLastPage(View& view);
+
+// The keys (and the wheel, a line a step) that move the painted text.
+enum class ViewKey { LineUp, LineDown, PageUp, PageDown, Home, End, Space };
 
 // A click in the text area at client height y: flips the mark of the line
 // under it and repaints (the plain painter shows marks inverted). Clicks

@@ -131,8 +131,17 @@ class CommandMap {
     using Selection = std::function<void(int index)>;
     void bindSelection(int comboId, Selection action);
     bool dispatchSelection(int comboId, int index) const;
+    // The actions bound now, for a module that wraps another's; empty when
+    // there is none.
+    Action action(int id) const { return find(actions_, id); }
+    Action buttonAction(int id) const { return find(buttons_, id); }
+    Selection selection(int comboId) const { return find(selections_, comboId); }
 
   private:
+    template <class Map> static typename Map::mapped_type find(const Map& map, int id) {
+        auto it = map.find(id);
+        return it == map.end() ? typename Map::mapped_type{} : it->second;
+    }
     std::map<int, Action> actions_;
     std::map<int, Action> buttons_;
     std::map<int, Selection> selections_;

@@ -303,9 +303,9 @@ void FolderModule::markRead() {
 void FolderModule::fillFolderList() {
     auto& folders = session_.window().list(ctl::kFolderCombo);
     folders.clear();
-    if (folders::loadDatabaseList(session_.startDirectory, folders) ==
-        folders::LoadListResult::NoDbFiles)
-        session_.message(std::string(folders::kNoDbFilesText), Icon::Exclamation);
+    // No database yet is a new user's normal state; the database manager and
+    // Pack say "No .DB files found." where the list is asked for.
+    (void)folders::loadDatabaseList(session_.startDirectory, folders);
     folders.add(std::string(folders::kInboxName));
     folders.add(std::string(folders::kOutboxName));
     selectCurrentFolder();

@@ -42,9 +42,9 @@ void PacketModule::processPacket() {
     packets::processPacket(workflow_, context(), o);
 }
 
-void PacketModule::openPacket(const std::string& packet) {
+bool PacketModule::openChosenPacket(const PacketChoice& choice) {
     auto o = ops();
-    packets::openPacket(workflow_, context(), o, packet);
+    return packets::openChosenPacket(workflow_, context(), o, choice);
 }
 
 // The goodbye screen, before the configuration is written.
@@ -133,7 +133,7 @@ void PacketModule::bindCommands() {
         if (auto p = chooseBulletin(session_.ui(), session_.services.helpViewer,
                                     session_.config.path(kWorkPath),
                                     {session_.lists.confNumbers, session_.lists.confNames}))
-            showPacketText(*p, false);
+            showPacketText(*p, true); // painted now, not at the next resize
     });
 }
 

@@ -26,8 +26,9 @@ class PacketModule final : public model::Module, private PacketSteps {
     const PacketWorkflow& workflow() const { return workflow_; }
     // Process packet: the packet unpacked in WORK opened as the INBOX.
     void processPacket();
-    // Open packet: the un-archiver started on a packet and its files opened.
-    void openPacket(const std::string& packet);
+    // A packet chosen elsewhere (handed over) taken over and opened; false
+    // when it could not be unpacked, with the workflow as it was.
+    bool openChosenPacket(const PacketChoice& choice);
     // What reads the data files of every module when the start-up check
     // asks for them.
     void onReadDataFiles(std::function<void()> read) { readDataFiles_ = std::move(read); }

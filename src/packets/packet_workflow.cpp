@@ -140,6 +140,17 @@ void arrive(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& 
     }
 }
 
+// Everything the un-archiver made, moved from its own directory into WORK.
+bool moveUnpackedFiles(const std::string& unpackDir, const std::string& workDir) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(unpackDir, ec)) {
+        std::error_code e2;
+        fs::rename(entry.path(), fs::path(workDir) / entry.path().filename(), e2);
+        if (e2) return false;
+    }
+    return !ec;
+}
+
 // Runs the packet manager and takes its choice over.
 void choosePacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketDirs& dirs,
                   bool blueWaveView = false) {
@@ -285,28 +296,60 @@ TickDecision decideTick(PacketWorkflow& state, const TickInputs& inputs) {
     return decision;
 }
 
-void openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
-                const std::string& packet) {
-    const PacketDirs dirs = ctx.dirs();
+namespace {
+
+// Without a program's end to wait for, the un-archiver unpacks straight
+// into WORK and the ticks look for its files after five seconds.
+bool startUnpacking(PacketWorkflow& state, const WorkflowContext& ctx, const PacketDirs& dirs,
+                    const std::string& packet) {
     auto argv = unarchiverArgv(ctx.config.packetInfo(model::kUnarchiverCommand), packet, dirs.work,
                                ctx.aliases);
+    eraseWork(dirs);
+    if (argv.empty() || !ctx.programs.start(argv, "")) {
+        tell(ctx, kUnarchiverFailedText, Icon::Stop);
+        return false;
+    }
     state.tickCounter = 0;
     state.waiting = true;
-    if (argv.empty() || !ctx.programs.waitsForEnd()) {
-        // No working directory of its own: the paths are whole.
-        if (argv.empty() || !ctx.programs.start(argv, ""))
-            tell(ctx, kUnarchiverFailedText, Icon::Stop);
-        return;
-    }
+    return true;
+}
+
+// Runs the un-archiver to its end in a directory of its own; only a packet
+// unpacked whole replaces what WORK holds.
+bool unpackWhole(PacketWorkflow& state, const WorkflowContext& ctx, const PacketDirs& dirs,
+                 const std::string& packet) {
+    const std::string unpackDir = core::joinPath(dirs.work, std::string(kUnpackDirName));
+    std::error_code ec;
+    fs::remove_all(unpackDir, ec); // left by a run that was killed
+    fs::create_directories(unpackDir, ec);
+    auto argv = unarchiverArgv(ctx.config.packetInfo(model::kUnarchiverCommand), packet, unpackDir,
+                               ctx.aliases);
     state.unpacking = true;
-    const bool unpacked = ctx.programs.run(argv, "", {});
+    // No working directory of its own: the paths are whole.
+    bool unpacked = !ec && !argv.empty() && ctx.programs.run(argv, "", {});
     state.unpacking = false;
-    if (!unpacked) {
-        // What a failed un-archiver left in WORK is no packet to open.
-        state.waiting = false;
-        tell(ctx, kUnarchiverFailedText, Icon::Stop);
-        return;
+    if (unpacked) {
+        eraseWork(dirs);
+        unpacked = moveUnpackedFiles(unpackDir, dirs.work);
     }
+    fs::remove_all(unpackDir, ec);
+    if (!unpacked) {
+        std::string reason = core::rightTrim(ctx.programs.lastErrorOutput());
+        tell(ctx, std::string(kUnarchiverFailedText) + (reason.empty() ? "" : "\r\n" + reason),
+             Icon::Stop);
+    }
+    return unpacked;
+}
+
+} // namespace
+
+bool openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
+                const std::string& packet) {
+    const PacketDirs dirs = ctx.dirs();
+    if (!ctx.programs.waitsForEnd()) return startUnpacking(state, ctx, dirs, packet);
+    if (!unpackWhole(state, ctx, dirs, packet)) return false;
+    state.tickCounter = 0;
+    state.waiting = true;
     // Without packet files in WORK the ticks go on looking, as elsewhere.
     TickDecision found;
     lookForArrival(found, dirs.work);
@@ -316,15 +359,30 @@ void openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketO
         found.arrival = Arrival::Qwk;
         arrive(state, ctx, ops, found);
     }
+    return true;
+}
+
+bool openChosenPacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
+                      const PacketChoice& choice) {
+    const PacketWorkflow before = state;
+    applyChoice(state, choice);
+    if (openPacket(state, ctx, ops, state.chosenPacket)) return true;
+    // Close packet must not pack WORK into the packet that failed.
+    state.packetPath = before.packetPath;
+    state.packetFileName = before.packetFileName;
+    state.chosenPacket = before.chosenPacket;
+    state.newPacket = before.newPacket;
+    return false;
 }
 
 void openPacketCommand(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
     ops.steps.playSound(kOpenPacketSound);
-    PacketDirs dirs = ctx.dirs();
-    choosePacket(state, ctx, dirs);
-    if (state.chosenPacket.empty()) return;
-    eraseWork(dirs);
-    openPacket(state, ctx, ops, state.chosenPacket);
+    state.chosenPacket.clear();
+    PacketChoice choice = runPacketManager(ctx.ui, ctx.helpViewer, ctx.dirs(), false);
+    if (choice.chosen())
+        (void)openChosenPacket(state, ctx, ops, choice);
+    else
+        applyChoice(state, choice);
 }
 
 void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
@@ -362,13 +420,16 @@ void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const Pack
     ops.folder.rebuildListsFor(PickMode::Personal);
     ops.folder.selectCurrentFolder();
     ops.folder.pickCommand(PickMode::Personal);
+    // Mail all to others: the Total list rather than an empty screen.
+    if (ops.folder.counts().personal == 0 && ops.folder.counts().messages > 0)
+        ops.folder.pickCommand(PickMode::Total);
     if (attachmentPresent(dirs.work)) tell(ctx, kAttachmentText, Icon::Information);
 }
 
-void closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
+bool closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
     if (!state.packetOpen()) {
         tell(ctx, kNoPacketLoadedText, Icon::Exclamation);
-        return;
+        return false;
     }
     ops.steps.playSound(kClosePacketSound);
     PacketDirs dirs = ctx.dirs();
@@ -393,11 +454,12 @@ void closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const Packet
         // The packet and WORK stay as they were.
         core::removeFile(fresh);
         tell(ctx, kArchiverFailedText, Icon::Stop);
-        return;
+        return false;
     }
     tell(ctx, kWaitForArchiverText, Icon::Information);
     eraseWork(dirs);
     state.packetPath = kNoPacketOpened;
+    return true;
 }
 
 void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
@@ -446,10 +508,13 @@ void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const
         const bool blueWaveOnly = !anyFile(dirs.qwk, "*.?w?") && state.presence.blueWavePackets;
         choosePacket(state, ctx, dirs, blueWaveOnly);
         if (!state.chosenPacket.empty()) {
-            openPacket(state, ctx, ops, state.chosenPacket);
-            // Opened at once, it has shown its first message (and asked
-            // about its tagline) already.
-            if (state.presence.packetInWork) return;
+            if (!openPacket(state, ctx, ops, state.chosenPacket)) {
+                state.packetPath = kNoPacketOpened;
+            } else if (state.presence.packetInWork) {
+                // Opened at once, it has shown its first message (and asked
+                // about its tagline) already.
+                return;
+            }
         }
     }
     if (ops.folder.pickPosition() > ops.folder.counts().messages ||
@@ -461,7 +526,12 @@ void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const
 void exitQuestion(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
     PacketDirs dirs = ctx.dirs();
     refreshPresenceFlags(state, dirs);
-    if (eraseWanted(ctx, ctx.config.byte(model::cfg::kAtExit), kEraseAtExitText)) eraseWork(dirs);
+    if (eraseWanted(ctx, ctx.config.byte(model::cfg::kAtExit), kEraseAtExitText)) {
+        if (!state.packetOpen() || !state.presence.packetInWork)
+            eraseWork(dirs);
+        else
+            (void)closePacket(state, ctx, ops);
+    }
     if (state.presence.outboxWaiting) ops.steps.openReplyExport();
 }
 

@@ -221,17 +221,25 @@ struct WorkflowContext {
 };
 
 // The File "&Open Packet..." command: sound 20, the packet manager, and for
-// a choice Erase WORK and Open packet.
+// a choice Open packet. A packet that cannot be unpacked leaves the packet
+// path and the window as they were before the command.
 void openPacketCommand(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
-// Starts the un-archiver on a packet: tick counter 0, waiting set. Where the
-// platform waits for a program's end, the window goes on painting until the
-// un-archiver has ended, and the files it unpacked are opened at once; an
-// un-archiver that failed is reported with kUnarchiverFailedText and ends the
-// waiting. Elsewhere the ticks look for the files after five seconds; a start
-// that fails is reported the same way and the workflow still waits, as for an
-// archive without packet files (which a waited-for un-archiver leaves too).
-void openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
+// Opens a packet. Where the platform waits for a program's end, the
+// un-archiver runs into a directory of its own inside WORK (kUnpackDirName)
+// while the window goes on painting; only a packet it unpacked whole
+// replaces the files of WORK, and they are opened at once. When it fails,
+// kUnarchiverFailedText and its own reason are shown, WORK is left as it was
+// and false is returned. Elsewhere WORK is erased, the un-archiver started
+// on it, and the ticks look for the files after five seconds (tick counter 0,
+// waiting set); a start that fails is reported the same way.
+inline constexpr std::string_view kUnpackDirName = ".ks-unpack";
+bool openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
                 const std::string& packet);
+// A packet chosen (in the packet manager, or handed over) taken over and
+// opened; when it cannot be unpacked the packet path, its name and the
+// new-packet flag stay as they were.
+bool openChosenPacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
+                      const PacketChoice& choice);
 // The one-second timer of the main window.
 void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
                 const SlideShowState& slideShow);
@@ -240,10 +248,14 @@ void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const Pack
 // File "&Close Packet": WORK packed back into the packet file, and erased
 // only once the archiver has ended. The archiver packs into a new name next
 // to the packet, renamed over it only after the archiver ended with it.
-void closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
+// True when the packet was packed and WORK erased.
+bool closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
 // Once, after the main window is shown.
 void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
-// At shutdown, after the goodbye screen and the saved configuration.
+// At shutdown, after the goodbye screen and the saved configuration. A
+// packet opened in this run is closed (packed again) before WORK is erased,
+// so its read, delete and keep marks are not lost; when packing fails WORK
+// stays.
 void exitQuestion(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
 
 } // namespace ks::packets

@@ -70,6 +70,9 @@ class Programs {
     // Whether run() waits for the program's end here; when not, the caller
     // learns that a program has done its work only from what it leaves.
     [[nodiscard]] virtual bool waitsForEnd() const { return false; }
+    // What the program last run wrote to its error output: its own reason
+    // when it failed. Empty where the platform does not keep it.
+    virtual std::string lastErrorOutput() const { return {}; }
 };
 
 } // namespace ks::platform

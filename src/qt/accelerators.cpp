@@ -1,6 +1,10 @@
 #include "qt/accelerators.h"
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPlainTextEdit>
 
 #include "model/commands.h"
 
@@ -35,6 +39,44 @@ int acceleratorCommand(const QKeyEvent& event) {
     for (const auto& a : model::accelerators())
         if (matches(a, event.key(), event.modifiers())) return a.command;
     return 0;
+}
+
+std::optional<display::ViewKey> viewKey(const QKeyEvent& event) {
+    using display::ViewKey;
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return std::nullopt;
+    switch (event.key()) {
+    case Qt::Key_Up:
+        return ViewKey::LineUp;
+    case Qt::Key_Down:
+        return ViewKey::LineDown;
+    case Qt::Key_PageUp:
+        return ViewKey::PageUp;
+    case Qt::Key_PageDown:
+        return ViewKey::PageDown;
+    case Qt::Key_Home:
+        return ViewKey::Home;
+    case Qt::Key_End:
+        return ViewKey::End;
+    case Qt::Key_Space:
+        return ViewKey::Space;
+    default:
+        return std::nullopt;
+    }
+}
+
+QMenu* textBoxContextMenu(QPlainTextEdit& edit, const QPoint& position) {
+    QMenu* menu = edit.createStandardContextMenu(position);
+    for (QAction* action : menu->actions()) {
+        const QString text = action->text();
+        const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+        if (tab < 0) continue;
+        const QKeySequence keys(text.mid(tab + 1), QKeySequence::NativeText);
+        if (keys.isEmpty()) continue;
+        const QKeyEvent press(QEvent::KeyPress, keys[0].key(), keys[0].keyboardModifiers());
+        if (acceleratorCommand(press) != 0) action->setText(text.left(tab));
+    }
+    return menu;
 }
 
 } // namespace ks::qt

@@ -3,11 +3,27 @@
 // command and never reaches the focused child (Ctrl+C opens the conference
 // pick list, Tab does nothing in the text box).
 
+#include <optional>
+
+#include "display/view.h"
+
 class QKeyEvent;
+class QMenu;
+class QPlainTextEdit;
+class QPoint;
 
 namespace ks::qt {
 
 // The command of a key press, or 0 when the table has none for it.
 int acceleratorCommand(const QKeyEvent& event);
+
+// The navigation key of a key press without Ctrl or Alt: the arrows, Page
+// Up and Down, Home, End and Space.
+std::optional<display::ViewKey> viewKey(const QKeyEvent& event);
+
+// The text box's own context menu (owned by the caller), without the key
+// hints of the keys the window takes for itself: Ctrl+C there is the
+// conference list, not Copy.
+QMenu* textBoxContextMenu(QPlainTextEdit& edit, const QPoint& position);
 
 } // namespace ks::qt

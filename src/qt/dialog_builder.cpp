@@ -52,7 +52,9 @@ void QtDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (plain && event->key() == Qt::Key_Escape) {
-        if (host_.has(2) && host_.enabled(2)) host_.command(2, platform::Notice::Clicked);
+        // Without a Cancel button Escape is the close box; a disabled Cancel
+        // holds the dialog open.
+        if (!host_.has(2) || host_.enabled(2)) host_.command(2, platform::Notice::Clicked);
         return;
     }
     QDialog::keyPressEvent(event);

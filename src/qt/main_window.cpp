@@ -4,12 +4,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include "qt/accelerators.h"
@@ -186,6 +190,11 @@ void MainWindow::createChildren() {
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->setTabChangesFocus(false);
     edit->setFont(fixedPcFont());
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edit, &QWidget::customContextMenuRequested, this, [edit](const QPoint& at) {
+        std::unique_ptr<QMenu> menu(textBoxContextMenu(*edit, at));
+        menu->exec(edit->viewport()->mapToGlobal(at));
+    });
     for (int id : {ctl::kFolderCombo, ctl::kConferenceCombo, ctl::kPickCombo}) {
         auto* combo = qobject_cast<QComboBox*>(control(id));
         combo->setMaxVisibleItems(shell::kDroppedHeight / 18);
@@ -315,6 +324,9 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel)
+        return wheelOverText(watched, *static_cast<QWheelEvent*>(event)) ||
+               QMainWindow::eventFilter(watched, event);
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return QMainWindow::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -322,7 +334,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!widget || widget->window() != this) return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     int id = acceleratorCommand(*key);
-    if (id == 0) return QMainWindow::eventFilter(watched, event);
+    if (id == 0) {
+        // The painted text's keys; the text box and the lists keep theirs.
+        auto nav = viewKey(*key);
+        if (nav && event->type() == QEvent::KeyPress && app_ && !takesOwnKeys(widget) &&
+            app_->onViewKey(*nav))
+            return true;
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         // Claim the key so no widget shortcut (the text box's Ctrl+C) takes it.
         event->accept();
@@ -330,6 +349,23 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     command(id);
     return true;
+}
+
+bool MainWindow::takesOwnKeys(const QWidget* widget) const {
+    return widget == editWidget() || qobject_cast<const QComboBox*>(widget) != nullptr;
+}
+
+bool MainWindow::wheelOverText(QObject* watched, const QWheelEvent& wheel) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!app_ || !widget || widget->window() != this || takesOwnKeys(widget)) return false;
+    // Three lines a notch, as the desktop scrolls; a touchpad adds up.
+    wheelDelta_ += wheel.angleDelta().y();
+    const int lines = wheelDelta_ / 120 * 3;
+    wheelDelta_ %= 120;
+    bool taken = false;
+    for (int i = 0; i < std::abs(lines); ++i)
+        taken = app_->onViewKey(lines > 0 ? display::ViewKey::LineUp : display::ViewKey::LineDown);
+    return taken;
 }
 
 } // namespace ks::qt

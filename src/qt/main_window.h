@@ -17,6 +17,7 @@
 class QPlainTextEdit;
 class QScrollBar;
 class QAction;
+class QWheelEvent;
 
 namespace ks::qt {
 
@@ -94,6 +95,10 @@ class MainWindow : public QMainWindow, public platform::MainWindowHost {
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The text box and the lists handle their own keys and wheel.
+    bool takesOwnKeys(const QWidget* widget) const;
+    // The wheel over the painted text scrolls it; true when it did.
+    bool wheelOverText(QObject* watched, const QWheelEvent& wheel);
 
   private:
     // The window-border factor of the stored outer size formula.
@@ -108,6 +113,7 @@ class MainWindow : public QMainWindow, public platform::MainWindowHost {
     int menuBarHeight() const;
 
     shell::App* app_ = nullptr;
+    int wheelDelta_ = 0; // what a touchpad turned short of a notch
     AppRelay relay_;
     ClientArea* client_ = nullptr;
     std::unique_ptr<ControlHost> host_;

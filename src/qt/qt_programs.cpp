@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <iostream>
 #include <optional>
 
 #include "qt/qt_text.h"
@@ -42,20 +43,30 @@ bool QtPrograms::start(const std::vector<std::string>& argv, const std::string& 
 
 bool QtPrograms::run(const std::vector<std::string>& argv, const std::string& workingDir,
                      const std::function<void()>& whileWaiting) {
+    lastErrorOutput_.clear();
     auto c = command(argv);
     if (!c) return false;
     QProcess process;
     process.setProgram(c->program);
     process.setArguments(c->args);
     if (!workingDir.empty()) process.setWorkingDirectory(toQPath(workingDir));
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    // The error output is the program's reason when it fails: the user sees it.
+    process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     process.start();
-    if (!process.waitForStarted()) return false;
+    if (!process.waitForStarted()) {
+        lastErrorOutput_ = fromQString(process.errorString());
+        return false;
+    }
+    QByteArray errors;
     while (process.state() != QProcess::NotRunning && !process.waitForFinished(kWaitSliceMs)) {
+        errors += process.readAllStandardError();
         if (whileWaiting) whileWaiting();
         if (QCoreApplication::instance())
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    errors += process.readAllStandardError();
+    std::cerr << errors.toStdString();
+    lastErrorOutput_ = fromQString(QString::fromLocal8Bit(errors));
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 

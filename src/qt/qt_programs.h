@@ -17,6 +17,11 @@ class QtPrograms : public platform::Programs {
     bool run(const std::vector<std::string>& argv, const std::string& workingDir,
              const std::function<void()>& whileWaiting) override;
     bool waitsForEnd() const override { return true; }
+    // run() keeps the program's error output (and passes it on to ours).
+    std::string lastErrorOutput() const override { return lastErrorOutput_; }
+
+  private:
+    std::string lastErrorOutput_;
 };
 
 } // namespace ks::qt

@@ -254,6 +254,10 @@ void App::onScroll(display::ScrollAction action, int position) {
     module<display::DisplayModule>().onScroll(action, position);
 }
 
+bool App::onViewKey(display::ViewKey key) {
+    return module<display::DisplayModule>().onViewKey(key);
+}
+
 bool App::commandAvailable(int id) const {
     return !isGrayedItem(id) && session_.commands.bound(id);
 }

@@ -49,6 +49,9 @@ class App {
     void onPaint(platform::Canvas& canvas);
     // The scroll bar's actions.
     void onScroll(display::ScrollAction action, int position);
+    // A navigation key or wheel step; false when the Color Text view does
+    // not take it.
+    bool onViewKey(display::ViewKey key);
 
     // Exit with confirmation (button 511 and command 105).
     void exitWithConfirmation();

@@ -74,9 +74,7 @@ void openHandedPacket(App& app, const std::string& packet) {
         return;
     }
     session.playSound(packets::kOpenPacketSound);
-    packets::applyChoice(state, {copy.path, fileNameOf(copy.path), true});
-    packets::eraseWork(dirs);
-    packetModule.openPacket(copy.path);
+    (void)packetModule.openChosenPacket({copy.path, fileNameOf(copy.path), true});
 }
 
 } // namespace ks::shell

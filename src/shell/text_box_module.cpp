@@ -53,6 +53,8 @@ void TextBoxModule::importText() {
     auto dot = chosen->find('.', chosen->size() - name.size());
     session_.config.setText(cfg::kTextFileMask,
                             dot == std::string::npos ? "*" : "*" + chosen->substr(dot));
+    // The scroll bar starts at the top with the new text.
+    view_.resetTextView();
     view_.refreshView();
 }
 

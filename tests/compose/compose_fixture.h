@@ -78,13 +78,13 @@ struct RecordingSpeller : compose::Speller {
     };
     std::vector<CheckedWord> checkedWords;
     int spellChecks = 0;
-    bool spellErrors = false;
+    compose::SpellResult spellResult = compose::SpellResult::AllCorrect;
     void checkTypedWord(const std::string& word, int start, int end) override {
         checkedWords.push_back({word, start, end});
     }
-    bool spellCheck() override {
+    compose::SpellResult spellCheck() override {
         ++spellChecks;
-        return spellErrors;
+        return spellResult;
     }
 };
 
@@ -159,7 +159,7 @@ class FakeHost : private ComposeParts, public compose::Host {
     using CheckedWord = RecordingSpeller::CheckedWord;
     std::vector<CheckedWord>& checkedWords = recordingSpeller.checkedWords;
     int& spellChecks = recordingSpeller.spellChecks;
-    bool& spellErrors = recordingSpeller.spellErrors;
+    compose::SpellResult& spellResult = recordingSpeller.spellResult;
 
     // Test helpers.
     const std::string& dir() const { return dir_.path(); }

@@ -196,10 +196,16 @@ TEST(ComposeCommands, SpellcheckReportsItsOutcome) {
     ASSERT_EQ(host.messageTexts(), (std::vector<std::string>{"\r\n\r\nAll words correct!"}));
     EXPECT_EQ(host.ui_.messages()[0].icon, Icon::Information);
 
-    host.spellErrors = true;
+    host.spellResult = compose::SpellResult::ErrorsFound;
     host.config().setByte(cfg::kColourTextView, 0);
     compose::spellcheckCommand(host);
     EXPECT_TRUE(host.box.isVisible());
+    EXPECT_EQ(host.sounds, (std::vector<int>{4}));
+    EXPECT_EQ(host.ui_.messages().size(), 1u);
+
+    // The speller has told why it checked nothing: no success, no refusal.
+    host.spellResult = compose::SpellResult::NoDictionary;
+    compose::spellcheckCommand(host);
     EXPECT_EQ(host.sounds, (std::vector<int>{4}));
     EXPECT_EQ(host.ui_.messages().size(), 1u);
 }

@@ -231,7 +231,7 @@ TEST_F(ManagerTest, ConferenceSpecificSwitchesTheFileAtOnce) {
     EXPECT_EQ(host.lines("KS12.TAG").size(), 9u);
     EXPECT_EQ(d.text(tm::kFiles), "KS12.TAG");
     EXPECT_EQ(entries().size(), 9u);
-    EXPECT_NE(host.messageTexts()[0].find("KS12.TAG"), std::string::npos);
+    EXPECT_TRUE(host.messageTexts().empty()); // made with the defaults, no error
 }
 
 TEST_F(ManagerTest, ABackgroundClickChoosesATagline) {

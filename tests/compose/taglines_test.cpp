@@ -19,15 +19,12 @@ std::vector<std::string> defaults() {
     return {d.begin(), d.end()};
 }
 
-TEST(TaglineFile, AMissingFileIsCreatedWithTheDefaults) {
+TEST(TaglineFile, AMissingFileIsCreatedSilentlyWithTheDefaults) {
     FakeHost host;
     host.taglines().chooserPosition = 5;
     const std::string path = compose::currentTaglineFile(host);
     EXPECT_EQ(path, host.file("KS.TAG"));
-    ASSERT_EQ(host.ui_.messages().size(), 1u);
-    EXPECT_EQ(host.ui_.messages()[0].text,
-              "The file: " + host.file("KS.TAG") + "\r\nwas not found. Creating new tagline file.");
-    EXPECT_EQ(host.ui_.messages()[0].icon, Icon::Stop);
+    EXPECT_TRUE(host.ui_.messages().empty()); // a new user's normal state, no error
     const auto lines = host.lines("KS.TAG");
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[0], "Kestrelon IS the e-mail reader of choice!");
@@ -36,7 +33,7 @@ TEST(TaglineFile, AMissingFileIsCreatedWithTheDefaults) {
     EXPECT_EQ(host.taglines().chooserPosition, 0);
     // Once there, it is used without a word.
     EXPECT_EQ(compose::currentTaglineFile(host), path);
-    EXPECT_EQ(host.ui_.messages().size(), 1u);
+    EXPECT_TRUE(host.ui_.messages().empty());
 }
 
 TEST(TaglineFile, ConferenceSpecificNamesTheFileByConference) {
@@ -44,7 +41,6 @@ TEST(TaglineFile, ConferenceSpecificNamesTheFileByConference) {
     host.config().setFlag(cfg::kConferenceTaglines, true);
     host.setConference(7);
     EXPECT_EQ(compose::currentTaglineFile(host), host.file("KS7.TAG"));
-    EXPECT_NE(host.ui_.messages()[0].text.find(host.file("KS7.TAG")), std::string::npos);
     EXPECT_EQ(host.lines("KS7.TAG"), defaults());
     EXPECT_FALSE(host.exists("KS.TAG"));
 }
@@ -277,6 +273,22 @@ TEST_F(StealTest, AskingShowsTheDialogAfterItsSound) {
     EXPECT_EQ(host.sounds, (std::vector<int>{compose::kStealSound}));
     EXPECT_EQ(stored().back(), "Keep the rubber side down, always");
     EXPECT_EQ(host.timerFlags(), (compose::TimerFlags{true, true}));
+}
+
+TEST_F(StealTest, TheSameMessageIsAskedAboutOnce) {
+    host.folder.message().offset = 128;
+    compose::autoSteal(host); // cancelled
+    compose::autoSteal(host); // shown again, as at start-up
+    EXPECT_EQ(host.ui_.dialogsRun(), (std::vector<std::string>{"STEALTAG"}));
+    // Another message with the same tagline is asked about.
+    host.folder.message().offset = 640;
+    compose::autoSteal(host);
+    EXPECT_EQ(host.ui_.dialogsRun().size(), 2u);
+    // And a message in the same place of another folder.
+    host.config().setText(cfg::kFolderFileName, "OTHER.DB");
+    compose::autoSteal(host);
+    EXPECT_EQ(host.ui_.dialogsRun().size(), 3u);
+    EXPECT_EQ(stored(), kThree);
 }
 
 TEST_F(StealTest, IgnoreStoresTheOfferedTextInIgnoreTag) {

@@ -29,12 +29,14 @@ grep -qx "Usage: kestrelon \[OPTION\]... \[PACKET\]" "$tmp/err" || fail "no usag
 #    packet manager its caption, with nothing appended.
 mkdir -p "$tmp/titles/QWK"
 "$build/ks-mkpacket" --demo "$tmp/titles/QWK" > /dev/null
+# A packet left in WORK: "Erase WORK directory?" over the main window.
+"$build/ks-mkpacket" --demo-unpacked "$tmp/titles/WORK" > /dev/null
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     QT_QPA_PLATFORM=xcb "$1" --home "$2" --quit-after 20000 &
     ks=$!
     names() { for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do xdotool getwindowname "$w"; done | sort; }
     waitfor() { for i in $(seq 1 150); do names | grep -qx "$1" && return 0; sleep 0.1; done; return 1; }
-    # First start without a database: a message box over the main window.
+    # The question about WORK over the main window; Return erases it.
     waitfor "Kestrelon 2.10" || { echo "no main window" >&2; exit 1; }
     sleep 1
     names > "$3/first"
@@ -62,7 +64,12 @@ home="$tmp/data/kestrelon"
 cmp -s "$tmp/downloads/DEMO.QWK" "$tmp/original.qwk" || fail "the handed packet was changed"
 copy=$( (ls "$home"/QWK/DEMO.QWK "$home"/BACKUPS/DEMO.QWK 2>/dev/null || true) | head -1)
 [ -n "$copy" ] || fail "the packet was not copied: $(ls -R "$home")"
-cmp -s "$copy" "$tmp/original.qwk" || fail "the copy differs from the packet"
+# Exit packed the copy again with its read marks; it holds the same files.
+mkdir "$tmp/unpacked-copy" "$tmp/unpacked-original"
+"$build/ks-unpack" "$copy" "$tmp/unpacked-copy"
+"$build/ks-unpack" "$tmp/original.qwk" "$tmp/unpacked-original"
+[ "$(ls "$tmp/unpacked-copy" | tr a-z A-Z | sort)" = "$(ls "$tmp/unpacked-original" | tr a-z A-Z | sort)" ] ||
+    fail "the copy holds other files than the packet"
 folder=$(dd if="$home/KS.CFG" bs=1 skip=308 count=16 status=none | tr -d '\0')
 [ "$folder" = "MESSAGES.DAT" ] || fail "the packet was not opened (folder '$folder'); messages: $(cat "$log")"
 

@@ -18,11 +18,10 @@ journey_display
 close_reply_export() { answer "^Outbox/Rep Manager" Return; }
 
 # 1. Reply to the message shown (the packet left in WORK stays: No), type, send.
-#    The packet opens with its message shown twice, each time offering its
-#    tagline for stealing: declined. The reply asks whether to quote all.
+#    The packet opens with its message shown, its tagline offered once for
+#    stealing: declined. The reply asks whether to quote all.
 outbox="$home/OUTBOX/DEMO.MSG"
 KS_ANSWERS=N journey_start "$home"
-answer "^Stealing Tagline" Escape
 answer "^Stealing Tagline" Escape
 send_keys main ctrl+r
 wait_message 'Quote entire message'

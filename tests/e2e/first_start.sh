@@ -22,6 +22,6 @@ work=$(dd if="$home/KS.CFG" bs=1 skip=548 count=68 2>/dev/null | tr -d '\0')
 [ "$work" = "$home/WORK" ] || fail "WORK path is '$work'"
 [ "$(head -c 8 "$home/shot.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "no PNG screenshot"
 [ ! -e "$home/KS.LCK" ] || fail "the instance lock was left behind"
-# No database yet: the folder list says so, and nothing else is asked.
-[ "$(cat "$log")" = "Kestrelon 2.10|3|No .DB files found." ] || fail "messages: $(cat "$log")"
+# No database yet is no error: a first start shows no box at all.
+[ ! -s "$log" ] || fail "messages: $(cat "$log")"
 echo "first start: ok"

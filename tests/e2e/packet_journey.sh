@@ -65,8 +65,7 @@ exit_program
 : > "$log"
 KS_ANSWERS=N journey_start "$home"
 wait_message 'Erase WORK directory\?'
-# Shown twice: as the packet opens and as the start-up loads its message.
-decline_tagline
+# Offered once, though the start-up shows the message again after the packet opens.
 decline_tagline
 exit_program
 grep -q 'Erase WORK directory?' "$log" || fail "no question about WORK"

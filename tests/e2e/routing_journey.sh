@@ -32,6 +32,9 @@ PY
 # 2. The packet arrives; each new pair is shown, then asked: Main Board goes
 #    to Main Base, Local Chatter to Chat, the others stay in the INBOX.
 "$build/ks-mkpacket" --demo "$home/QWK"
+# Exit packs the packet again with its read marks: the messages as they
+# arrived are in this copy.
+cp "$home/QWK/DEMO.QWK" "$home/arrived.qwk"
 : > "$log"
 journey_start "$home"
 send_keys "^Inbox/Qwk Manager" Return
@@ -68,9 +71,8 @@ PY
 
 # The databases hold the packet's messages of their conference, in packet
 # order, byte for byte but the BBS tag at 100.
-packet=$( (ls "$home"/QWK/DEMO.QWK "$home"/BACKUPS/DEMO.QWK 2>/dev/null || true) | head -1)
 mkdir "$home/check"
-"$build/ks-unpack" "$packet" "$home/check"
+"$build/ks-unpack" "$home/arrived.qwk" "$home/check"
 check_base() {
     python3 - "$home/check/$(ls "$home/check" | grep -i '^messages.dat$')" "$home/$1" "$2" "$3" <<'PY'
 import sys

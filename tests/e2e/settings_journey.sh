@@ -27,7 +27,7 @@ stored_byte() { od -An -tu1 -j "$1" -N1 "$home/KS.CFG" | tr -d ' '; }
 
 # 1. Setup System with F8: "Right" (its radio button at 20,254), then OK.
 journey_start "$home"
-wait_message 'No .DB files found'
+main_window
 send_keys main F8
 click "^Setup System" 30 265
 shot "$journey_window" system-dialog

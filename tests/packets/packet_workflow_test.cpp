@@ -419,12 +419,18 @@ class Workflow : public ::testing::Test {
         config.setPath(model::kDatabasePath, tree.dirs.database);
     }
     // A packet as the door made it, in WORK.
-    void unpackedPacket() {
+    // A packet's files where the un-archiver puts them (WORK unless told).
+    void unpackedPacket(const std::string& dir = {}) {
         builder::QwkBuilder b;
         b.control().bbsId = "NODE";
         b.addConference(0, "Main");
         b.addMessage({});
-        ASSERT_TRUE(b.writeTo(tree.dirs.work));
+        ASSERT_TRUE(b.writeTo(dir.empty() ? tree.dirs.work : dir));
+    }
+    // The members of a Blue Wave packet, as an un-archiver leaves them.
+    static void unpackedBlueWave(const std::string& dir) {
+        for (const char* name : {"/NODE.DAT", "/NODE.FTI", "/NODE.MIX"})
+            EXPECT_TRUE(core::saveFile(dir + name, "x").ok());
     }
     const FakeUi::Message* messageSaying(std::string_view text) const {
         for (const auto& m : ui.messages())
@@ -450,18 +456,25 @@ class Workflow : public ::testing::Test {
     PacketWorkflow state;
 };
 
-TEST_F(Workflow, OpenPacketErasesWorkAndStartsTheUnarchiverWithoutWaiting) {
+// The un-archiver unpacks into a directory of its own in WORK; what it made
+// replaces the files of WORK.
+TEST_F(Workflow, OpenPacketUnpacksAndReplacesTheFilesOfWork) {
     tree.write("QWK/NODE.QWK", "zip");
     tree.write("WORK/OLD.TXT", "left over");
     pressOkInThePacketManager();
+    programs.waitForEnd([](const FakePrograms::Start& s) {
+        EXPECT_TRUE(core::saveFile(s.argv.back() + "/MESSAGES.DAT", "unpacked").ok());
+    });
     state.tickCounter = 77;
     packets::openPacketCommand(state, ctx, ops);
     EXPECT_EQ(ops.sounds, std::vector<int>{20});
     EXPECT_EQ(ui.dialogsRun(), std::vector<std::string>{"PACKET"});
     EXPECT_FALSE(tree.exists("WORK/OLD.TXT"));
+    EXPECT_EQ(tree.read("WORK/MESSAGES.DAT"), "unpacked");
+    EXPECT_FALSE(tree.exists("WORK/.ks-unpack"));
     ASSERT_EQ(programs.starts().size(), 1u);
-    EXPECT_EQ(programs.starts()[0].argv,
-              (Argv{"/opt/ks/ks-unpack", tree.path("QWK/NODE.QWK"), tree.dirs.work}));
+    EXPECT_EQ(programs.starts()[0].argv, (Argv{"/opt/ks/ks-unpack", tree.path("QWK/NODE.QWK"),
+                                               tree.dirs.work + "/.ks-unpack"}));
     EXPECT_EQ(programs.starts()[0].workingDir, "");
     EXPECT_TRUE(state.waiting);
     EXPECT_EQ(state.tickCounter, 0);
@@ -479,6 +492,30 @@ TEST_F(Workflow, CancelInThePacketManagerOpensNothing) {
     EXPECT_TRUE(tree.exists("WORK/CONTROL.DAT"));
     EXPECT_FALSE(state.waiting);
     EXPECT_EQ(state.packetPath, "No packet opened.");
+}
+
+TEST_F(Workflow, AnUnarchiverThatFailsLeavesWorkAndTheOpenPacketAsTheyWere) {
+    tree.write("QWK/NODE.ARJ", "arj");
+    tree.write("WORK/CONTROL.DAT", "the packet still open");
+    state.packetPath = tree.path("BACKUPS/OPEN.QWK");
+    state.packetFileName = "OPEN.QWK";
+    pressOkInThePacketManager(); // the QWK view lists every file at first
+    programs.waitForEnd(
+        [](const FakePrograms::Start& s) {
+            EXPECT_TRUE(core::saveFile(s.argv.back() + "/MESSAGES.DAT", "half").ok());
+        },
+        false); // refused after the first member
+    packets::openPacketCommand(state, ctx, ops);
+    ASSERT_EQ(programs.starts().size(), 1u);
+    const auto* m = messageSaying("UnArchiver failed.");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->icon, platform::Icon::Stop);
+    EXPECT_EQ(tree.read("WORK/CONTROL.DAT"), "the packet still open");
+    EXPECT_FALSE(tree.exists("WORK/MESSAGES.DAT"));
+    EXPECT_FALSE(tree.exists("WORK/.ks-unpack"));
+    EXPECT_FALSE(state.waiting);
+    EXPECT_EQ(state.packetPath, tree.path("BACKUPS/OPEN.QWK"));
+    EXPECT_EQ(state.packetFileName, "OPEN.QWK");
 }
 
 TEST_F(Workflow, AnUnarchiverThatDoesNotStartIsReported) {
@@ -566,9 +603,9 @@ TEST_F(Workflow, AWaitedUnarchiverOpensThePacketTheMomentItEnds) {
     tree.write("QWK/NODE.QWK", "zip");
     pressOkInThePacketManager();
     Calls callsWhileUnpacking;
-    programs.waitForEnd([&](const FakePrograms::Start&) {
+    programs.waitForEnd([&](const FakePrograms::Start& s) {
         // The timer ticks on while the members are still being written.
-        unpackedPacket();
+        unpackedPacket(s.argv.back());
         for (int i = 0; i < 12; ++i)
             packets::packetTick(state, ctx, ops, {});
         callsWhileUnpacking = ops.calls;
@@ -577,7 +614,8 @@ TEST_F(Workflow, AWaitedUnarchiverOpensThePacketTheMomentItEnds) {
 
     ASSERT_EQ(programs.starts().size(), 1u);
     EXPECT_EQ(programs.starts()[0].argv,
-              (Argv{"/opt/ks/ks-unpack", tree.path("QWK/NODE.QWK"), tree.dirs.work}));
+              (Argv{"/opt/ks/ks-unpack", tree.path("QWK/NODE.QWK"),
+                    tree.dirs.work + "/.ks-unpack"}));
     EXPECT_TRUE(callsWhileUnpacking.empty());
     EXPECT_EQ(ops.titles.size(), 1u); // the title went on changing meanwhile
     Calls expected = {"repaintWindow", "clearQuickIndex", "makeInboxCurrent"};
@@ -594,7 +632,7 @@ TEST_F(Workflow, AWaitedUnarchiverOpensThePacketTheMomentItEnds) {
 }
 
 TEST_F(Workflow, AWaitedUnarchiverThatFailsOpensNothingOfWhatItLeft) {
-    programs.waitForEnd([&](const FakePrograms::Start&) { unpackedPacket(); }, false);
+    programs.waitForEnd([&](const FakePrograms::Start& s) { unpackedPacket(s.argv.back()); }, false);
     packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
     const auto* m = messageSaying("UnArchiver failed.");
     ASSERT_NE(m, nullptr);
@@ -609,7 +647,9 @@ TEST_F(Workflow, AWaitedUnarchiverThatFailsOpensNothingOfWhatItLeft) {
 // An archive without packet files leaves the workflow waiting, and the ticks
 // open what appears later, as where nothing can be waited for.
 TEST_F(Workflow, AWaitedUnarchiverWithoutPacketFilesLeavesTheTicksLooking) {
-    programs.waitForEnd([&](const FakePrograms::Start&) { tree.write("WORK/README.TXT", "x"); });
+    programs.waitForEnd([&](const FakePrograms::Start& s) {
+        EXPECT_TRUE(core::saveFile(s.argv.back() + "/README.TXT", "x").ok());
+    });
     packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
     EXPECT_TRUE(state.waiting);
     EXPECT_TRUE(ops.calls.empty());
@@ -623,11 +663,7 @@ TEST_F(Workflow, AWaitedUnarchiverWithoutPacketFilesLeavesTheTicksLooking) {
 }
 
 TEST_F(Workflow, AWaitedBlueWavePacketIsConvertedAndOpenedAtOnce) {
-    programs.waitForEnd([&](const FakePrograms::Start&) {
-        tree.write("WORK/NODE.DAT", "t");
-        tree.write("WORK/NODE.FTI", "f");
-        tree.write("WORK/NODE.MIX", "m");
-    });
+    programs.waitForEnd([](const FakePrograms::Start& s) { unpackedBlueWave(s.argv.back()); });
     ops.conversion = [&] { unpackedPacket(); };
     packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.MO1"));
     EXPECT_EQ(ops.converted, std::vector<std::string>{"NODE"});
@@ -638,11 +674,7 @@ TEST_F(Workflow, AWaitedBlueWavePacketIsConvertedAndOpenedAtOnce) {
 }
 
 TEST_F(Workflow, AWaitedBlueWaveConversionThatFailsIsNotRepeated) {
-    programs.waitForEnd([&](const FakePrograms::Start&) {
-        tree.write("WORK/NODE.DAT", "t");
-        tree.write("WORK/NODE.FTI", "f");
-        tree.write("WORK/NODE.MIX", "m");
-    });
+    programs.waitForEnd([](const FakePrograms::Start& s) { unpackedBlueWave(s.argv.back()); });
     ops.conversionWorks = false;
     packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.MO1"));
     for (int i = 0; i < 10; ++i)
@@ -907,7 +939,7 @@ TEST_F(Workflow, StartupOpensTheChosenPacketAtOnceAndLoadsNothingAfterIt) {
     tree.write("QWK/NODE.QWK", "zip");
     ops.messages = 5;
     pressOkInThePacketManager();
-    programs.waitForEnd([&](const FakePrograms::Start&) { unpackedPacket(); });
+    programs.waitForEnd([&](const FakePrograms::Start& s) { unpackedPacket(s.argv.back()); });
     packets::startupPacketCheck(state, ctx, ops);
     EXPECT_FALSE(state.waiting);
     Calls tail = {"repaintWindow", "clearQuickIndex", "makeInboxCurrent"};

@@ -3,10 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,9 +18,8 @@
 #include "support/fake_dialog_host.h"
 #include "support/fake_programs.h"
 #include "support/fake_ui.h"
+#include "support/spawning_programs.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace ks::test {
 namespace {
@@ -581,29 +576,6 @@ TEST_F(ReplyExportTest, RunReplyExportRunsTheDialogModally) {
     EXPECT_EQ(ui.dialogsRun(), std::vector<std::string>{"EXPORT"});
     EXPECT_EQ(programs.starts().size(), 1u);
 }
-
-// Starts a program without a shell and waits for it, like the platform's run.
-struct SpawningPrograms : platform::Programs {
-    std::vector<int> statuses;
-    bool start(const std::vector<std::string>& argv, const std::string&) override {
-        std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        int rc = posix_spawn(&pid, argv.at(0).c_str(), &actions, nullptr, args.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return false;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        statuses.push_back(status);
-        return true;
-    }
-};
 
 std::vector<std::string> namesIn(const std::string& dir) {
     std::vector<std::string> out;

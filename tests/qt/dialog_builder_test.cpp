@@ -363,14 +363,42 @@ TEST(QtDialog, TheDialogsOwnDefaultButtonWinsOverOk) {
     QApplication::sendEvent(dialog.control(101), &enter);
     EXPECT_EQ(logic.commands.size(), 1u);
 
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(dialog.control(101), &escape); // no ID 2: nothing happens
-    EXPECT_EQ(logic.commands.size(), 1u);
-    EXPECT_FALSE(dialog.closed());
-
-    dialog.reject(); // the close box sends ID 2 all the same
+    dialog.reject(); // the close box sends ID 2 though the dialog has no Cancel
     EXPECT_TRUE(dialog.closed());
     EXPECT_EQ(dialog.result(), 2);
+}
+
+// Packet Info, Help, About and the managers have no Cancel: Escape closes
+// them as their close box does, and a disabled Cancel keeps a dialog open.
+TEST(QtDialog, EscapeWithoutCancelIsTheCloseBox) {
+    using namespace platform;
+    struct Case {
+        std::vector<ControlTemplate> controls;
+        bool cancelEnabled;
+        bool closes;
+    };
+    const ControlTemplate ok{1, K::Button, "OK", {0, 0, 50, 20}};
+    const ControlTemplate cancel{2, K::Button, "Cancel", {60, 0, 50, 20}};
+    const ControlTemplate edit{101, K::Edit, "", {0, 30, 100, 20}};
+    const std::vector<Case> cases = {
+        {{ok, edit}, true, true},
+        {{edit}, true, true},
+        {{ok, cancel, edit}, true, true},
+        {{ok, cancel, edit}, false, false},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        RecordingLogic logic;
+        QtDialog dialog({"INFO", "Info", 200, 100, cases[i].controls}, logic);
+        if (!cases[i].cancelEnabled) dialog.host().setEnabled(2, false);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(dialog.control(101), &escape);
+        EXPECT_EQ(dialog.closed(), cases[i].closes) << i;
+        if (cases[i].closes) {
+            EXPECT_EQ(dialog.result(), 2) << i;
+            EXPECT_EQ(logic.commands, (std::vector<std::pair<int, Notice>>{{2, Notice::Clicked}}))
+                << i;
+        }
+    }
 }
 
 std::vector<std::string>* warnings = nullptr;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -11,11 +14,13 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "packet_builder/qwk_builder.h"
 #include "packets/folder_module.h"
 #include "packets/packet_module.h"
 #include "platform/memory_edit_box.h"
+#include "qt/accelerators.h"
 #include "qt/main_window.h"
 #include "qt/qt_edit_box.h"
 #include "shell/app.h"
@@ -223,6 +228,60 @@ TEST_F(MainWindowTest, AStoredRectangleOffTheScreenIsBroughtOntoIt) {
     QApplication::processEvents();
     EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(20, 30));
     EXPECT_EQ(window.clientArea()->size(), QSize(400, 300));
+}
+
+// The text box's context menu names no key the window takes for itself;
+// the items stay, and the keys the box keeps keep their hints.
+TEST_F(MainWindowTest, TheTextBoxMenuShowsOnlyKeysTheTextBoxGets) {
+    QPlainTextEdit* edit = window.editWidget();
+    edit->setPlainText("some text");
+    edit->selectAll();
+    std::unique_ptr<QMenu> menu(qt::textBoxContextMenu(*edit, {5, 5}));
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) texts << a->text();
+    const QString all = texts.join(QLatin1Char('|'));
+    for (const char* taken : {"Ctrl+C", "Ctrl+A", "Ctrl+Y"})
+        EXPECT_FALSE(all.contains(QLatin1String(taken))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Ctrl+V"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Ctrl+X"))) << all.toStdString();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& t) {
+        return t.startsWith(QLatin1String("&Copy"));
+    })) << all.toStdString();
+}
+
+// In the Color Text view the arrows, the page keys and the wheel move the
+// painted text wherever the focus is, except in the text box and the lists.
+TEST_F(MainWindowTest, KeysAndTheWheelScrollThePaintedText) {
+    std::string text;
+    for (int i = 1; i <= 200; ++i)
+        text += "Line " + std::to_string(i) + "\r\n";
+    home.write("LONG.TXT", text);
+    ui.setNextOpenFile(home.file("LONG.TXT"));
+    app.onMenuCommand(model::cmd::kImportText);
+    QApplication::processEvents();
+    ASSERT_EQ(window.scrollPos(ctl::kScrollBar), 0);
+    QWidget* button = window.control(ctl::kButtonNext);
+    QTest::keyClick(button, Qt::Key_Down);
+    QTest::keyClick(button, Qt::Key_Down);
+    QTest::keyClick(button, Qt::Key_Up);
+    EXPECT_EQ(window.scrollPos(ctl::kScrollBar), 1);
+    QTest::keyClick(window.clientArea(), Qt::Key_End);
+    const int end = window.scrollPos(ctl::kScrollBar);
+    EXPECT_GT(end, 150);
+    QTest::keyClick(window.clientArea(), Qt::Key_Home);
+    EXPECT_EQ(window.scrollPos(ctl::kScrollBar), 0);
+    QTest::keyClick(window.clientArea(), Qt::Key_PageDown);
+    const int page = window.scrollPos(ctl::kScrollBar);
+    EXPECT_GT(page, 10);
+    QWheelEvent down({10, 100}, window.clientArea()->mapToGlobal(QPoint(10, 100)), {}, {0, -120},
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.clientArea(), &down);
+    EXPECT_EQ(window.scrollPos(ctl::kScrollBar), page + 3);
+    // A focused list keeps its own keys.
+    QWidget* pick = window.control(ctl::kPickCombo);
+    QTest::keyClick(pick, Qt::Key_Home);
+    EXPECT_EQ(window.scrollPos(ctl::kScrollBar), page + 3);
 }
 
 } // namespace

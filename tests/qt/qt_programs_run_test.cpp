@@ -57,5 +57,19 @@ TEST(QtProgramsRun, AFailedExitOrAMissingProgramIsFalse) {
     EXPECT_TRUE(programs.run({"true"}, "", {}));
 }
 
+// The reason a failed program gives is kept for the message box; the next
+// run starts afresh.
+TEST(QtProgramsRun, KeepsTheErrorOutputOfTheLastRun) {
+    test::TempDir dir;
+    QtPrograms programs;
+    EXPECT_FALSE(programs.run({"ls", dir.file("no-such-file")}, "", {}));
+    EXPECT_NE(programs.lastErrorOutput().find("no-such-file"), std::string::npos)
+        << programs.lastErrorOutput();
+    EXPECT_TRUE(programs.run({"true"}, "", {}));
+    EXPECT_EQ(programs.lastErrorOutput(), "");
+    EXPECT_FALSE(programs.run({dir.file("no-such-program")}, "", {}));
+    EXPECT_FALSE(programs.lastErrorOutput().empty());
+}
+
 } // namespace
 } // namespace ks::qt

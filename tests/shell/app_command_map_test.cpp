@@ -55,15 +55,17 @@ class CommandMapTest : public ::testing::Test {
     }
 
     // What the command showed first: "dialog NAME", "file", "font",
-    // "run PROGRAM" or "" for nothing of these.
+    // "run PROGRAM", "message TEXT" or "" for nothing of these.
     std::string firstShown(int id) {
         auto dialogs = ui.dialogsRun().size(), files = ui.fileDialogs().size(),
-             fonts = ui.fontDialogs().size(), starts = programs.starts().size();
+             fonts = ui.fontDialogs().size(), starts = programs.starts().size(),
+             messages = ui.messages().size();
         app->onMenuCommand(id);
         if (ui.dialogsRun().size() > dialogs) return "dialog " + ui.dialogsRun()[dialogs];
         if (ui.fileDialogs().size() > files) return "file";
         if (ui.fontDialogs().size() > fonts) return "font";
         if (programs.starts().size() > starts) return "run " + programs.starts()[starts].argv.at(0);
+        if (ui.messages().size() > messages) return "message " + ui.messages()[messages].text;
         return "";
     }
 };
@@ -83,7 +85,7 @@ TEST_F(CommandMapTest, EachItemReachesItsOwnDialogFileChooserOrProgram) {
         {251, "dialog ASCII"},
         {256, "dialog PHONE"},
         {425, "dialog SEARCH"},
-        {414, "dialog SPELL"},
+        {414, "message KS.SPL not found!"}, // no dictionary in this home
         {502, "dialog ROUTER"},
         {601, "dialog DATABASE"},
         {605, "dialog PACK"},

@@ -2,6 +2,8 @@
 // them: the Spellcheck button, Setup Spelling, the check while typing from
 // the typing handler and the View menu's Character Picker.
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "compose/character_picker.h"
@@ -90,6 +92,24 @@ TEST_F(AppSpellingTest, SpellButtonChecksTheMessageBeingWritten) {
     // Ctrl+J, all words known now.
     app->onMenuCommand(cmd::kSpellcheck);
     EXPECT_EQ(ui.lastMessage()->text, "\r\n\r\nAll words correct!");
+}
+
+TEST_F(AppSpellingTest, WithoutTheDictionarySpellcheckSaysSoOnceAndChecksNothing) {
+    std::filesystem::remove(home.file("KS.SPL"));
+    startNew();
+    const std::size_t before = ui.messages().size();
+    editBox.setText("The hosue cat and a dog");
+    for (int press : {0, 1}) {
+        if (press == 0)
+            app->onCommand(ctl::kButtonSpell);
+        else
+            app->onMenuCommand(cmd::kSpellcheck);
+        ASSERT_EQ(ui.messages().size(), before + 1 + press);
+        EXPECT_EQ(ui.lastMessage()->text, "KS.SPL not found!");
+        EXPECT_EQ(ui.lastMessage()->icon, platform::Icon::Stop);
+    }
+    EXPECT_TRUE(dialogWords.empty());
+    EXPECT_EQ(editBox.text(), "The hosue cat and a dog");
 }
 
 TEST_F(AppSpellingTest, CheckWhileTypingLooksUpEachFinishedWord) {

@@ -70,8 +70,8 @@ TEST_F(AppTest, FirstStartMakesTheDirectoriesAndShutdownWritesTheFiles) {
     start();
     for (const char* d : {"QWK", "REP", "WORK", "BACKUPS", "DATABASE", "OUTBOX"})
         EXPECT_TRUE(core::dirExists(home.file(d))) << d;
-    // No database yet: the folder list says so once.
-    EXPECT_EQ(messageTexts(), std::vector<std::string>{"No .DB files found."});
+    // No database yet is a new user's normal state: no box at all.
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{});
     EXPECT_EQ(window.caption, "Kestrelon 2.10");
     // With no packet in WORK the default database is the current folder.
     EXPECT_EQ(app->config().text(cfg::kFolderFileName), "DEFAULT_.DB");
@@ -128,8 +128,7 @@ TEST_F(AppTest, StartDirectoryTooLongForThePathSlotsEndsWithoutWriting) {
 TEST_F(AppTest, ConfigurationOfTheWrongSizeIsReplacedByDefaults) {
     home.write("KS.CFG", std::string(5631, 'x'));
     start();
-    ASSERT_EQ(messageTexts(),
-              (std::vector<std::string>{"New KS.CFG created.", "No .DB files found."}));
+    ASSERT_EQ(messageTexts(), (std::vector<std::string>{"New KS.CFG created."}));
     EXPECT_EQ(ui.messages()[0].caption, "");
     EXPECT_TRUE(window.shown); // the window shows before the message
     EXPECT_FALSE(home.exists("KS.CFG"));
@@ -143,8 +142,7 @@ TEST_F(AppTest, PathsFromAnotherStartDirectoryAreReset) {
     old.setPacketInfo(model::kArchiverCommand, "MYZIP");
     ASSERT_TRUE(model::savePaths(old, home.path()));
     start();
-    ASSERT_EQ(messageTexts(),
-              (std::vector<std::string>{"Startup error. Paths reset.", "No .DB files found."}));
+    ASSERT_EQ(messageTexts(), (std::vector<std::string>{"Startup error. Paths reset."}));
     EXPECT_EQ(ui.messages()[0].caption, "Kestrelon 2.10");
     EXPECT_EQ(app->config().path(model::kWorkPath), home.path() + "/WORK");
     // KS.PTH is written at once, and the archiver command it held survives.

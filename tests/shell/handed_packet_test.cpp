@@ -96,7 +96,7 @@ TEST_F(HandedAppTest, AMailPacketIsCopiedAndUnpacked) {
     shell::openHandedPacket(*app, elsewhere.file("NODE.QWK"));
 
     EXPECT_EQ(home.read("QWK/NODE.QWK"), "PK packet bytes");
-    EXPECT_FALSE(home.exists("WORK/OLD.TXT")); // WORK erased first, as Open packet does
+    EXPECT_FALSE(home.exists("WORK/OLD.TXT")); // WORK's files replaced, as Open packet does
     ASSERT_NE(programs.lastStart(), nullptr);
     const auto& argv = programs.lastStart()->argv;
     ASSERT_GE(argv.size(), 3u);
@@ -107,6 +107,20 @@ TEST_F(HandedAppTest, AMailPacketIsCopiedAndUnpacked) {
     EXPECT_EQ(state.packetPath, home.file("QWK/NODE.QWK"));
     EXPECT_EQ(state.packetFileName, "NODE.QWK");
     EXPECT_TRUE(state.newPacket);
+}
+
+TEST_F(HandedAppTest, APacketThatCannotBeUnpackedLeavesWorkAndThePacketPath) {
+    elsewhere.write("BAD.QWK", "no archive");
+    home.write("WORK/CONTROL.DAT", "the packet still open");
+    auto& state = app->module<packets::PacketModule>().workflow();
+    state.packetPath = home.file("QWK/OPEN.QWK");
+    programs.waitForEnd(nullptr, false);
+    shell::openHandedPacket(*app, elsewhere.file("BAD.QWK"));
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(ui.lastMessage()->text, "UnArchiver failed.");
+    EXPECT_EQ(home.read("WORK/CONTROL.DAT"), "the packet still open");
+    EXPECT_EQ(state.packetPath, home.file("QWK/OPEN.QWK"));
+    EXPECT_FALSE(state.waiting);
 }
 
 TEST_F(HandedAppTest, APacketHandedWhileAnotherUnpacksWaitsInQwk) {

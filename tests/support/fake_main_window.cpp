@@ -53,7 +53,10 @@ void FakeMainWindow::move(int id, int x, int y, int w, int h, bool repaint) {
 }
 
 void FakeMainWindow::repaint(int id) {
-    if (id != 0) ++at(id).repaints;
+    if (id != 0)
+        ++at(id).repaints;
+    else
+        ++windowRepaints;
 }
 
 } // namespace ks::test

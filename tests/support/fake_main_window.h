@@ -34,6 +34,7 @@ class FakeMainWindow : public platform::MainWindowHost {
     std::map<int, bool> menuChecks;
     std::map<int, int> timers; // id -> period
     std::vector<int> droppedDown;
+    int windowRepaints = 0; // repaint(0): the header and the painted text
 
     // DialogHost
     void setText(int id, const std::string& text) override { at(id).text = text; }

@@ -21,8 +21,14 @@ class FakePrograms : public platform::Programs {
     // Whether the next starts succeed (they do unless told otherwise).
     void setStartSucceeds(bool succeeds) { succeeds_ = succeeds; }
 
+    // What the next programs do, in place of running: their effect on the
+    // files, and whether they succeed.
+    using Effect = std::function<bool(const std::vector<std::string>& argv)>;
+    void onStart(Effect effect) { effect_ = std::move(effect); }
+
     bool start(const std::vector<std::string>& argv, const std::string& workingDir) override {
         starts_.push_back({argv, workingDir});
+        if (effect_) return effect_(argv);
         return succeeds_;
     }
 
@@ -52,6 +58,7 @@ class FakePrograms : public platform::Programs {
     bool waits_ = false;
     bool runSucceeds_ = true;
     std::function<void(const Start&)> program_;
+    Effect effect_;
     std::vector<Start> starts_;
 };
 
