@@ -40,6 +40,10 @@ HelpWindow::HelpWindow(const QString& guideDirectory, QWidget* parent)
     browser_ = new QTextBrowser;
     browser_->setOpenExternalLinks(true);
     browser_->setSearchPaths({guideDirectory_});
+    // The pages link style.css; the browser takes a style sheet only this way.
+    QFile style(QDir(guideDirectory_).filePath("style.css"));
+    if (style.open(QIODevice::ReadOnly))
+        browser_->document()->setDefaultStyleSheet(QString::fromUtf8(style.readAll()));
     contents_ = new QTreeWidget;
     contents_->setHeaderHidden(true);
     contents_->setRootIsDecorated(true);
@@ -57,7 +61,9 @@ HelpWindow::HelpWindow(const QString& guideDirectory, QWidget* parent)
             [this](QTreeWidgetItem* item) { openPage(item->data(0, kPageRole).toString()); });
     connect(contents_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { openPage(item->data(0, kPageRole).toString()); });
-    connect(browser_, &QTextBrowser::sourceChanged, this, [this] { pageChanged(); });
+    // (source() may not have caught up yet when the signal comes)
+    connect(browser_, &QTextBrowser::sourceChanged, this,
+            [this](const QUrl& url) { pageChanged(url); });
 
     QSize size(900, 640);
     if (QScreen* screen = QApplication::primaryScreen())
@@ -153,12 +159,13 @@ bool HelpWindow::openPage(const QString& page) {
     return true;
 }
 
-void HelpWindow::pageChanged() {
+void HelpWindow::pageChanged(const QUrl& url) {
     const QString title = browser_->documentTitle();
-    setWindowTitle(title.isEmpty() ? "Kestrelon Help" : "Kestrelon Help - " + title);
+    const QString base = "Kestrelon Help";
+    setWindowTitle(title.isEmpty() || title == base ? base : base + " - " + title);
     markMatches({});
     findStatus_->clear();
-    const QString page = pageOf(browser_->source());
+    const QString page = pageOf(url);
     for (QTreeWidgetItemIterator it(contents_); *it; ++it) {
         if ((*it)->data(0, kPageRole).toString() == page) {
             QSignalBlocker quiet(contents_);

@@ -11,6 +11,7 @@ class QLineEdit;
 class QTextBrowser;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QUrl;
 
 namespace ks::qt {
 
@@ -42,7 +43,7 @@ class HelpWindow : public QMainWindow {
     void buildToolBar();
     void buildFindBar();
     void loadContents();
-    void pageChanged();
+    void pageChanged(const QUrl& url);
     void markMatches(const QString& text);
 
     QString guideDirectory_;
