@@ -111,6 +111,9 @@ void HelpWindow::buildFindBar() {
         findField_->setFocus();
         findField_->selectAll();
     });
+    // Escape leaves the guide, as it leaves a dialog.
+    auto* leave = new QShortcut(Qt::Key_Escape, this);
+    connect(leave, &QShortcut::activated, this, &QWidget::close);
     auto* findNext = new QShortcut(QKeySequence::FindNext, this);
     connect(findNext, &QShortcut::activated, this, [this] { find(findField_->text()); });
     auto* findPrevious = new QShortcut(QKeySequence::FindPrevious, this);

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
 
@@ -146,6 +147,16 @@ TEST_F(HelpViewerTest, FindMarksEveryMatchAndWrapsAtTheEndOfThePage) {
     window.find("Delete");
     window.openPage("router.html");
     EXPECT_TRUE(page->extraSelections().isEmpty());
+}
+
+TEST_F(HelpViewerTest, EscapeClosesTheGuideAndItOpensAgainWhereAsked) {
+    HelpWindow& window = open("router.html");
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(window.browser(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    open("pack.html");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(shownPage(window), "pack.html");
 }
 
 TEST_F(HelpViewerTest, APageTheGuideLacksOpensTheContents) {
