@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -218,12 +219,20 @@ void HelpWindow::present() {
         activateWindow();
         return;
     }
+    openedFrom_ = QApplication::activeWindow();
     const bool modal = dialog != nullptr;
     if (isVisible() && (windowModality() == Qt::ApplicationModal) != modal) hide();
     setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     show();
     raise();
     activateWindow();
+}
+
+// The keys go back to the window the guide was opened from, the help
+// dialog waiting behind it.
+void HelpWindow::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (openedFrom_ && openedFrom_ != this) openedFrom_->activateWindow();
 }
 
 } // namespace ks::qt

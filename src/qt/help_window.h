@@ -3,6 +3,7 @@
 // Forward and Contents, and a find bar that searches the page.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 class QAction;
@@ -39,6 +40,9 @@ class HelpWindow : public QMainWindow {
     QAction* backAction() const { return back_; }
     QAction* forwardAction() const { return forward_; }
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     void buildToolBar();
     void buildFindBar();
@@ -53,6 +57,7 @@ class HelpWindow : public QMainWindow {
     QLabel* findStatus_ = nullptr;
     QAction* back_ = nullptr;
     QAction* forward_ = nullptr;
+    QPointer<QWidget> openedFrom_; // the window active when the guide came up
 };
 
 } // namespace ks::qt
