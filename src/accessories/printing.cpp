@@ -65,7 +65,7 @@ const model::DialogResource& printDialog() {
                                              "Check body to include the text of the message body.",
                                              "",
                                          },
-        "printing.html"};
+                                         "printing.html"};
     return r;
 }
 
