@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
-#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
 #include <QToolBar>
@@ -159,6 +158,7 @@ void HelpWindow::loadContents() {
 bool HelpWindow::openPage(const QString& page) {
     const QString path = QDir(guideDirectory_).filePath(page);
     if (page.contains('/') || !QFileInfo(path).isFile()) return false;
+    if (pageOf(browser_->source()) == page) return true; // no second step in the history
     browser_->setSource(QUrl::fromLocalFile(path));
     return true;
 }

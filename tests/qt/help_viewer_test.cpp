@@ -103,6 +103,7 @@ TEST_F(HelpViewerTest, BackAndForwardRetraceThePagesShown) {
     EXPECT_FALSE(window.backAction()->isEnabled());
     ASSERT_TRUE(window.openPage("pack.html"));
     ASSERT_TRUE(window.openPage("twits.html"));
+    ASSERT_TRUE(window.openPage("twits.html")); // a second click on the same entry
     EXPECT_TRUE(window.backAction()->isEnabled());
     EXPECT_FALSE(window.forwardAction()->isEnabled());
     window.backAction()->trigger();
