@@ -197,7 +197,8 @@ TEST(HelpViewerMissing, AGuideThatIsNotThereIsReportedByNameAndNoWindowOpens) {
 
 TEST(HelpViewerMissing, TheInstalledGuideIsLookedForBesideTheProgramThenUnderShare) {
     // The test program lives at the top of the build tree, beside help/.
-    EXPECT_EQ(qt::installedGuideDirectory(), kGuide);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(qt::installedGuideDirectory())).canonicalFilePath(),
+              QFileInfo(QString::fromStdString(kGuide)).canonicalFilePath());
 }
 
 } // namespace
