@@ -81,7 +81,6 @@ shot taglines "^Setup Taglines" F6
 shot packet-info "^Mail Packet Info" F12
 shot router "^Mail Router" alt+c r
 shot pack "^Pack Database" alt+d p
-shot overview "^Database Overview" alt+d o
 shot twits "^Setup Twits" alt+s w
 shot signature "^Signature Manager" alt+s g
 shot spell-check "^Setup SpellCheck" alt+s l
@@ -91,7 +90,7 @@ shot character-picker "^Character Picker" alt+v h
 shot phone-list "^Phone List" alt+v p
 shot printing "^Print Message" F4
 shot outbox-rep-manager "^Outbox/Rep Manager" F3
-# A reply to the message on display, then the Send dialog.
+# A new message, then the Send dialog.
 send_keys main ctrl+n
 type_text main "Thanks for the demo."
 shot send "^Send Message" ctrl+s
