@@ -23,7 +23,9 @@ for f in bin/kestrelon bin/ks-unpack bin/ks-pack \
          share/mime/packages/kestrelon.xml \
          share/metainfo/io.github.kestrelon.Kestrelon.metainfo.xml \
          share/man/man1/kestrelon.1 \
-         share/icons/hicolor/scalable/apps/kestrelon.svg; do
+         share/icons/hicolor/scalable/apps/kestrelon.svg \
+         share/kestrelon/help/index.html share/kestrelon/help/style.css \
+         share/kestrelon/help/screenshots/atx-colours.png; do
     [ -f "$root/$f" ] || fail "$f was not installed"
 done
 for size in 16 24 32 48 64 128 256; do

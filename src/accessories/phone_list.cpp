@@ -73,7 +73,8 @@ const model::DialogResource& phoneDialog() {
             "To send a selection to the current message, use the Paste button.",
             "The Erase button deletes the current item selection.",
             "Later versions will have the dialer feature working. :|",
-        }};
+        },
+        "phone-list.html"};
     return r;
 }
 

@@ -64,7 +64,8 @@ const model::DialogResource& printDialog() {
                                              "Check header to include the message header.",
                                              "Check body to include the text of the message body.",
                                              "",
-                                         }};
+                                         },
+                                         "printing.html"};
     return r;
 }
 

@@ -51,7 +51,8 @@ const model::DialogResource& soundsDialog() {
             "You can selectively turn individual sounds on and off with the checkbox.",
             "Use the little silver button to browse, and Retry to hear it.",
             "This feature is now working in version 1.15 and later!",
-        }};
+        },
+        "sounds.html"};
     return r;
 }
 

@@ -65,7 +65,8 @@ const model::DialogResource& characterPickerDialog() {
             "Click on one or more characters to insert. They are shown",
             "at bottem of dialog.",
             "Click on OK to insert characters into your message at cursor.",
-        }};
+        },
+        "character-picker.html"};
     return r;
 }
 

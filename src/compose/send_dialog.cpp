@@ -82,7 +82,8 @@ const model::DialogResource& sendDialog() {
             "by picking from the drop-down lists, or typing your own.",
             "Retry chooses a new tagline, and Tagline runs the manager.",
             "To send a private message, click on Private.",
-        }};
+        },
+        "send.html"};
     return r;
 }
 

@@ -93,7 +93,8 @@ const model::DialogResource& signatureDialog() {
             "For manual operation, use the Send button, the menu item",
             "Message|Signature or the keyboard sequence Control-'.",
             "Edit will call the ansi editor specified in Setup|Paths.",
-        }};
+        },
+        "signature.html"};
     return r;
 }
 

@@ -73,7 +73,8 @@ const model::DialogResource& spellDialog() {
             "To delete a word from dictionary, type it and then ERASE",
             "To skip the operation and leave the word unchanged, just click OK.",
             "Click on USE to replace your word with suggested word.",
-        }};
+        },
+        "spell-check.html"};
     return r;
 }
 

@@ -121,7 +121,8 @@ const model::DialogResource& stealDialog() {
             "To stop seeing this unwanted tagline, click on Ignore button.",
             "To stop this entire process, click on Stop Stealing.",
             "To auto-steal without this dialog, click on Stop Asking.",
-        }};
+        },
+        "steal-tagline.html"};
     return r;
 }
 
@@ -179,7 +180,8 @@ const model::DialogResource& taglineManagerDialog() {
             "The pushbuttons on left pick the mode to use when sending.",
             "You can import an ASCII list of tags using the import button.",
             "Above the next and last buttons is shown the number of taglines.",
-        }};
+        },
+        "taglines.html"};
     return r;
 }
 

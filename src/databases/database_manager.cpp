@@ -66,7 +66,8 @@ const model::DialogResource& databaseDialog() {
             "the database files themselves. Use delete with caution.",
             "Use open to switch to an existing database and view messages.",
             "For the present, do not use odd characters in first 8 letters.",
-        }};
+        },
+        "database-manager.html"};
     return r;
 }
 

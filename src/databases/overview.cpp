@@ -92,7 +92,8 @@ const model::DialogResource& overviewDialog() {
             "Click on first database to include.",
             "Double click on a database name to open it for reading.",
             "Up to 14 databases are shown at once.",
-        }};
+        },
+        "overview.html"};
     return r;
 }
 

@@ -66,7 +66,8 @@ const model::DialogResource& packDialog() {
             "and sorting and repairing databases.",
             "Select the database you wish processed and the functions",
             "you want preformed. You can also delete an entire database.",
-        }};
+        },
+        "pack.html"};
     return r;
 }
 

@@ -50,7 +50,8 @@ const model::DialogResource& routerDialog() {
             "Once a bbs/conference is learned, it will not ask again.",
             "You may route instead to the regular inbox, or uncheck Enable Routing",
             "to turn routing off completely. See Help|Write Help for more.",
-        }};
+        },
+        "router.html"};
     return r;
 }
 

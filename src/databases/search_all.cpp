@@ -123,7 +123,8 @@ const model::DialogResource& allFoldersDialog() {
             "Choose one and press Open (or double-click it) to open",
             "that folder at that message.",
             "The search results of the current folder stay as they were.",
-        }};
+        },
+        "search-all-folders.html"};
     return r;
 }
 

@@ -66,7 +66,8 @@ const model::DialogResource& searchDialog() {
             "You will be shown a list of search results,",
             "which you can view one or all. The list is recallable",
             "at any time without searching again.",
-        }};
+        },
+        "search.html"};
     return r;
 }
 

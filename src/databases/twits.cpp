@@ -126,7 +126,8 @@ const model::DialogResource& twitsDialog() {
             "are skipped when opening a packet or database.",
             "The number skipped is shown in the 'Parusing Messages' dialog.",
             "Excessive use of this feature indicates an attitude problem. <g>",
-        }};
+        },
+        "twits.html"};
     return r;
 }
 

@@ -61,7 +61,8 @@ const model::DialogResource& colorsDialog() {
             "Click on OK to view the new color selections you have made.",
             "To restore the original color scheme, click on the default button.",
             "I will expand this to cover all the program's colors in the future.",
-        }};
+        },
+        "colors.html"};
     return r;
 }
 

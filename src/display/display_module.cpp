@@ -186,7 +186,7 @@ void DisplayModule::bindCommands() {
     commands.bind(cmd::kColors, [this] {
         session_.playSound(colors::kColorsSound);
         auto help = [this](const HelpLines& lines) {
-            showHelp(session_.ui(), session_.services.helpViewer, lines);
+            showHelp(session_.ui(), session_.services.helpViewer, lines, colorsDialog().helpPage);
         };
         if (runColorsDialog(session_.ui(), session_.config, state_, help) &&
             folder_->counts().messages > 0)

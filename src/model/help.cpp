@@ -81,7 +81,7 @@ void HelpDialog::onInit(platform::DialogHost& host) {
 void HelpDialog::onCommand(platform::DialogHost& host, int id, platform::Notice notice) {
     if (notice != platform::Notice::Clicked) return;
     if (id == kViewerButton) {
-        viewer_.showIndex(kHelpFile); // the dialog stays open
+        (void)viewer_.showPage(kHelpFile, page_); // the dialog stays open
     } else if (id == platform::kOkId) {
         // OK slides 102 pixels to the right before the dialog closes.
         for (int i = 0; i <= 34; ++i)
@@ -92,8 +92,9 @@ void HelpDialog::onCommand(platform::DialogHost& host, int id, platform::Notice 
     }
 }
 
-void showHelp(platform::Ui& ui, platform::HelpViewer& viewer, const HelpLines& lines) {
-    HelpDialog dialog(lines, viewer);
+void showHelp(platform::Ui& ui, platform::HelpViewer& viewer, const HelpLines& lines,
+              const std::string& page) {
+    HelpDialog dialog(lines, viewer, page);
     ui.runDialog(helpTemplate(), dialog);
 }
 

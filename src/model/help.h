@@ -1,6 +1,7 @@
 #pragma once
 // The small help dialog every dialog's "Help" button shows: five lines chosen
-// by the caller, OK, and a button that opens KS.HLP in the help viewer.
+// by the caller, OK, and a button that opens the user guide in the help
+// viewer at the caller's page.
 
 #include <array>
 #include <string>
@@ -13,7 +14,8 @@ namespace ks::model {
 
 using HelpLines = std::array<std::string, 5>;
 
-inline constexpr const char* kHelpFile = "KS.HLP";
+// The user guide's contents page; the other pages sit beside it.
+inline constexpr const char* kHelpFile = "index.html";
 
 const platform::DialogTemplate& helpTemplate();
 // The lines of the Help menu's Index for new users.
@@ -21,18 +23,22 @@ const HelpLines& indexHelpLines();
 
 class HelpDialog : public platform::DialogLogic {
   public:
-    HelpDialog(HelpLines lines, platform::HelpViewer& viewer)
-        : lines_(std::move(lines)), viewer_(viewer) {}
+    // page: the guide page the viewer opens at; empty for the contents.
+    HelpDialog(HelpLines lines, platform::HelpViewer& viewer, std::string page = {})
+        : lines_(std::move(lines)), viewer_(viewer), page_(std::move(page)) {}
     void onInit(platform::DialogHost& host) override;
     void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
   private:
     HelpLines lines_;
     platform::HelpViewer& viewer_;
+    std::string page_;
 };
 
-// Sets the help lines and runs the help dialog modally.
-void showHelp(platform::Ui& ui, platform::HelpViewer& viewer, const HelpLines& lines);
+// Sets the help lines and runs the help dialog modally; its "Help" button
+// opens the guide at page (empty: the contents).
+void showHelp(platform::Ui& ui, platform::HelpViewer& viewer, const HelpLines& lines,
+              const std::string& page = {});
 
 // The About dialog: "Kestrelon v2.10", a picture and OK.
 const platform::DialogTemplate& aboutTemplate();

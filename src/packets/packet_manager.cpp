@@ -89,7 +89,8 @@ const model::DialogResource& packetManagerDialog() {
             "To locate a packet in another directory or drive, use Browse.",
             "You can also move a packet to the backups directory, or delete it.",
             "To avoid loading a new packet, click on Cancel.",
-        }};
+        },
+        "packet-manager.html"};
     return r;
 }
 

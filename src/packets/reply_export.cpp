@@ -75,7 +75,8 @@ const model::DialogResource& replyExportDialog() {
             "If you use the user-telecom feature in Setup|Paths, this",
             "dialog will come up to remind you to erase the old outbox.",
             "To delete an OUTBOX or REP packet, click on it and then on Erase.",
-        }};
+        },
+        "outbox-rep-manager.html"};
     return r;
 }
 

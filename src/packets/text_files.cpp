@@ -95,7 +95,8 @@ const model::DialogResource& bulletinsDialog() {
             "",
             "",
             "To view a bulletin, select it and click on OK.",
-        }};
+        },
+        "bulletins.html"};
     return r;
 }
 

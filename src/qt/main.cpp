@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     ks::qt::QtPrograms programs;
     ks::platform::SystemClock clock;
     ks::qt::QtInstanceLock lock;
-    ks::qt::QtHelpViewer helpViewer(ui);
+    ks::qt::QtHelpViewer helpViewer(ui, ks::qt::installedGuideDirectory());
     ks::shell::Services services{
         ui,         window,
         editBox,    programs,

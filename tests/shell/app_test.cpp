@@ -27,9 +27,11 @@ namespace cfg = model::cfg;
 namespace ctl = model::ctl;
 
 struct FakeHelpViewer : platform::HelpViewer {
-    std::vector<std::string> opened;
-    bool showIndex(const std::string& file) override {
+    std::vector<std::string> opened, pages;
+    bool showIndex(const std::string& file) override { return showPage(file, {}); }
+    bool showPage(const std::string& file, const std::string& page) override {
         opened.push_back(file);
+        pages.push_back(page);
         return true;
     }
 };
@@ -304,9 +306,52 @@ TEST_F(AppTest, HelpIndexShowsTheNewUserLinesAndItsButtonOpensTheHelpFile) {
     ASSERT_EQ(ui.dialogsRun(), std::vector<std::string>{"KSHELP"});
     EXPECT_EQ(ui.lastDialog()->text(150), "Here are some basic operations for new users:");
     EXPECT_EQ(ui.lastDialog()->text(154), "To enable the new routing use Conferences|Route.");
-    EXPECT_EQ(help.opened, std::vector<std::string>{"KS.HLP"});
+    EXPECT_EQ(help.opened, std::vector<std::string>{"index.html"});
+    EXPECT_EQ(help.pages, std::vector<std::string>{""}); // the guide's contents
     // OK slid 102 pixels to the right before the dialog closed.
     EXPECT_EQ(ui.lastDialog()->rect(1).x, 428 + 102);
+}
+
+// Each dialog's Help button, then the help dialog's own, opens the guide at
+// that dialog's page.
+TEST_F(AppTest, EveryDialogsHelpButtonReachesItsPageOfTheGuide) {
+    const struct {
+        int command;
+        const char* dialog;
+        const char* page;
+    } cases[] = {
+        {model::cmd::kOpenPacket, "PACKET", "packet-manager.html"},
+        {model::cmd::kSaveRep, "EXPORT", "outbox-rep-manager.html"},
+        {model::cmd::kPrint, "PRINT", "printing.html"},
+        {model::cmd::kCharacterPicker, "ASCII", "character-picker.html"},
+        {model::cmd::kPhoneList, "PHONE", "phone-list.html"},
+        {model::cmd::kSearch, "SEARCH", "search.html"},
+        {model::cmd::kRoute, "ROUTER", "router.html"},
+        {model::cmd::kDatabaseManager, "DATABASE", "database-manager.html"},
+        {model::cmd::kPack, "PACK", "pack.html"},
+        {model::cmd::kOverview, "OVERVIEW", "overview.html"},
+        {model::cmd::kTaglines, "TAGLINES", "taglines.html"},
+        {model::cmd::kSignatureSetup, "SIGNATURE", "signature.html"},
+        {model::cmd::kSpelling, "SPELL", "spell-check.html"},
+        {model::cmd::kTwits, "TWITS", "twits.html"},
+        {model::cmd::kSounds, "SOUNDS", "sounds.html"},
+        {model::cmd::kColors, "COLORS", "colors.html"},
+    };
+    start();
+    ui.onDialog("KSHELP", [](FakeDialogHost& host, platform::DialogLogic&) {
+        host.press(205);
+        return 1;
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        ui.onDialog(c.dialog, [](FakeDialogHost& host, platform::DialogLogic&) {
+            host.press(205);
+            return 2;
+        });
+        help.pages.clear();
+        app->onMenuCommand(c.command);
+        EXPECT_EQ(help.pages, std::vector<std::string>{c.page});
+    }
 }
 
 TEST_F(AppTest, CommandsWithoutAnActionYetAreNotAvailable) {

@@ -1,0 +1,226 @@
+// The user guide against the program: every dialog's Help reaches a page the
+// guide has, every menu has a page that names each of its items, and every
+// link of the guide, as it ships (BUILD/help), leads to a file beside it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "accessories/phone_list.h"
+#include "accessories/printing.h"
+#include "accessories/sounds_dialog.h"
+#include "compose/character_picker.h"
+#include "compose/send.h"
+#include "compose/signatures.h"
+#include "compose/spell_dialog.h"
+#include "compose/tagline_dialogs.h"
+#include "core/files.h"
+#include "databases/database_manager.h"
+#include "databases/overview.h"
+#include "databases/pack_dialog.h"
+#include "databases/router.h"
+#include "databases/search_all.h"
+#include "databases/search_dialog.h"
+#include "databases/twits.h"
+#include "display/colors_dialog.h"
+#include "model/commands.h"
+#include "model/dialog_resource.h"
+#include "model/help.h"
+#include "packets/packet_manager.h"
+#include "packets/reply_export.h"
+#include "packets/text_files.h"
+#include "support/fake_ui.h"
+
+namespace ks {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FakeDialogHost;
+using test::FakeUi;
+
+const std::string kGuide = std::string(KS_BUILD_DIR) + "/help";
+
+std::string guideFile(const std::string& name) {
+    return core::readFile(kGuide + "/" + name).value_or("");
+}
+
+// The text a reader sees: tags dropped, the entities the guide uses decoded.
+std::string visibleText(const std::string& html) {
+    std::string text = std::regex_replace(html, std::regex("<[^>]*>"), " ");
+    for (auto [entity, c] : {std::pair{"&#39;", "'"},
+                             {"&quot;", "\""},
+                             {"&lt;", "<"},
+                             {"&gt;", ">"},
+                             {"&amp;", "&"}}) {
+        for (auto at = text.find(entity); at != std::string::npos; at = text.find(entity, at))
+            text.replace(at, std::string(entity).size(), c);
+    }
+    return std::regex_replace(text, std::regex("\\s+"), " ");
+}
+
+std::vector<std::string> guidePages() {
+    std::vector<std::string> pages;
+    for (const auto& entry : fs::directory_iterator(kGuide))
+        if (entry.path().extension() == ".html") pages.push_back(entry.path().filename());
+    std::sort(pages.begin(), pages.end());
+    return pages;
+}
+
+struct NamedResource {
+    const char* name;
+    const model::DialogResource& (*resource)();
+};
+
+const NamedResource kResources[] = {
+    {"packet manager", packets::packetManagerDialog},
+    {"bulletins", packets::bulletinsDialog},
+    {"outbox/rep manager", packets::replyExportDialog},
+    {"send", compose::sendDialog},
+    {"steal tagline", compose::stealDialog},
+    {"tagline manager", compose::taglineManagerDialog},
+    {"signature manager", compose::signatureDialog},
+    {"spell check", compose::spellDialog},
+    {"character picker", compose::characterPickerDialog},
+    {"colours", display::colorsDialog},
+    {"database manager", databases::databaseDialog},
+    {"pack", databases::packDialog},
+    {"router", databases::routerDialog},
+    {"search", databases::searchDialog},
+    {"search results of all folders", databases::allFoldersDialog},
+    {"overview", databases::overviewDialog},
+    {"twits", databases::twitsDialog},
+    {"sounds", accessories::soundsDialog},
+    {"phone list", accessories::phoneDialog},
+    {"printing", accessories::printDialog},
+};
+
+struct PageRecorder : platform::HelpViewer {
+    std::vector<std::string> files, pages;
+    bool showIndex(const std::string& file) override { return showPage(file, {}); }
+    bool showPage(const std::string& file, const std::string& page) override {
+        files.push_back(file);
+        pages.push_back(page);
+        return true;
+    }
+};
+
+TEST(HelpGuide, EveryDialogNamesAPageOfItsOwnThatTheGuideHas) {
+    std::set<std::string> named;
+    for (const auto& r : kResources) {
+        SCOPED_TRACE(r.name);
+        const std::string& page = r.resource().helpPage;
+        ASSERT_FALSE(page.empty());
+        EXPECT_TRUE(core::fileExists(kGuide + "/" + page)) << page;
+        EXPECT_NE(page, model::kHelpFile); // the contents is no dialog's page
+        EXPECT_TRUE(named.insert(page).second) << page << " is named twice";
+        // The page describes the dialog: its caption is the page's heading.
+        EXPECT_NE(guideFile(page).find("<h1>"), std::string::npos);
+    }
+}
+
+TEST(HelpGuide, TheHelpDialogsButtonOpensTheGuideAtTheCallersPage) {
+    for (const auto& r : kResources) {
+        SCOPED_TRACE(r.name);
+        FakeUi ui;
+        PageRecorder viewer;
+        ui.onDialog("KSHELP", [](FakeDialogHost& host, platform::DialogLogic&) {
+            host.press(205);
+            return 1;
+        });
+        r.resource().showHelp(ui, viewer);
+        EXPECT_EQ(ui.lastDialog()->text(150), r.resource().help[0]);
+        EXPECT_EQ(viewer.files, std::vector<std::string>{model::kHelpFile});
+        EXPECT_EQ(viewer.pages, std::vector<std::string>{r.resource().helpPage});
+    }
+}
+
+std::string menuPage(const model::MenuItem& popup) {
+    std::string name;
+    for (char c : popup.text)
+        if (c != '&') name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return "menu-" + name + ".html";
+}
+
+// "&Open Packet...\tF2" is "Open Packet" to a reader.
+std::string itemWords(const std::string& text) {
+    std::string words;
+    for (char c : text.substr(0, text.find('\t')))
+        if (c != '&') words += c;
+    while (!words.empty() && words.back() == '.')
+        words.pop_back();
+    return words;
+}
+
+void expectItemsOn(const std::string& page, const std::string& text,
+                   const std::vector<model::MenuItem>& items) {
+    for (const auto& item : items) {
+        if (item.isSeparator()) continue;
+        if (item.isSubmenu()) {
+            expectItemsOn(page, text, item.submenu);
+            continue;
+        }
+        EXPECT_NE(text.find(itemWords(item.text)), std::string::npos)
+            << page << " does not describe \"" << itemWords(item.text) << "\"";
+    }
+}
+
+TEST(HelpGuide, EveryMenuHasAPageThatDescribesEachOfItsItems) {
+    const std::string menus = guideFile("menus.html");
+    for (const auto& popup : model::menuBar()) {
+        const std::string page = menuPage(popup);
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(core::fileExists(kGuide + "/" + page));
+        EXPECT_NE(menus.find("href=\"" + page + "\""), std::string::npos);
+        expectItemsOn(page, visibleText(guideFile(page)), popup.submenu);
+    }
+}
+
+TEST(HelpGuide, EveryLinkAndPictureOfTheGuideIsAFileThatShipsWithIt) {
+    const std::regex ref("(href|src)=\"([^\"]*)\"");
+    const std::regex outside("^[a-z]+:");
+    int links = 0;
+    for (const auto& page : guidePages()) {
+        const std::string html = guideFile(page);
+        for (std::sregex_iterator it(html.begin(), html.end(), ref), end; it != end; ++it) {
+            const std::string target = (*it)[2];
+            if (std::regex_search(target, outside)) continue; // a web address
+            ++links;
+            const std::string file = target.substr(0, target.find('#'));
+            EXPECT_FALSE(file.empty() || file.find("..") != std::string::npos)
+                << page << ": " << target;
+            EXPECT_TRUE(core::fileExists(kGuide + "/" + file)) << page << ": " << target;
+            if (auto hash = target.find('#'); hash != std::string::npos) {
+                EXPECT_NE(guideFile(file).find("id=\"" + target.substr(hash + 1) + "\""),
+                          std::string::npos)
+                    << page << ": " << target;
+            }
+        }
+    }
+    EXPECT_GT(links, 100);
+}
+
+TEST(HelpGuide, EveryPageHasATitleAndIsInTheContents) {
+    const std::string index = guideFile(model::kHelpFile);
+    const std::vector<std::string> pages = guidePages();
+    ASSERT_GT(pages.size(), 30u);
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page);
+        const std::string html = guideFile(page);
+        std::smatch title;
+        ASSERT_TRUE(std::regex_search(html, title, std::regex("<title>([^<]+)</title>")));
+        // The window shows the title; the page's heading says the same.
+        EXPECT_NE(html.find("<h1>" + title[1].str() + "</h1>"), std::string::npos);
+        if (page != model::kHelpFile) {
+            EXPECT_NE(index.find("href=\"" + page + "\""), std::string::npos);
+        }
+    }
+}
+
+} // namespace
+} // namespace ks
