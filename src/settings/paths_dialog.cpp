@@ -86,7 +86,8 @@ const model::DialogResource& pathsDialog() {
             "or set your telecom download/upload paths to these paths.",
             "Kestrelon will create these directories at startup if not found.",
             "Caution: The path specified by WORK is erased each session!",
-        }};
+        },
+        "setup-paths.html"};
     return r;
 }
 

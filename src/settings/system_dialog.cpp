@@ -139,7 +139,8 @@ const model::DialogResource& systemDialog() {
             "The default settings are recommended, but you may change them.",
             "The left and right margin settings are used by word wrap feature.",
             "Click on default to reset all system settings to defaults.",
-        }};
+        },
+        "setup-system.html"};
     return r;
 }
 

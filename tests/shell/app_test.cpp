@@ -336,6 +336,8 @@ TEST_F(AppTest, EveryDialogsHelpButtonReachesItsPageOfTheGuide) {
         {model::cmd::kTwits, "TWITS", "twits.html"},
         {model::cmd::kSounds, "SOUNDS", "sounds.html"},
         {model::cmd::kColors, "COLORS", "colors.html"},
+        {model::cmd::kPaths, "SETUP", "setup-paths.html"},
+        {model::cmd::kSystem, "SYSTEM", "setup-system.html"},
     };
     start();
     ui.onDialog("KSHELP", [](FakeDialogHost& host, platform::DialogLogic&) {

@@ -35,6 +35,8 @@
 #include "packets/packet_manager.h"
 #include "packets/reply_export.h"
 #include "packets/text_files.h"
+#include "settings/paths_dialog.h"
+#include "settings/system_dialog.h"
 #include "support/fake_ui.h"
 
 namespace ks {
@@ -98,6 +100,8 @@ const NamedResource kResources[] = {
     {"sounds", accessories::soundsDialog},
     {"phone list", accessories::phoneDialog},
     {"printing", accessories::printDialog},
+    {"setup paths", settings::pathsDialog},
+    {"setup system", settings::systemDialog},
 };
 
 struct PageRecorder : platform::HelpViewer {
