@@ -167,9 +167,8 @@ void BM_BodySearch(benchmark::State& state) {
     for (auto _ : state) {
         StringList results(true);
         total += timeOf([&] {
-            ks::databases::BodySearch search(files().big(), ks::model::FolderKind::Database,
-                                             "Zorbly", index.indexLines, index.messageOffsets,
-                                             results);
+            ks::databases::BodySearch search(files().big(), "Zorbly", index.indexLines,
+                                             index.messageOffsets, results);
             while (search.stepRecords(1000)) {
             }
             found = search.secondCount();
@@ -187,10 +186,10 @@ void BM_FolderWalk(benchmark::State& state) {
     int runs = 0;
     for (auto _ : state) {
         total += timeOf([&] {
-            ks::databases::FolderWalk walk(files().big(), ks::model::FolderKind::Database);
+            ks::databases::FolderWalk walk(files().big());
             long records = 0;
-            while (walk.next([&records](const ks::folders::FolderReader&) { ++records; })) {
-            }
+            while (walk.next())
+                ++records;
             benchmark::DoNotOptimize(records);
         });
         ++runs;

@@ -48,14 +48,23 @@ AllFoldersSearch::AllFoldersSearch(std::vector<SearchFolder> folders,
 
 void AllFoldersSearch::test(const folders::FolderReader& record) {
     ++now_.searched;
-    std::string line = packets::indexLine(record.header());
-    if (twits_.isTwitLine(line)) return;
+    // The index line is written on the stack, and only when a test reads it
+    // or the message is a hit.
+    char text[packets::kMaxIndexLine];
+    auto lineOf = [&record, &text] {
+        return std::string_view(
+            text, static_cast<std::size_t>(packets::writeIndexLine(record.header(), text) - text));
+    };
+    const bool lineTested = !twits_.empty() || !criteria_.useBody;
+    std::string_view line = lineTested ? lineOf() : std::string_view();
+    if (!twits_.empty() && twits_.isTwitLine(line)) return;
     const auto body = record.body();
     const bool hit = criteria_.useBody
                          ? matcher_.matches(std::string_view(body.data(), body.size()))
                          : fieldMatch(line, criteria_);
     if (!hit) return;
-    hits_.push_back({folders_[current_].entry, record.offset(), std::move(line)});
+    if (!lineTested) line = lineOf();
+    hits_.push_back({folders_[current_].entry, record.offset(), std::string(line)});
     ++now_.found;
 }
 
@@ -66,9 +75,10 @@ bool AllFoldersSearch::stepRecords(int records) {
                 shown_ = now_;
                 return false;
             }
-            walk_ = std::make_unique<FolderWalk>(folders_[current_].path, folders_[current_].kind);
+            walk_ = std::make_unique<FolderWalk>(folders_[current_].path);
         }
-        if (walk_->next([this](const folders::FolderReader& r) { test(r); })) {
+        if (walk_->next()) {
+            test(walk_->record());
             ++i;
             now_.position = before_ + walk_->position();
             if (now_.searched % 10 == 0) shown_ = now_;
