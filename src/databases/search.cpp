@@ -110,33 +110,53 @@ __attribute__((target("avx2"))) inline __m256i wideFit(const char* text, std::si
                             _mm256_cmpeq_epi8(_mm256_or_si256(tails, w.lastCase), w.last));
 }
 
-// From `at` on, sixty-four places at a time (a candidate being rare), the
-// first group that holds candidates: their bits, `at` left at the group.
-// 0 when no group before the last 63 places holds one, `at` then at the
-// places left for the narrower step.
+// The candidates among the 64 places from `at`, a bit each.
+__attribute__((target("avx2"))) inline std::uint64_t
+groupCandidates(const char* text, std::size_t at, const Probe& p, const WideProbe& w) {
+    const __m256i low = wideFit(text, at, p.length, w);
+    const __m256i high = wideFit(text, at + 32, p.length, w);
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(low))) |
+           static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(high))) << 32;
+}
+
+__attribute__((target("avx2"))) WideProbe wideProbe(const Probe& p) {
+    return {_mm256_set1_epi8(static_cast<char>(p.first)),
+            _mm256_set1_epi8(static_cast<char>(p.last)),
+            _mm256_set1_epi8(static_cast<char>(p.firstCase)),
+            _mm256_set1_epi8(static_cast<char>(p.lastCase))};
+}
+
+// From `at` on, 64 places at a time (a candidate being rare), the first group
+// that holds candidates: their bits, `at` left at the group. 0 when no whole
+// group left holds one. The last places, fewer than 64, are one group that
+// ends at the last place and overlaps those done; their bits are shifted to
+// start at `at`, which ends past them.
 __attribute__((target("avx2"))) std::uint64_t nextCandidates(const char* text, std::size_t& at,
                                                              std::size_t starts, const Probe& p) {
-    const WideProbe w{_mm256_set1_epi8(static_cast<char>(p.first)),
-                      _mm256_set1_epi8(static_cast<char>(p.last)),
-                      _mm256_set1_epi8(static_cast<char>(p.firstCase)),
-                      _mm256_set1_epi8(static_cast<char>(p.lastCase))};
-    for (; at + 64 <= starts; at += 64) {
-        const __m256i low = wideFit(text, at, p.length, w);
-        const __m256i high = wideFit(text, at + 32, p.length, w);
-        const __m256i any = _mm256_or_si256(low, high);
-        if (_mm256_testz_si256(any, any)) continue;
-        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(low))) |
-               static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(high))) << 32;
-    }
+    const WideProbe w = wideProbe(p);
+    for (; at + 64 <= starts; at += 64)
+        if (const std::uint64_t bits = groupCandidates(text, at, p, w)) return bits;
     return 0;
+}
+__attribute__((target("avx2"))) std::uint64_t lastCandidates(const char* text, std::size_t at,
+                                                             std::size_t starts, const Probe& p) {
+    const std::size_t from = starts - 64;
+    return groupCandidates(text, from, p, wideProbe(p)) >> (at - from);
 }
 
 template <class Fits>
 bool scanWide(const char* text, std::size_t& at, std::size_t starts, const Probe& p, Fits&& fits) {
-    for (std::uint64_t bits; (bits = nextCandidates(text, at, starts, p)) != 0; at += 64)
+    auto fitsAny = [&](std::uint64_t bits) {
         for (; bits != 0; bits &= bits - 1)
             if (fits(at + static_cast<std::size_t>(std::countr_zero(bits)))) return true;
-    return false;
+        return false;
+    };
+    for (std::uint64_t bits; (bits = nextCandidates(text, at, starts, p)) != 0; at += 64)
+        if (fitsAny(bits)) return true;
+    if (at == starts || starts < 64) return false;
+    const bool found = fitsAny(lastCandidates(text, at, starts, p));
+    at = starts;
+    return found;
 }
 const bool kWide = __builtin_cpu_supports("avx2");
 #endif
