@@ -213,7 +213,8 @@ bool BodyMatcher::matches(std::string_view body) const {
     return found && !cut;
 }
 
-FolderWalk::FolderWalk(const std::string& path) : reader_(path) {
+void FolderWalk::open(const std::string& path) {
+    reader_.open(path);
     folders::FolderReader::Block name{};
     over_ = !reader_.isOpen() || !reader_.readNameRecord(name);
 }

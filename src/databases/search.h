@@ -68,7 +68,10 @@ class BodyMatcher {
 // quick index reads it, damaged records stepped over uncounted.
 class FolderWalk {
   public:
-    explicit FolderWalk(const std::string& path);
+    FolderWalk() = default; // over at once
+    explicit FolderWalk(const std::string& path) { open(path); }
+    // Starts over on another folder file, keeping the reader's buffer.
+    void open(const std::string& path);
     // On to the next sound record; false when the walk is over.
     [[nodiscard]] bool next();
     // The record next() went to: its offset, header and body.
@@ -78,7 +81,7 @@ class FolderWalk {
 
   private:
     folders::FolderReader reader_;
-    bool over_ = false;
+    bool over_ = true;
 };
 
 // Progress dialog PARUSE of the body search.

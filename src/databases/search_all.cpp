@@ -70,23 +70,24 @@ void AllFoldersSearch::test(const folders::FolderReader& record) {
 
 bool AllFoldersSearch::stepRecords(int records) {
     for (int i = 0; i < records;) {
-        if (!walk_) {
+        if (!walking_) {
             if (current_ >= folders_.size()) {
                 shown_ = now_;
                 return false;
             }
-            walk_ = std::make_unique<FolderWalk>(folders_[current_].path);
+            walk_.open(folders_[current_].path);
+            walking_ = true;
         }
-        if (walk_->next()) {
-            test(walk_->record());
+        if (walk_.next()) {
+            test(walk_.record());
             ++i;
-            now_.position = before_ + walk_->position();
+            now_.position = before_ + walk_.position();
             if (now_.searched % 10 == 0) shown_ = now_;
             continue;
         }
         before_ += core::fileSize(folders_[current_].path).value_or(0);
         now_.position = before_;
-        walk_.reset();
+        walking_ = false;
         ++current_;
     }
     return true;

@@ -113,7 +113,14 @@ std::optional<std::string> numberedFreeName(std::string_view dir, std::string_vi
     }
 }
 
-FolderReader::FolderReader(const std::string& path) {
+void FolderReader::open(const std::string& path) {
+    file_.reset();
+    failed_ = false;
+    size_ = position_ = offset_ = 0;
+    start_ = end_ = 0;
+    blockCount_ = 0;
+    body_ = nullptr;
+    bodyLength_ = 0;
     auto size = core::fileSize(path);
     if (!size) return;
     file_.reset(std::fopen(path.c_str(), "rb"));
@@ -122,7 +129,7 @@ FolderReader::FolderReader(const std::string& path) {
     // only copy them once more.
     std::setvbuf(file_.get(), nullptr, _IONBF, 0);
     size_ = *size;
-    buffer_.resize(kReadSize);
+    if (buffer_.size() < kReadSize) buffer_.resize(kReadSize);
 }
 
 void FolderReader::stop() {

@@ -119,7 +119,11 @@ class FolderReader {
     using Block = std::array<std::uint8_t, formats::kHeaderSize>;
     enum class Step { Message, Damaged, End };
 
-    explicit FolderReader(const std::string& path);
+    FolderReader() = default; // no file: the walk is over at once
+    explicit FolderReader(const std::string& path) { open(path); }
+    // Starts over on another file. The buffer is kept, so a walk over many
+    // folders allocates it once.
+    void open(const std::string& path);
 
     bool isOpen() const { return file_ != nullptr; }
     // A read came short of what the file's size promised (it shrank or the
