@@ -155,16 +155,6 @@ class SubjectTrie {
         std::vector<std::size_t> rowOf(nodes_.size());
         for (std::size_t r = 0; r < breadthFirst.size(); ++r)
             rowOf[static_cast<std::size_t>(breadthFirst[r])] = r;
-        table_.assign(nodes_.size() * width, 0);
-        for (int u : breadthFirst) {
-            int* row = table_.data() + rowOf[static_cast<std::size_t>(u)] * width;
-            // Missing edges go where the failure node's do; it comes earlier.
-            if (u != 0)
-                std::copy_n(table_.data() + rowOf[static_cast<std::size_t>(node(u).fail)] * width,
-                            width, row);
-            for (int v = node(u).firstChild; v != kNoTrieNode; v = node(v).nextSibling)
-                row[symbolOfFolded[node(v).label]] = v;
-        }
         // By row: the first pattern end to report.
         report_.assign(nodes_.size(), kNoTrieNode);
         for (std::size_t n = 0; n < nodes_.size(); ++n)
@@ -172,10 +162,20 @@ class SubjectTrie {
                 nodes_[n].pattern != kNoTrieNode ? static_cast<int>(n) : nodes_[n].output;
         // A cell holds where the next state's row begins, and whether that
         // state reports a pattern: one load per character, and no multiply
-        // on the way to the next.
-        for (int& cell : table_) {
-            const std::size_t next = rowOf[static_cast<std::size_t>(cell)];
-            cell = static_cast<int>(next * width) | (report_[next] != kNoTrieNode ? kReports : 0);
+        // on the way to the next. A cell of 0 goes to the root, which reports
+        // nothing.
+        table_.assign(nodes_.size() * width, 0);
+        for (int u : breadthFirst) {
+            int* row = table_.data() + rowOf[static_cast<std::size_t>(u)] * width;
+            // Missing edges go where the failure node's do; it comes earlier.
+            if (u != 0)
+                std::copy_n(table_.data() + rowOf[static_cast<std::size_t>(node(u).fail)] * width,
+                            width, row);
+            for (int v = node(u).firstChild; v != kNoTrieNode; v = node(v).nextSibling) {
+                const std::size_t next = rowOf[static_cast<std::size_t>(v)];
+                row[symbolOfFolded[node(v).label]] =
+                    static_cast<int>(next * width) | (report_[next] != kNoTrieNode ? kReports : 0);
+            }
         }
     }
 
