@@ -214,7 +214,7 @@ void QuickIndexScan::skip(std::uint64_t bytes) {
         bufferStart_ += static_cast<std::size_t>(bytes);
         return;
     }
-    // Longer than the buffer (a record claiming more than 160 blocks) or
+    // Longer than the buffer (a message of more than 2,048 blocks) or
     // past the end of the file.
     std::uint64_t have = bufferEnd_ - bufferStart_;
     bufferStart_ = bufferEnd_ = 0;
