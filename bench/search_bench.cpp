@@ -1,11 +1,14 @@
 // The search and the twit filter at 100,000 messages, beside a bare read of
 // the folder file and the quick index scan of it; and the all-folders search
 // over 20 databases of 10,000 messages beside a bare read of all of them.
-// Each figure is the time of one run; the counters give its ratio to its
-// reference (x_bare, x_scan), measured in the same process.
+// The reference runs right after every timed run; the counters give the
+// ratio of the fastest run to the fastest reference (x_bare, x_scan) and the
+// fastest run itself (best_ms). The wall times (Time) include the
+// references.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -123,79 +126,79 @@ Lists& bigIndex() {
     return lists;
 }
 
-double bareBig() {
-    static double t = [] {
-        bareRead(files().big()); // the file in the page cache first
-        return timeOf([] { benchmark::DoNotOptimize(bareRead(files().big())); });
-    }();
-    return t;
+void readBig() {
+    benchmark::DoNotOptimize(bareRead(files().big()));
 }
 
-double scanBig() {
-    static double t = timeOf([] {
-        Lists l;
-        l.scan(files().big());
-    });
-    return t;
+void scanBig() {
+    Lists l;
+    l.scan(files().big());
 }
 
-void report(benchmark::State& state, double total, int runs, double reference, const char* name) {
-    state.counters[name] = total / runs / reference;
+void readDatabases() {
+    for (const auto& f : files().databases())
+        benchmark::DoNotOptimize(bareRead(f.path));
+}
+
+// Times `run` in every iteration and the reference right after it; the
+// ratio (counter `name`) compares the fastest of each, so a machine shared
+// with other work moves both alike. `run` returns the seconds it timed.
+template <class Run, class Reference>
+void timed(benchmark::State& state, const char* name, Run&& run, Reference&& reference) {
+    reference(); // the files in the page cache first
+    double best = 1e9, bestReference = 1e9;
+    for (auto _ : state) {
+        best = std::min(best, run());
+        bestReference = std::min(bestReference, timeOf(reference));
+    }
+    state.counters[name] = best / bestReference;
+    state.counters["best_ms"] = best * 1e3;
 }
 
 void BM_BareRead(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bareRead(files().big()));
+    timed(
+        state, "x_bare", [] { return timeOf(readBig); }, readBig);
 }
 
 void BM_QuickIndexScan(benchmark::State& state) {
-    double total = 0;
-    int runs = 0;
-    for (auto _ : state) {
-        Lists l;
-        total += timeOf([&] { l.scan(files().big()); });
-        ++runs;
-    }
-    report(state, total, runs, bareBig(), "x_bare");
+    timed(
+        state, "x_bare", [] { return timeOf(scanBig); }, readBig);
 }
 
 void BM_BodySearch(benchmark::State& state) {
     auto& index = bigIndex();
-    double total = 0;
-    int runs = 0;
     long found = 0;
-    for (auto _ : state) {
-        StringList results(true);
-        total += timeOf([&] {
-            ks::databases::BodySearch search(files().big(), ks::model::FolderKind::Database,
-                                             "Zorbly", index.indexLines, index.messageOffsets,
-                                             results);
-            while (search.stepRecords(1000)) {
-            }
-            found = search.secondCount();
-        });
-        ++runs;
-    }
+    timed(
+        state, "x_bare",
+        [&] {
+            StringList results(true);
+            return timeOf([&] {
+                ks::databases::BodySearch search(files().big(), "Zorbly", index.indexLines,
+                                                 index.messageOffsets, results);
+                while (search.stepRecords(1000)) {
+                }
+                found = search.secondCount();
+            });
+        },
+        readBig);
     state.counters["found"] = static_cast<double>(found);
-    report(state, total, runs, bareBig(), "x_bare");
 }
 
 // The folder walk alone, every record read and nothing tested: what the
 // body search costs beyond its tests.
 void BM_FolderWalk(benchmark::State& state) {
-    double total = 0;
-    int runs = 0;
-    for (auto _ : state) {
-        total += timeOf([&] {
-            ks::databases::FolderWalk walk(files().big(), ks::model::FolderKind::Database);
-            long records = 0;
-            while (walk.next([&records](const ks::folders::FolderReader&) { ++records; })) {
-            }
-            benchmark::DoNotOptimize(records);
-        });
-        ++runs;
-    }
-    report(state, total, runs, bareBig(), "x_bare");
+    timed(
+        state, "x_bare",
+        [] {
+            return timeOf([] {
+                ks::databases::FolderWalk walk(files().big());
+                long records = 0;
+                while (walk.next())
+                    ++records;
+                benchmark::DoNotOptimize(records);
+            });
+        },
+        readBig);
 }
 
 void BM_FieldSearch(benchmark::State& state) {
@@ -205,17 +208,18 @@ void BM_FieldSearch(benchmark::State& state) {
     c.from = "SMITH";
     c.to = "Nobody";
     c.subject = "pointers";
-    double total = 0;
-    int runs = 0;
     int hits = 0;
-    for (auto _ : state) {
-        StringList results(true);
-        total += timeOf([&] { ks::databases::fieldSearch(index.indexLines, c, results); });
-        hits = results.count();
-        ++runs;
-    }
+    timed(
+        state, "x_scan",
+        [&] {
+            StringList results(true);
+            const double t =
+                timeOf([&] { ks::databases::fieldSearch(index.indexLines, c, results); });
+            hits = results.count();
+            return t;
+        },
+        scanBig);
     state.counters["hits"] = hits;
-    report(state, total, runs, scanBig(), "x_scan");
 }
 
 void BM_TwitFilter50(benchmark::State& state) {
@@ -229,56 +233,44 @@ void BM_TwitFilter50(benchmark::State& state) {
     }
     for (int i = 0; names.size() < 50; ++i)
         names.push_back("NOBODY NUMBER " + std::to_string(i));
-    double total = 0;
-    int runs = 0, removed = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        StringList lines(true), offsets(true);
-        lines.assign(index.indexLines);
-        offsets.assign(index.messageOffsets);
-        auto counts = index.counts;
-        state.ResumeTiming();
-        total +=
-            timeOf([&] { removed = ks::databases::filterTwits(lines, offsets, counts, names); });
-        ++runs;
-    }
+    int removed = 0;
+    timed(
+        state, "x_scan",
+        [&] {
+            StringList lines(true), offsets(true);
+            lines.assign(index.indexLines);
+            offsets.assign(index.messageOffsets);
+            auto counts = index.counts;
+            return timeOf(
+                [&] { removed = ks::databases::filterTwits(lines, offsets, counts, names); });
+        },
+        scanBig);
     state.counters["removed"] = removed;
-    report(state, total, runs, scanBig(), "x_scan");
 }
 
 void BM_AllFoldersBodySearch(benchmark::State& state) {
-    const auto& dbs = files().databases();
-    static double bare = [&dbs] {
-        for (const auto& f : dbs)
-            bareRead(f.path);
-        return timeOf([&dbs] {
-            for (const auto& f : dbs)
-                benchmark::DoNotOptimize(bareRead(f.path));
-        });
-    }();
     ks::databases::SearchCriteria c;
     c.useBody = true;
     c.body = "Zorbly";
-    double total = 0;
-    int runs = 0;
-    for (auto _ : state) {
-        total += timeOf([&] {
-            ks::databases::AllFoldersSearch search(dbs, c, {});
-            while (search.stepRecords(1000)) {
-            }
-            benchmark::DoNotOptimize(search.hits().size());
-        });
-        ++runs;
-    }
-    report(state, total, runs, bare, "x_bare");
+    timed(
+        state, "x_bare",
+        [&] {
+            return timeOf([&] {
+                ks::databases::AllFoldersSearch search(files().databases(), c, {});
+                while (search.stepRecords(1000)) {
+                }
+                benchmark::DoNotOptimize(search.hits().size());
+            });
+        },
+        readDatabases);
 }
 
 BENCHMARK(BM_BareRead)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_QuickIndexScan)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BodySearch)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FolderWalk)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QuickIndexScan)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BodySearch)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FolderWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FieldSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_TwitFilter50)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_AllFoldersBodySearch)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TwitFilter50)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AllFoldersBodySearch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

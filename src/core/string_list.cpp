@@ -138,6 +138,19 @@ void StringList::assignPicked(const StringList& source, const std::vector<int>& 
     if (text_.size() < at) text_.resize(at);
     used_ = at;
     dead_ = 0;
+    // Lines taken in the source's own order (every pick list but Subject and
+    // Search) are copied as they come: the source is read front to back.
+    if (std::is_sorted(order.begin(), order.end())) {
+        for (std::size_t p = 0; p < order.size(); ++p)
+            if (entries_[p].size != 0)
+                std::memcpy(text_.data() + entries_[p].offset,
+                            source.text_.data() +
+                                source.entries_[static_cast<std::size_t>(order[p])].offset,
+                            entries_[p].size);
+        selected_ = kNone;
+        changed(Change::Reset, kNone);
+        return;
+    }
     // Positions by source index, a counting sort: after it, the positions of
     // source entry k end at ends[k].
     std::vector<int> ends(static_cast<std::size_t>(sourceCount) + 1, 0);

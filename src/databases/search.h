@@ -6,7 +6,6 @@
 // for the search-results pick list.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,31 +44,44 @@ void fieldSearch(const core::StringList& indexLines, const SearchCriteria& crite
 
 // The body test: the text as typed, upper-cased or lower-cased, each a
 // case-sensitive substring of the body (which ends at a NUL, as the body
-// buffer's text does). An empty text matches nothing.
+// buffer's text does). An empty text matches nothing. The three forms have
+// one length and differ only in letter case, so one pass over the body finds
+// the places where the first and last characters fit any form, letter case
+// ignored, 16 or 32 places at a time, and only those are compared with the
+// forms.
 class BodyMatcher {
   public:
     explicit BodyMatcher(std::string_view text);
     bool matches(std::string_view body) const;
 
   private:
+    bool formAt(const char* at) const;
+
     std::vector<std::string> forms_;
+    std::size_t length_ = 0;
+    // The first and last characters lower-cased, and the bit that letter
+    // case flips in them (0 for a character that is no letter).
+    unsigned char first_ = 0, last_ = 0, firstCase_ = 0, lastCase_ = 0;
 };
 
 // One folder file read record by record to its last whole block, as the
-// quick index reads it (the kind no longer changes the end), damaged records
-// stepped over uncounted. Each sound record's header and body go to `visit`.
+// quick index reads it, damaged records stepped over uncounted.
 class FolderWalk {
   public:
-    FolderWalk(const std::string& path, model::FolderKind kind);
-    // False when the walk is over.
-    using Visit = std::function<void(const folders::FolderReader&)>;
-    [[nodiscard]] bool next(const Visit& visit);
+    FolderWalk() = default; // over at once
+    explicit FolderWalk(const std::string& path) { open(path); }
+    // Starts over on another folder file, keeping the reader's buffer.
+    void open(const std::string& path);
+    // On to the next sound record; false when the walk is over.
+    [[nodiscard]] bool next();
+    // The record next() went to: its offset, header and body.
+    const folders::FolderReader& record() const { return reader_; }
     std::uint64_t position() const { return reader_.position(); }
     std::uint64_t size() const { return reader_.size(); }
 
   private:
     folders::FolderReader reader_;
-    bool over_ = false;
+    bool over_ = true;
 };
 
 // Progress dialog PARUSE of the body search.
@@ -82,7 +94,7 @@ inline constexpr std::string_view kFoundLabel = "Messages Found:";
 // right lines (a message the filter removed is not found).
 class BodySearch : public packets::ProgressTask {
   public:
-    BodySearch(const std::string& folderFile, model::FolderKind kind, std::string_view text,
+    BodySearch(const std::string& folderFile, std::string_view text,
                const core::StringList& indexLines, const core::StringList& messageOffsets,
                core::StringList& results);
 

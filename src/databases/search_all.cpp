@@ -48,35 +48,46 @@ AllFoldersSearch::AllFoldersSearch(std::vector<SearchFolder> folders,
 
 void AllFoldersSearch::test(const folders::FolderReader& record) {
     ++now_.searched;
-    std::string line = packets::indexLine(record.header());
-    if (twits_.isTwitLine(line)) return;
+    // The index line is written on the stack, and only when a test reads it
+    // or the message is a hit.
+    char text[packets::kMaxIndexLine];
+    auto lineOf = [&record, &text] {
+        return std::string_view(
+            text, static_cast<std::size_t>(packets::writeIndexLine(record.header(), text) - text));
+    };
+    const bool lineTested = !twits_.empty() || !criteria_.useBody;
+    std::string_view line = lineTested ? lineOf() : std::string_view();
+    if (!twits_.empty() && twits_.isTwitLine(line)) return;
     const auto body = record.body();
     const bool hit = criteria_.useBody
                          ? matcher_.matches(std::string_view(body.data(), body.size()))
                          : fieldMatch(line, criteria_);
     if (!hit) return;
-    hits_.push_back({folders_[current_].entry, record.offset(), std::move(line)});
+    if (!lineTested) line = lineOf();
+    hits_.push_back({folders_[current_].entry, record.offset(), std::string(line)});
     ++now_.found;
 }
 
 bool AllFoldersSearch::stepRecords(int records) {
     for (int i = 0; i < records;) {
-        if (!walk_) {
+        if (!walking_) {
             if (current_ >= folders_.size()) {
                 shown_ = now_;
                 return false;
             }
-            walk_ = std::make_unique<FolderWalk>(folders_[current_].path, folders_[current_].kind);
+            walk_.open(folders_[current_].path);
+            walking_ = true;
         }
-        if (walk_->next([this](const folders::FolderReader& r) { test(r); })) {
+        if (walk_.next()) {
+            test(walk_.record());
             ++i;
-            now_.position = before_ + walk_->position();
+            now_.position = before_ + walk_.position();
             if (now_.searched % 10 == 0) shown_ = now_;
             continue;
         }
         before_ += core::fileSize(folders_[current_].path).value_or(0);
         now_.position = before_;
-        walk_.reset();
+        walking_ = false;
         ++current_;
     }
     return true;

@@ -6,7 +6,6 @@
 // folder at that message.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,7 +62,8 @@ class AllFoldersSearch : public packets::ProgressTask {
 
     std::vector<SearchFolder> folders_;
     std::size_t current_ = 0;
-    std::unique_ptr<FolderWalk> walk_;
+    FolderWalk walk_;
+    bool walking_ = false;     // walk_ is on folders_[current_]
     std::uint64_t before_ = 0; // bytes of the folders done
     SearchCriteria criteria_;
     BodyMatcher matcher_;

@@ -53,9 +53,8 @@ void SearchModule::search() {
 }
 
 void SearchModule::bodySearch() {
-    BodySearch task(folder_.folderFilePath(), session_.config.folderKind(), criteria_.body,
-                    session_.lists.indexLines, session_.lists.messageOffsets,
-                    session_.lists.searchResults);
+    BodySearch task(folder_.folderFilePath(), criteria_.body, session_.lists.indexLines,
+                    session_.lists.messageOffsets, session_.lists.searchResults);
     packets::ProgressDialog dialog(task, {std::string(kSearchCaption), std::string(kSearchedLabel),
                                           std::string(kFoundLabel), packets::kProgressBarColour});
     session_.ui().runDialog(packets::progressTemplate(), dialog);

@@ -1,6 +1,7 @@
 #include "folders/folder_files.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -112,60 +113,92 @@ std::optional<std::string> numberedFreeName(std::string_view dir, std::string_vi
     }
 }
 
-FolderReader::FolderReader(const std::string& path)
-    : streamBuffer_(kStreamBufferSize), body_(kMaxBodyBytes) {
-    // A large buffer, set before the file opens, and no seek where the
-    // stream already is: a walk costs a read call per quarter megabyte, not
-    // a seek and a read per record.
-    in_.rdbuf()->pubsetbuf(streamBuffer_.data(),
-                           static_cast<std::streamsize>(streamBuffer_.size()));
-    in_.open(path, std::ios::binary);
+void FolderReader::open(const std::string& path) {
+    file_.reset();
+    failed_ = false;
+    size_ = position_ = offset_ = 0;
+    start_ = end_ = 0;
+    blockCount_ = 0;
+    body_ = nullptr;
+    bodyLength_ = 0;
     auto size = core::fileSize(path);
-    open_ = in_.is_open() && size.has_value();
-    size_ = size.value_or(0);
+    if (!size) return;
+    file_.reset(std::fopen(path.c_str(), "rb"));
+    if (!file_) return;
+    // The reads are as large as the buffer: the stream's own buffer would
+    // only copy them once more.
+    std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+    size_ = *size;
+    if (buffer_.size() < kReadSize) buffer_.resize(kReadSize);
 }
 
-bool FolderReader::readAt(std::uint64_t at, char* into, std::size_t count) {
-    // A seek empties the stream's buffer: a walk from record to record
-    // reads on without one.
-    if (at != streamAt_) in_.seekg(static_cast<std::streamoff>(at));
-    in_.read(into, static_cast<std::streamsize>(count));
-    streamAt_ = at + static_cast<std::uint64_t>(in_.gcount());
-    if (in_.gcount() == static_cast<std::streamsize>(count)) return true;
-    open_ = false;
+void FolderReader::stop() {
+    file_.reset();
     failed_ = true;
-    return false;
+}
+
+const char* FolderReader::take(std::size_t count) {
+    if (end_ - start_ < count) {
+        // What is left moves to the front, and a message larger than the
+        // buffer makes it grow to hold it whole.
+        std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
+        end_ -= start_;
+        start_ = 0;
+        if (buffer_.size() < count) buffer_.resize(count);
+        while (end_ < count) {
+            const std::size_t got =
+                std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_.get());
+            if (got == 0) return nullptr;
+            end_ += got;
+        }
+    }
+    const char* at = buffer_.data() + start_;
+    start_ += count;
+    return at;
 }
 
 bool FolderReader::readNameRecord(Block& out) {
-    if (!open_ || size_ < kNameRecordSize) return false;
-    if (!readAt(0, reinterpret_cast<char*>(out.data()), out.size())) return false;
+    if (!file_ || size_ < kNameRecordSize) return false;
+    // The name record is the first block; a reader that already walked on
+    // reads the file from the start again.
+    if (position_ != 0) {
+        std::rewind(file_.get());
+        start_ = end_ = 0;
+        position_ = 0;
+    }
+    const char* record = take(kNameRecordSize);
+    if (!record) {
+        stop();
+        return false;
+    }
+    std::memcpy(out.data(), record, out.size());
     position_ = kNameRecordSize;
     return true;
 }
 
 FolderReader::Step FolderReader::next() {
     constexpr std::uint64_t kBlock = formats::kHeaderSize;
-    if (!open_ || size_ - std::min(size_, position_) < kBlock) return Step::End;
-    offset_ = position_;
-    if (!readAt(position_, reinterpret_cast<char*>(header_.data()), kBlock)) return Step::End;
-    position_ += kBlock;
-    blockCount_ = formats::parseBlockCount(header_);
     bodyLength_ = 0;
-    steppedOverWhole_ = false;
-    const std::uint64_t left = size_ - position_;
-    const std::uint64_t claimed =
-        blockCount_ > 0 ? static_cast<std::uint64_t>(blockCount_ - 1) * kBlock : 0;
-    if (blockCount_ <= 0 || blockCount_ > formats::kMaxBlocks || claimed > left) {
-        if (blockCount_ > formats::kMaxBlocks && claimed <= left) {
-            position_ += claimed;
-            steppedOverWhole_ = true;
-        }
-        return Step::Damaged;
+    if (!file_ || size_ - std::min(size_, position_) < kBlock) return Step::End;
+    offset_ = position_;
+    const char* header = take(kBlock);
+    if (!header) {
+        stop();
+        return Step::End;
     }
-    bodyLength_ = static_cast<std::size_t>(claimed);
-    if (!readAt(position_, body_.data(), bodyLength_)) return Step::End;
-    position_ += claimed;
+    std::memcpy(header_.data(), header, kBlock);
+    position_ += kBlock;
+    const int blocks = formats::messageBlocksAt(header_, offset_, size_);
+    blockCount_ = blocks > 0 ? blocks : formats::parseBlockCount(header_);
+    if (blocks == 0) return Step::Damaged;
+    bodyLength_ = static_cast<std::size_t>(blocks - 1) * kBlock;
+    body_ = take(bodyLength_);
+    if (!body_) {
+        bodyLength_ = 0;
+        stop();
+        return Step::End;
+    }
+    position_ += bodyLength_;
     return Step::Message;
 }
 

@@ -7,7 +7,8 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,8 +24,6 @@ using model::FolderKind;
 
 constexpr std::size_t kNameRecordSize = 128;
 constexpr std::size_t kDatabaseBaseLength = 8;
-// Body blocks of the largest message: a header and 159 body blocks.
-constexpr std::size_t kMaxBodyBytes = (formats::kMaxBlocks - 1) * formats::kHeaderSize;
 
 inline constexpr std::string_view kInboxFileName = "MESSAGES.DAT";
 inline constexpr std::string_view kOutboxDirName = "OUTBOX";
@@ -109,18 +108,24 @@ std::string moveAsideDirectory(std::string_view fileName, std::string_view start
 [[nodiscard]] std::optional<std::string> numberedFreeName(std::string_view dir,
                                                           std::string_view fileName);
 
-// Walks the message records of a folder file, one 128-byte header read and
-// one body read per record. A record is damaged when its block count is 0,
-// above 160, or its body would run past the end of the file; one above 160
-// that fits is stepped over whole, any other damaged record gives up only
-// its header block. A partial block at the end is never read.
+// Walks the message records of a folder file. A record is a message when
+// formats::messageBlocksAt says so (a count of at least 1 whose blocks lie in
+// the file, however many); any other record is damaged and gives up only its
+// header block. A partial block at the end is never read. The file is read
+// in large pieces into one buffer, and header and body are views of it: a
+// walk costs a read call per quarter megabyte and no copy of a body.
 class FolderReader {
   public:
     using Block = std::array<std::uint8_t, formats::kHeaderSize>;
     enum class Step { Message, Damaged, End };
 
-    explicit FolderReader(const std::string& path);
-    bool isOpen() const { return open_; }
+    FolderReader() = default; // no file: the walk is over at once
+    explicit FolderReader(const std::string& path) { open(path); }
+    // Starts over on another file. The buffer is kept, so a walk over many
+    // folders allocates it once.
+    void open(const std::string& path);
+
+    bool isOpen() const { return file_ != nullptr; }
     // A read came short of what the file's size promised (it shrank or the
     // device failed); the walk ended there.
     bool failed() const { return failed_; }
@@ -133,32 +138,34 @@ class FolderReader {
     // name record was read).
     Step next();
 
-    // The record just read.
+    // The record just read; the views last until the next call of next().
     std::uint64_t offset() const { return offset_; }
     const Block& header() const { return header_; }
     int blockCount() const { return blockCount_; }
     // Message: its (block count - 1) * 128 body bytes.
-    std::span<const char> body() const { return {body_.data(), bodyLength_}; }
-    // Damaged: whether the whole record was stepped over.
-    bool steppedOverWhole() const { return steppedOverWhole_; }
+    std::span<const char> body() const { return {body_, bodyLength_}; }
 
   private:
-    [[nodiscard]] bool readAt(std::uint64_t at, char* into, std::size_t count);
+    // The next `count` bytes of the file from the position at the front of
+    // the buffer; null when the file ends first.
+    [[nodiscard]] const char* take(std::size_t count);
+    void stop();
 
-    static constexpr std::size_t kStreamBufferSize = std::size_t{1} << 18;
-    std::vector<char> streamBuffer_; // before the stream, which reads into it
-    std::ifstream in_;
-    std::uint64_t streamAt_ = 0; // where the next read of the stream starts
-    bool open_ = false;
+    static constexpr std::size_t kReadSize = std::size_t{1} << 18;
+    struct Close {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, Close> file_;
+    std::vector<char> buffer_;
+    std::size_t start_ = 0, end_ = 0; // the unread bytes of the buffer
     bool failed_ = false;
     std::uint64_t size_ = 0;
     std::uint64_t position_ = 0;
     std::uint64_t offset_ = 0;
     Block header_{};
     int blockCount_ = 0;
-    std::vector<char> body_;
+    const char* body_ = nullptr;
     std::size_t bodyLength_ = 0;
-    bool steppedOverWhole_ = false;
 };
 
 // Creates a folder file holding only the name record, never replacing a file

@@ -1,6 +1,7 @@
 #include "formats/message_record.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string_view>
 
 #include "core/text.h"
@@ -17,21 +18,31 @@ std::string fieldText(core::ConstByteSpan header, core::Field f) {
 } // namespace
 
 int parseBlockCount(core::ConstByteSpan header) {
-    std::string field = fieldText(header, header::kBlockCount);
-    for (std::size_t n = field.size(); n > 0; --n) {
-        // Six characters hold no more than 999999, so the value fits an int.
-        if (auto value = core::parseWholeInt(std::string_view(field).substr(0, n)))
-            return static_cast<int>(*value);
+    if (header.size() < header::kBlockCount.end())
+        throw std::out_of_range("header shorter than its block count field");
+    const char* field = reinterpret_cast<const char*>(header.data()) + header::kBlockCount.offset;
+    // The longest beginning of the field that reads as a whole integer ends
+    // where the leading integer's digits end, so the rule is the leading
+    // integer. The common form, digits from the first character, is read
+    // here; leading spaces and signs go the general way.
+    if (field[0] >= '0' && field[0] <= '9') {
+        int value = 0;
+        for (std::size_t i = 0; i < header::kBlockCount.width && field[i] >= '0' && field[i] <= '9';
+             ++i)
+            value = value * 10 + (field[i] - '0');
+        return value;
     }
-    return 0;
+    // Six characters hold no more than 999999, so the value fits an int.
+    return static_cast<int>(core::leadingInt(std::string_view(field, header::kBlockCount.width)));
 }
 
-bool isMessageHeaderAt(core::ConstByteSpan header, std::uint64_t offset, std::uint64_t fileSize) {
+int messageBlocksAt(core::ConstByteSpan header, std::uint64_t offset, std::uint64_t fileSize) {
     if (header.size() < kHeaderSize || offset > fileSize || fileSize - offset < kHeaderSize)
-        return false;
+        return 0;
     const int blocks = parseBlockCount(header);
-    if (blocks < 1 || blocks > kMaxBlocks) return false;
-    return static_cast<std::uint64_t>(blocks) * kHeaderSize <= fileSize - offset;
+    if (blocks < 1 || static_cast<std::uint64_t>(blocks) * kHeaderSize > fileSize - offset)
+        return 0;
+    return blocks;
 }
 
 int parseConferenceNumber(core::ConstByteSpan header) {

@@ -51,11 +51,18 @@ constexpr std::uint8_t kActive = 0xE1;
 // So "12ab  " gives 12 and "3     " gives 3. The value is not range-checked.
 int parseBlockCount(core::ConstByteSpan header);
 
-// Whether the quick index scan takes `header`, read at `offset` of a folder
-// file of `fileSize` bytes, for a message: a whole block with a block count
-// of 1 to kMaxBlocks whose body ends inside the file. A stale index offset
-// into message text is no such header.
-bool isMessageHeaderAt(core::ConstByteSpan header, std::uint64_t offset, std::uint64_t fileSize);
+// The one rule by which every reader of a folder file (the quick index, the
+// record walker, the index file check, the marks) tells a message: `header`,
+// read at `offset` of a file of `fileSize` bytes, is a whole block with a
+// block count of at least 1 and every block of its message lies inside the
+// file. Returns that block count, or 0 for no message (a damaged record, or a
+// stale index offset into message text). A message longer than the body
+// buffer is a message all the same: it is shown cut.
+int messageBlocksAt(core::ConstByteSpan header, std::uint64_t offset, std::uint64_t fileSize);
+inline bool isMessageHeaderAt(core::ConstByteSpan header, std::uint64_t offset,
+                              std::uint64_t fileSize) {
+    return messageBlocksAt(header, offset, fileSize) > 0;
+}
 
 // Byte 124 * 256 + byte 123.
 int parseConferenceNumber(core::ConstByteSpan header);

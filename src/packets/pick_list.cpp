@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "core/text.h"
 #include "model/application.h"
+#include "packets/capitals.h"
 
 namespace ks::packets {
 
@@ -45,21 +48,55 @@ bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
+// The first place from `at` whose character is c, or (capitals) whose capital
+// is c; the text's size when there is none. Eight characters at a time.
+template <bool Capitals>
+std::size_t findCharacter(std::string_view text, std::size_t at, unsigned char c) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    const std::uint64_t wanted = c * kOnes;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        if constexpr (Capitals) word = capitalsOf(word);
+        const std::uint64_t x = word ^ wanted; // a zero byte where c is
+        if (((x - kOnes) & ~x & (0x80 * kOnes)) != 0) break;
+    }
+    for (; at < text.size(); ++at)
+        if ((Capitals ? capitalOf(text[at]) : static_cast<unsigned char>(text[at])) == c) return at;
+    return text.size();
+}
+
 // Whether text holds `capitals` (a text in capitals) in any letter case, as
-// Count compares the addressee with the user name.
+// Count compares the addressee with the user name: only a place whose first
+// character fits is compared on.
 bool containsInCapitals(std::string_view text, std::string_view capitals) {
     if (capitals.size() > text.size()) return false;
-    for (std::size_t at = 0; at + capitals.size() <= text.size(); ++at) {
-        std::size_t i = 0;
-        while (i < capitals.size() && core::toUpperAscii(text[at + i]) == capitals[i])
+    if (capitals.empty()) return true;
+    const std::size_t places = text.size() - capitals.size() + 1;
+    const std::string_view firstPlaces = text.substr(0, places);
+    const auto first = static_cast<unsigned char>(capitals.front());
+    for (std::size_t at = findCharacter<true>(firstPlaces, 0, first); at < places;
+         at = findCharacter<true>(firstPlaces, at + 1, first)) {
+        std::size_t i = 1;
+        while (i < capitals.size() &&
+               capitalOf(text[at + i]) == static_cast<unsigned char>(capitals[i]))
             ++i;
         if (i == capitals.size()) return true;
     }
     return false;
 }
 
+// Whether the text holds " ALL " or " All ": only an 'A' is looked at more
+// closely.
 bool toAll(std::string_view text) {
-    return contains(text, kToAll) || contains(text, kToAllMixed);
+    static_assert(kToAll.size() == 5 && kToAllMixed.size() == 5);
+    for (std::size_t at = findCharacter<false>(text, 1, 'A'); at + 4 <= text.size();
+         at = findCharacter<false>(text, at + 1, 'A')) {
+        if (text[at - 1] != ' ' || text[at + 3] != ' ') continue;
+        const std::string_view rest = text.substr(at + 1, 2);
+        if (rest == kToAll.substr(2, 2) || rest == kToAllMixed.substr(2, 2)) return true;
+    }
+    return false;
 }
 
 // Whether the mode takes index line k (modes 0 to 4 and 6).
@@ -182,6 +219,7 @@ int buildPickList(PickMode mode, PickSources sources, PickTargets targets,
     } else {
         const std::string user = core::toUpper(userName);
         std::vector<int> order;
+        order.reserve(static_cast<std::size_t>(sources.indexLines.count()));
         for (int k = 0; k < sources.indexLines.count(); ++k)
             if (takes(mode, sources.indexLines.get(k), k, user, first, last)) order.push_back(k);
         gather(order, sources, targets);

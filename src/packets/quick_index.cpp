@@ -60,12 +60,6 @@ std::string_view nameField(core::ConstByteSpan header, core::Field f, bool nul) 
             : std::string_view(reinterpret_cast<const char*>(header.data() + f.offset), f.width));
 }
 
-// parseBlockCount's "first readable integer of the six characters, longest
-// first" is the leading integer of the field: read without copying it.
-int blockCountOf(core::ConstByteSpan header) {
-    return static_cast<int>(core::leadingInt(fieldView(header, formats::header::kBlockCount)));
-}
-
 // Digits of the largest offset.
 constexpr std::size_t kMaxDecimal = 20;
 
@@ -220,7 +214,7 @@ void QuickIndexScan::skip(std::uint64_t bytes) {
         bufferStart_ += static_cast<std::size_t>(bytes);
         return;
     }
-    // Longer than the buffer (a record claiming more than 160 blocks) or
+    // Longer than the buffer (a message of more than 2,048 blocks) or
     // past the end of the file.
     std::uint64_t have = bufferEnd_ - bufferStart_;
     bufferStart_ = bufferEnd_ = 0;
@@ -234,14 +228,12 @@ void QuickIndexScan::record() {
         return;
     }
     core::ConstByteSpan header(buffer_.data() + bufferStart_, kBlock);
+    const int blocks = formats::messageBlocksAt(header, position_, size_);
     position_ += kBlock;
-    const int blocks = blockCountOf(header);
-    const std::uint64_t left = size_ - position_;
     const std::uint64_t body = blocks > 0 ? static_cast<std::uint64_t>(blocks - 1) * kBlock : 0;
-    // A negative count is as damaged as 0: there is no body length to step
-    // over. A message longer than the body buffer is indexed all the same:
-    // it is shown cut.
-    if (blocks < 1 || body > left) {
+    // A damaged record gives up only its header: there is no body length to
+    // step over.
+    if (blocks == 0) {
         bufferStart_ += kBlock;
         ++skipped_;
         if (hooks_.playSound) hooks_.playSound(kDamagedRecordSound);

@@ -149,39 +149,63 @@ class SubjectTrie {
         for (int b = 0; b < 256; ++b)
             symbol_[static_cast<std::size_t>(b)] = symbolOfFolded[capitalOf(static_cast<char>(b))];
         width_ = width;
-        table_.assign(nodes_.size() * width, 0);
-        for (int u : breadthFirst) {
-            int* row = table_.data() + static_cast<std::size_t>(u) * width;
-            // Missing edges go where the failure node's do; it comes earlier.
-            if (u != 0)
-                std::copy_n(table_.data() + static_cast<std::size_t>(node(u).fail) * width, width,
-                            row);
-            for (int v = node(u).firstChild; v != kNoTrieNode; v = node(v).nextSibling)
-                row[symbolOfFolded[node(v).label]] = v;
-        }
-        report_.resize(nodes_.size());
+        // Rows in breadth-first order: the states near the root, where the
+        // search spends nearly all its steps, share the first rows and stay
+        // in the cache.
+        std::vector<std::size_t> rowOf(nodes_.size());
+        for (std::size_t r = 0; r < breadthFirst.size(); ++r)
+            rowOf[static_cast<std::size_t>(breadthFirst[r])] = r;
+        // By row: the first pattern end to report.
+        report_.assign(nodes_.size(), kNoTrieNode);
         for (std::size_t n = 0; n < nodes_.size(); ++n)
-            report_[n] = nodes_[n].pattern != kNoTrieNode ? static_cast<int>(n) : nodes_[n].output;
+            report_[rowOf[n]] =
+                nodes_[n].pattern != kNoTrieNode ? static_cast<int>(n) : nodes_[n].output;
         // A cell holds where the next state's row begins, and whether that
         // state reports a pattern: one load per character, and no multiply
-        // on the way to the next.
-        for (int& cell : table_) {
-            const auto next = static_cast<std::size_t>(cell);
-            cell = static_cast<int>(next * width) | (report_[next] != kNoTrieNode ? kReports : 0);
+        // on the way to the next. A cell of 0 goes to the root, which reports
+        // nothing.
+        table_.assign(nodes_.size() * width, 0);
+        for (int u : breadthFirst) {
+            int* row = table_.data() + rowOf[static_cast<std::size_t>(u)] * width;
+            // Missing edges go where the failure node's do; it comes earlier.
+            if (u != 0)
+                std::copy_n(table_.data() + rowOf[static_cast<std::size_t>(node(u).fail)] * width,
+                            width, row);
+            for (int v = node(u).firstChild; v != kNoTrieNode; v = node(v).nextSibling) {
+                const std::size_t next = rowOf[static_cast<std::size_t>(v)];
+                row[symbolOfFolded[node(v).label]] =
+                    static_cast<int>(next * width) | (report_[next] != kNoTrieNode ? kReports : 0);
+            }
         }
     }
 
     template <class Found> void searchTable(std::string_view text, Found& found) const {
-        const int* table = table_.data();
+        const char* at = text.data();
+        const char* const end = at + text.size();
         std::size_t row = 0;
-        for (char c : text) {
-            const int cell =
-                table[row + static_cast<std::size_t>(symbol_[static_cast<unsigned char>(c)])];
-            row = static_cast<std::size_t>(cell & ~kReports);
-            if ((cell & kReports) == 0) continue;
+        while (at != end) {
+            const int cell = stepToReport(at, end, row);
+            if ((cell & kReports) == 0) return;
             for (int t = report_[row / width_]; t != kNoTrieNode; t = node(t).output)
                 found(node(t).pattern);
         }
+    }
+    // The steps from `row` up to the next state that reports a pattern (or
+    // the end of the text): a loop that calls nothing, so the state stays in
+    // a register. Returns the last cell taken.
+    int stepToReport(const char*& at, const char* end, std::size_t& row) const {
+        const int* const table = table_.data();
+        std::size_t state = row;
+        const char* p = at;
+        int cell;
+        do {
+            cell =
+                table[state + static_cast<std::size_t>(symbol_[static_cast<unsigned char>(*p++)])];
+            state = static_cast<std::size_t>(cell & ~kReports);
+        } while ((cell & kReports) == 0 && p != end);
+        at = p;
+        row = state;
+        return cell;
     }
     // The flag of a table cell whose state reports a pattern; rows begin
     // below it (the table has at most kTableCells cells).
@@ -230,7 +254,7 @@ class SubjectTrie {
     TrieEdges edges_;
     int patterns_ = 0;
     std::vector<int> table_;
-    std::vector<int> report_; // per node: the first pattern end to report, or kNoTrieNode
+    std::vector<int> report_; // per table row: the first pattern end to report, or kNoTrieNode
     std::size_t width_ = 0;
     std::array<int, 256> symbol_{}; // raw byte to the symbol of its capital
 };

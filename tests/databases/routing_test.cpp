@@ -162,6 +162,29 @@ TEST_F(RoutingRunTest, DamagedRecordsCountNeitherWayAndTheIndexOfAReceivingBaseI
     EXPECT_FALSE(dir.exists("GEN_BASE.NDX"));
 }
 
+TEST_F(RoutingRunTest, AMessageLongerThanTheBodyBufferArrivesByteForByte) {
+    // 200 blocks: more than the reader shows uncut, and a message all the same,
+    // as the quick index lists it.
+    routes.learn("NODE : General - 1", "Gen Base");
+    builder::SampleMessage longMessage;
+    longMessage.subject = "long";
+    longMessage.conference = 1;
+    longMessage.rawBody.emplace();
+    for (int i = 0; i < 199; ++i)
+        *longMessage.rawBody += std::string(127, static_cast<char>('a' + i % 26)) + '\xE3';
+    const std::string record = builder::messageRecord(longMessage);
+    ASSERT_EQ(record.size(), 200u * 128);
+    ASSERT_EQ(record.substr(116, 6), "200   ");
+    const std::vector<std::string> records{test::record({"g1", 1}), record,
+                                           test::record({"g2", 1})};
+    dir.write("WORK/MESSAGES.DAT", test::packetFile(records));
+    auto task = run({});
+    EXPECT_EQ(task.firstCount(), 3);
+    EXPECT_EQ(
+        dir.read("GEN_BASE.DB"),
+        test::folderFile("Gen Base", {tagged(records[0]), tagged(records[1]), tagged(records[2])}));
+}
+
 TEST_F(RoutingRunTest, NoPacketMessageFileRoutesNothing) {
     auto task = run({});
     EXPECT_EQ(task.firstCount() + task.secondCount(), 0);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "databases/search.h"
 #include "folders/folder_files.h"
 #include "packet_builder/qwk_builder.h"
@@ -121,6 +123,57 @@ TEST(BodyMatcher, TypedUpperAndLowerFormsMatchButNoOtherMix) {
     EXPECT_FALSE(BodyMatcher("").matches("anything"));
 }
 
+// The matcher looks at sixteen places at a time; whatever the place of a
+// form (across those steps, at the very end, after a NUL), it finds what the
+// plain rule finds: the typed, upper or lower form as a substring of the text
+// before the first NUL.
+TEST(BodyMatcher, FindsWhatThePlainRuleFindsAtEveryPlace) {
+    auto plainRule = [](std::string_view body, const std::string& text) {
+        body = body.substr(0, body.find('\0'));
+        std::string upper = text, lower = text;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return body.find(text) != body.npos || body.find(upper) != body.npos ||
+               body.find(lower) != body.npos;
+    };
+    // The mixed form fails; the filler is made of the text's characters in
+    // swapped case, so nearly every place fits on its first and last.
+    auto swapped = [](std::string t) {
+        for (char& c : t)
+            c = static_cast<char>(std::isupper(static_cast<unsigned char>(c))
+                                      ? std::tolower(static_cast<unsigned char>(c))
+                                      : std::toupper(static_cast<unsigned char>(c)));
+        return t;
+    };
+    for (const std::string text : {"Smith", "x", "Q9", "@ab]", "Zorbly is Here and there"}) {
+        const BodyMatcher matcher(text);
+        std::string upper = text, lower = text, mixed = swapped(text);
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (std::size_t length = 0; length < 60; ++length) {
+            std::string filler;
+            while (filler.size() < length)
+                filler += mixed;
+            filler.resize(length);
+            for (std::size_t at = 0; at + text.size() <= length; ++at) {
+                for (const std::string& form : {text, upper, lower, mixed}) {
+                    std::string body = filler;
+                    body.replace(at, form.size(), form);
+                    ASSERT_EQ(matcher.matches(body), plainRule(body, text))
+                        << text << " in \"" << body << '"';
+                    body[at / 2] = '\0';
+                    ASSERT_EQ(matcher.matches(body), plainRule(body, text))
+                        << text << " in \"" << body << "\" cut at " << at / 2;
+                }
+            }
+        }
+    }
+}
+
 builder::SampleMessage message(const std::string& from, const std::string& body) {
     builder::SampleMessage m;
     m.from = from;
@@ -138,7 +191,7 @@ class BodySearchTest : public ::testing::Test {
     std::string file;
 
     // A folder file of the messages; its quick index in the lists.
-    void writeFolder(const std::vector<builder::SampleMessage>& messages, model::FolderKind kind) {
+    void writeFolder(const std::vector<builder::SampleMessage>& messages) {
         std::string bytes = folders::nameRecord("Test DB");
         for (const auto& m : messages) {
             const std::string record = builder::messageRecord(m);
@@ -151,16 +204,14 @@ class BodySearchTest : public ::testing::Test {
         }
         file = dir.file("TEST.DB");
         dir.write("TEST.DB", bytes);
-        kind_ = kind;
     }
     BodySearch& run(const std::string& text) {
-        search_ = std::make_unique<BodySearch>(file, kind_, text, indexLines, offsets, results);
+        search_ = std::make_unique<BodySearch>(file, text, indexLines, offsets, results);
         while (search_->stepRecords(3)) {
         }
         return *search_;
     }
 
-    model::FolderKind kind_ = model::FolderKind::Database;
     std::unique_ptr<BodySearch> search_;
 };
 
@@ -168,8 +219,7 @@ TEST_F(BodySearchTest, FindsEveryCaseFormAndStepsOverDamagedRecordsUncounted) {
     auto damaged = message("BAD", "Smith is here too");
     damaged.blockCountText = "0";
     writeFolder({message("A", "hello smith"), damaged, message("B", "nothing"),
-                 message("C", "SMITH!"), message("D", "Smith")},
-                model::FolderKind::Database);
+                 message("C", "SMITH!"), message("D", "Smith")});
     auto& search = run("Smith");
     EXPECT_EQ(results.items(),
               (Lines{"A > ALL : Subject A", "C > ALL : Subject C", "D > ALL : Subject D"}));
@@ -179,8 +229,7 @@ TEST_F(BodySearchTest, FindsEveryCaseFormAndStepsOverDamagedRecordsUncounted) {
 }
 
 TEST_F(BodySearchTest, AResultIsTheLineOfItsOffsetSoAFilteredIndexGivesTheRightLines) {
-    writeFolder({message("A", "word"), message("B", "word"), message("C", "word")},
-                model::FolderKind::Database);
+    writeFolder({message("A", "word"), message("B", "word"), message("C", "word")});
     // The twit filter took the first message out of the index.
     indexLines.remove(0);
     offsets.remove(0);
@@ -189,11 +238,10 @@ TEST_F(BodySearchTest, AResultIsTheLineOfItsOffsetSoAFilteredIndexGivesTheRightL
     EXPECT_EQ(search.secondCount(), 2);
 }
 
-TEST_F(BodySearchTest, TheInboxIsSearchedToItsLastMessage) {
+TEST_F(BodySearchTest, TheFolderIsSearchedToItsLastMessage) {
     // The last record lies within the final 256 bytes: it is a message all
     // the same, and the quick index lists it.
-    writeFolder({message("A", "word"), message("B", "word"), message("C", "word")},
-                model::FolderKind::Inbox);
+    writeFolder({message("A", "word"), message("B", "word"), message("C", "word")});
     auto& search = run("word");
     EXPECT_EQ(search.firstCount(), 3);
     EXPECT_EQ(results.count(), 3);
@@ -210,8 +258,8 @@ TEST_F(BodySearchTest, TheCountersChangeEveryTenthMessage) {
     std::vector<builder::SampleMessage> messages;
     for (int i = 0; i < 25; ++i)
         messages.push_back(message("U" + std::to_string(i), i % 2 ? "word" : "none"));
-    writeFolder(messages, model::FolderKind::Database);
-    BodySearch search(file, kind_, "word", indexLines, offsets, results);
+    writeFolder(messages);
+    BodySearch search(file, "word", indexLines, offsets, results);
     std::vector<long> seen;
     while (search.stepRecords(1))
         seen.push_back(search.firstCount());

@@ -146,7 +146,7 @@ std::vector<Walked> walk(const std::string& path) {
     return out;
 }
 
-TEST(FolderReader, StepsOverDamagedRecordsByTheCommonRule) {
+TEST(FolderReader, TakesEveryMessageWhoseBlocksLieInTheFile) {
     using S = FolderReader::Step;
     TempDir dir;
     dir.write("F.DB", test::folderFile("DB",
@@ -161,11 +161,12 @@ TEST(FolderReader, StepsOverDamagedRecordsByTheCommonRule) {
                                        }) +
                           std::string(100, 'z')); // a partial block at the end
     // A count of 0 gives up only its header, so its body block is read as
-    // the next header (damaged too); 200 blocks that fit are stepped over
-    // whole; 161 blocks that do not fit give up only the header.
+    // the next header (damaged too); 200 blocks that fit are a message, as
+    // the quick index lists it; 161 blocks that do not fit give up only the
+    // header.
     const std::vector<Walked> want = {
         {S::Message, 128, 2, 384},       {S::Damaged, 384, 0, 512},
-        {S::Damaged, 512, 0, 640},       {S::Damaged, 640, 200, 26240},
+        {S::Damaged, 512, 0, 640},       {S::Message, 640, 200, 26240},
         {S::Message, 26240, 3, 26624},   {S::Damaged, 26624, -3, 26752},
         {S::Damaged, 26752, 161, 26880}, {S::Message, 26880, 2, 27136},
     };
@@ -195,17 +196,50 @@ TEST(FolderReader, ShortAndMissingFiles) {
     EXPECT_EQ(missing.next(), FolderReader::Step::End);
 }
 
-TEST(FolderReader, BodyIsTheRecordsBlocks) {
+TEST(FolderReader, HeaderAndBodyAreTheRecordsBlocks) {
+    // Records of every size the reads meet: one block, a few, 200 (past the
+    // body buffer) and 3,000 (past the reader's own buffer of 2,048 blocks),
+    // and enough small ones after them that the walk crosses many reads.
     TempDir dir;
-    const std::string b = test::record("B", 20);
-    dir.write("F.DB", test::folderFile("DB", {test::record("A"), b}));
+    auto big = [](const std::string& subject, int blocks, char fill) {
+        builder::SampleMessage m = test::message(subject);
+        m.rawBody = std::string(static_cast<std::size_t>(blocks - 1) * 128, fill);
+        return builder::messageRecord(m);
+    };
+    std::vector<std::string> records{test::record("A", 0), test::record("B", 20),
+                                     big("C", 200, 'c'), big("D", 3000, 'd')};
+    for (int i = 0; i < 3000; ++i)
+        records.push_back(test::record("E" + std::to_string(i), i % 7));
+    dir.write("F.DB", test::folderFile("DB", records));
     FolderReader reader(dir.file("F.DB"));
     FolderReader::Block name;
     ASSERT_TRUE(reader.readNameRecord(name));
-    ASSERT_EQ(reader.next(), FolderReader::Step::Message);
-    ASSERT_EQ(reader.next(), FolderReader::Step::Message);
-    EXPECT_EQ(std::string(reader.header().begin(), reader.header().end()), b.substr(0, 128));
-    EXPECT_EQ(std::string(reader.body().begin(), reader.body().end()), b.substr(128));
+    EXPECT_EQ(std::string(name.begin(), name.end()), nameRecord("DB"));
+    std::uint64_t offset = kNameRecordSize;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        ASSERT_EQ(reader.next(), FolderReader::Step::Message) << i;
+        const std::string& r = records[i];
+        EXPECT_EQ(reader.offset(), offset) << i;
+        EXPECT_EQ(std::string(reader.header().begin(), reader.header().end()), r.substr(0, 128))
+            << i;
+        EXPECT_EQ(std::string(reader.body().begin(), reader.body().end()), r.substr(128)) << i;
+        offset += r.size();
+    }
+    EXPECT_EQ(reader.next(), FolderReader::Step::End);
+    EXPECT_FALSE(reader.failed());
+}
+
+TEST(FolderReader, AFileThatShrankEndsTheWalkAsFailed) {
+    TempDir dir;
+    const std::string whole = test::folderFile("DB", {test::record("A"), test::record("B", 30)});
+    dir.write("F.DB", whole);
+    FolderReader reader(dir.file("F.DB")); // the size is taken here
+    dir.write("F.DB", whole.substr(0, whole.size() - 128));
+    FolderReader::Block name;
+    ASSERT_TRUE(reader.readNameRecord(name));
+    EXPECT_EQ(reader.next(), FolderReader::Step::Message);
+    EXPECT_EQ(reader.next(), FolderReader::Step::End);
+    EXPECT_TRUE(reader.failed());
 }
 
 // --- File primitives -------------------------------------------------------

@@ -52,15 +52,17 @@ TEST(DeleteOutboxMessage, TheOnlyMessageLeavesTheNameRecord) {
 }
 
 TEST(DeleteOutboxMessage, DamagedRecordsAreDroppedAndNotCounted) {
-    // The position comes from the quick index, which lists A, B and C only:
-    // the second message is B, whatever damaged records lie before it.
+    // The position comes from the quick index, which lists A, the record of
+    // 200 blocks that fit, B and C: the third message is B, whatever damaged
+    // records lie before it.
     TempDir start;
+    const std::string long200 = test::damagedRecord("200", 200);
     start.write("OUTBOX/NODE.MSG",
                 folderFile("NODE", {kA, test::damagedRecord("0", 1), test::damagedRecord("999", 2),
-                                    test::damagedRecord("200", 200), kB, kC}) +
+                                    long200, kB, kC}) +
                     std::string(50, 'z'));
-    EXPECT_EQ(deleteOutboxMessage(start.file("OUTBOX/NODE.MSG"), 2), DeleteResult::Deleted);
-    EXPECT_EQ(start.read("OUTBOX/NODE.MSG"), folderFile("NODE", {kA, kC}));
+    EXPECT_EQ(deleteOutboxMessage(start.file("OUTBOX/NODE.MSG"), 3), DeleteResult::Deleted);
+    EXPECT_EQ(start.read("OUTBOX/NODE.MSG"), folderFile("NODE", {kA, long200, kC}));
 }
 
 TEST(DeleteOutboxMessage, MissingOrShortFilesAreLeftAlone) {

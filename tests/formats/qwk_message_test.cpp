@@ -85,6 +85,30 @@ TEST(MessageRecord, BlockCountReadsOnlyItsSixCharacters) {
     EXPECT_EQ(parseBlockCount(b), 12);
 }
 
+// The one message rule of every folder reader: a count of at least 1 whose
+// blocks all lie in the file, however many (a message past the body buffer
+// is shown cut, never lost).
+TEST(MessageRecord, AMessageIsACountWhoseBlocksLieInTheFile) {
+    struct Case {
+        const char* field;
+        std::uint64_t offset, fileSize;
+        int blocks;
+    } cases[] = {
+        {"2     ", 128, 384, 2},     {"2     ", 128, 383, 0},     {"1     ", 128, 256, 1},
+        {"200   ", 128, 25728, 200}, {"200   ", 128, 25727, 0},   {"161   ", 0, 20608, 161},
+        {"0     ", 128, 1 << 20, 0}, {"-3    ", 128, 1 << 20, 0}, {"      ", 128, 1 << 20, 0},
+        {"1     ", 300, 200, 0},     {"1     ", 128, 255, 0},     {"999999", 128, 1 << 20, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(messageBlocksAt(headerWithBlockCount(c.field), c.offset, c.fileSize), c.blocks)
+            << '"' << c.field << "\" at " << c.offset << " of " << c.fileSize;
+        EXPECT_EQ(isMessageHeaderAt(headerWithBlockCount(c.field), c.offset, c.fileSize),
+                  c.blocks > 0);
+    }
+    const HeaderBlock b = headerWithBlockCount("1     ");
+    EXPECT_EQ(messageBlocksAt(core::ConstByteSpan(b.data(), 127), 128, 1 << 20), 0);
+}
+
 TEST(MessageRecord, ConferenceNumberIsLittleEndian) {
     HeaderBlock b = makeHeader({});
     b[123] = 0x05;

@@ -150,6 +150,41 @@ TEST(PickList, ModesSelectByTheirRules) {
     }
 }
 
+// The tests look at eight characters at a time; wherever the user name or
+// the to-all word falls in a line (across those steps, at the end, cut
+// short), the modes take what the literal rule takes.
+TEST(PickList, ModesEqualTheLiteralRuleAtEveryPlace) {
+    const std::string user = "JOE SMITH";
+    auto upper = [](std::string t) { return core::toUpper(t); };
+    auto literal = [&](PickMode mode, const std::string& line) {
+        const auto arrow = line.find('>');
+        if (arrow == std::string::npos) return mode == PickMode::Total;
+        const std::string text = line.substr(arrow);
+        const bool personal = upper(text).find(user) != std::string::npos;
+        const bool all =
+            text.find(" ALL ") != std::string::npos || text.find(" All ") != std::string::npos;
+        return mode == PickMode::Personal ? personal
+               : mode == PickMode::All    ? all
+                                          : !personal && !all;
+    };
+    Lines lines;
+    for (const std::string word : {"JOE SMITH", "joe Smith", "JOE SMIT", "JOE SMITHS", " ALL ",
+                                   " All ", " all ", " ALL", "A", " AL ", "ALL "}) {
+        for (std::size_t pad = 0; pad < 20; ++pad) {
+            lines.push_back("* BOB > " + std::string(pad, 'x') + word);
+            lines.push_back("BOB >" + std::string(pad, 'A') + word + " : subject text");
+        }
+    }
+    for (PickMode mode : {PickMode::Personal, PickMode::All, PickMode::Other}) {
+        Lists l(lines);
+        l.build(mode, user);
+        std::vector<int> want;
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            if (literal(mode, lines[k])) want.push_back(static_cast<int>(k));
+        EXPECT_EQ(l.picked(), want) << pickModeName(mode);
+    }
+}
+
 TEST(PickList, ConferenceModeTakesARangeOfLines) {
     Lists l(kAddressed);
     EXPECT_EQ(l.build(PickMode::Conference, "", 2, 4), 3);
