@@ -38,7 +38,7 @@ void DisplayModule::onPaint(platform::Canvas& canvas) {
     const auto& counts = folder_->counts();
     paintWindow(canvas, view(),
                 {counts.messages, counts.pick, folder_->message().conferenceName,
-                 folder_->pickPosition(), folder_->message().whole});
+                 folder_->pickPosition(), folder_->message().whole, notice_});
 }
 
 void DisplayModule::onMouse(const platform::MouseEvent& event) {
@@ -87,6 +87,7 @@ bool DisplayModule::onViewKey(ViewKey key) {
 }
 
 void DisplayModule::showMessage(formats::CurrentMessage& message) {
+    notice_.clear();
     layOutBody(message, session_.config, session_.editBox(), state_, session_.busy);
     resetTextView();
     repaintHeader();
@@ -136,6 +137,11 @@ void DisplayModule::resetTextView() {
 // The header panel is painted with the window; a repaint request is enough.
 void DisplayModule::repaintHeader() {
     session_.window().repaint(0);
+}
+
+void DisplayModule::showHeaderNotice(const std::string& text) {
+    notice_ = text;
+    repaintHeader();
 }
 
 void DisplayModule::stopSlideShow() {

@@ -23,6 +23,8 @@ struct HeaderPanelData {
     // The message's whole texts from HEADERS.DAT, shown where the record's
     // field begins them (so a reply being written shows its own).
     formats::LongHeader whole{};
+    // Shown in green in place of the status when not empty.
+    std::string notice{};
 };
 
 void drawHeaderPanel(platform::Canvas& canvas, const model::ConfigRecord& config,
