@@ -36,9 +36,13 @@ void DisplayModule::readDataFiles() {
 
 void DisplayModule::onPaint(platform::Canvas& canvas) {
     const auto& counts = folder_->counts();
+    const auto& message = folder_->message();
+    auto& lists = session_.lists;
     paintWindow(canvas, view(),
-                {counts.messages, counts.pick, folder_->message().conferenceName,
-                 folder_->pickPosition(), folder_->message().whole, notice_});
+                {counts.messages, counts.pick,
+                 panelConferenceName(message.conferenceName, message.conference,
+                                     {lists.confNumbers, lists.confNames}),
+                 folder_->pickPosition(), message.whole, notice_});
 }
 
 void DisplayModule::onMouse(const platform::MouseEvent& event) {

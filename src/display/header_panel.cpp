@@ -105,6 +105,15 @@ void drawValues(platform::Canvas& canvas, const model::ConfigRecord& config,
 
 } // namespace
 
+std::string panelConferenceName(const std::string& displayName, int conference,
+                                formats::ConferenceLists lists) {
+    const int at = formats::findConference(conference, lists.numbers);
+    if (at == core::StringList::kNone || at >= lists.names.count()) return displayName;
+    const std::string whole(lists.names.get(at));
+    return whole.size() > displayName.size() && whole.starts_with(displayName) ? whole
+                                                                               : displayName;
+}
+
 std::string statusText(char status) {
     switch (status) {
     case ' ':

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "formats/bbs_info.h"
 #include "formats/headers_dat.h"
 #include "model/config.h"
 #include "platform/canvas.h"
@@ -29,6 +30,12 @@ struct HeaderPanelData {
 
 void drawHeaderPanel(platform::Canvas& canvas, const model::ConfigRecord& config,
                      const HeaderPanelData& data, int clientWidth);
+
+// The name the panel shows for the message's conference: the display name
+// (cut to 26 characters) or, when the conference lists hold a longer name
+// that begins with it, that whole name.
+std::string panelConferenceName(const std::string& displayName, int conference,
+                                formats::ConferenceLists lists);
 
 // The status text of a status character; "Unknown !" for any other.
 std::string statusText(char status);

@@ -213,6 +213,32 @@ TEST_F(HeaderPanel, ALongConferenceNameUsesTheRoomOfTheWiderPanel) {
     }
 }
 
+// The display name is cut to 26 characters; the panel takes the whole name of
+// the same conference from the lists, and keeps a name the lists do not hold.
+TEST(HeaderPanelConference, TheWholeNameOfTheConferenceLists) {
+    const std::string thirty = "Main Board of the Kestrel Nest";
+    core::StringList numbers(false), names(false);
+    numbers.add("0");
+    names.add(thirty);
+    numbers.add("1");
+    names.add("Chatter");
+    formats::ConferenceLists lists{numbers, names};
+    struct Case {
+        std::string displayName;
+        int conference;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {thirty.substr(0, 26), 0, thirty},
+        {"Chatter", 1, "Chatter"},
+        {"Old name", 1, "Old name"}, // a conference not listed kept the last name
+        {thirty.substr(0, 26), 7, thirty.substr(0, 26)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(display::panelConferenceName(c.displayName, c.conference, lists), c.shown)
+            << c.displayName;
+}
+
 // After Send the status place says where the message went, until the notice
 // is taken away.
 TEST_F(HeaderPanel, ANoticeStandsInPlaceOfTheStatus) {
