@@ -101,6 +101,9 @@ bool startNew(platform::EditBox& box, model::ConfigRecord& config, platform::Ui&
     box.replaceSelection(leftMargin(config));
     config.setText(cfg::kMsgTo, kToAll);
     config.setText(cfg::kMsgFrom, userName(config));
+    // Subject and private status belong to the message answered; New has none.
+    config.setText(cfg::kMsgSubject, "");
+    config.setText(cfg::kMsgStatus, " ");
     box.show();
     box.setFocus();
     return true;
@@ -133,6 +136,9 @@ std::string numberAnswered(const model::ConfigRecord& config) {
 void newCommand(Host& host) {
     BusyScope busy(host.session);
     if (!startNew(host.session.editBox(), host.session.config, host.session.ui())) return;
+    // The long texts of the message read would stand in for the new one's.
+    host.folder.message().whole = {};
+    host.view.showHeaderNotice("");
     host.view.repaintHeader();
     host.state.compositionStarted = host.state.unsentDraft = true;
     host.state.repliesTo.clear();
@@ -145,6 +151,7 @@ void replyCommand(Host& host) {
         marks[static_cast<std::size_t>(i)] = host.view.lineMarked(i);
     if (!startReply(host.session.editBox(), host.session.config, host.session.ui(), marks)) return;
     takeWholeTexts(host.session.config, host.folder.message().whole);
+    host.view.showHeaderNotice("");
     host.view.repaintHeader();
     host.state.compositionStarted = host.state.unsentDraft = true;
     host.state.repliesTo = numberAnswered(host.session.config);

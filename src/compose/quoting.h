@@ -43,7 +43,8 @@ std::string quoteFromMarks(const platform::EditBox& box, const std::vector<bool>
 void prefixQuote(platform::EditBox& box, std::string_view from, char separator, bool quoteBox);
 
 // New without the window's part: asks, empties the box to the left margin and
-// sets To to "ALL" and From to the user's own name. False when declined.
+// sets To to "ALL", From to the user's own name, an empty subject and the
+// public status. False when declined.
 [[nodiscard]] bool startNew(platform::EditBox& box, model::ConfigRecord& config, platform::Ui& ui);
 // Reply without the window's part: collects the quote (marks in the Color
 // Text view, the selection in the Edit Box view, or the whole box when the

@@ -166,7 +166,10 @@ SendResult send(Host& host) {
     appendTaglineLines(box, config);
     wrapLongLines(box, kSentLineWidth);
     const bool saved = saveOutbox(host);
-    if (saved) host.state.unsentDraft = false; // in the outbox now
+    if (saved) {
+        host.state.unsentDraft = false; // in the outbox now
+        host.view.showHeaderNotice(kSentNotice);
+    }
     if (config.byte(cfg::kColourTextView) == 1) host.view.resetTextView();
     // A BBS chosen in the dialog served this message only. With none before,
     // there is nothing to go back to.

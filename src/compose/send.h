@@ -38,6 +38,8 @@ inline constexpr int kSentLineWidth = 80;
 inline constexpr const char* kNotComposed = "You must use New or Reply first!";
 inline constexpr const char* kToYourself = "\r\nSend message to yourself?!";
 inline constexpr const char* kNoBbsInfo = "No BBS info file found.";
+// The header panel's word that Send wrote the message.
+inline constexpr const char* kSentNotice = "Sent to the OUTBOX";
 
 const model::DialogResource& sendDialog();
 

@@ -53,13 +53,14 @@ platform::DialogTemplate buildManagerTemplate() {
     platform::DialogTemplate t;
     t.name = "TAGLINES";
     t.caption = "Setup Taglines";
-    t.width = 560;
+    // Wide enough that every option's text shows whole.
+    t.width = 600;
     t.height = 290;
     t.controls = {
         {kList,
          ControlKind::ComboEdit,
          "",
-         {10, 10, 540, 200},
+         {10, 10, 580, 200},
          platform::kSorted,
          static_cast<int>(kMaxEntry)},
         {kFiles, ControlKind::ComboBox, "", {10, 44, 160, 200}, platform::kSorted, 0},
@@ -73,13 +74,13 @@ platform::DialogTemplate buildManagerTemplate() {
         {kModeSequence, ControlKind::RadioButton, "Pick in Sequence", {190, 88, 160, 22}, 0, 0},
         {kModeRandom, ControlKind::RadioButton, "Pick at Random", {190, 114, 160, 22}, 0, 0},
         {kModeBestMatch, ControlKind::RadioButton, "Guess Best Match", {190, 140, 160, 22}, 0, 0},
-        {-1, ControlKind::Frame, "Options", {370, 40, 180, 132}, 0, 0},
-        {kAutoGrab, ControlKind::CheckBox, "Auto-Grab Tagline", {380, 62, 165, 22}, 0, 0},
-        {kAskGrab, ControlKind::CheckBox, "Ask When Auto-Grabbing", {380, 88, 165, 22}, 0, 0},
+        {-1, ControlKind::Frame, "Options", {370, 40, 220, 132}, 0, 0},
+        {kAutoGrab, ControlKind::CheckBox, "Auto-Grab Tagline", {380, 62, 205, 22}, 0, 0},
+        {kAskGrab, ControlKind::CheckBox, "Ask When Auto-Grabbing", {380, 88, 205, 22}, 0, 0},
         {kConferenceSpecific,
          ControlKind::CheckBox,
          "Conference Specific:",
-         {380, 114, 165, 22},
+         {380, 114, 205, 22},
          0,
          0},
         {-1, ControlKind::Static, "Total:", {10, 84, 50, 20}, 0, 0},
@@ -94,7 +95,7 @@ platform::DialogTemplate buildManagerTemplate() {
         {platform::kOkId,
          ControlKind::DefaultButton,
          "OK",
-         {474, 200, 76, 34},
+         {514, 200, 76, 34},
          platform::kDefault,
          0},
     };

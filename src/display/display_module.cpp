@@ -36,9 +36,13 @@ void DisplayModule::readDataFiles() {
 
 void DisplayModule::onPaint(platform::Canvas& canvas) {
     const auto& counts = folder_->counts();
+    const auto& message = folder_->message();
+    auto& lists = session_.lists;
     paintWindow(canvas, view(),
-                {counts.messages, counts.pick, folder_->message().conferenceName,
-                 folder_->pickPosition(), folder_->message().whole});
+                {counts.messages, counts.pick,
+                 panelConferenceName(message.conferenceName, message.conference,
+                                     {lists.confNumbers, lists.confNames}),
+                 folder_->pickPosition(), message.whole, notice_});
 }
 
 void DisplayModule::onMouse(const platform::MouseEvent& event) {
@@ -87,6 +91,7 @@ bool DisplayModule::onViewKey(ViewKey key) {
 }
 
 void DisplayModule::showMessage(formats::CurrentMessage& message) {
+    notice_.clear();
     layOutBody(message, session_.config, session_.editBox(), state_, session_.busy);
     resetTextView();
     repaintHeader();
@@ -136,6 +141,11 @@ void DisplayModule::resetTextView() {
 // The header panel is painted with the window; a repaint request is enough.
 void DisplayModule::repaintHeader() {
     session_.window().repaint(0);
+}
+
+void DisplayModule::showHeaderNotice(const std::string& text) {
+    notice_ = text;
+    repaintHeader();
 }
 
 void DisplayModule::stopSlideShow() {

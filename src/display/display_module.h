@@ -45,6 +45,7 @@ class DisplayModule final : public model::Module, public packets::MessageView {
     void refreshView() override;
     void resetTextView() override;
     void repaintHeader() override;
+    void showHeaderNotice(const std::string& text) override;
     bool lineMarked(int line) const override { return state_.marked(line); }
     void clearLineMarks() override { state_.lineMarks.reset(); }
     bool slideShowOn() const override { return state_.slideShowOn; }
@@ -61,6 +62,7 @@ class DisplayModule final : public model::Module, public packets::MessageView {
     model::Session& session_;
     packets::CurrentFolder* folder_ = nullptr;
     DisplayState state_;
+    std::string notice_; // of the header panel, until the next message
 };
 
 } // namespace ks::display

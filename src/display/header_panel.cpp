@@ -1,5 +1,7 @@
 #include "display/header_panel.h"
 
+#include <algorithm>
+
 #include "core/text.h"
 #include "formats/message_record.h"
 #include "packets/pick_list.h"
@@ -21,7 +23,25 @@ constexpr platform::Rgb kGreen{0, 255, 0};
 
 // From, To and Subject fill the room before the second column at x 345.
 constexpr std::size_t kPanelField = 33;
-constexpr std::size_t kConferenceWidth = 20;
+// The second column's values start at x 345; the third column (pick list,
+// origin, mark) at 515, or further right for a long conference name while
+// its widest text, "UNREAD", still ends inside the panel.
+constexpr int kSecondColumn = 345;
+constexpr int kThirdColumn = 515;
+constexpr int kThirdColumnChars = 6;
+
+int thirdColumn(const std::string& conference, int charWidth, int clientWidth) {
+    const int wanted = kSecondColumn + (static_cast<int>(conference.size()) + 1) * charWidth;
+    const int room = clientWidth - 64 - kThirdColumnChars * charWidth;
+    return std::max(kThirdColumn, std::min(wanted, room));
+}
+
+// As much of the conference name as ends half a character before the third column.
+std::string conferenceText(const std::string& name, int third, int charWidth) {
+    if (charWidth <= 0) return name;
+    const int fits = (third - kSecondColumn - charWidth / 2) / charWidth;
+    return core::cut(name, static_cast<std::size_t>(std::max(fits, 0)));
+}
 
 // Bytes 96.. of the message header as the current-message fields hold them.
 char passwordByte(const model::ConfigRecord& config, std::size_t i) {
@@ -56,7 +76,9 @@ std::string panelText(const std::string& field, const std::string& whole) {
 }
 
 void drawValues(platform::Canvas& canvas, const model::ConfigRecord& config,
-                const HeaderPanelData& data) {
+                const HeaderPanelData& data, int clientWidth) {
+    const int cw = canvas.charWidth();
+    const int third = thirdColumn(data.conferenceName, cw, clientWidth);
     canvas.text(75, 43, config.text(cfg::kMsgDate), kYellow);
     canvas.text(150, 43, config.text(cfg::kMsgTime), kYellow);
     canvas.text(75, 17, panelText(config.text(cfg::kMsgTo), data.whole.to), kYellow);
@@ -66,19 +88,31 @@ void drawValues(platform::Canvas& canvas, const model::ConfigRecord& config,
              "[" + std::to_string(data.pickPosition) + "/" + std::to_string(data.pickCount) + "]",
              kYellow);
     auto mode = packets::pickModeFromByte(config.byte(cfg::kPickListMode));
-    canvas.text(515, 4, std::string(packets::pickModeName(mode)), kLightBlue);
-    std::string conference = core::cut(data.conferenceName, kConferenceWidth);
+    canvas.text(third, 4, std::string(packets::pickModeName(mode)), kLightBlue);
+    std::string conference = conferenceText(data.conferenceName, third, cw);
     canvas.text(345, 4, conference.empty() ? "?" : conference, kYellow);
     canvas.text(345, 17, bbsText(config), kYellow);
     std::string status = config.text(cfg::kMsgStatus);
-    canvas.text(345, 30, statusText(status.empty() ? '\0' : status.front()), kYellow);
+    if (!data.notice.empty())
+        canvas.text(345, 30, data.notice, kGreen);
+    else
+        canvas.text(345, 30, statusText(status.empty() ? '\0' : status.front()), kYellow);
     const char mark = passwordByte(config, 0);
-    if (mark == 'D') canvas.text(515, 43, "DEL", kRed);
-    if (mark == 'K') canvas.text(515, 43, "KEEP", kGreen);
-    canvas.text(515, 17, passwordByte(config, 1) == 'B' ? "BW" : "QWK", kLightBlue);
+    if (mark == 'D') canvas.text(third, 43, "DEL", kRed);
+    if (mark == 'K') canvas.text(third, 43, "KEEP", kGreen);
+    canvas.text(third, 17, passwordByte(config, 1) == 'B' ? "BW" : "QWK", kLightBlue);
 }
 
 } // namespace
+
+std::string panelConferenceName(const std::string& displayName, int conference,
+                                formats::ConferenceLists lists) {
+    const int at = formats::findConference(conference, lists.numbers);
+    if (at == core::StringList::kNone || at >= lists.names.count()) return displayName;
+    const std::string whole(lists.names.get(at));
+    return whole.size() > displayName.size() && whole.starts_with(displayName) ? whole
+                                                                               : displayName;
+}
 
 std::string statusText(char status) {
     switch (status) {
@@ -113,7 +147,7 @@ void drawHeaderPanel(platform::Canvas& canvas, const model::ConfigRecord& config
                    {280, 4, "Conf"}, {280, 17, "BBS"}, {280, 30, "Status"}, {280, 43, "Num"}};
     for (const auto& label : kLabels)
         canvas.text(label.x, label.y, label.text, kWhite);
-    if (data.messageCount > 0) drawValues(canvas, config, data);
+    if (data.messageCount > 0) drawValues(canvas, config, data, clientWidth);
 }
 
 } // namespace ks::display

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "formats/bbs_info.h"
 #include "formats/headers_dat.h"
 #include "model/config.h"
 #include "platform/canvas.h"
@@ -23,10 +24,18 @@ struct HeaderPanelData {
     // The message's whole texts from HEADERS.DAT, shown where the record's
     // field begins them (so a reply being written shows its own).
     formats::LongHeader whole{};
+    // Shown in green in place of the status when not empty.
+    std::string notice{};
 };
 
 void drawHeaderPanel(platform::Canvas& canvas, const model::ConfigRecord& config,
                      const HeaderPanelData& data, int clientWidth);
+
+// The name the panel shows for the message's conference: the display name
+// (cut to 26 characters) or, when the conference lists hold a longer name
+// that begins with it, that whole name.
+std::string panelConferenceName(const std::string& displayName, int conference,
+                                formats::ConferenceLists lists);
 
 // The status text of a status character; "Unknown !" for any other.
 std::string statusText(char status);

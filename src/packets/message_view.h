@@ -31,6 +31,9 @@ class MessageView {
     // Scroll to the top, line marks cleared.
     virtual void resetTextView() = 0;
     virtual void repaintHeader() = 0;
+    // News for the user (a message sent) in the header panel in place of the
+    // status, until the next message is shown or an empty notice comes.
+    virtual void showHeaderNotice(const std::string& text) = 0;
     virtual bool lineMarked(int line) const = 0;
     virtual void clearLineMarks() = 0;
 

@@ -96,10 +96,10 @@ platform::DialogTemplate buildSystemTemplate() {
     add(-1, ControlKind::Static, "Right", {292, 210, 34, 20});
     number(kRightMargin, {328, 206, 40, 24});
     frame("Combo Lists", {200, 248, 190, 60});
-    add(kComboTop, ControlKind::RadioButton, "Top", {206, 272, 56, 22},
+    add(kComboTop, ControlKind::RadioButton, "Top", {206, 272, 50, 22},
         platform::kGroupStart | kDisabled);
-    add(kComboBottom, ControlKind::RadioButton, "Bottom", {262, 272, 74, 22});
-    add(kComboHide, ControlKind::RadioButton, "Hide", {336, 272, 52, 22}, kDisabled);
+    add(kComboBottom, ControlKind::RadioButton, "Bottom", {258, 272, 74, 22});
+    add(kComboHide, ControlKind::RadioButton, "Hide", {334, 272, 54, 22}, kDisabled);
 
     frame("Quote Separator", {400, 8, 190, 56});
     number(kQuoteSeparator, {410, 30, 40, 24});

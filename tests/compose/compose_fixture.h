@@ -155,6 +155,7 @@ class FakeHost : private ComposeParts, public compose::Host {
     int& headerRepaints = composeView.headerRepaints;
     int& textRepaints = composeView.textRepaints;
     int& textViewResets = composeView.textViewResets;
+    std::string& headerNotice = composeView.notice;
     std::vector<std::string>& switchedTo = recordingBbs.switchedTo;
     using CheckedWord = RecordingSpeller::CheckedWord;
     std::vector<CheckedWord>& checkedWords = recordingSpeller.checkedWords;

@@ -163,8 +163,9 @@ TEST_F(NewTest, YesStartsAnEmptyMessageToAll) {
     EXPECT_EQ(host.box.selectionStart(), 4);
     EXPECT_EQ(host.config().text(cfg::kMsgTo), "ALL                      ");
     EXPECT_EQ(host.config().text(cfg::kMsgFrom), "JOHN DOE");
-    EXPECT_EQ(host.config().text(cfg::kMsgSubject), "Bikes                    ");
-    EXPECT_EQ(host.config().text(cfg::kMsgStatus), "*");
+    // A message of its own: nothing of the private message read before.
+    EXPECT_EQ(host.config().text(cfg::kMsgSubject), "");
+    EXPECT_EQ(host.config().text(cfg::kMsgStatus), " ");
     EXPECT_TRUE(host.started);
     EXPECT_EQ(host.headerRepaints, 1);
     EXPECT_TRUE(host.box.isVisible());

@@ -425,6 +425,60 @@ TEST_F(SendTest, ReplyTypeAndSend) {
     EXPECT_EQ(r.lines[7], kTagLine);
 }
 
+// After reading a private message with a subject: New starts a message of
+// its own, Reply answers that one; the header panel then says it was sent.
+TEST_F(SendTest, NewStartsPublicWithoutASubjectReplyCarriesBoth) {
+    struct Case {
+        const char* name;
+        void (*command)(compose::Host&);
+        std::string subject; // as the Send dialog opens
+        bool isPrivate;
+        char statusByte;
+    };
+    const Case cases[] = {
+        {"New", compose::newCommand, "", false, ' '},
+        {"Reply", compose::replyCommand, "Secret plans", true, '+'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::removeFile(host.file("OUTBOX/DEMO.MSG"));
+        auto& config = host.config();
+        config.setText(cfg::kMsgStatus, "*");
+        config.setText(cfg::kMsgFrom, "SYSOP");
+        config.setText(cfg::kMsgSubject, "Secret plans");
+        host.folder.message().whole.subject = "Secret plans";
+        host.box.setText("    Read this alone");
+        host.headerNotice = "Sent to the OUTBOX";      // left from an earlier Send
+        host.ui_.setNextAnswer(platform::Answer::Yes); // erase / quote it all
+        c.command(host);
+        EXPECT_EQ(host.headerNotice, "");
+        std::string subjectShown;
+        bool privateShown = false;
+        onSend([&](FakeDialogHost& d) {
+            subjectShown = d.text(sd::kSubject);
+            privateShown = d.checked(sd::kPrivate);
+        });
+        ASSERT_EQ(compose::send(host), compose::SendResult::Sent);
+        EXPECT_EQ(subjectShown, c.subject);
+        EXPECT_EQ(privateShown, c.isPrivate);
+        const auto sent = outbox();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].header[0], c.statusByte);
+        EXPECT_EQ(sent[0].header.substr(71, 25), pad(c.subject, 25));
+        EXPECT_EQ(host.headerNotice, compose::kSentNotice);
+    }
+}
+
+TEST_F(SendTest, NothingWrittenIsNotCalledSent) {
+    onCancel([](FakeDialogHost&) {});
+    EXPECT_EQ(compose::send(host), compose::SendResult::Cancelled);
+    EXPECT_EQ(host.headerNotice, "");
+    host.config().setText(cfg::kBbsId, "");
+    onSend([](FakeDialogHost&) {});
+    EXPECT_EQ(compose::send(host), compose::SendResult::NotSaved);
+    EXPECT_EQ(host.headerNotice, "");
+}
+
 class SendDialogTest : public SendTest {
   protected:
     compose::SendDialog logic{host};

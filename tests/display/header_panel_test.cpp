@@ -45,9 +45,9 @@ class HeaderPanel : public ::testing::Test {
         config.bytes()[cfg::kMsgPassword.offset + offset - formats::header::kPassword.offset] =
             static_cast<std::uint8_t>(c);
     }
-    std::map<std::pair<int, int>, Drawn> draw() {
+    std::map<std::pair<int, int>, Drawn> draw(int clientWidth = 704) {
         canvas.clear();
-        display::drawHeaderPanel(canvas, config, data, 704);
+        display::drawHeaderPanel(canvas, config, data, clientWidth);
         std::map<std::pair<int, int>, Drawn> out;
         for (const auto& c : callsOf(canvas, K::Text))
             out[{c.x, c.y}] = {c.text, c.colour};
@@ -170,8 +170,6 @@ TEST_F(HeaderPanel, ShortFieldsAndPickModes) {
     config.setText(cfg::kMsgSubject, std::string(40, 's'));
     EXPECT_EQ(at(75, 30), std::string(33, 's'));
     static_assert(75 + 33 * 8 < 345);
-    data.conferenceName = "A very long conference name";
-    EXPECT_EQ(at(345, 4), "A very long conferen");
     data.conferenceName.clear();
     EXPECT_EQ(at(345, 4), "?");
     const char* modes[] = {"TOTAL", "PERS", "ALL", "OTHER", "CONF", "SRCH", "UNREAD", "SUBJ"};
@@ -179,6 +177,76 @@ TEST_F(HeaderPanel, ShortFieldsAndPickModes) {
         config.setByte(cfg::kPickListMode, static_cast<std::uint8_t>(m));
         EXPECT_EQ(at(515, 4), modes[m]);
     }
+}
+
+// A long conference name takes the room the panel has: the third column
+// moves right while its widest text, "UNREAD", still ends inside the panel.
+TEST_F(HeaderPanel, ALongConferenceNameUsesTheRoomOfTheWiderPanel) {
+    const std::string thirty = "Programming Languages and Tool";
+    ASSERT_EQ(thirty.size(), 30u);
+    struct Case {
+        int clientWidth;
+        std::string name, shown;
+        int thirdColumn;
+    };
+    const Case cases[] = {
+        {704, thirty, thirty, 592},
+        {640, thirty, thirty.substr(0, 22), 528},
+        {600, thirty, thirty.substr(0, 20), 515}, // no room: cut as before
+        {704, "General - 1", "General - 1", 515},
+    };
+    config.setByte(cfg::kPickListMode, 6); // UNREAD, the widest
+    setHeaderByte(formats::header::kMarkByte, 'K');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.clientWidth) + " " + c.name);
+        data.conferenceName = c.name;
+        auto texts = draw(c.clientWidth);
+        EXPECT_EQ(of(texts, 345, 4).text, c.shown);
+        EXPECT_EQ(of(texts, c.thirdColumn, 4).text, "UNREAD");
+        EXPECT_EQ(of(texts, c.thirdColumn, 17).text, "QWK");
+        EXPECT_EQ(of(texts, c.thirdColumn, 43).text, "KEEP");
+        // Nothing overlaps, and the third column ends inside the panel.
+        EXPECT_LT(345 + static_cast<int>(c.shown.size()) * 8, c.thirdColumn);
+        if (c.thirdColumn > 515) {
+            EXPECT_LE(c.thirdColumn + 6 * 8, c.clientWidth - 63);
+        }
+    }
+}
+
+// The display name is cut to 26 characters; the panel takes the whole name of
+// the same conference from the lists, and keeps a name the lists do not hold.
+TEST(HeaderPanelConference, TheWholeNameOfTheConferenceLists) {
+    const std::string thirty = "Main Board of the Kestrel Nest";
+    core::StringList numbers(false), names(false);
+    numbers.add("0");
+    names.add(thirty);
+    numbers.add("1");
+    names.add("Chatter");
+    formats::ConferenceLists lists{numbers, names};
+    struct Case {
+        std::string displayName;
+        int conference;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {thirty.substr(0, 26), 0, thirty},
+        {"Chatter", 1, "Chatter"},
+        {"Old name", 1, "Old name"}, // a conference not listed kept the last name
+        {thirty.substr(0, 26), 7, thirty.substr(0, 26)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(display::panelConferenceName(c.displayName, c.conference, lists), c.shown)
+            << c.displayName;
+}
+
+// After Send the status place says where the message went, until the notice
+// is taken away.
+TEST_F(HeaderPanel, ANoticeStandsInPlaceOfTheStatus) {
+    data.notice = "Sent to the OUTBOX";
+    EXPECT_EQ(of(draw(), 345, 30).text, "Sent to the OUTBOX");
+    EXPECT_EQ(of(draw(), 345, 30).colour, kGreen);
+    data.notice.clear();
+    EXPECT_EQ(of(draw(), 345, 30).text, "Private, Unread");
 }
 
 // HEADERS.DAT's whole texts where the record's fields begin them; a reply

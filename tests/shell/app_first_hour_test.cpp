@@ -9,6 +9,7 @@
 
 #include "compose/compose_module.h"
 #include "compose/draft_guard.h"
+#include "compose/send.h"
 #include "core/files.h"
 #include "display/display_module.h"
 #include "packet_builder/qwk_builder.h"
@@ -293,6 +294,23 @@ TEST_F(DraftTest, ASentDraftIsNoLongerAskedAbout) {
     app->onMenuCommand(cmd::kPickTotal);
     EXPECT_EQ(ui.messages().size(), boxes);
     EXPECT_NE(editBox.text().find("Welcome line 1"), std::string::npos);
+}
+
+// The header panel says where the message went until the next one shows.
+TEST_F(DraftTest, TheHeaderPanelSaysTheMessageWentToTheOutbox) {
+    ui.onDialog("MESSAGE", [](FakeDialogHost& d, platform::DialogLogic&) {
+        EXPECT_EQ(d.text(compose::senddlg::kSubject), ""); // New after "Welcome"
+        d.press(compose::senddlg::kSend);
+        return compose::senddlg::kSend;
+    });
+    EXPECT_EQ(painted().find("Sent to the OUTBOX"), std::string::npos);
+    app->onMenuCommand(cmd::kSend);
+    ASSERT_TRUE(home.exists("OUTBOX/NODE.MSG"));
+    EXPECT_NE(painted().find("Sent to the OUTBOX"), std::string::npos);
+    app->onMenuCommand(cmd::kNext);
+    const std::string next = painted();
+    EXPECT_NE(next.find("Hello line 1"), std::string::npos);
+    EXPECT_EQ(next.find("Sent to the OUTBOX"), std::string::npos);
 }
 
 // A packet from the QWK directory, opened and unpacked by the real

@@ -50,12 +50,15 @@ class StubView : public packets::MessageView {
     void refreshView() override {}
     void resetTextView() override {}
     void repaintHeader() override {}
+    void showHeaderNotice(const std::string& text) override { notice = text; }
     bool lineMarked(int) const override { return false; }
     void clearLineMarks() override {}
     bool slideShowOn() const override { return slideShow_; }
     void setSlideShowOn(bool on) override { slideShow_ = on; }
     int slideShowSeconds() const override { return 15; }
     void stopSlideShow() override {}
+
+    std::string notice; // the header notice last shown
 
   protected:
     bool slideShow_ = false;
