@@ -33,9 +33,10 @@ void MemoryEditBox::setText(const std::string& text) {
 
 void MemoryEditBox::reindex() {
     lineStarts_.assign(1, 0);
-    for (std::size_t i = 0; i + 1 < text_.size(); ++i)
-        if (text_[i] == '\r' && text_[i + 1] == '\n')
-            lineStarts_.push_back(static_cast<int>(i + 2));
+    // Every edit reindexes the whole text: the library's search keeps that
+    // quick for long texts.
+    for (auto at = text_.find("\r\n"); at != std::string::npos; at = text_.find("\r\n", at + 2))
+        lineStarts_.push_back(static_cast<int>(at + 2));
 }
 
 int MemoryEditBox::clampPosition(int position) const {
