@@ -40,12 +40,22 @@ inline void writeFile(const std::filesystem::path& path, std::string_view bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A directory of this process, removed at exit; fresh() empties it.
+// Where the scratch directories go: memory (/dev/shm) when the machine has
+// it, so an input costs no disk work and a save's fsync returns at once;
+// else the temporary directory.
+inline std::filesystem::path scratchRoot() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0)
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
+// A directory of this process, made once and removed at exit; fresh()
+// empties one of its folders.
 class Scratch {
   public:
     explicit Scratch(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() /
-                ("ks-fuzz-" + name + "-" + std::to_string(::getpid()))) {
+        : path_(scratchRoot() / ("ks-fuzz-" + name + "-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(path_);
     }
     ~Scratch() {

@@ -5,34 +5,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
-
-#include <unistd.h>
 
 #include "formats/current_message.h"
 #include "formats/message_record.h"
+#include "fuzz_input.h"
 #include "model/config.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The folder file of this process, removed at exit.
-struct ScratchFile {
-    std::string path =
-        (fs::temp_directory_path() / ("ks-fuzz-folder-" + std::to_string(::getpid()))).string();
-    ~ScratchFile() {
-        std::error_code ec;
-        fs::remove(path, ec);
-    }
-};
-
+// The folder file of this process, in its scratch directory.
 const std::string& folderFile() {
-    static const ScratchFile file;
-    return file.path;
+    static const ks::fuzz::Scratch scratch("folder");
+    static const std::string file = (scratch.path() / "MESSAGES.DAT").string();
+    return file;
 }
 
 void checkRead(ks::formats::LoadError error, const ks::formats::CurrentMessage& m) {
@@ -48,16 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     formats::HeaderBlock header;
     header.fill(' ');
     std::copy_n(data, std::min(size, header.size()), header.begin());
-    formats::parseBlockCount(header);
+    (void)formats::parseBlockCount(header);
     formats::parseConferenceNumber(header);
-    formats::bbsTagOf(header);
+    (void)formats::bbsTagOf(header);
     model::ConfigRecord record;
     formats::decodeHeader(header, record);
 
-    {
-        std::ofstream out(folderFile(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    fuzz::writeFile(folderFile(), {reinterpret_cast<const char*>(data), size});
     static formats::CurrentMessage message;
     formats::HeaderBlock read{};
     // The first bytes as offset text too, so odd texts reach the decoder.

@@ -243,8 +243,17 @@ std::optional<std::string> readBlocks(std::string_view path, std::uintmax_t offs
                                       std::size_t count) {
     std::ifstream in(std::string(path), std::ios::binary);
     if (!in) return std::nullopt;
+    // No more room than the file holds past offset: a reader that allows
+    // megabytes for a file of a few blocks should not clear megabytes.
+    std::uintmax_t room = count * kBlockSize;
+    in.seekg(0, std::ios::end);
+    if (std::streamoff end = in.tellg(); end >= 0) {
+        auto size = static_cast<std::uintmax_t>(end);
+        room = std::min(room, size > offset ? size - offset : 0);
+    }
+    in.clear();
     in.seekg(static_cast<std::streamoff>(offset));
-    std::string data(count * kBlockSize, '\0');
+    std::string data(static_cast<std::size_t>(room), '\0');
     in.read(data.data(), static_cast<std::streamsize>(data.size()));
     data.resize(static_cast<std::size_t>(in.gcount()));
     return data;

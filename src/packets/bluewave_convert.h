@@ -66,7 +66,9 @@ class ConferenceNumbers {
     void markUsed(int number);
     int firstFreeFrom(int number);
     std::map<std::string, int> firstOfKey_; // key to its first place in numbers_
-    std::vector<int> nextFree_;             // union-find: a used number points past itself
+    // Union-find over the numbers: how far ahead a used number points, 0 for
+    // an unused one (so the table starts as plain zeros).
+    std::vector<int> skip_;
     std::vector<int> numbers_;
     std::set<int> assigned_; // given to texts that are no number
     long highest_ = -1;

@@ -1,24 +1,33 @@
 #include "platform/memory_edit_box.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ks::platform {
 
 namespace {
-// Line ends are normalised to CR LF, as the edit control does with pasted text.
+// The place of c in text from `from` on; the text's size when there is none.
+std::size_t nextOf(const std::string& text, std::size_t from, char c) {
+    if (from >= text.size()) return text.size();
+    const void* at = std::memchr(text.data() + from, c, text.size() - from);
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data()) : text.size();
+}
+
+// Line ends are normalised to CR LF, as the edit control does with pasted
+// text. Every edit goes through here: whole runs between line ends are
+// copied at once, so long texts stay quick.
 std::string normaliseLineEnds(const std::string& in) {
     std::string out;
     out.reserve(in.size() + in.size() / 16);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        char c = in[i];
-        if (c == '\r') {
-            out += "\r\n";
-            if (i + 1 < in.size() && in[i + 1] == '\n') ++i;
-        } else if (c == '\n') {
-            out += "\r\n";
-        } else {
-            out += c;
-        }
+    std::size_t cr = nextOf(in, 0, '\r'), lf = nextOf(in, 0, '\n');
+    for (std::size_t i = 0; i < in.size();) {
+        std::size_t end = std::min(cr, lf);
+        out.append(in, i, end - i);
+        if (end == in.size()) break;
+        out += "\r\n";
+        i = end + (end == cr && end + 1 == lf ? 2 : 1);
+        if (cr < i) cr = nextOf(in, i, '\r');
+        if (lf < i) lf = nextOf(in, i, '\n');
     }
     return out;
 }
@@ -33,9 +42,24 @@ void MemoryEditBox::setText(const std::string& text) {
 
 void MemoryEditBox::reindex() {
     lineStarts_.assign(1, 0);
-    for (std::size_t i = 0; i + 1 < text_.size(); ++i)
-        if (text_[i] == '\r' && text_[i + 1] == '\n')
-            lineStarts_.push_back(static_cast<int>(i + 2));
+    reindexEdit(0, 0, text_.size());
+}
+
+void MemoryEditBox::reindexEdit(std::size_t start, std::size_t removed, std::size_t inserted) {
+    // Starts up to `start` stand on text before the edit, those past the old
+    // end plus one on text after it: only the LFs from start to the first
+    // character after the inserted text can begin a line anew. An edit of
+    // one line so costs no scan of the whole text.
+    auto first = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), static_cast<int>(start));
+    auto after = std::upper_bound(first, lineStarts_.end(), static_cast<int>(start + removed + 1));
+    const int shift = static_cast<int>(inserted) - static_cast<int>(removed);
+    for (auto it = after; it != lineStarts_.end(); ++it)
+        *it += shift;
+    std::vector<int> fresh;
+    for (std::size_t lf = nextOf(text_, start, '\n'); lf <= start + inserted && lf < text_.size();
+         lf = nextOf(text_, lf + 1, '\n'))
+        if (lf > 0 && text_[lf - 1] == '\r') fresh.push_back(static_cast<int>(lf + 1));
+    lineStarts_.insert(lineStarts_.erase(first, after), fresh.begin(), fresh.end());
 }
 
 int MemoryEditBox::clampPosition(int position) const {
@@ -68,11 +92,12 @@ std::string MemoryEditBox::selectedText() const {
 
 void MemoryEditBox::replaceSelection(const std::string& text) {
     std::string insert = normaliseLineEnds(text);
-    text_.replace(static_cast<std::size_t>(selStart_),
-                  static_cast<std::size_t>(selEnd_ - selStart_), insert);
+    auto start = static_cast<std::size_t>(selStart_);
+    auto removed = static_cast<std::size_t>(selEnd_ - selStart_);
+    text_.replace(start, removed, insert);
     selStart_ = selEnd_ = selStart_ + static_cast<int>(insert.size());
     modified_ = true;
-    reindex();
+    reindexEdit(start, removed, insert.size());
 }
 
 int MemoryEditBox::lineIndex(int line) const {

@@ -43,6 +43,8 @@ class MemoryEditBox : public EditBox {
 
   private:
     void reindex();
+    // The line starts after `removed` characters at start became `inserted` ones.
+    void reindexEdit(std::size_t start, std::size_t removed, std::size_t inserted);
     int clampPosition(int position) const;
 
     std::string text_;
