@@ -85,7 +85,8 @@ std::string freshHome() {
 class Program {
   public:
     Program()
-        : journey_(qtUi_, "/dev/null", "N"), editBox_(*window_.editWidget()), help_(journey_, qt::installedGuideDirectory()),
+        : journey_(qtUi_, "/dev/null", "N"), editBox_(*window_.editWidget()),
+          help_(journey_, qt::installedGuideDirectory()),
           app_(shell::Services{journey_, window_, editBox_, programs_, clock_, lock_, help_,
                                platform::defaultAliases(QDir::currentPath().toStdString())},
                freshHome()) {

@@ -613,9 +613,8 @@ TEST_F(Workflow, AWaitedUnarchiverOpensThePacketTheMomentItEnds) {
     packets::openPacketCommand(state, ctx, ops);
 
     ASSERT_EQ(programs.starts().size(), 1u);
-    EXPECT_EQ(programs.starts()[0].argv,
-              (Argv{"/opt/ks/ks-unpack", tree.path("QWK/NODE.QWK"),
-                    tree.dirs.work + "/.ks-unpack"}));
+    EXPECT_EQ(programs.starts()[0].argv, (Argv{"/opt/ks/ks-unpack", tree.path("QWK/NODE.QWK"),
+                                               tree.dirs.work + "/.ks-unpack"}));
     EXPECT_TRUE(callsWhileUnpacking.empty());
     EXPECT_EQ(ops.titles.size(), 1u); // the title went on changing meanwhile
     Calls expected = {"repaintWindow", "clearQuickIndex", "makeInboxCurrent"};
@@ -632,7 +631,8 @@ TEST_F(Workflow, AWaitedUnarchiverOpensThePacketTheMomentItEnds) {
 }
 
 TEST_F(Workflow, AWaitedUnarchiverThatFailsOpensNothingOfWhatItLeft) {
-    programs.waitForEnd([&](const FakePrograms::Start& s) { unpackedPacket(s.argv.back()); }, false);
+    programs.waitForEnd([&](const FakePrograms::Start& s) { unpackedPacket(s.argv.back()); },
+                        false);
     packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
     const auto* m = messageSaying("UnArchiver failed.");
     ASSERT_NE(m, nullptr);
