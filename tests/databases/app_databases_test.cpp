@@ -41,6 +41,7 @@ class AppDatabasesTest : public ks::test::AppOnPacket {
         writePacket({msg("JOHN DOE", "Welcome", 0), msg("ALL", "Hello", 3),
                      msg("ALL", "Thirty", 30), msg("ALL", "Rules", 0)},
                     {{3, "Retro"}, {30, "Retro"}});
+        if (HasFatalFailure()) return;
         launch();
     }
 

@@ -17,7 +17,7 @@ class CommandMapTest : public AppOnPacket {
         m.to = "JOHN DOE";
         m.subject = "Welcome";
         m.bodyLines = {"Hello"};
-        writePacket({m});
+        ASSERT_NO_FATAL_FAILURE(writePacket({m}));
         launch(platform::defaultAliases("/opt/ks"));
     }
 

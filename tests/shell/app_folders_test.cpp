@@ -45,6 +45,7 @@ class FolderTest : public AppOnPacket {
                      msg("ANN", "CARL", "Re: Hello", 3), msg("CARL", "ANN", "World", 3),
                      msg("SYSOP", "ALL", "Rules", 0)},
                     {{3, "Retro"}});
+        if (HasFatalFailure()) return;
         launch();
     }
 
@@ -283,6 +284,7 @@ class LongPacketTest : public AppOnPacket, public ::testing::WithParamInterface<
             messages.push_back(m);
         }
         writePacket(messages);
+        if (HasFatalFailure()) return;
         launch();
         if (HasFatalFailure()) return;
         ASSERT_EQ(folder().counts().messages, GetParam());
