@@ -67,8 +67,10 @@ class AppOnPacket : public ::testing::Test {
         ASSERT_TRUE(b.writeTo(home.file("WORK")));
     }
 
+    // A fixture that watches the help it opens hands its own viewer here.
+    virtual platform::HelpViewer& helpViewer() { return help; }
     model::Services services(platform::AliasTable aliases = {}) {
-        return {ui, window, editBox, programs, clock, lock, help, std::move(aliases)};
+        return {ui, window, editBox, programs, clock, lock, helpViewer(), std::move(aliases)};
     }
     void launch(platform::AliasTable aliases = {}) { launchWith(services(std::move(aliases))); }
     void launchWith(model::Services s) {
