@@ -337,17 +337,8 @@ namespace {
 // Packets whose last message is short or whose message is longer than the
 // body buffer: every message is reached by Next from the first, and a long
 // one is shown cut with a line saying so.
-class WholePacketTest : public ::testing::Test {
+class WholePacketTest : public AppOnPacket {
   protected:
-    TempDir home;
-    FakeUi ui;
-    FakeMainWindow window;
-    platform::MemoryEditBox editBox;
-    FakePrograms programs;
-    platform::FixedClock clock;
-    FakeInstanceLock lock;
-    NoHelp help;
-
     std::unique_ptr<shell::App> open(const std::vector<builder::SampleMessage>& messages,
                                      const std::string& userName = "JOHN DOE",
                                      const std::string& headersDat = "") {
@@ -362,8 +353,7 @@ class WholePacketTest : public ::testing::Test {
         std::filesystem::remove_all(home.file("WORK"));
         EXPECT_TRUE(b.writeTo(home.file("WORK")));
         if (!headersDat.empty()) home.write("WORK/HEADERS.DAT", headersDat);
-        auto app = std::make_unique<shell::App>(
-            shell::Services{ui, window, editBox, programs, clock, lock, help, {}}, home.path());
+        auto app = std::make_unique<shell::App>(services(), home.path());
         app->construct();
         EXPECT_TRUE(app->startup(true));
         return app;
