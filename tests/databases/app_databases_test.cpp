@@ -12,15 +12,8 @@
 #include "databases/pack_dialog.h"
 #include "databases/router.h"
 #include "folders/database_list.h"
-#include "packet_builder/qwk_builder.h"
 #include "packets/folder_module.h"
-#include "platform/memory_edit_box.h"
-#include "shell/app.h"
-#include "support/fake_instance_lock.h"
-#include "support/fake_main_window.h"
-#include "support/fake_programs.h"
-#include "support/fake_ui.h"
-#include "support/temp_dir.h"
+#include "support/app_on_packet.h"
 
 namespace ks::databases {
 namespace {
@@ -33,10 +26,6 @@ namespace cfg = model::cfg;
 namespace cmd = model::cmd;
 namespace ctl = model::ctl;
 
-struct NoHelp : platform::HelpViewer {
-    bool showIndex(const std::string&) override { return true; }
-};
-
 builder::SampleMessage msg(const char* to, const char* subject, int conference) {
     builder::SampleMessage m;
     m.to = to;
@@ -46,36 +35,14 @@ builder::SampleMessage msg(const char* to, const char* subject, int conference) 
     return m;
 }
 
-class AppDatabasesTest : public ::testing::Test {
+class AppDatabasesTest : public ks::test::AppOnPacket {
   protected:
-    ks::test::TempDir home;
-    ks::test::FakeUi ui;
-    ks::test::FakeMainWindow window;
-    platform::MemoryEditBox editBox;
-    ks::test::FakePrograms programs;
-    platform::FixedClock clock;
-    ks::test::FakeInstanceLock lock;
-    NoHelp help;
-    std::unique_ptr<shell::App> app;
-
     void SetUp() override {
-        builder::QwkBuilder b;
-        builder::ControlInfo info;
-        info.bbsId = "NODE";
-        info.userName = "JOHN DOE";
-        b.setControl(info);
-        b.addConference(0, "Main Board");
-        b.addConference(3, "Retro");
-        b.addConference(30, "Retro");
-        b.addMessage(msg("JOHN DOE", "Welcome", 0));
-        b.addMessage(msg("ALL", "Hello", 3));
-        b.addMessage(msg("ALL", "Thirty", 30));
-        b.addMessage(msg("ALL", "Rules", 0));
-        ASSERT_TRUE(b.writeTo(home.file("WORK")));
-        app = std::make_unique<shell::App>(
-            shell::Services{ui, window, editBox, programs, clock, lock, help, {}}, home.path());
-        app->construct();
-        ASSERT_TRUE(app->startup(true));
+        writePacket({msg("JOHN DOE", "Welcome", 0), msg("ALL", "Hello", 3),
+                     msg("ALL", "Thirty", 30), msg("ALL", "Rules", 0)},
+                    {{3, "Retro"}, {30, "Retro"}});
+        if (HasFatalFailure()) return;
+        launch();
     }
 
     DatabasesModule& bases() { return app->module<DatabasesModule>(); }

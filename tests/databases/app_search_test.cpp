@@ -12,7 +12,7 @@
 #include "packets/folder_module.h"
 #include "packets/progress_dialog.h"
 #include "session_fixture.h"
-#include "shell/app.h"
+#include "support/app_on_packet.h"
 
 namespace ks::test {
 namespace {
@@ -41,26 +41,16 @@ struct Shown {
     std::string caption, first, second;
 };
 
-class AppSearchTest : public ::testing::Test {
+class AppSearchTest : public AppOnPacket {
   protected:
-    TempDir home;
-    FakeUi ui;
-    FakeMainWindow window;
-    platform::MemoryEditBox editBox;
-    FakePrograms programs;
-    platform::FixedClock clock;
-    FakeInstanceLock lock;
     HelpOpened help;
-    std::unique_ptr<shell::App> app;
     std::vector<Shown> progress;
     std::size_t startupMessages = 0;
 
+    platform::HelpViewer& helpViewer() override { return help; }
+
     void SetUp() override {
-        builder::QwkBuilder b;
-        builder::ControlInfo info;
-        info.bbsId = "NODE";
-        b.setControl(info);
-        b.addConference(0, "Main Board");
+        std::vector<builder::SampleMessage> messages;
         for (int i = 0; i < 1000; ++i) {
             std::string body = "plain text " + std::to_string(i);
             if (i == 10) body = "a needle in here";
@@ -69,9 +59,9 @@ class AppSearchTest : public ::testing::Test {
             const std::string from = i == 5 || i == 6 ? "ZED TWIT"
                                      : i < 150        ? "USER " + std::to_string(i)
                                                       : "LATE";
-            b.addMessage(msg(from, "Subject " + std::to_string(i), body));
+            messages.push_back(msg(from, "Subject " + std::to_string(i), body));
         }
-        ASSERT_TRUE(b.writeTo(home.file("WORK")));
+        ASSERT_NO_FATAL_FAILURE(writePacket(messages));
         writeDatabase("ALPHA___.DB", "Alpha",
                       {msg("A1", "first", "no word"), msg("A2", "second", "a needle too")});
         writeDatabase("BETA____.DB", "Beta",
@@ -85,10 +75,7 @@ class AppSearchTest : public ::testing::Test {
                                 host.text(ProgressDialog::kSecondCount)});
             return host.result();
         });
-        app = std::make_unique<shell::App>(
-            shell::Services{ui, window, editBox, programs, clock, lock, help, {}}, home.path());
-        app->construct();
-        ASSERT_TRUE(app->startup(true));
+        ASSERT_NO_FATAL_FAILURE(launch());
         startupMessages = ui.messages().size();
     }
 

@@ -4,46 +4,26 @@
 #include <gtest/gtest.h>
 
 #include "core/files.h"
-#include "platform/memory_edit_box.h"
-#include "shell/app.h"
-#include "support/fake_instance_lock.h"
-#include "support/fake_main_window.h"
+#include "support/app_on_packet.h"
 #include "support/fake_print_spooler.h"
-#include "support/fake_programs.h"
 #include "support/fake_sound.h"
-#include "support/fake_ui.h"
-#include "support/temp_dir.h"
 
 namespace ks::test {
 namespace {
 
 using platform::Answer;
 
-struct NoHelpViewer : platform::HelpViewer {
-    bool showIndex(const std::string&) override { return true; }
-};
-
-class AppAccessoriesTest : public ::testing::Test {
+class AppAccessoriesTest : public AppOnPacket {
   protected:
-    TempDir home;
-    FakeUi ui;
-    FakeMainWindow window;
-    platform::MemoryEditBox editBox;
-    FakePrograms programs;
-    platform::FixedClock clock;
-    FakeInstanceLock lock;
-    NoHelpViewer help;
     FakeSound sound;
     FakePrintSpooler spooler;
-    std::unique_ptr<shell::App> app;
 
     void start() {
-        app = std::make_unique<shell::App>(
-            shell::Services{
-                ui, window, editBox, programs, clock, lock, help, {}, &spooler, &sound, ""},
-            home.path());
-        app->construct();
-        ASSERT_TRUE(app->startup(true));
+        auto with = services();
+        with.printSpooler = &spooler;
+        with.sound = &sound;
+        with.soundsDirectory = "";
+        launchWith(with);
     }
 };
 

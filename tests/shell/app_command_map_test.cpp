@@ -4,54 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include "packet_builder/qwk_builder.h"
-#include "platform/memory_edit_box.h"
-#include "shell/app.h"
-#include "support/fake_instance_lock.h"
-#include "support/fake_main_window.h"
-#include "support/fake_programs.h"
-#include "support/fake_ui.h"
-#include "support/temp_dir.h"
+#include "support/app_on_packet.h"
 
 namespace ks::test {
 namespace {
 
-struct NoHelp : platform::HelpViewer {
-    bool showIndex(const std::string&) override { return true; }
-};
-
-class CommandMapTest : public ::testing::Test {
+class CommandMapTest : public AppOnPacket {
   protected:
-    TempDir home;
-    FakeUi ui;
-    FakeMainWindow window;
-    platform::MemoryEditBox editBox;
-    FakePrograms programs;
-    platform::FixedClock clock;
-    FakeInstanceLock lock;
-    NoHelp help;
-    std::unique_ptr<shell::App> app;
-
     void SetUp() override {
-        builder::QwkBuilder b;
-        builder::ControlInfo info;
-        info.bbsId = "NODE";
-        info.userName = "JOHN DOE";
-        b.setControl(info);
-        b.addConference(0, "Main Board");
         builder::SampleMessage m;
         m.from = "SYSOP";
         m.to = "JOHN DOE";
         m.subject = "Welcome";
         m.bodyLines = {"Hello"};
-        b.addMessage(m);
-        ASSERT_TRUE(b.writeTo(home.file("WORK")));
-        app =
-            std::make_unique<shell::App>(shell::Services{ui, window, editBox, programs, clock, lock,
-                                                         help, platform::defaultAliases("/opt/ks")},
-                                         home.path());
-        app->construct();
-        ASSERT_TRUE(app->startup(true));
+        ASSERT_NO_FATAL_FAILURE(writePacket({m}));
+        launch(platform::defaultAliases("/opt/ks"));
     }
 
     // What the command showed first: "dialog NAME", "file", "font",

@@ -17,15 +17,9 @@
 #include "packets/folder_module.h"
 #include "packets/packet_manager.h"
 #include "packets/packet_module.h"
-#include "platform/memory_edit_box.h"
 #include "platform/recording_canvas.h"
-#include "shell/app.h"
-#include "support/fake_instance_lock.h"
-#include "support/fake_main_window.h"
-#include "support/fake_programs.h"
-#include "support/fake_ui.h"
+#include "support/app_on_packet.h"
 #include "support/spawning_programs.h"
-#include "support/temp_dir.h"
 
 namespace ks::test {
 namespace {
@@ -35,53 +29,16 @@ namespace cfg = model::cfg;
 namespace cmd = model::cmd;
 namespace ctl = model::ctl;
 
-struct NoHelp : platform::HelpViewer {
-    bool showIndex(const std::string&) override { return true; }
-};
-
-builder::SampleMessage msg(const char* from, const char* to, const char* subject, int lines = 1) {
-    builder::SampleMessage m;
-    m.from = from;
-    m.to = to;
-    m.subject = subject;
-    for (int i = 0; i < lines; ++i)
-        m.bodyLines.push_back(std::string(subject) + " line " + std::to_string(i + 1));
-    return m;
-}
-
-class FirstHourTest : public ::testing::Test {
+class FirstHourTest : public AppOnPacket {
   protected:
-    TempDir home;
-    FakeUi ui;
-    FakeMainWindow window;
-    platform::MemoryEditBox editBox;
-    FakePrograms programs;
-    platform::FixedClock clock;
-    FakeInstanceLock lock;
-    NoHelp help;
-    std::unique_ptr<shell::App> app;
-
     // The packet NODE for JOHN DOE left in WORK, and the program started on it.
     void start(const std::vector<builder::SampleMessage>& messages) {
         writePacket(messages);
         launch();
     }
-    void writePacket(const std::vector<builder::SampleMessage>& messages) {
-        builder::QwkBuilder b;
-        builder::ControlInfo info;
-        info.bbsId = "NODE";
-        info.userName = "JOHN DOE";
-        b.setControl(info);
-        b.addConference(0, "Main Board");
-        for (const auto& m : messages)
-            b.addMessage(m);
-        ASSERT_TRUE(b.writeTo(home.file("WORK")));
-    }
     void launch() {
-        app = std::make_unique<shell::App>(
-            shell::Services{ui, window, editBox, programs, clock, lock, help, {}}, home.path());
-        app->construct();
-        ASSERT_TRUE(app->startup(true));
+        AppOnPacket::launch();
+        if (HasFatalFailure()) return;
         app->onSize(shell::App::SizeKind::Restored, 716, 478);
     }
     std::vector<std::string> pickList() { return window.list(ctl::kPickCombo).items(); }

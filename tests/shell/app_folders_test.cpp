@@ -10,18 +10,11 @@
 #include "core/files.h"
 #include "core/text.h"
 #include "display/display_module.h"
-#include "packet_builder/qwk_builder.h"
 #include "packets/folder_module.h"
 #include "packets/packet_module.h"
-#include "platform/memory_edit_box.h"
 #include "platform/recording_canvas.h"
-#include "shell/app.h"
-#include "support/fake_instance_lock.h"
-#include "support/fake_main_window.h"
-#include "support/fake_programs.h"
-#include "support/fake_ui.h"
+#include "support/app_on_packet.h"
 #include "support/next_walk.h"
-#include "support/temp_dir.h"
 
 namespace ks::test {
 namespace {
@@ -32,10 +25,6 @@ using platform::Notice;
 namespace cfg = model::cfg;
 namespace cmd = model::cmd;
 namespace ctl = model::ctl;
-
-struct NoHelp : platform::HelpViewer {
-    bool showIndex(const std::string&) override { return true; }
-};
 
 builder::SampleMessage msg(const char* from, const char* to, const char* subject, int conference,
                            char status = ' ') {
@@ -49,36 +38,15 @@ builder::SampleMessage msg(const char* from, const char* to, const char* subject
     return m;
 }
 
-class FolderTest : public ::testing::Test {
+class FolderTest : public AppOnPacket {
   protected:
-    TempDir home;
-    FakeUi ui;
-    FakeMainWindow window;
-    platform::MemoryEditBox editBox;
-    FakePrograms programs;
-    platform::FixedClock clock;
-    FakeInstanceLock lock;
-    NoHelp help;
-    std::unique_ptr<shell::App> app;
-
     void SetUp() override {
-        builder::QwkBuilder b;
-        builder::ControlInfo info;
-        info.bbsId = "NODE";
-        info.userName = "JOHN DOE";
-        b.setControl(info);
-        b.addConference(0, "Main Board");
-        b.addConference(3, "Retro");
-        b.addMessage(msg("SYSOP", "JOHN DOE", "Welcome", 0));
-        b.addMessage(msg("BOB", "ALL", "Hello", 0, '-'));
-        b.addMessage(msg("ANN", "CARL", "Re: Hello", 3));
-        b.addMessage(msg("CARL", "ANN", "World", 3));
-        b.addMessage(msg("SYSOP", "ALL", "Rules", 0));
-        ASSERT_TRUE(b.writeTo(home.file("WORK")));
-        app = std::make_unique<shell::App>(
-            shell::Services{ui, window, editBox, programs, clock, lock, help, {}}, home.path());
-        app->construct();
-        ASSERT_TRUE(app->startup(true));
+        writePacket({msg("SYSOP", "JOHN DOE", "Welcome", 0), msg("BOB", "ALL", "Hello", 0, '-'),
+                     msg("ANN", "CARL", "Re: Hello", 3), msg("CARL", "ANN", "World", 3),
+                     msg("SYSOP", "ALL", "Rules", 0)},
+                    {{3, "Retro"}});
+        if (HasFatalFailure()) return;
+        launch();
     }
 
     std::vector<std::string> pickList() { return window.list(ctl::kPickCombo).items(); }
@@ -304,37 +272,21 @@ namespace ks::test {
 namespace {
 
 // A packet of `count` messages to all, each of one body block.
-class LongPacketTest : public ::testing::TestWithParam<int> {
+class LongPacketTest : public AppOnPacket, public ::testing::WithParamInterface<int> {
   protected:
-    TempDir home;
-    FakeUi ui;
-    FakeMainWindow window;
-    platform::MemoryEditBox editBox;
-    FakePrograms programs;
-    platform::FixedClock clock;
-    FakeInstanceLock lock;
-    NoHelp help;
-    std::unique_ptr<shell::App> app;
-
     void SetUp() override {
-        builder::QwkBuilder b;
-        builder::ControlInfo info;
-        info.bbsId = "NODE";
-        info.userName = "JOHN DOE";
-        b.setControl(info);
-        b.addConference(0, "Main Board");
+        std::vector<builder::SampleMessage> messages;
         for (int i = 1; i <= GetParam(); ++i) {
             builder::SampleMessage m;
             m.number = i;
             m.subject = "Message " + std::to_string(i);
             m.bodyLines = {"Text"};
-            b.addMessage(m);
+            messages.push_back(m);
         }
-        ASSERT_TRUE(b.writeTo(home.file("WORK")));
-        app = std::make_unique<shell::App>(
-            shell::Services{ui, window, editBox, programs, clock, lock, help, {}}, home.path());
-        app->construct();
-        ASSERT_TRUE(app->startup(true));
+        writePacket(messages);
+        if (HasFatalFailure()) return;
+        launch();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(folder().counts().messages, GetParam());
     }
     packets::FolderModule& folder() { return app->module<packets::FolderModule>(); }
@@ -385,17 +337,8 @@ namespace {
 // Packets whose last message is short or whose message is longer than the
 // body buffer: every message is reached by Next from the first, and a long
 // one is shown cut with a line saying so.
-class WholePacketTest : public ::testing::Test {
+class WholePacketTest : public AppOnPacket {
   protected:
-    TempDir home;
-    FakeUi ui;
-    FakeMainWindow window;
-    platform::MemoryEditBox editBox;
-    FakePrograms programs;
-    platform::FixedClock clock;
-    FakeInstanceLock lock;
-    NoHelp help;
-
     std::unique_ptr<shell::App> open(const std::vector<builder::SampleMessage>& messages,
                                      const std::string& userName = "JOHN DOE",
                                      const std::string& headersDat = "") {
@@ -410,8 +353,7 @@ class WholePacketTest : public ::testing::Test {
         std::filesystem::remove_all(home.file("WORK"));
         EXPECT_TRUE(b.writeTo(home.file("WORK")));
         if (!headersDat.empty()) home.write("WORK/HEADERS.DAT", headersDat);
-        auto app = std::make_unique<shell::App>(
-            shell::Services{ui, window, editBox, programs, clock, lock, help, {}}, home.path());
+        auto app = std::make_unique<shell::App>(services(), home.path());
         app->construct();
         EXPECT_TRUE(app->startup(true));
         return app;

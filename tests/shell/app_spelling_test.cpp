@@ -8,14 +8,8 @@
 
 #include "compose/character_picker.h"
 #include "compose/spell_dialog.h"
-#include "platform/memory_edit_box.h"
 #include "platform/recording_canvas.h"
-#include "shell/app.h"
-#include "support/fake_instance_lock.h"
-#include "support/fake_main_window.h"
-#include "support/fake_programs.h"
-#include "support/fake_ui.h"
-#include "support/temp_dir.h"
+#include "support/app_on_packet.h"
 
 namespace ks::test {
 namespace {
@@ -29,35 +23,20 @@ namespace ctl = model::ctl;
 namespace spell = compose::spell;
 namespace picker = compose::picker;
 
-struct NoHelp : platform::HelpViewer {
-    bool showIndex(const std::string&) override { return true; }
-};
-
 struct Sounds : model::SoundEvents {
     std::vector<int> slots;
     void play(int slot) override { slots.push_back(slot); }
 };
 
-class AppSpellingTest : public ::testing::Test {
+class AppSpellingTest : public AppOnPacket {
   protected:
-    TempDir home;
-    FakeUi ui;
-    FakeMainWindow window;
-    platform::MemoryEditBox editBox;
-    FakePrograms programs;
-    platform::FixedClock clock;
-    FakeInstanceLock lock;
-    NoHelp help;
     Sounds sounds;
-    std::unique_ptr<shell::App> app;
     std::vector<std::string> dialogWords;
 
     void SetUp() override {
         home.write("KS.SPL", "CAT\r\nHOUSES\r\nTHE\r\n");
-        app = std::make_unique<shell::App>(
-            shell::Services{ui, window, editBox, programs, clock, lock, help, {}}, home.path());
-        app->construct();
-        ASSERT_TRUE(app->startup(true));
+        launch();
+        if (HasFatalFailure()) return;
         app->session().sounds = &sounds;
         ui.onDialog("SPELL", [this](FakeDialogHost& d, platform::DialogLogic&) {
             dialogWords.push_back(d.text(spell::kWord));

@@ -5,16 +5,10 @@
 #include "compose/compose_module.h"
 #include "core/files.h"
 #include "display/display_module.h"
-#include "packet_builder/qwk_builder.h"
 #include "packets/folder_module.h"
-#include "platform/memory_edit_box.h"
 #include "shell/app.h"
 #include "shell/main_window_layout.h"
-#include "support/fake_instance_lock.h"
-#include "support/fake_main_window.h"
-#include "support/fake_programs.h"
-#include "support/fake_ui.h"
-#include "support/temp_dir.h"
+#include "support/app_on_packet.h"
 
 namespace ks::test {
 namespace {
@@ -36,22 +30,13 @@ struct FakeHelpViewer : platform::HelpViewer {
     }
 };
 
-class AppTest : public ::testing::Test {
+class AppTest : public AppOnPacket {
   protected:
-    TempDir home;
-    FakeUi ui;
-    FakeMainWindow window;
-    platform::MemoryEditBox editBox;
-    FakePrograms programs;
-    platform::FixedClock clock;
-    FakeInstanceLock lock;
     FakeHelpViewer help;
-    std::unique_ptr<App> app;
 
+    platform::HelpViewer& helpViewer() override { return help; }
     App& makeApp(const std::string& startDir) {
-        app = std::make_unique<App>(shell::Services{ui, window, editBox, programs, clock, lock,
-                                                    help, platform::defaultAliases("/opt/ks")},
-                                    startDir);
+        app = std::make_unique<App>(services(platform::defaultAliases("/opt/ks")), startDir);
         app->construct();
         return *app;
     }
@@ -399,19 +384,13 @@ class LoadMessageTest : public AppTest {
   protected:
     void SetUp() override {
         start();
-        builder::QwkBuilder b;
-        builder::ControlInfo info;
-        info.bbsId = "NODE";
-        b.setControl(info);
-        b.addConference(0, "Main Board");
         builder::SampleMessage m;
         m.to = "JOHN DOE";
         m.from = "SYSOP";
         m.subject = "Welcome";
         m.conference = 0;
         m.bodyLines = {"Hello there.", "Bye."};
-        b.addMessage(m);
-        ASSERT_TRUE(b.writeTo(home.file("WORK")));
+        ASSERT_NO_FATAL_FAILURE(writePacket({m}));
         app->lists().confNumbers.append("0");
         app->lists().confNames.append("Main Board - 0");
         app->config().setFolderKind(model::FolderKind::Inbox);

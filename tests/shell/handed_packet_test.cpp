@@ -8,21 +8,11 @@
 #include <filesystem>
 
 #include "packets/packet_module.h"
-#include "platform/memory_edit_box.h"
-#include "shell/app.h"
 #include "shell/handed_packet.h"
-#include "support/fake_instance_lock.h"
-#include "support/fake_main_window.h"
-#include "support/fake_programs.h"
-#include "support/fake_ui.h"
-#include "support/temp_dir.h"
+#include "support/app_on_packet.h"
 
 namespace ks::test {
 namespace {
-
-struct NoHelp : platform::HelpViewer {
-    bool showIndex(const std::string&) override { return true; }
-};
 
 TEST(HandedPacketTest, ReplyPacketsByTheirExtension) {
     for (const char* name : {"NODE.REP", "node.rep", "NODE.RE1", "x.Re9"})
@@ -67,26 +57,14 @@ TEST(HandedPacketTest, CopyFailuresSayWhy) {
     EXPECT_FALSE(dir.exists("QWK/NODE.QWK"));
 }
 
-class HandedAppTest : public ::testing::Test {
+class HandedAppTest : public AppOnPacket {
   protected:
-    TempDir home, elsewhere;
-    FakeUi ui;
-    FakeMainWindow window;
-    platform::MemoryEditBox editBox;
-    FakePrograms programs;
-    platform::FixedClock clock;
-    FakeInstanceLock lock;
-    NoHelp help;
-    std::unique_ptr<shell::App> app;
+    TempDir elsewhere;
 
     void SetUp() override {
         platform::AliasTable aliases;
         aliases.set("PKUNZIP", "/opt/ks/ks-unpack");
-        app = std::make_unique<shell::App>(
-            shell::Services{ui, window, editBox, programs, clock, lock, help, aliases},
-            home.path());
-        app->construct();
-        ASSERT_TRUE(app->startup(true));
+        launch(aliases);
     }
 };
 
