@@ -60,7 +60,8 @@ const Generated& generated(int messages) {
     QStringList args{QString::fromStdString(g.packet)};
     for (const auto& entry : fs::directory_iterator(g.unpacked))
         args << QString::fromStdString(entry.path().string());
-    if (QProcess::execute(QDir::current().absoluteFilePath("ks-pack"), args) != 0 &&
+    if (QProcess::execute(QDir(QApplication::applicationDirPath()).absoluteFilePath("ks-pack"),
+                          args) != 0 &&
         !builder.writePacket(g.packet))
         std::abort();
     return made.emplace(messages, g).first->second;
@@ -81,14 +82,16 @@ std::string freshHome() {
 
 // The program's window and services on a fresh home, started up with an
 // empty WORK. Message boxes are answered at once (No to the question about
-// WORK), dialogs run for real.
+// WORK), dialogs run for real. The tools are the ones built beside this
+// benchmark, wherever it is started from.
 class Program {
   public:
     Program()
         : journey_(qtUi_, "/dev/null", "N"), editBox_(*window_.editWidget()),
           help_(journey_, qt::installedGuideDirectory()),
           app_(shell::Services{journey_, window_, editBox_, programs_, clock_, lock_, help_,
-                               platform::defaultAliases(QDir::currentPath().toStdString())},
+                               platform::defaultAliases(
+                                   QApplication::applicationDirPath().toStdString())},
                freshHome()) {
         window_.attach(app_);
         app_.construct();
