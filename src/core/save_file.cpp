@@ -43,6 +43,13 @@ std::string tempNameFor(const std::string& target, unsigned number) {
     return dir + std::string(kSaveTempPrefix) + suffix;
 }
 
+// A number for the next temporary's name. The generator is seeded once per
+// thread; the exclusive create makes a clash with another process harmless.
+unsigned tempNumber() {
+    thread_local std::mt19937 generator{std::random_device{}()};
+    return static_cast<unsigned>(generator());
+}
+
 // Flushes a directory's entries (a rename in it) to the disk.
 bool syncDirectory(const std::string& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -58,9 +65,8 @@ std::string SaveResult::message() const {
 }
 
 SaveFile::SaveFile(std::string target) : target_(std::move(target)) {
-    std::random_device random;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temp_ = tempNameFor(target_, static_cast<unsigned>(random()));
+        temp_ = tempNameFor(target_, tempNumber());
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd_ < 0 && errno != EEXIST) break;
     }

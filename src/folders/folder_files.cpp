@@ -1,5 +1,6 @@
 #include "folders/folder_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -129,7 +130,10 @@ void FolderReader::open(const std::string& path) {
     // only copy them once more.
     std::setvbuf(file_.get(), nullptr, _IONBF, 0);
     size_ = *size;
-    if (buffer_.size() < kReadSize) buffer_.resize(kReadSize);
+    // A small file gets a buffer of its own size (a message larger than
+    // it makes it grow in take()).
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kReadSize, size_));
+    if (buffer_.size() < wanted) buffer_.resize(wanted);
 }
 
 void FolderReader::stop() {

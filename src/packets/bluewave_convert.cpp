@@ -195,7 +195,7 @@ std::optional<int> areaNumber(const std::string& text) {
 } // namespace
 
 ConferenceNumbers::ConferenceNumbers(const std::vector<std::string>& areaTexts)
-    : skip_(kMaxConference + 2), numbers_(areaTexts.size(), -1) {
+    : numbers_(areaTexts.size(), -1) {
     for (std::size_t i = 0; i < areaTexts.size(); ++i) {
         firstOfKey_.emplace(areaKey(areaTexts[i]), static_cast<int>(i));
         if (auto n = areaNumber(areaTexts[i])) {
@@ -209,7 +209,7 @@ ConferenceNumbers::ConferenceNumbers(const std::vector<std::string>& areaTexts)
 }
 
 void ConferenceNumbers::markUsed(int number) {
-    skip_[static_cast<std::size_t>(number)] = 1;
+    skip_[number] = 1;
 }
 
 // The first unused number at or after `number`, kMaxConference + 1 when
@@ -217,11 +217,11 @@ void ConferenceNumbers::markUsed(int number) {
 // takes no quadratic time.
 int ConferenceNumbers::firstFreeFrom(int number) {
     int root = number;
-    while (skip_[static_cast<std::size_t>(root)] != 0)
-        root += skip_[static_cast<std::size_t>(root)];
+    for (int step = skipOf(root); step != 0; step = skipOf(root))
+        root += step;
     while (number != root) {
-        int next = number + skip_[static_cast<std::size_t>(number)];
-        skip_[static_cast<std::size_t>(number)] = root - number;
+        int next = number + skipOf(number);
+        skip_[number] = root - number;
         number = next;
     }
     return root;

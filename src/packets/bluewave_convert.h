@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/save_file.h"
@@ -66,9 +67,13 @@ class ConferenceNumbers {
     void markUsed(int number);
     int firstFreeFrom(int number);
     std::map<std::string, int> firstOfKey_; // key to its first place in numbers_
-    // Union-find over the numbers: how far ahead a used number points, 0 for
-    // an unused one (so the table starts as plain zeros).
-    std::vector<int> skip_;
+    // Union-find over the numbers: how far ahead a used number points; an
+    // unused number has no entry, so a packet of few areas costs little.
+    std::unordered_map<int, int> skip_;
+    int skipOf(int number) const {
+        auto it = skip_.find(number);
+        return it == skip_.end() ? 0 : it->second;
+    }
     std::vector<int> numbers_;
     std::set<int> assigned_; // given to texts that are no number
     long highest_ = -1;

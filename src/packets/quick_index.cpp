@@ -164,13 +164,15 @@ bool QuickIndexScan::start(const std::string& folderFile, model::FolderKind kind
     runCount_ = 0;
     runStart_ = 2 * kBlock;
     runNames_.clear();
-    runNameSlot_.assign(std::size_t{1} << 16, -1);
+    runNameSlot_.clear();
     shown_ = ScanProgress{};
     auto size = core::fileSize(folderFile);
     if (!size || *size <= kBlock) return false;
     file_ = std::fopen(folderFile.c_str(), "rb");
     if (!file_) return false;
-    buffer_.resize(kScanReadSize);
+    // A small folder gets a buffer of its own size: the scan of a packet
+    // of a few messages costs no quarter megabyte.
+    buffer_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kScanReadSize, *size)));
     bufferStart_ = bufferEnd_ = 0;
     packet_ = kind == model::FolderKind::Inbox;
     size_ = *size;
@@ -293,13 +295,12 @@ void QuickIndexScan::closeRun() {
 }
 
 const std::string& QuickIndexScan::runName(int conference) {
-    int& slot = runNameSlot_[static_cast<std::size_t>(conference)];
-    if (slot >= 0) return runNames_[static_cast<std::size_t>(slot)];
+    auto [at, added] = runNameSlot_.try_emplace(conference, static_cast<int>(runNames_.size()));
+    if (!added) return runNames_[static_cast<std::size_t>(at->second)];
     int index = formats::findConference(conference, conferences_.numbers);
     if (index >= conferences_.names.count()) index = core::StringList::kNone;
     // A conference missing from CONTROL.DAT is shown by its number rather than
     // by the name of whichever conference was looked up before it.
-    slot = static_cast<int>(runNames_.size());
     runNames_.push_back(index == core::StringList::kNone
                             ? std::to_string(conference)
                             : std::string(conferences_.names.get(index)));

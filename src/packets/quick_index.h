@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/bytes.h"
@@ -148,9 +149,9 @@ class QuickIndexScan {
     int previousConference_ = -1;
     int runCount_ = 0;
     std::uint64_t runStart_ = 256;
-    // Run names, looked up once per conference: conference number (16 bits)
-    // to its place in runNames_, -1 before the first look-up.
-    std::vector<int> runNameSlot_;
+    // Run names, looked up once per conference: conference number to its
+    // place in runNames_.
+    std::unordered_map<int, int> runNameSlot_;
     std::vector<std::string> runNames_;
     ScanProgress shown_;
 };
