@@ -86,4 +86,10 @@ std::string cut(std::string_view text, std::size_t n) {
     return std::string(text.substr(0, n));
 }
 
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n' || c == '\x1A') c = ' ';
+    return text;
+}
+
 } // namespace ks::core

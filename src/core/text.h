@@ -29,4 +29,8 @@ long leadingInt(std::string_view text);
 // Cut to at most n characters.
 std::string cut(std::string_view text, std::size_t n);
 
+// A text that goes on one line of a text file: a CR, LF or ^Z in it would
+// end the line, or the file, so each becomes a space.
+std::string oneLine(std::string text);
+
 } // namespace ks::core

@@ -73,10 +73,7 @@ const model::DialogResource& databaseDialog() {
 
 void DatabaseManagerDialog::onInit(platform::DialogHost& host) {
     auto& list = host.list(kList);
-    list.clear();
-    if (folders::loadDatabaseList(session_.startDirectory, list) ==
-        folders::LoadListResult::NoDbFiles)
-        session_.message(std::string(folders::kNoDbFilesText), Icon::Exclamation);
+    fillDatabaseList(session_, list);
     auto& folders = session_.window().list(model::ctl::kFolderCombo);
     std::string current = selectedName(folders);
     int found = current.empty() ? core::StringList::kNone : list.findPrefix(current);

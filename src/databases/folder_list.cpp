@@ -82,6 +82,13 @@ std::optional<std::string> askNewDatabase(model::Session& session) {
     return std::nullopt;
 }
 
+void fillDatabaseList(model::Session& session, core::StringList& list) {
+    list.clear();
+    if (folders::loadDatabaseList(session.startDirectory, list) ==
+        folders::LoadListResult::NoDbFiles)
+        session.message(std::string(folders::kNoDbFilesText), Icon::Exclamation);
+}
+
 void rebuildDatabaseList(model::Session& session) {
     if (folders::rebuildDatabaseList(session.startDirectory) == folders::RebuildResult::Failed)
         session.message("\r\nCannot write " + std::string(folders::kDatabaseListFileName) + ".",

@@ -33,5 +33,8 @@ void showOpenedFolder(model::Session& session, packets::CurrentFolder& folder);
 std::optional<std::string> askNewDatabase(model::Session& session);
 // KS.DBN rebuilt, any fault shown.
 void rebuildDatabaseList(model::Session& session);
+// A dialog's list of databases emptied and filled from KS.DBN; "No .DB
+// files found." shown when there is no database yet.
+void fillDatabaseList(model::Session& session, core::StringList& list);
 
 } // namespace ks::databases

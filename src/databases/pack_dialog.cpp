@@ -1,6 +1,7 @@
 #include "databases/pack_dialog.h"
 
 #include "core/text.h"
+#include "databases/folder_list.h"
 #include "databases/pack.h"
 #include "folders/database_list.h"
 #include "folders/index_file.h"
@@ -73,10 +74,7 @@ const model::DialogResource& packDialog() {
 
 void PackDialog::onInit(platform::DialogHost& host) {
     auto& list = host.list(kList);
-    list.clear();
-    if (folders::loadDatabaseList(session_.startDirectory, list) ==
-        folders::LoadListResult::NoDbFiles)
-        session_.message(std::string(folders::kNoDbFilesText), Icon::Exclamation);
+    fillDatabaseList(session_, list);
     auto& folders = session_.window().list(model::ctl::kFolderCombo);
     if (folders.selected() != core::StringList::kNone) {
         std::string current = core::rightTrim(folders.get(folders.selected()));

@@ -48,12 +48,6 @@ void removeFromFolderList(core::StringList& folderList, const std::string& name)
         folderList.select(folderList.empty() ? core::StringList::kNone : 0);
 }
 
-std::string oneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\r' || c == '\n' || c == '\x1A') c = ' ';
-    return text;
-}
-
 } // namespace
 
 CreateResult createDatabase(const std::string& startDir, std::string_view name) {
@@ -116,7 +110,7 @@ RebuildResult rebuildDatabaseList(const std::string& startDir) {
     for (const auto& file : files) {
         auto record = core::readBlocks(core::joinPath(startDir, file.name), 0, 1);
         if (!record) return RebuildResult::Failed;
-        out += oneLine(std::move(*record)) + "\r\n";
+        out += core::oneLine(std::move(*record)) + "\r\n";
     }
     return core::saveFile(core::resolveName(startDir, kDatabaseListFileName), out).ok()
                ? RebuildResult::Rebuilt

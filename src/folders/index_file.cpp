@@ -19,18 +19,12 @@ namespace {
 
 constexpr std::size_t kCountWidth = 255;
 
-std::string oneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\r' || c == '\n' || c == '\x1A') c = ' ';
-    return text;
-}
-
 void addPairs(std::string& out, const core::StringList& texts, const core::StringList& offsets) {
     const int count = std::min(texts.count(), offsets.count());
     out += std::to_string(count) + "\r\n";
     for (int i = 0; i < count; ++i) {
-        out += oneLine(std::string(texts.get(i))) + "\r\n";
-        out += oneLine(std::string(offsets.get(i))) + "\r\n";
+        out += core::oneLine(std::string(texts.get(i))) + "\r\n";
+        out += core::oneLine(std::string(offsets.get(i))) + "\r\n";
     }
 }
 

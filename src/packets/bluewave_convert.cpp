@@ -297,14 +297,6 @@ std::string readIndexFile(const std::string& path) {
     return core::readBlocks(path, 0, kMaxIndexBytes / core::kBlockSize).value_or("");
 }
 
-// A text that goes on one line of a text file: a CR, LF or ^Z in it would
-// end the line, or the file.
-std::string oneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\r' || c == '\n' || c == '\x1A') c = ' ';
-    return text;
-}
-
 std::optional<std::string> blueWaveFile(const std::string& dir, const std::string& id,
                                         std::string_view extension) {
     auto path = core::findExisting(dir, id + std::string(extension));
@@ -372,9 +364,9 @@ void BlueWaveConversion::readInf() {
     std::copy_n(raw.begin(), std::min(raw.size(), infHeaderLength_), infHeader_.begin());
     for (std::size_t at = infHeaderLength_; at + areaLength_ <= raw.size(); at += areaLength_) {
         auto rec = raw.subspan(at, areaLength_);
-        areas_.push_back({oneLine(fieldText(rec, formats::bw::area::kNumber)),
-                          oneLine(fieldText(rec, formats::bw::area::kEchotag)),
-                          oneLine(fieldText(rec, formats::bw::area::kTitle))});
+        areas_.push_back({core::oneLine(fieldText(rec, formats::bw::area::kNumber)),
+                          core::oneLine(fieldText(rec, formats::bw::area::kEchotag)),
+                          core::oneLine(fieldText(rec, formats::bw::area::kTitle))});
     }
 }
 
@@ -521,7 +513,7 @@ void BlueWaveConversion::convertRecord(const std::vector<std::uint8_t>& record, 
 }
 
 void BlueWaveConversion::writeControl() {
-    auto infText = [this](core::Field f) { return oneLine(fieldText(infHeader_, f)); };
+    auto infText = [this](core::Field f) { return core::oneLine(fieldText(infHeader_, f)); };
     const std::string serial = infText(formats::bw::inf::kSerial);
     const std::string packetId = core::rightTrim(infText(formats::bw::inf::kPacketId));
     for (int slot : {0, 1, 2, 3, 4, 5, 6, 9, 10})

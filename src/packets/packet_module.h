@@ -52,8 +52,6 @@ class PacketModule final : public model::Module, private PacketSteps {
     void repaintWindow() override { session_.window().repaint(); }
     void showWindow() override;
     bool convertBlueWave(const std::string& bbsId) override;
-    void seedRandom() override {}
-    void readSoundMap() override {}
     void loadDataFiles() override;
     void openReplyExport() override { replies_.replyExport(); }
 

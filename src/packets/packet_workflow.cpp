@@ -466,8 +466,8 @@ void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const
     ops.steps.showWindow();
     ops.view.clearLineMarks();
     ops.folder.blankBody();
-    ops.steps.seedRandom();
-    ops.steps.readSoundMap();
+    // The tagline generator is seeded and the sound map loaded by their own
+    // modules as the program starts, before this check.
     ops.bbs.readBbsInformation();
 
     PacketDirs dirs = ctx.dirs();

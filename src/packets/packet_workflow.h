@@ -191,8 +191,6 @@ class PacketSteps {
     // Blue Wave conversion of the packet in WORK into MESSAGES.DAT and
     // CONTROL.DAT; false when it failed (and said so).
     virtual bool convertBlueWave(const std::string& bbsId) = 0;
-    virtual void seedRandom() = 0;
-    virtual void readSoundMap() = 0;
     // The route file, the user list, the taglines and the font file.
     virtual void loadDataFiles() = 0;
     virtual void openReplyExport() = 0;

@@ -1,5 +1,6 @@
 #include "settings/paths_dialog.h"
 
+#include "core/text.h"
 #include "formats/bbs_info.h"
 #include "settings/path_rules.h"
 
@@ -69,10 +70,6 @@ platform::DialogTemplate buildPathsTemplate() {
         {kDefaults, ControlKind::Button, "Defaults", {kEditX + 148, y, 80, 34}, 0, 0});
     t.controls.push_back({kHelp, ControlKind::Button, "Help", {kEditX + 236, y, 66, 34}, 0, 0});
     return t;
-}
-
-std::string cut(const std::string& text, std::size_t length) {
-    return text.substr(0, length);
 }
 
 } // namespace
@@ -154,10 +151,10 @@ bool PathsDialog::store(platform::DialogHost& host) {
 
     for (const auto& f : directoryFields())
         config.setPath(f.slot, dirs[static_cast<std::size_t>(f.slot)]);
-    config.setPacketInfo(kArchiverCommand, cut(host.text(kArchiver), kCommandLength));
-    config.setPacketInfo(kUnarchiverCommand, cut(host.text(kUnarchiver), kCommandLength));
+    config.setPacketInfo(kArchiverCommand, core::cut(host.text(kArchiver), kCommandLength));
+    config.setPacketInfo(kUnarchiverCommand, core::cut(host.text(kUnarchiver), kCommandLength));
     for (const auto& c : kPathCommands)
-        config.setPath(c.slot, cut(host.text(c.box), model::cfg::kMaxPathLength));
+        config.setPath(c.slot, core::cut(host.text(c.box), model::cfg::kMaxPathLength));
     return true;
 }
 

@@ -33,6 +33,13 @@ TEST(Text, CaseIgnoringCompareLeavesPcLettersAlone) {
     EXPECT_TRUE(startsWithIgnoreCase("Re: hello", "RE:"));
 }
 
+TEST(Text, OneLineTurnsLineAndFileEndsIntoSpaces) {
+    EXPECT_EQ(oneLine("A\rB\nC\x1A"
+                      "D\xB3 E"),
+              "A B C D\xB3 E"); // a PC picture stays
+    EXPECT_EQ(oneLine(""), "");
+}
+
 TEST(Bytes, FieldsAtTheirOffsets) {
     std::array<std::uint8_t, 16> r{};
     r.fill(0xAA);

@@ -11,8 +11,8 @@
 #include "packet_builder/qwk_builder.h"
 #include "packets/folder_module.h"
 #include "packets/progress_dialog.h"
-#include "session_fixture.h"
 #include "support/app_on_packet.h"
+#include "support/session_fixture.h"
 
 namespace ks::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "databases/twits.h"
-#include "session_fixture.h"
+#include "support/session_fixture.h"
 
 namespace ks::test {
 namespace {

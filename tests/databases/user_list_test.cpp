@@ -5,7 +5,7 @@
 
 #include "core/save_file.h"
 #include "databases/user_list.h"
-#include "session_fixture.h"
+#include "support/session_fixture.h"
 
 namespace ks::test {
 namespace {

@@ -344,8 +344,6 @@ struct RecordingOps : test::StubFolder, test::StubView, formats::CurrentBbs, pac
         return conversionWorks;
     }
     std::function<void()> conversion; // what the conversion writes
-    void seedRandom() override { note("seedRandom"); }
-    void readSoundMap() override { note("readSoundMap"); }
     void loadDataFiles() override { note("loadDataFiles"); }
     void openReplyExport() override { note("openReplyExport"); }
 
@@ -854,9 +852,8 @@ TEST_F(Workflow, StartupAsksAboutAPacketLeftInWorkAndReopensItOnNo) {
     EXPECT_EQ(ui.messages()[0].icon, platform::Icon::Question);
     EXPECT_EQ(ui.messages()[0].buttons, platform::Buttons::YesNo);
     EXPECT_TRUE(tree.exists("WORK/CONTROL.DAT"));
-    Calls expected = {"showWindow",    "clearLineMarks",     "blankBody",   "seedRandom",
-                      "readSoundMap",  "readBbsInformation", "showWelcome", "fillFolderList",
-                      "loadDataFiles", "makeInboxCurrent"};
+    Calls expected = {"showWindow",  "clearLineMarks", "blankBody",     "readBbsInformation",
+                      "showWelcome", "fillFolderList", "loadDataFiles", "makeInboxCurrent"};
     expected.insert(expected.end(), kProcessCalls.begin(), kProcessCalls.end());
     expected.push_back("loadMessage");
     EXPECT_EQ(ops.calls, expected);
@@ -912,8 +909,6 @@ TEST_F(Workflow, StartupWithoutAPacketRebuildsTheFolderAndOffersNewPackets) {
     Calls expected = {"showWindow",
                       "clearLineMarks",
                       "blankBody",
-                      "seedRandom",
-                      "readSoundMap",
                       "readBbsInformation",
                       "makeDefaultDatabaseCurrent",
                       "loadIndexFileAndPickList",

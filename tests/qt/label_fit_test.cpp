@@ -7,63 +7,14 @@
 #include <QPoint>
 #include <gtest/gtest.h>
 
-#include "accessories/phone_list.h"
-#include "accessories/printing.h"
-#include "accessories/sounds_dialog.h"
-#include "compose/character_picker.h"
-#include "compose/send.h"
-#include "compose/signatures.h"
-#include "compose/spell_dialog.h"
-#include "compose/tagline_dialogs.h"
-#include "databases/database_manager.h"
-#include "databases/overview.h"
-#include "databases/pack_dialog.h"
-#include "databases/router.h"
-#include "databases/search_all.h"
-#include "databases/search_dialog.h"
-#include "databases/twits.h"
-#include "display/colors_dialog.h"
-#include "packets/packet_manager.h"
-#include "packets/reply_export.h"
-#include "packets/text_files.h"
 #include "qt/dialog_builder.h"
-#include "settings/paths_dialog.h"
-#include "settings/system_dialog.h"
+#include "support/dialog_resources.h"
 
 namespace ks::qt {
 namespace {
 
 using platform::ControlKind;
-
-struct NamedResource {
-    const char* name;
-    const model::DialogResource& (*resource)();
-};
-
-const NamedResource kDialogs[] = {
-    {"steal tagline", compose::stealDialog},
-    {"tagline manager", compose::taglineManagerDialog},
-    {"send", compose::sendDialog},
-    {"packet manager", packets::packetManagerDialog},
-    {"bulletins", packets::bulletinsDialog},
-    {"outbox/rep manager", packets::replyExportDialog},
-    {"signature manager", compose::signatureDialog},
-    {"spell check", compose::spellDialog},
-    {"character picker", compose::characterPickerDialog},
-    {"colours", display::colorsDialog},
-    {"database manager", databases::databaseDialog},
-    {"pack", databases::packDialog},
-    {"router", databases::routerDialog},
-    {"search", databases::searchDialog},
-    {"search results of all folders", databases::allFoldersDialog},
-    {"overview", databases::overviewDialog},
-    {"twits", databases::twitsDialog},
-    {"sounds", accessories::soundsDialog},
-    {"phone list", accessories::phoneDialog},
-    {"printing", accessories::printDialog},
-    {"setup paths", settings::pathsDialog},
-    {"setup system", settings::systemDialog},
-};
+using test::kDialogResources;
 
 bool showsText(ControlKind kind) {
     return kind == ControlKind::Static || kind == ControlKind::CheckBox ||
@@ -86,7 +37,7 @@ QWidget* widgetOf(QtDialog& dialog, const platform::ControlTemplate& c) {
 
 TEST(LabelFit, EveryLabelOfEveryDialogShowsItsWholeText) {
     int checked = 0;
-    for (const auto& d : kDialogs) {
+    for (const auto& d : kDialogResources) {
         SCOPED_TRACE(d.name);
         const auto& tpl = d.resource().dialog;
         platform::DialogLogic logic;

@@ -35,8 +35,6 @@ struct QuietOps : test::StubFolder, test::StubView, formats::CurrentBbs, packets
     void repaintWindow() override {}
     void showWindow() override {}
     bool convertBlueWave(const std::string&) override { return true; }
-    void seedRandom() override {}
-    void readSoundMap() override {}
     void loadDataFiles() override {}
     void openReplyExport() override {}
     std::string bbsId() const override { return "NODE"; }

@@ -1,7 +1,7 @@
 #pragma once
-// A session for the settings dialogs: a start directory with the default
-// paths, a fake Ui that records the message boxes and drives the dialogs,
-// and a current BBS the test names.
+// The session fixture for the settings dialogs: the record with its defaults
+// and the default paths of its start directory, and a current BBS the test
+// names.
 
 #include <gtest/gtest.h>
 
@@ -9,21 +9,9 @@
 #include <vector>
 
 #include "formats/current_bbs.h"
-#include "model/session.h"
-#include "platform/clock.h"
-#include "platform/memory_edit_box.h"
-#include "support/fake_dialog_host.h"
-#include "support/fake_instance_lock.h"
-#include "support/fake_main_window.h"
-#include "support/fake_programs.h"
-#include "support/fake_ui.h"
-#include "support/temp_dir.h"
+#include "support/session_fixture.h"
 
 namespace ks::test {
-
-struct SettingsHelpViewer : platform::HelpViewer {
-    bool showIndex(const std::string&) override { return true; }
-};
 
 // Only the ID is asked for; nothing else of the BBS takes part.
 struct NamedBbs : formats::CurrentBbs {
@@ -35,17 +23,8 @@ struct NamedBbs : formats::CurrentBbs {
     bool readBbsInformation() override { return false; }
 };
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public SessionTest {
   protected:
-    TempDir home;
-    FakeUi ui;
-    FakeMainWindow window;
-    platform::MemoryEditBox box;
-    FakePrograms programs;
-    platform::FixedClock clock;
-    FakeInstanceLock lock;
-    SettingsHelpViewer help;
-    model::Session session{{ui, window, box, programs, clock, lock, help, {}}, home.path()};
     NamedBbs bbs;
 
     SettingsTest() {

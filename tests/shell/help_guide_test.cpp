@@ -12,31 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "accessories/phone_list.h"
-#include "accessories/printing.h"
-#include "accessories/sounds_dialog.h"
-#include "compose/character_picker.h"
-#include "compose/send.h"
-#include "compose/signatures.h"
-#include "compose/spell_dialog.h"
-#include "compose/tagline_dialogs.h"
 #include "core/files.h"
-#include "databases/database_manager.h"
-#include "databases/overview.h"
-#include "databases/pack_dialog.h"
-#include "databases/router.h"
-#include "databases/search_all.h"
-#include "databases/search_dialog.h"
-#include "databases/twits.h"
-#include "display/colors_dialog.h"
 #include "model/commands.h"
-#include "model/dialog_resource.h"
 #include "model/help.h"
-#include "packets/packet_manager.h"
-#include "packets/reply_export.h"
-#include "packets/text_files.h"
-#include "settings/paths_dialog.h"
-#include "settings/system_dialog.h"
+#include "support/dialog_resources.h"
 #include "support/fake_ui.h"
 
 namespace ks {
@@ -45,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::FakeDialogHost;
 using test::FakeUi;
+using test::kDialogResources;
 
 const std::string kGuide = std::string(KS_BUILD_DIR) + "/help";
 
@@ -74,36 +54,6 @@ std::vector<std::string> guidePages() {
     return pages;
 }
 
-struct NamedResource {
-    const char* name;
-    const model::DialogResource& (*resource)();
-};
-
-const NamedResource kResources[] = {
-    {"packet manager", packets::packetManagerDialog},
-    {"bulletins", packets::bulletinsDialog},
-    {"outbox/rep manager", packets::replyExportDialog},
-    {"send", compose::sendDialog},
-    {"steal tagline", compose::stealDialog},
-    {"tagline manager", compose::taglineManagerDialog},
-    {"signature manager", compose::signatureDialog},
-    {"spell check", compose::spellDialog},
-    {"character picker", compose::characterPickerDialog},
-    {"colours", display::colorsDialog},
-    {"database manager", databases::databaseDialog},
-    {"pack", databases::packDialog},
-    {"router", databases::routerDialog},
-    {"search", databases::searchDialog},
-    {"search results of all folders", databases::allFoldersDialog},
-    {"overview", databases::overviewDialog},
-    {"twits", databases::twitsDialog},
-    {"sounds", accessories::soundsDialog},
-    {"phone list", accessories::phoneDialog},
-    {"printing", accessories::printDialog},
-    {"setup paths", settings::pathsDialog},
-    {"setup system", settings::systemDialog},
-};
-
 struct PageRecorder : platform::HelpViewer {
     std::vector<std::string> files, pages;
     bool showIndex(const std::string& file) override { return showPage(file, {}); }
@@ -116,7 +66,7 @@ struct PageRecorder : platform::HelpViewer {
 
 TEST(HelpGuide, EveryDialogNamesAPageOfItsOwnThatTheGuideHas) {
     std::set<std::string> named;
-    for (const auto& r : kResources) {
+    for (const auto& r : kDialogResources) {
         SCOPED_TRACE(r.name);
         const std::string& page = r.resource().helpPage;
         ASSERT_FALSE(page.empty());
@@ -129,7 +79,7 @@ TEST(HelpGuide, EveryDialogNamesAPageOfItsOwnThatTheGuideHas) {
 }
 
 TEST(HelpGuide, TheHelpDialogsButtonOpensTheGuideAtTheCallersPage) {
-    for (const auto& r : kResources) {
+    for (const auto& r : kDialogResources) {
         SCOPED_TRACE(r.name);
         FakeUi ui;
         PageRecorder viewer;

@@ -1,6 +1,7 @@
 #pragma once
-// A session of its own for the search, twit and user list tests: a start
-// directory, a fake Ui and window, a memory text box.
+// A session of its own for the tests of one dialog or subject: a start
+// directory, a fake Ui and window, a memory text box, fake programs, a fixed
+// clock and a help viewer that opens anything.
 
 #include <gtest/gtest.h>
 
