@@ -18,16 +18,8 @@ targets=$(cd fuzz && ls ./*_fuzz.cpp | sed 's|^\./|ks_fuzz_|; s|\.cpp$||')
 cmake --build "$build" --target ks-mkpacket ks-unpack $targets
 bash scripts/fuzz-seeds.sh "$build"
 
-# The longest input worth a target's time: quoting and wrapping work line
-# by line over the whole text, so longer texts only slow it; a body is at
-# most the message buffer; a packet file may be longer.
-max_len_of() {
-    case $1 in
-    ks_fuzz_quoting_fuzz) echo 8192 ;;
-    ks_fuzz_body_layout_fuzz) echo 20480 ;;
-    *) echo 65536 ;;
-    esac
-}
+# shellcheck source=scripts/fuzz-options.sh
+source scripts/fuzz-options.sh
 
 run_one() {
     local target=$1
@@ -36,7 +28,7 @@ run_one() {
     mkdir -p "$seeds" "$corpus" "$artifacts"
     # New inputs go to the first folder; the seeds stay as they are.
     if ! UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$build/$target" \
-        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$(max_len_of "$target")" \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$(max_len_of "$target")" $(options_of "$target") \
         -artifact_prefix="$artifacts/" -print_final_stats=1 "$corpus" "$seeds" >"$log" 2>&1; then
         tail -n 80 "$log"
         echo "$target failed; the input that did it is in $artifacts/" >&2
