@@ -18,7 +18,10 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
 #include <system_error>
+#include <unordered_map>
+#include <vector>
 
 #include "core/files.h"
 #include "core/save_file.h"
@@ -287,15 +290,28 @@ class Unpacker {
         return false;
     }
 
-    // Same-named files in the DOS sense: the name in another letter case.
-    void removeCaseVariants(const std::string& bareName) {
+    // WORK's files by their names in capitals, listed once per commit: a
+    // packet of many members costs one listing, not one per member.
+    using CaseVariants = std::unordered_map<std::string, std::vector<std::string>>;
+    CaseVariants listWork() const {
+        CaseVariants byName;
         std::error_code ec;
         for (const auto& item : fs::directory_iterator(fs::path(workDir_), ec)) {
             std::string name = item.path().filename().string();
-            if (name == bareName || !core::equalsIgnoreCase(name, bareName)) continue;
             if (isPendingTemp(name) || item.is_directory(ec)) continue;
-            fs::remove(item.path(), ec);
+            byName[core::toUpper(name)].push_back(std::move(name));
         }
+        return byName;
+    }
+
+    // Same-named files in the DOS sense: the name in another letter case.
+    void removeCaseVariants(CaseVariants& work, const std::string& bareName) {
+        auto& names = work[core::toUpper(bareName)];
+        for (const auto& name : names) {
+            std::error_code ec;
+            if (name != bareName) fs::remove(fs::path(workDir_) / name, ec);
+        }
+        names.assign(1, bareName);
     }
 
     UnpackResult commit() {
@@ -307,10 +323,11 @@ class Unpacker {
                 return fail(UnpackStatus::WriteFailed, target + ": cannot write (a directory)");
         }
         UnpackResult result;
+        CaseVariants work = listWork();
         for (auto& p : pending_) {
             core::SaveResult saved = p.temp->commit();
             if (!saved) return fail(UnpackStatus::WriteFailed, saved.message());
-            removeCaseVariants(p.bareName);
+            removeCaseVariants(work, p.bareName);
             std::erase_if(result.written, [&](const std::string& w) {
                 return core::equalsIgnoreCase(w, p.bareName);
             });
