@@ -1,6 +1,6 @@
 // A folder file from fuzz input: the quick index scan as an INBOX and as a
-// database, then every pick list, the subject selection and the conference
-// ranges over what it found.
+// database, then every pick list (with the subject and search selections)
+// and the conference list of every run over what it found.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,24 +23,32 @@ struct Lists {
     }
 };
 
+// Each pick list once through refreshPickList (which builds it, and the
+// Total list where it is empty; the Subject and Search lists run their
+// selections), then the Conference list of every run's range.
 void pickEverything(Lists& lists, packets::IndexCounts& counts) {
     core::StringList searchResults(false), pickList(false), pickOffsets(false);
     for (int i = 0; i < lists.indexLines.count() && i < 4; ++i)
         searchResults.append(lists.indexLines.get(i));
     packets::PickSources sources{lists.indexLines, lists.messageOffsets, searchResults};
     packets::PickTargets targets{pickList, pickOffsets};
-    packets::countMail(lists.indexLines, "JOHN DOE", counts);
+    const int lines = lists.indexLines.count();
     for (int mode = 0; mode <= 7; ++mode) {
         auto pick = static_cast<packets::PickMode>(mode);
-        int n =
-            packets::buildPickList(pick, sources, targets, "JOHN DOE", 0, lists.indexLines.count());
-        if (n < 0 || pickList.count() != pickOffsets.count()) std::abort();
         (void)packets::refreshPickList(pick, 1, sources, targets, "JOHN DOE", counts);
+        // Only the Subject list may hold a line more than once (under each
+        // subject it contains).
+        const bool once = pick != packets::PickMode::Subject;
+        if (counts.pick < 0 || (once && counts.pick > lines) ||
+            pickList.count() != pickOffsets.count())
+            std::abort();
     }
-    packets::subjectSelection(lists.indexLines, lists.messageOffsets);
-    packets::searchSelection(searchResults, lists.indexLines);
-    for (int run = 0; run < lists.runs.count() + 1; ++run)
-        packets::conferenceRange(lists.runOffsets, lists.messageOffsets, run);
+    for (int run = 0; run < lists.runs.count() + 1; ++run) {
+        auto range = packets::conferenceRange(lists.runOffsets, lists.messageOffsets, run);
+        int n = packets::buildPickList(packets::PickMode::Conference, sources, targets, "JOHN DOE",
+                                       range.first, range.last);
+        if (n < 0 || n > lines || pickList.count() != pickOffsets.count()) std::abort();
+    }
 }
 
 void scan(const std::string& file, model::FolderKind kind) {
