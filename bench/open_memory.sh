@@ -4,7 +4,8 @@
 # message, then the normal end.
 #   bench/open_memory.sh BUILD_DIR MESSAGES [RUNS]
 # BUILD_DIR holds kestrelon and ks-mkpacket (a Release build); MESSAGES is the
-# size of the generated packet (at most 200000). Prints one line per run.
+# size of the generated packet (up to 1000000; 762000 make the gigabyte
+# packet). Prints one line per run.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 messages=$2

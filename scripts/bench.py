@@ -9,12 +9,15 @@ The packets the benchmarks need are made once and kept in BUILD_DIR/bench-packet
 it). Then, medians of KS_BENCH_RUNS runs (default 5), taken in turn:
   - re-packing WORK: ks-pack against zip -q -j, with MESSAGES.DAT changed (as
     reading writes its marks) and unchanged; unpacking: ks-unpack against unzip;
-  - the program itself opening the packet from WORK in its real window on the
-    offscreen platform, against the same start with WORK empty;
+  - the program itself started and ended with the packet in WORK, in its real
+    window on the offscreen platform, against the same start with WORK empty
+    (start-up, the open, the erase of WORK at the end and the teardown);
   - every ks_bench_* program of BUILD_DIR (Google Benchmark, KS_BENCH_REPETITIONS
     repetitions, default 3, their medians), whoever wrote it.
 A benchmark of bench/ may state its own goal with a counter "goal_ms"; the
-goals of the table below are the issue's.
+goals of the table below are the issue's. The open from WORK is measured
+alone, from its start to the first message shown, by ks_bench_open's fromWork
+case in the real window; that row's goal is on its wall time, the user's wait.
 """
 
 import glob
@@ -157,7 +160,8 @@ def bench_archivers(build, cache, tmp):
 
 
 def bench_window(build, cache, tmp):
-    """The program opening the packet from WORK in its window, start to end."""
+    """The program started and ended in its window, with the packet in WORK and
+    without; the rows of both, and their difference."""
     home = os.path.join(tmp, "home")
     empty_dir(home)
     log = os.path.join(tmp, "messages.log")
@@ -176,7 +180,8 @@ def bench_window(build, cache, tmp):
     add_row(f"Window start with {MESSAGES:,} messages in WORK",
             f"{ms(opened[0])} wall, {ms(opened[1])} CPU")
     add_row("Window start, WORK empty", f"{ms(bare[0])} wall, {ms(bare[1])} CPU")
-    return opened[0] - bare[0], opened[1] - bare[1]
+    add_row("The two window starts' difference (open, tagline dialog, erasing WORK)",
+            f"{ms(opened[0] - bare[0])} wall, {ms(opened[1] - bare[1])} CPU")
 
 
 # --- the Google benchmarks ---
@@ -272,22 +277,35 @@ def main():
         print("bench: re-packing and unpacking", flush=True)
         unpack_time = bench_archivers(build, cache, tmp)
         print("bench: the window", flush=True)
-        open_cost = bench_window(build, cache, tmp)
-        add_row(f"Opening {MESSAGES:,} messages from WORK in the window",
-                f"{ms(open_cost[0])} wall, {ms(open_cost[1])} CPU (the two starts' difference)")
-        add_row("ks-unpack + opening from WORK",
-                f"{ms(unpack_time[0] + open_cost[0])} wall")
+        bench_window(build, cache, tmp)
         results = bench_programs(build, tmp)
     scans = benchmark_rows(results)
+    open_rows(results, scans, unpack_time)
+    print_table()
+
+
+def open_rows(results, scans, unpack_time):
+    """The open from WORK alone (ks_bench_open fromWork) against the core's
+    scan + pick list of the same folder, and with ks-unpack before it."""
+    opened = next((b for (program, name), b in results.items()
+                   if program == "ks_bench_open" and name.startswith(f"fromWork/{MESSAGES}/")),
+                  None)
+    step = (f"Opening {MESSAGES:,} messages from WORK in the window, to the first message,"
+            " against scan + pick list")
+    if opened is None:
+        add_row(step, "not measured (no fromWork case in ks_bench_open)", None, "<= 1.5x", False)
+        return
+    wall = millis(opened, "real_time")
+    cpu = opened.get("open_cpu_ms")
+    figure = f"{wall:.1f} ms wall" + (f", {cpu:.1f} ms CPU" if cpu is not None else "")
+    add_row("ks-unpack + opening from WORK", f"{unpack_time[0] * 1000 + wall:.1f} ms wall")
     personal = results.get(("ks_bench_quick_index_bench", f"BuildPickList/{MESSAGES}/1"))
     if str(MESSAGES) in scans and personal:
         # Opening shows the Personal pick list of the folder it scanned.
         core = scans[str(MESSAGES)] + millis(personal, "cpu_time")
-        ratio = open_cost[1] * 1000 / core
-        add_row(f"Opening from WORK in the window against scan + pick list at {MESSAGES:,}",
-                f"{ms(open_cost[1])} CPU (scan + PERS pick list {core:.1f} ms)", ratio,
-                "<= 1.5x", ratio <= 1.5)
-    print_table()
+        ratio = wall / core
+        add_row(step, f"{figure} (scan + PERS pick list {core:.1f} ms CPU)", ratio, "<= 1.5x",
+                ratio <= 1.5)
 
 
 if __name__ == "__main__":

@@ -18,8 +18,9 @@
 
 namespace {
 
-// Bigger packets outgrow the memory the builder keeps them in.
-constexpr long kMaxGenerated = 200000;
+// A million messages of at most 21 blocks stay inside the 4 GiB of a
+// classic ZIP member; 762,000 make the gigabyte packet of the benchmarks.
+constexpr long kMaxGenerated = 1000000;
 
 constexpr const char* kUsage =
     "usage: ks-mkpacket --demo OUTDIR             write OUTDIR/DEMO.QWK\n"
@@ -112,9 +113,10 @@ int writeGenerated(const std::string& countText, const std::string& seedText,
         std::cerr << "ks-mkpacket: SEED must be a number from 0 to 4294967295\n";
         return 2;
     }
-    auto packet =
-        ks::builder::generatedPacket(static_cast<int>(*count), static_cast<unsigned>(*seed));
-    return packet.writePacket(path) ? 0 : failed(path);
+    return ks::builder::writeGeneratedPacket(static_cast<int>(*count), static_cast<unsigned>(*seed),
+                                             path)
+               ? 0
+               : failed(path);
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 //   from_manager the packet the packet manager hands over (WORK erased,
 //                ks-unpack started) until its first message is shown.
 // Each iteration starts a fresh home; the timings are the wall time of the
-// open alone. Run from the build directory (ks-unpack and ks-pack are looked
-// for there).
+// open alone (from_work also counts its CPU time, open_cpu_ms). The tools
+// used are the ones built beside this benchmark.
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -109,15 +110,21 @@ class Program {
 
     std::string dir(int slot) const { return app_.config().path(slot); }
 
-    // The arrival steps of the tick, on what WORK holds.
-    double openFromWork() {
+    struct Took {
+        double wall = 0, cpu = 0;
+    };
+
+    // The arrival steps of the tick, on what WORK holds, up to the first
+    // message painted.
+    Took openFromWork() {
+        const double cpuAtStart = processCpuSeconds();
         auto start = Clock::now();
         auto& folder = app_.module<packets::FolderModule>();
         folder.clearQuickIndex();
         folder.makeInboxCurrent();
         app_.module<packets::PacketModule>().processPacket();
         QApplication::processEvents();
-        return seconds(start);
+        return {seconds(start), processCpuSeconds() - cpuAtStart};
     }
 
     // As after Enter in the packet manager, up to the first message shown.
@@ -135,6 +142,12 @@ class Program {
     static double seconds(Clock::time_point start) {
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
+    // Every thread's, Qt's own included.
+    static double processCpuSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
 
     qt::MainWindow window_;
     qt::QtUi qtUi_{&window_};
@@ -150,11 +163,15 @@ class Program {
 
 void fromWork(benchmark::State& st) {
     const Generated& g = generated(static_cast<int>(st.range(0)));
+    double cpu = 0;
     for (auto _ : st) {
         Program program;
         copyFiles(g.unpacked, program.dir(model::kWorkPath));
-        st.SetIterationTime(program.openFromWork());
+        auto took = program.openFromWork();
+        st.SetIterationTime(took.wall);
+        cpu += took.cpu;
     }
+    st.counters["open_cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
 }
 
 void fromManager(benchmark::State& st) {

@@ -31,10 +31,12 @@ class CurrentFolder {
     virtual void pickCommand(PickMode mode) = 0;
     // The quick index of the current folder built anew, then its pick list.
     virtual void rebuildLists() = 0;
-    // The same ahead of the pick command `next`: the pick list is left to
-    // that command when it will build one, so it is built once.
-    virtual void rebuildListsFor(PickMode next) {
+    // The same ahead of the pick command `next`, which the caller follows
+    // with `otherwise` when `next` has nothing to pick: the pick list is left
+    // to whichever of the two will build one, so it is built once.
+    virtual void rebuildListsFor(PickMode next, PickMode otherwise) {
         (void)next;
+        (void)otherwise;
         rebuildLists();
     }
     virtual void clearQuickIndex() = 0;

@@ -163,10 +163,11 @@ void FolderModule::rebuildLists() {
     refreshPickList();
 }
 
-void FolderModule::rebuildListsFor(PickMode next) {
+void FolderModule::rebuildListsFor(PickMode next, PickMode otherwise) {
     buildQuickIndex();
     countMail(session_.lists.indexLines, matchName(session_.config), counts_);
-    if (!checkPickCommand(next, counts_).go) refreshPickList();
+    if (!checkPickCommand(next, counts_).go && !checkPickCommand(otherwise, counts_).go)
+        refreshPickList();
 }
 
 void FolderModule::refreshPickList() {

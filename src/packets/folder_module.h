@@ -33,7 +33,7 @@ class FolderModule final : public model::Module, public CurrentFolder {
     void nextMessage() override;
     void pickCommand(PickMode mode) override;
     void rebuildLists() override;
-    void rebuildListsFor(PickMode next) override;
+    void rebuildListsFor(PickMode next, PickMode otherwise) override;
     void clearQuickIndex() override;
     void fillFolderList() override;
     void selectCurrentFolder() override;

@@ -417,10 +417,11 @@ void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const Pack
     }
     if (auto saved = ops.bbs.saveBbsInformation(); !saved)
         tell(ctx, "\r\n" + saved.message(), Icon::Stop);
-    ops.folder.rebuildListsFor(PickMode::Personal);
+    // Mail all to others: the Total list rather than an empty screen. The
+    // pick list is built once, by the command that shows it.
+    ops.folder.rebuildListsFor(PickMode::Personal, PickMode::Total);
     ops.folder.selectCurrentFolder();
     ops.folder.pickCommand(PickMode::Personal);
-    // Mail all to others: the Total list rather than an empty screen.
     if (ops.folder.counts().personal == 0 && ops.folder.counts().messages > 0)
         ops.folder.pickCommand(PickMode::Total);
     if (attachmentPresent(dirs.work)) tell(ctx, kAttachmentText, Icon::Information);

@@ -671,6 +671,17 @@ TEST(GeneratedPacket, SameSeedSameBytesOtherSeedOtherBytes) {
     EXPECT_NE(a.messagesDat(), c.messagesDat());
 }
 
+// The archive made message by message is the builder's archive, byte for byte.
+TEST(GeneratedPacket, WrittenStraightToAFileIsTheBuildersArchive) {
+    TempDir tmp;
+    ASSERT_TRUE(builder::writeGeneratedPacket(300, 9, tmp.file("GEN.QWK")));
+    auto built = builder::generatedPacket(300, 9);
+    EXPECT_EQ(tmp.read("GEN.QWK"),
+              *builder::zipArchive(built.packetMembers(),
+                                   builder::parseCreated(built.control().created)));
+    EXPECT_FALSE(builder::writeGeneratedPacket(5, 1, tmp.file("none/GEN.QWK")));
+}
+
 TEST(GeneratedPacket, FiftyConferencesAndTheAskedNumberOfMessages) {
     auto p = builder::generatedPacket(500, 7);
     auto control = splitCrlf(p.controlDat());
@@ -737,6 +748,7 @@ TEST(MkPacketCommand, BadArgumentsGiveExitCodeTwo) {
         {"--generate", "10", "1"},
         {"--generate", "ten", "1", tmp.file("X.QWK")},
         {"--generate", "0", "1", tmp.file("X.QWK")},
+        {"--generate", "1000001", "1", tmp.file("X.QWK")},
         {"--generate", "10", "-1", tmp.file("X.QWK")},
     };
     for (auto args : cases) {

@@ -103,6 +103,25 @@ TEST_F(FolderTest, OpeningAPacketFillsTheConferenceAndPickCombosOnce) {
     EXPECT_TRUE(window.menuChecks.at(421)); // Personal
 }
 
+// With no mail for the user the open says so and shows the Total list; that
+// list is the only one the pick combo is given (no Personal list first).
+TEST_F(FolderTest, OpeningAPacketWithoutPersonalMailBuildsTheTotalListOnce) {
+    writePacket({msg("BOB", "ALL", "Hello", 0), msg("ANN", "CARL", "World", 0)});
+    Notices picks;
+    picks.watch(window.list(ctl::kPickCombo));
+    auto& folder = app->module<packets::FolderModule>();
+    folder.clearQuickIndex();
+    folder.makeInboxCurrent();
+    app->module<packets::PacketModule>().processPacket();
+
+    EXPECT_EQ(ui.lastMessage()->text, "No personal messages.");
+    EXPECT_EQ(picks.resets, 1);
+    EXPECT_EQ(pickList(), (std::vector<std::string>{"BOB > ALL : Hello", "* ANN > CARL : World"}));
+    EXPECT_EQ(window.list(ctl::kPickCombo).selected(), 0);
+    EXPECT_TRUE(window.menuChecks.at(420)); // Total
+    EXPECT_FALSE(window.menuChecks.at(421));
+}
+
 TEST_F(FolderTest, PickListCommandsSelectTheirLinesOrSaySo) {
     app->onMenuCommand(cmd::kPickAll);
     EXPECT_EQ(pickList(), (std::vector<std::string>{"BOB > ALL : Hello", "* SYSOP > ALL : Rules"}));

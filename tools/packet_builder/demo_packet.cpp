@@ -585,13 +585,17 @@ std::uint16_t generatedConferenceNumber(std::size_t index) {
     return static_cast<std::uint16_t>(index < 40 ? index : 1000 + (index - 40));
 }
 
-} // namespace
-
-QwkBuilder generatedPacket(int messages, unsigned seed) {
+// Control and conferences of BBS BENCH, no messages yet.
+QwkBuilder generatedShell(int messages) {
     QwkBuilder b;
     b.setControl(generatedControl(messages));
     for (std::size_t i = 0; i < kConferenceNames.size(); ++i)
         b.addConference(generatedConferenceNumber(i), std::string(kConferenceNames[i]));
+    return b;
+}
+
+// The generated messages in order, each handed to add as it is made.
+template <class Add> void generateMessages(int messages, unsigned seed, Add add) {
     Dice dice(seed);
     PacketClock clock;
     std::vector<std::vector<Thread>> threads(kConferenceNames.size());
@@ -623,9 +627,28 @@ QwkBuilder generatedPacket(int messages, unsigned seed) {
         Thread t{m.number, m.from, reply ? m.subject.substr(4) : m.subject};
         if (recent.size() == 8) recent.erase(recent.begin());
         recent.push_back(std::move(t));
-        b.addMessage(std::move(m));
+        add(std::move(m));
     }
+}
+
+} // namespace
+
+QwkBuilder generatedPacket(int messages, unsigned seed) {
+    QwkBuilder b = generatedShell(messages);
+    generateMessages(messages, seed, [&b](SampleMessage m) { b.addMessage(std::move(m)); });
     return b;
+}
+
+bool writeGeneratedPacket(int messages, unsigned seed, const std::string& path) {
+    const QwkBuilder shell = generatedShell(messages);
+    // Block 0 first, then each message's record as it is made; the messages
+    // themselves are not kept.
+    std::string dat = shell.messagesDat();
+    generateMessages(messages, seed, [&dat](const SampleMessage& m) { dat += messageRecord(m); });
+    std::vector<ZipMember> members;
+    members.emplace_back("CONTROL.DAT", shell.controlDat());
+    members.emplace_back("MESSAGES.DAT", std::move(dat));
+    return writeZip(path, members, parseCreated(shell.control().created));
 }
 
 QwkBuilder doorPacket() {

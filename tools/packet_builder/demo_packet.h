@@ -3,6 +3,8 @@
 // kind of body the reader displays, and generated packets of any size for
 // benchmarks.
 
+#include <string>
+
 #include "packet_builder/qwk_builder.h"
 
 namespace ks::builder {
@@ -23,5 +25,11 @@ QwkBuilder doorPacket();
 // names, subjects, Re: chains, quotes and taglines; the same seed gives the
 // same bytes.
 QwkBuilder generatedPacket(int messages, unsigned seed);
+
+// The archive of generatedPacket(messages, seed), byte for byte, written to
+// path with the messages made one at a time: it holds MESSAGES.DAT once, not
+// every message as well, so a packet of a gigabyte can be made. False when
+// it cannot be written.
+bool writeGeneratedPacket(int messages, unsigned seed, const std::string& path);
 
 } // namespace ks::builder

@@ -6,6 +6,7 @@
 
 #include "core/bytes.h"
 #include "core/files.h"
+#include "core/save_file.h"
 
 namespace ks::builder {
 
@@ -151,28 +152,47 @@ std::uint32_t crc32(std::string_view bytes) {
     return c ^ 0xFFFFFFFFu;
 }
 
+namespace {
+
+// The archive's pieces in order, each handed to put; false beyond the
+// classic ZIP limits (then nothing is put).
+template <class Put>
+bool putArchive(const std::vector<ZipMember>& members, const ZipTime& time, Put put) {
+    if (!archiveSize(members)) return false;
+    std::uint32_t offset = 0;
+    std::string central;
+    for (const auto& m : members) {
+        MemberInfo info{crc32(m.second), static_cast<std::uint32_t>(m.second.size()), offset};
+        std::string header = localHeader(m, info, time);
+        offset += static_cast<std::uint32_t>(header.size() + m.second.size());
+        put(header);
+        put(m.second);
+        central += centralHeader(m, info, time);
+    }
+    put(central);
+    put(endRecord(members.size(), static_cast<std::uint32_t>(central.size()), offset));
+    return true;
+}
+
+} // namespace
+
 std::optional<std::string> zipArchive(const std::vector<ZipMember>& members, const ZipTime& time) {
     auto size = archiveSize(members);
     if (!size) return std::nullopt;
     std::string out;
     out.reserve(static_cast<std::size_t>(*size));
-    std::string central;
-    for (const auto& m : members) {
-        MemberInfo info{crc32(m.second), static_cast<std::uint32_t>(m.second.size()),
-                        static_cast<std::uint32_t>(out.size())};
-        out += localHeader(m, info, time);
-        out += m.second;
-        central += centralHeader(m, info, time);
-    }
-    auto cdOffset = static_cast<std::uint32_t>(out.size());
-    out += central;
-    out += endRecord(members.size(), static_cast<std::uint32_t>(central.size()), cdOffset);
+    (void)putArchive(members, time, [&out](std::string_view piece) { out += piece; });
     return out;
 }
 
 bool writeZip(const std::string& path, const std::vector<ZipMember>& members, const ZipTime& time) {
-    auto bytes = zipArchive(members, time);
-    return bytes && core::saveFile(path, *bytes);
+    // Written as it is made: a member of a gigabyte is not copied once more.
+    core::SaveFile file(path);
+    if (!putArchive(members, time, [&file](std::string_view piece) { (void)file.write(piece); })) {
+        file.discard();
+        return false;
+    }
+    return file.commit().ok();
 }
 
 } // namespace ks::builder
