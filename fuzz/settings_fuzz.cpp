@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
+#include "confine_writes.h"
 #include "fuzz_input.h"
 #include "packet_builder/qwk_builder.h"
 #include "platform/clock.h"
@@ -50,12 +53,29 @@ const fs::path& samplePacket(const fuzz::Scratch& scratch) {
     return dir;
 }
 
+const fuzz::Scratch& scratch() {
+    static const fuzz::Scratch dir("settings");
+    return dir;
+}
+
 } // namespace
 
+// The program makes every directory its KS.PTH names: the process may write
+// only in its scratch directory and where libFuzzer keeps its findings, and
+// each input runs in its home, as the program runs in its start directory,
+// so relative paths land there too.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz::makePathsAbsolute(argc, argv);
+    auto dirs = fuzz::fuzzerOutputDirs(*argc, *argv);
+    dirs.push_back(scratch().path());
+    fuzz::confineWritesTo(dirs);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fuzz::Scratch scratch("settings");
-    const fs::path& packet = samplePacket(scratch);
-    fs::path home = scratch.fresh("home");
+    const fs::path& packet = samplePacket(scratch());
+    fs::path home = scratch().fresh("home");
+    if (::chdir(home.c_str()) != 0) std::abort();
     fs::copy(packet, home / "WORK", fs::copy_options::recursive);
     auto parts = fuzz::splitInput(data, size, 3);
     fuzz::writeFile(home / "KS.CFG", parts[0]);
