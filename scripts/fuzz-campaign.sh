@@ -2,7 +2,9 @@
 # One long run of a fuzz target: JOBS workers share one corpus and each runs
 # RUNS/JOBS inputs, under ASan and UBSan as the smoke does. At the end it
 # prints the executions of all workers together and any finding.
-# usage: scripts/fuzz-campaign.sh TARGET RUNS JOBS   (TARGET e.g. quick_index)
+# usage: scripts/fuzz-campaign.sh TARGET RUNS JOBS [PART]   (TARGET e.g. quick_index)
+# PART names a second set of workers started later on the same corpus (its
+# logs go to their own folder; add the executions of both).
 # Build and seed first (scripts/fuzz-smoke.sh 1 builds and seeds everything).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +16,7 @@ runs=$2
 jobs=$3
 build=$(pwd)/build-fuzz
 corpus=$build/fuzz-corpus/$target
-out=$build/fuzz-campaign/$target
+out=$build/fuzz-campaign/$target${4:+-$4}
 mkdir -p "$corpus" "$out"
 rm -f "$out"/fuzz-*.log
 # Allocation stacks are left out of the long runs (a third of a run's time
