@@ -126,10 +126,18 @@ inline void makePathsAbsolute(int* argc, char*** argv) {
     *argv = pointers.data();
 }
 
+// Whether this process only runs workers (-jobs, -fork): it runs no input
+// itself, and its workers, started without that flag, confine themselves.
+inline bool runsWorkers(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg.starts_with("-jobs=") || arg.starts_with("-fork=")) return true;
+    }
+    return false;
+}
+
 // The directories libFuzzer itself writes to, from its (absolute) command
-// line: the first corpus directory (new inputs), where artifacts go, and,
-// for the process that runs workers (-jobs, -fork), the current directory
-// (their logs).
+// line: the first corpus directory (new inputs) and where artifacts go.
 inline std::vector<std::filesystem::path> fuzzerOutputDirs(int argc, char** argv) {
     namespace fs = std::filesystem;
     std::vector<fs::path> dirs;
@@ -140,8 +148,6 @@ inline std::vector<std::filesystem::path> fuzzerOutputDirs(int argc, char** argv
         if (arg.starts_with("-artifact_prefix=") || arg.starts_with("-exact_artifact_path=")) {
             fs::path p(std::string(arg.substr(arg.find('=') + 1)));
             dirs.push_back(arg.ends_with("/") ? p : p.parent_path());
-        } else if (arg.starts_with("-jobs=") || arg.starts_with("-fork=")) {
-            dirs.push_back(fs::current_path(ec));
         } else if (!arg.starts_with("-") && !corpusSeen && fs::is_directory(arg, ec)) {
             dirs.emplace_back(std::string(arg));
             corpusSeen = true;

@@ -66,6 +66,7 @@ const fuzz::Scratch& scratch() {
 // so relative paths land there too.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::makePathsAbsolute(argc, argv);
+    if (fuzz::runsWorkers(*argc, *argv)) return 0;
     auto dirs = fuzz::fuzzerOutputDirs(*argc, *argv);
     dirs.push_back(scratch().path());
     fuzz::confineWritesTo(dirs);
