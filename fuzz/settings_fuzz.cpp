@@ -4,8 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -29,9 +34,13 @@ struct NoHelp : platform::HelpViewer {
     bool showIndex(const std::string&) override { return true; }
 };
 
-// The packet every input starts with, built once.
-const fs::path& samplePacket(const fuzz::Scratch& scratch) {
-    static const fs::path dir = [&] {
+using PacketFiles = std::vector<std::pair<std::string, std::string>>;
+
+// The packet every input starts with, built once and kept in memory: an
+// input's paths may reach any folder of the scratch directory, so a packet
+// kept there could be changed by the input before.
+const PacketFiles& samplePacket(const fuzz::Scratch& scratch) {
+    static const PacketFiles files = [&] {
         fs::path d = scratch.fresh("packet");
         builder::QwkBuilder b;
         builder::ControlInfo info;
@@ -47,10 +56,18 @@ const fs::path& samplePacket(const fuzz::Scratch& scratch) {
             m.bodyLines = {std::string("Text of ") + subject};
             b.addMessage(m);
         }
-        b.writeTo(d.string());
-        return d;
+        if (!b.writeTo(d.string())) std::abort();
+        PacketFiles read;
+        for (const auto& entry : fs::directory_iterator(d)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            read.emplace_back(entry.path().filename().string(),
+                              std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+        std::error_code ec;
+        fs::remove_all(d, ec);
+        return read;
     }();
-    return dir;
+    return files;
 }
 
 const fuzz::Scratch& scratch() {
@@ -74,10 +91,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const fs::path& packet = samplePacket(scratch());
+    const PacketFiles& packet = samplePacket(scratch());
     fs::path home = scratch().fresh("home");
-    if (::chdir(home.c_str()) != 0) std::abort();
-    fs::copy(packet, home / "WORK", fs::copy_options::recursive);
+    std::error_code ec;
+    fs::create_directory(home / "WORK", ec);
+    if (ec || ::chdir(home.c_str()) != 0) std::abort();
+    for (const auto& [name, bytes] : packet)
+        fuzz::writeFile(home / "WORK" / name, bytes);
     auto parts = fuzz::splitInput(data, size, 3);
     fuzz::writeFile(home / "KS.CFG", parts[0]);
     if (!parts[1].empty()) fuzz::writeFile(home / "KS.PTH", parts[1]);
