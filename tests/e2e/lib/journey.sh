@@ -96,13 +96,16 @@ poll() {
     done
 }
 
-# Xvfb on a display number of its own. "-displayfd" is not used: it always
-# takes the lowest number, :0 again right after the last journey's server
-# (or another checkout's) went, and such a server takes no lock file, so
-# neither the next one nor xvfb-run sees the number in use. A random high
-# number that has no lock file and no socket is taken instead; the server's
-# own lock settles a race for it, and a server that finds the number taken
-# ends at once, so another number is tried.
+# Xvfb on a display of its own. An X server resets when its last client
+# leaves and drops a client that connects during the reset: the program
+# started right after xdotool or after the program before it ended could
+# not connect. -noreset keeps the server as it is between clients.
+# The number is a random high one with no lock file and no socket, not the
+# lowest free one of -displayfd: that is :0 again right after the last
+# journey's server, and such a server writes no lock file, so other
+# checkouts' journeys and xvfb-run do not see it. The server's own lock
+# settles a race for a number; a server that finds it taken ends at once
+# and another number is tried.
 journey_display() {
     journey_temp journey_xvfb_err
     local n try
@@ -129,7 +132,7 @@ journey_display() {
 # lock file is this server's; false when the server ended (the number was
 # taken).
 journey_xvfb_on() {
-    Xvfb ":$1" -screen 0 1024x768x24 -nolisten tcp 2>"$journey_xvfb_err" &
+    Xvfb ":$1" -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$journey_xvfb_err" &
     journey_xvfb_pid=$!
     local deadline=$(( ${EPOCHREALTIME//[.,]/} + JOURNEY_WAIT * 1000000 ))
     until DISPLAY=":$1" xdotool getdisplaygeometry >/dev/null 2>&1 &&

@@ -1,7 +1,8 @@
 #!/bin/bash
 # on_display.sh COMMAND [ARGS...]: COMMAND under an Xvfb of its own, made by
-# journey_display (in place of xvfb-run, which counts only lock files and so
-# may pick a number a server without one holds); the server ends with it.
+# journey_display; the server ends with it. In place of xvfb-run, whose
+# server resets when its last client leaves and drops a client connecting
+# meanwhile.
 set -euo pipefail
 source "$(dirname "$0")/journey.sh"
 journey_display
