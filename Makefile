@@ -11,10 +11,8 @@ DESTDIR ?=
 run: build
 	bash scripts/run-demo.sh $(BUILD)
 
-# A journey whose X server lost its display socket fails at its program's
-# start; such a failure is run once more (both runs are in the output).
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --repeat until-pass:2 -j$$(nproc)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc)
 
 build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)

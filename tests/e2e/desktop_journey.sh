@@ -5,6 +5,8 @@
 # packet handed over on the command line copied and opened, and the current
 # directory as the start directory of a terminal start.
 set -euo pipefail
+# An Xvfb of its own for each run of the program (lib/on_display.sh).
+on_display=$(cd "$(dirname "$0")/lib" && pwd)/on_display.sh
 build=$(cd "$1" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -31,7 +33,7 @@ mkdir -p "$tmp/titles/QWK"
 "$build/ks-mkpacket" --demo "$tmp/titles/QWK" > /dev/null
 # A packet left in WORK: "Erase WORK directory?" over the main window.
 "$build/ks-mkpacket" --demo-unpacked "$tmp/titles/WORK" > /dev/null
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+bash "$on_display" bash -c '
     QT_QPA_PLATFORM=xcb "$1" --home "$2" --quit-after 20000 &
     ks=$!
     names() { for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do xdotool getwindowname "$w"; done | sort; }
@@ -57,7 +59,7 @@ mkdir -p "$tmp/downloads" "$tmp/data"
 "$build/ks-mkpacket" --demo "$tmp/downloads" > /dev/null
 cp "$tmp/downloads/DEMO.QWK" "$tmp/original.qwk"
 log="$tmp/messages.log"
-( cd / && XDG_DATA_HOME="$tmp/data" KS_MESSAGE_LOG="$log" xvfb-run -a -s "-screen 0 1024x768x24" \
+( cd / && XDG_DATA_HOME="$tmp/data" KS_MESSAGE_LOG="$log" bash "$on_display" \
     "$ks" --desktop --quit-after 12000 "$tmp/downloads/DEMO.QWK" )
 home="$tmp/data/kestrelon"
 [ -f "$home/KS.CFG" ] || fail "no KS.CFG in $home"
@@ -75,6 +77,6 @@ folder=$(dd if="$home/KS.CFG" bs=1 skip=308 count=16 status=none | tr -d '\0')
 
 # 4. From a terminal without --home: the current directory.
 mkdir "$tmp/here"
-( cd "$tmp/here" && KS_MESSAGE_LOG="$tmp/here.log" xvfb-run -a -s "-screen 0 1024x768x24" "$ks" --quit-after 1500 )
+( cd "$tmp/here" && KS_MESSAGE_LOG="$tmp/here.log" bash "$on_display" "$ks" --quit-after 1500 )
 [ -f "$tmp/here/KS.CFG" ] && [ -d "$tmp/here/QWK" ] || fail "the current directory was not the start directory"
 echo "desktop journey: ok"

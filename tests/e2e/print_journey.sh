@@ -4,6 +4,8 @@
 # PRINT.TXT line for line; then F4 and OK with no printer set up: PRINT.TXT
 # is written and nothing is reported.
 set -euo pipefail
+# An Xvfb of its own for each run of the program (lib/on_display.sh).
+on_display=$(cd "$(dirname "$0")/lib" && pwd)/on_display.sh
 build=$1
 command -v pdftotext >/dev/null || { echo "pdftotext missing (scripts/install-deps.sh)"; exit 1; }
 home=$(mktemp -d)
@@ -13,7 +15,7 @@ fail() { echo "FAIL: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
 mkdir -p "$home/QWK"
 "$build/ks-mkpacket" --demo "$home/QWK"
 
-KS_MESSAGE_LOG="$log" xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+KS_MESSAGE_LOG="$log" bash "$on_display" bash -c '
     build=$1 home=$2
     QT_QPA_PLATFORM=xcb "$build/kestrelon" --home "$home" --quit-after 30000 &
     ks=$!

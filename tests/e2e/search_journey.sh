@@ -5,6 +5,8 @@
 # on and writes TWITS.ASC; USERS.ASC holds the senders after exit.
 # With SHOTS=DIR the screens along the way are left there as PNGs.
 set -euo pipefail
+# An Xvfb of its own for each run of the program (lib/on_display.sh).
+on_display=$(cd "$(dirname "$0")/lib" && pwd)/on_display.sh
 build=$1
 home=$(mktemp -d)
 log="$home/messages.log"
@@ -17,7 +19,7 @@ mkdir -p "$home/QWK" "$home/WORK"
 "$build/ks-unpack" "$home/QWK/DEMO.QWK" "$home/WORK"
 
 # The packet left in WORK stays (N); every other box is answered Yes or OK.
-KS_ANSWERS=N KS_MESSAGE_LOG="$log" xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+KS_ANSWERS=N KS_MESSAGE_LOG="$log" bash "$on_display" bash -c '
     QT_QPA_PLATFORM=xcb "$1/kestrelon" --home "$2" --quit-after 30000 &
     ks=$!
     shots=$3

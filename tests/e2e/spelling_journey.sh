@@ -6,6 +6,8 @@
 # carries the text to the OUTBOX.
 # With SHOTS=DIR the screens along the way are left there as PNGs.
 set -euo pipefail
+# An Xvfb of its own for each run of the program (lib/on_display.sh).
+on_display=$(cd "$(dirname "$0")/lib" && pwd)/on_display.sh
 build=$1
 home=$(mktemp -d)
 log="$home/messages.log"
@@ -20,7 +22,7 @@ mkdir -p "$home/QWK" "$home/WORK"
 grep -q $'^MESSAGE\r$' "$home/KS.SPL" || fail "the demo dictionary lacks MESSAGE"
 
 # The packet left in WORK stays (N); every other box is answered Yes or OK.
-KS_ANSWERS=N KS_MESSAGE_LOG="$log" xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+KS_ANSWERS=N KS_MESSAGE_LOG="$log" bash "$on_display" bash -c '
     QT_QPA_PLATFORM=xcb "$1/kestrelon" --home "$2" --quit-after 40000 &
     ks=$!
     shots=$3

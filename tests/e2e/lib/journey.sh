@@ -6,7 +6,7 @@
 # time limit and, when the limit passes, fails the journey naming what it
 # waited for.
 #
-#   journey_display                  own Xvfb on a free display; DISPLAY set
+#   journey_display                  own Xvfb on a display of its own; DISPLAY set
 #   journey_start HOME [ARGS...]     kestrelon --home HOME in the background
 #   wait_window NAME                 a shown window whose title matches; id in journey_window
 #   wait_closed ID                   that window closed
@@ -29,11 +29,16 @@ JOURNEY_POLL=0.05
 
 journey_temps=()
 journey_xvfb_pid=""
+journey_xvfb_err=""
 ks_pid=""
 journey_main=""
 
 fail() {
     echo "FAIL: $*" >&2
+    # A server gone under the program is the first thing to know.
+    if [ -n "$journey_xvfb_pid" ] && ended "$journey_xvfb_pid"; then
+        echo "--- Xvfb on ${DISPLAY:-} ended: $(cat "$journey_xvfb_err" 2>/dev/null)" >&2
+    fi
     local log=${KS_MESSAGE_LOG:-}
     if [ -n "$log" ] && [ -s "$log" ]; then
         echo "--- message log $log:" >&2
@@ -42,13 +47,16 @@ fail() {
     exit 1
 }
 
+# ended PID: the process is gone or a zombie not yet waited for.
+ended() { ! kill -0 "$1" 2>/dev/null || [ "$(ps -o stat= -p "$1")" = Z ]; }
+
 # stop PID: ends a process this journey started, by force if it does not
 # go within seconds; one left behind would hold the test's output open.
 stop() {
     kill "$1" 2>/dev/null || return 0
     local i
     for i in $(seq 1 50); do
-        kill -0 "$1" 2>/dev/null && [ "$(ps -o stat= -p "$1")" != Z ] || break
+        ended "$1" && break
         sleep 0.1
     done
     kill -KILL "$1" 2>/dev/null
@@ -88,29 +96,57 @@ poll() {
     done
 }
 
-# Xvfb on the first free display: it writes the display number once it
-# takes connections.
+# Xvfb on a display of its own. An X server resets when its last client
+# leaves and drops a client that connects during the reset: the program
+# started right after xdotool or after the program before it ended could
+# not connect. -noreset keeps the server as it is between clients.
+# The number is a random high one with no lock file and no socket, not the
+# lowest free one of -displayfd: that is :0 again right after the last
+# journey's server, and such a server writes no lock file, so other
+# checkouts' journeys and xvfb-run do not see it. The server's own lock
+# settles a race for a number; a server that finds it taken ends at once
+# and another number is tried.
 journey_display() {
-    local number
-    journey_temp number
-    Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$number" 2>"$number.err" &
-    journey_xvfb_pid=$!
-    journey_temps+=("$number.err")
-    poll "Xvfb display" "$JOURNEY_WAIT" journey_display_ready "$number"
-    export DISPLAY=":$(head -1 "$number")"
-    # Under Xvfb Qt must not take the offscreen platform ctest may set.
-    export QT_QPA_PLATFORM=xcb
-    # Qt wants a runtime directory of its own, or it warns on every start.
-    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-        journey_temp XDG_RUNTIME_DIR -d
-        chmod 700 "$XDG_RUNTIME_DIR"
-        export XDG_RUNTIME_DIR
-    fi
+    journey_temp journey_xvfb_err
+    local n try
+    for try in $(seq 1 20); do
+        n=$((200 + RANDOM % 700))
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        if journey_xvfb_on "$n"; then
+            export DISPLAY=":$n"
+            # Under Xvfb Qt must not take the offscreen platform ctest may set.
+            export QT_QPA_PLATFORM=xcb
+            # Qt wants a runtime directory of its own, or it warns on every start.
+            if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+                journey_temp XDG_RUNTIME_DIR -d
+                chmod 700 "$XDG_RUNTIME_DIR"
+                export XDG_RUNTIME_DIR
+            fi
+            return 0
+        fi
+    done
+    fail "no display number for Xvfb in $try tries: $(cat "$journey_xvfb_err")"
 }
 
-journey_display_ready() {
-    kill -0 "$journey_xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$1.err")"
-    grep -q '^[0-9]' "$1"
+# journey_xvfb_on N: Xvfb on :N, once a client's connection succeeds and the
+# lock file is this server's; false when the server ended (the number was
+# taken).
+journey_xvfb_on() {
+    Xvfb ":$1" -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$journey_xvfb_err" &
+    journey_xvfb_pid=$!
+    local deadline=$(( ${EPOCHREALTIME//[.,]/} + JOURNEY_WAIT * 1000000 ))
+    until DISPLAY=":$1" xdotool getdisplaygeometry >/dev/null 2>&1 &&
+          [ "$(tr -d ' \n' 2>/dev/null < "/tmp/.X$1-lock")" = "$journey_xvfb_pid" ]; do
+        if ended "$journey_xvfb_pid"; then
+            wait "$journey_xvfb_pid" 2>/dev/null || true
+            journey_xvfb_pid=""
+            return 1
+        fi
+        if [ "${EPOCHREALTIME//[.,]/}" -gt "$deadline" ]; then
+            fail "Xvfb on :$1 took no connection within ${JOURNEY_WAIT}s: $(cat "$journey_xvfb_err")"
+        fi
+        sleep "$JOURNEY_POLL"
+    done
 }
 
 # journey_start HOME [ARGS...]: the program in HOME, in the background; ks_pid is its process.
@@ -192,7 +228,7 @@ wait_end() {
     [ "$status" -eq "$want" ] || fail "the program ended with status $status, not $want"
 }
 
-program_ended() { ! kill -0 "$ks_pid" 2>/dev/null || [ "$(ps -o stat= -p "$ks_pid")" = Z ]; }
+program_ended() { ended "$ks_pid"; }
 
 # The main window, found by its first title (later ticks change the
 # title); its id stays in journey_main for the rest of the run.
