@@ -8,7 +8,8 @@ The packets the benchmarks need are made once and kept in BUILD_DIR/bench-packet
 (a generated packet of 100,000 messages, and the same packet as zip -q -j packs
 it). Then, medians of KS_BENCH_RUNS runs (default 5), taken in turn:
   - re-packing WORK: ks-pack against zip -q -j, with MESSAGES.DAT changed (as
-    reading writes its marks) and unchanged; unpacking: ks-unpack against unzip;
+    reading writes its marks) and unchanged; unpacking: ks-unpack against unzip,
+    also for a packet of 30,000 one-byte members;
   - the program itself started and ended with the packet in WORK, in its real
     window on the offscreen platform, against the same start with WORK empty
     (start-up, the open, the erase of WORK at the end and the teardown);
@@ -30,6 +31,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zipfile
 
 MESSAGES = 100000
 RUNS = int(os.environ.get("KS_BENCH_RUNS", "5"))
@@ -40,7 +42,8 @@ OFFSCREEN = dict(os.environ, QT_QPA_PLATFORM="offscreen")
 # --- running programs ---
 
 def run(argv, env=None, cwd=None):
-    """Runs argv to its end; its wall and CPU seconds (children's rusage)."""
+    """Runs argv to its end; its wall, CPU and user CPU seconds (children's
+    rusage)."""
     start = time.perf_counter()
     proc = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                             env=env, cwd=cwd)
@@ -51,7 +54,7 @@ def run(argv, env=None, cwd=None):
     proc.stderr.close()
     if proc.returncode != 0:
         sys.exit(f"bench: {' '.join(argv)} failed ({proc.returncode}): {err.strip()}")
-    return wall, usage.ru_utime + usage.ru_stime
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_utime
 
 
 def median_of(samples):
@@ -156,7 +159,30 @@ def bench_archivers(build, cache, tmp):
     add_row("Unpacking (ks-unpack vs unzip)",
             f"{ms(unpack_time[0])} wall (unzip {ms(unzip_time[0])})",
             unpack_time[0] / unzip_time[0])
+    bench_many_members(ks_unpack, cache, unpacked)
     return unpack_time
+
+
+MEMBERS = 30000
+
+
+def bench_many_members(ks_unpack, cache, unpacked):
+    """A hostile packet of many one-byte members: what ks-unpack does per
+    member must not grow with the members before it. The goal is on the
+    program's own CPU time per member; the kernel's time for making and
+    syncing so many files depends on the file system."""
+    packet = os.path.join(cache, f"MANY{MEMBERS // 1000}K.QWK")
+    if not os.path.exists(packet):
+        with zipfile.ZipFile(packet + ".part", "w") as z:
+            for i in range(MEMBERS):
+                z.writestr(f"F{i:05d}.TXT", "x")
+        os.replace(packet + ".part", packet)
+    empty_dir(unpacked)
+    wall, cpu, user = run([ks_unpack, packet, unpacked])
+    per_member = user / MEMBERS * 1e6
+    add_row(f"Unpacking {MEMBERS:,} one-byte members",
+            f"{ms(wall)} wall, {ms(cpu)} CPU, {per_member:.0f} us user CPU a member",
+            None, "<= 100 us", per_member <= 100)
 
 
 def bench_window(build, cache, tmp):

@@ -21,6 +21,7 @@
 #include <string>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/files.h"
@@ -284,21 +285,19 @@ class Unpacker {
         return UnpackStatus::WriteFailed;
     }
 
-    bool isPendingTemp(const std::string& name) const {
-        for (const auto& p : pending_)
-            if (bareOf(p.temp->tempPath()) == name) return true;
-        return false;
-    }
-
     // WORK's files by their names in capitals, listed once per commit: a
-    // packet of many members costs one listing, not one per member.
+    // packet of many members costs one listing, not one per member, and
+    // each name is looked up among the temporaries in one step.
     using CaseVariants = std::unordered_map<std::string, std::vector<std::string>>;
     CaseVariants listWork() const {
+        std::unordered_set<std::string> temps;
+        for (const auto& p : pending_)
+            temps.insert(bareOf(p.temp->tempPath()));
         CaseVariants byName;
         std::error_code ec;
         for (const auto& item : fs::directory_iterator(fs::path(workDir_), ec)) {
             std::string name = item.path().filename().string();
-            if (isPendingTemp(name) || item.is_directory(ec)) continue;
+            if (temps.contains(name) || item.is_directory(ec)) continue;
             byName[core::toUpper(name)].push_back(std::move(name));
         }
         return byName;
@@ -322,19 +321,28 @@ class Unpacker {
             if (fs::is_directory(fs::symlink_status(target, ec)))
                 return fail(UnpackStatus::WriteFailed, target + ": cannot write (a directory)");
         }
-        UnpackResult result;
         CaseVariants work = listWork();
         for (auto& p : pending_) {
             core::SaveResult saved = p.temp->commit();
             if (!saved) return fail(UnpackStatus::WriteFailed, saved.message());
             removeCaseVariants(work, p.bareName);
-            std::erase_if(result.written, [&](const std::string& w) {
-                return core::equalsIgnoreCase(w, p.bareName);
-            });
-            result.written.push_back(p.bareName);
         }
+        UnpackResult result{UnpackStatus::Ok, writtenNames()};
         pending_.clear();
         return result;
+    }
+
+    // The names WORK holds now, in archive order: a member stored again
+    // under a name of another letter case replaced the earlier one.
+    std::vector<std::string> writtenNames() const {
+        std::unordered_map<std::string, std::size_t> last; // capitals -> member
+        for (std::size_t i = 0; i < pending_.size(); ++i)
+            last[core::toUpper(pending_[i].bareName)] = i;
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < pending_.size(); ++i)
+            if (last[core::toUpper(pending_[i].bareName)] == i)
+                names.push_back(pending_[i].bareName);
+        return names;
     }
 
     const std::string& packet_;
