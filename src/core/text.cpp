@@ -92,4 +92,9 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+std::string twoDigits(long value) {
+    long last = (value % 100 + 100) % 100;
+    return {static_cast<char>('0' + last / 10), static_cast<char>('0' + last % 10)};
+}
+
 } // namespace ks::core

@@ -33,4 +33,8 @@ std::string cut(std::string_view text, std::size_t n);
 // end the line, or the file, so each becomes a space.
 std::string oneLine(std::string text);
 
+// The last two decimal digits of a date or time field, "07" for 7 and "05"
+// for 2005; a negative value counts back from 100 (-1 gives "99").
+std::string twoDigits(long value);
+
 } // namespace ks::core

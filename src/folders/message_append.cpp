@@ -1,13 +1,13 @@
 #include "folders/message_append.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include "core/bytes.h"
 #include "core/files.h"
+#include "core/text.h"
 #include "folders/folder_files.h"
 #include "folders/index_file.h"
 #include "formats/current_message.h"
@@ -22,12 +22,6 @@ namespace {
 
 constexpr char kLineEnd = '\xE3';
 constexpr std::size_t kBlock = formats::kHeaderSize;
-
-std::string twoDigits(int value) {
-    char text[4];
-    std::snprintf(text, sizeof text, "%02d", (value % 100 + 100) % 100);
-    return text;
-}
 
 std::string fitted(std::string_view text, std::size_t width, char pad) {
     std::string out(text.substr(0, width));
@@ -55,8 +49,10 @@ formats::HeaderBlock headerFor(std::string_view fileName, const MessageFields& f
     h[header::kStatus.offset] = static_cast<std::uint8_t>(f.status);
     core::writePadded(h, header::kNumber, std::to_string(f.conference));
     core::writePadded(h, header::kDate,
-                      twoDigits(now.month) + "-" + twoDigits(now.day) + "-" + twoDigits(now.year));
-    core::writePadded(h, header::kTime, twoDigits(now.hour) + ":" + twoDigits(now.minute));
+                      core::twoDigits(now.month) + "-" + core::twoDigits(now.day) + "-" +
+                          core::twoDigits(now.year));
+    core::writePadded(h, header::kTime,
+                      core::twoDigits(now.hour) + ":" + core::twoDigits(now.minute));
     core::writePadded(h, header::kTo, f.to);
     core::writePadded(h, header::kFrom, f.from);
     core::writePadded(h, header::kSubject, f.subject);

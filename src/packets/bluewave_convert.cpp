@@ -34,10 +34,6 @@ constexpr const char* kUnknown = "?";
 constexpr std::size_t kNameWidth = 39;
 constexpr std::size_t kBbsTagWidth = 8;
 
-std::string twoDigits(long n) {
-    return std::string{static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
-}
-
 std::vector<std::string> words(std::string_view text) {
     std::vector<std::string> out;
     std::size_t i = 0;
@@ -118,7 +114,7 @@ std::optional<std::string> timeOf(std::string_view word) {
     if (second != std::string_view::npos && !number(rest.substr(second + 1), 2, 2))
         return std::nullopt;
     if (!h || !m || *h > 23 || *m > 59) return std::nullopt;
-    return twoDigits(*h) + ":" + twoDigits(*m);
+    return core::twoDigits(*h) + ":" + core::twoDigits(*m);
 }
 
 std::string fieldText(core::ConstByteSpan record, core::Field f) {
@@ -153,8 +149,8 @@ std::optional<QwkDateTime> parseBlueWaveDate(std::string_view text) {
     if (!date || date->month < 1 || date->month > 12 || date->day < 1 || date->day > 31)
         return std::nullopt;
     QwkDateTime out;
-    out.date =
-        twoDigits(date->month) + "-" + twoDigits(date->day) + "-" + twoDigits(date->year % 100);
+    out.date = core::twoDigits(date->month) + "-" + core::twoDigits(date->day) + "-" +
+               core::twoDigits(date->year % 100);
     if (at < w.size()) out.time = timeOf(w[at]).value_or("");
     return out;
 }

@@ -52,11 +52,6 @@ platform::DialogTemplate buildTemplate() {
     return t;
 }
 
-std::string twoDigits(int value) {
-    return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
-           static_cast<char>('0' + value % 10);
-}
-
 // The patterns of the field, each cut as the directory search takes it.
 std::vector<std::string> searchPatterns(const std::string& field) {
     std::vector<std::string> patterns;
@@ -97,9 +92,9 @@ const model::DialogResource& packetManagerDialog() {
 std::string packetListEntry(const std::string& name, std::time_t modified, std::uintmax_t size) {
     std::tm tm{};
     localtime_r(&modified, &tm);
-    return name + " : " + std::to_string(tm.tm_mon + 1) + "-" + twoDigits(tm.tm_mday) + "-" +
+    return name + " : " + std::to_string(tm.tm_mon + 1) + "-" + core::twoDigits(tm.tm_mday) + "-" +
            std::to_string(tm.tm_year + 1900) + " - " + std::to_string(tm.tm_hour) + ":" +
-           twoDigits(tm.tm_min) + " > " + std::to_string(size);
+           core::twoDigits(tm.tm_min) + " > " + std::to_string(size);
 }
 
 int entryDay(const std::string& entry) {

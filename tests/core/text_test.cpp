@@ -40,6 +40,13 @@ TEST(Text, OneLineTurnsLineAndFileEndsIntoSpaces) {
     EXPECT_EQ(oneLine(""), "");
 }
 
+TEST(Text, TwoDigitsOfADateField) {
+    const std::pair<long, const char*> cases[] = {
+        {7, "07"}, {0, "00"}, {31, "31"}, {2005, "05"}, {1999, "99"}, {-1, "99"}, {-100, "00"}};
+    for (const auto& [value, digits] : cases)
+        EXPECT_EQ(twoDigits(value), digits) << value;
+}
+
 TEST(Bytes, FieldsAtTheirOffsets) {
     std::array<std::uint8_t, 16> r{};
     r.fill(0xAA);
