@@ -8,13 +8,15 @@ using platform::Answer;
 namespace {
 
 constexpr int kGuardedCommands[] = {
-    cmd::kFirst,        cmd::kNext,        cmd::kPrevious,  cmd::kLast,           cmd::kPickTotal,
-    cmd::kPickPersonal, cmd::kPickAll,     cmd::kPickOther, cmd::kPickConference, cmd::kResults,
-    cmd::kPickUnread,   cmd::kPickSubject, cmd::kPickKept,  cmd::kPickDeleted,    cmd::kPickRead,
-    cmd::kSearch,       cmd::kOpenPacket,  cmd::kReply};
+    cmd::kFirst,          cmd::kNext,         cmd::kPrevious,        cmd::kLast,
+    cmd::kPickTotal,      cmd::kPickPersonal, cmd::kPickAll,         cmd::kPickOther,
+    cmd::kPickConference, cmd::kResults,      cmd::kPickUnread,      cmd::kPickSubject,
+    cmd::kPickKept,       cmd::kPickDeleted,  cmd::kPickRead,        cmd::kSearch,
+    cmd::kOpenPacket,     cmd::kReply,        cmd::kDatabaseManager, cmd::kPack,
+    cmd::kOverview};
 // The Qwk button dispatches Open Packet, which is guarded already.
-constexpr int kGuardedButtons[] = {ctl::kButtonNext, ctl::kButtonLast, ctl::kButtonReply,
-                                   ctl::kButtonResults, ctl::kButtonQuery};
+constexpr int kGuardedButtons[] = {ctl::kButtonNext,    ctl::kButtonLast,  ctl::kButtonReply,
+                                   ctl::kButtonResults, ctl::kButtonQuery, ctl::kButtonDb};
 constexpr int kGuardedLists[] = {ctl::kFolderCombo, ctl::kConferenceCombo, ctl::kPickCombo};
 
 } // namespace

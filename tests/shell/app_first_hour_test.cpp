@@ -196,6 +196,10 @@ TEST_F(DraftTest, EveryCommandThatWouldReplaceTheDraftAsksAndNoKeepsIt) {
         {"Results button", [&] { app->onCommand(ctl::kButtonResults); }},
         {"Open Packet", [&] { app->onMenuCommand(cmd::kOpenPacket); }},
         {"Qwk button", [&] { app->onCommand(ctl::kButtonQwk); }},
+        {"Database manager", [&] { app->onMenuCommand(cmd::kDatabaseManager); }},
+        {"Db button", [&] { app->onCommand(ctl::kButtonDb); }},
+        {"Pack", [&] { app->onMenuCommand(cmd::kPack); }},
+        {"Overview", [&] { app->onMenuCommand(cmd::kOverview); }},
         {"folder list", [&] { choose(ctl::kFolderCombo, "OUTBOX"); }},
         {"message list", [&] { choose(ctl::kPickCombo, "BOB"); }},
     };
@@ -295,12 +299,7 @@ class ArchivedPacketTest : public ::testing::Test {
         });
     }
     void writePacket() {
-        builder::QwkBuilder b;
-        builder::ControlInfo info;
-        info.bbsId = "NODE";
-        info.userName = "JOHN DOE";
-        b.setControl(info);
-        b.addConference(0, "Main Board");
+        builder::QwkBuilder b = builder::nodePacket();
         b.addMessage(msg("SYSOP", "JOHN DOE", "Welcome"));
         b.addMessage(msg("BOB", "ALL", "Hello"));
         b.addMessage(msg("ANN", "ALL", "Rules"));
@@ -325,12 +324,7 @@ class ArchivedPacketTest : public ::testing::Test {
         auto path = core::findExisting(home.file("WORK"), "MESSAGES.DAT");
         return path ? core::readFile(*path).value_or("") : "";
     }
-    std::vector<std::string> messageTexts() const {
-        std::vector<std::string> out;
-        for (const auto& m : ui.messages())
-            out.push_back(m.text);
-        return out;
-    }
+    std::vector<std::string> messageTexts() const { return ui.messageTexts(); }
 };
 
 TEST_F(ArchivedPacketTest, ReadMarksSurviveANormalExit) {
