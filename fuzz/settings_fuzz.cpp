@@ -42,12 +42,7 @@ using PacketFiles = std::vector<std::pair<std::string, std::string>>;
 const PacketFiles& samplePacket(const fuzz::Scratch& scratch) {
     static const PacketFiles files = [&] {
         fs::path d = scratch.fresh("packet");
-        builder::QwkBuilder b;
-        builder::ControlInfo info;
-        info.bbsId = "NODE";
-        info.userName = "JOHN DOE";
-        b.setControl(info);
-        b.addConference(0, "Main Board");
+        builder::QwkBuilder b = builder::nodePacket();
         for (const char* subject : {"Welcome", "Hello", "Trailer"}) {
             builder::SampleMessage m;
             m.from = "SYSOP";

@@ -53,12 +53,7 @@ class AccessoriesTest : public ::testing::Test {
                 lines.push_back(d->text(id));
         return lines;
     }
-    std::vector<std::string> messageTexts() const {
-        std::vector<std::string> out;
-        for (const auto& m : ui.messages())
-            out.push_back(m.text);
-        return out;
-    }
+    std::vector<std::string> messageTexts() const { return ui.messageTexts(); }
 };
 
 } // namespace ks::test

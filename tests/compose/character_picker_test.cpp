@@ -23,12 +23,7 @@ class CharacterPickerTest : public ::testing::Test {
     void click(int x, int y) { host.mouse(0, {MouseEvent::Button::Left, x, y}); }
     // A click in the middle of a cell.
     void clickCell(int row, int column) { click(6 + 20 * column + 10, 6 + 20 * row + 10); }
-    std::vector<std::string> messages() const {
-        std::vector<std::string> out;
-        for (const auto& m : ui.messages())
-            out.push_back(m.text);
-        return out;
-    }
+    std::vector<std::string> messages() const { return ui.messageTexts(); }
 };
 
 TEST_F(CharacterPickerTest, OpensEmptyWithItsTimer) {

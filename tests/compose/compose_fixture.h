@@ -203,12 +203,7 @@ class FakeHost : private ComposeParts, public compose::Host {
         ASSERT_TRUE(switchBbs(id));
         switchedTo.clear();
     }
-    std::vector<std::string> messageTexts() const {
-        std::vector<std::string> out;
-        for (const auto& m : ui_.messages())
-            out.push_back(m.text);
-        return out;
-    }
+    std::vector<std::string> messageTexts() const { return ui_.messageTexts(); }
     void setConferenceName(std::string n) { folder.message().conferenceName = std::move(n); }
 };
 

@@ -102,12 +102,7 @@ class AppSearchTest : public AppOnPacket {
     Lines pickList() { return window.list(ctl::kPickCombo).items(); }
     packets::FolderModule& folder() { return app->module<packets::FolderModule>(); }
     // The messages shown since start-up.
-    Lines messageTexts() {
-        Lines out;
-        for (std::size_t i = startupMessages; i < ui.messages().size(); ++i)
-            out.push_back(ui.messages()[i].text);
-        return out;
-    }
+    Lines messageTexts() { return ui.messageTexts(startupMessages); }
     void switchTo(const std::string& entry) {
         auto& folders = window.list(ctl::kFolderCombo);
         folders.select(folders.findPrefix(entry));

@@ -115,12 +115,7 @@ builder::SampleMessage message(const char* to, const char* subject, int conferen
 // The three combo boxes along the bottom show the folder's lists as a packet
 // opens: the folders, the conference runs, the personal pick list.
 TEST_F(MainWindowTest, CombosShowTheRowsOfTheOpenedPacket) {
-    builder::QwkBuilder b;
-    builder::ControlInfo info;
-    info.bbsId = "NODE";
-    info.userName = "JOHN DOE";
-    b.setControl(info);
-    b.addConference(0, "Main Board");
+    builder::QwkBuilder b = builder::nodePacket();
     b.addConference(3, "Retro");
     b.addMessage(message("JOHN DOE", "Welcome", 0));
     b.addMessage(message("ALL", "Hello", 3));

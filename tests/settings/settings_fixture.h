@@ -35,12 +35,7 @@ class SettingsTest : public SessionTest {
         auto b = session.config.bytes();
         return {b.begin(), b.end()};
     }
-    std::vector<std::string> messageTexts() const {
-        std::vector<std::string> out;
-        for (const auto& m : ui.messages())
-            out.push_back(m.text);
-        return out;
-    }
+    std::vector<std::string> messageTexts() const { return ui.messageTexts(); }
 };
 
 } // namespace ks::test

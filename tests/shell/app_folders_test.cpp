@@ -361,12 +361,7 @@ class WholePacketTest : public AppOnPacket {
     std::unique_ptr<shell::App> open(const std::vector<builder::SampleMessage>& messages,
                                      const std::string& userName = "JOHN DOE",
                                      const std::string& headersDat = "") {
-        builder::QwkBuilder b;
-        builder::ControlInfo info;
-        info.bbsId = "NODE";
-        info.userName = userName;
-        b.setControl(info);
-        b.addConference(0, "Main Board");
+        builder::QwkBuilder b = builder::nodePacket(userName);
         for (const auto& m : messages)
             b.addMessage(m);
         std::filesystem::remove_all(home.file("WORK"));

@@ -204,12 +204,7 @@ TEST_F(AppSettingsTest, TheMenuAndTheBarReachTheirActions) {
 // The quote separator, the quote box and the left margin are taken by the
 // next reply, in the same run.
 TEST_F(AppSettingsTest, TheNextReplyQuotesWithTheNewSeparatorBoxAndMargin) {
-    builder::QwkBuilder b;
-    builder::ControlInfo info;
-    info.bbsId = "NODE";
-    info.userName = "JOHN DOE";
-    b.setControl(info);
-    b.addConference(0, "Main Board");
+    builder::QwkBuilder b = builder::nodePacket();
     builder::SampleMessage m;
     m.from = "SYSOP";
     m.to = "JOHN DOE";

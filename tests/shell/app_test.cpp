@@ -45,12 +45,7 @@ class AppTest : public AppOnPacket {
         EXPECT_TRUE(app->startup(true));
         return *app;
     }
-    std::vector<std::string> messageTexts() const {
-        std::vector<std::string> out;
-        for (const auto& m : ui.messages())
-            out.push_back(m.text);
-        return out;
-    }
+    std::vector<std::string> messageTexts() const { return ui.messageTexts(); }
 };
 
 TEST_F(AppTest, FirstStartMakesTheDirectoriesAndShutdownWritesTheFiles) {

@@ -54,12 +54,7 @@ class AppOnPacket : public ::testing::Test {
     // The packet NODE for JOHN DOE in WORK; CONFERENCES come after "Main Board".
     void writePacket(const std::vector<builder::SampleMessage>& messages,
                      const std::vector<std::pair<std::uint16_t, std::string>>& conferences = {}) {
-        builder::QwkBuilder b;
-        builder::ControlInfo info;
-        info.bbsId = "NODE";
-        info.userName = "JOHN DOE";
-        b.setControl(info);
-        b.addConference(0, "Main Board");
+        builder::QwkBuilder b = builder::nodePacket();
         for (const auto& [number, name] : conferences)
             b.addConference(number, name);
         for (const auto& m : messages)

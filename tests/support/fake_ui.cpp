@@ -44,6 +44,13 @@ Answer FakeUi::message(const std::string& text, const std::string& caption, plat
     return answer;
 }
 
+std::vector<std::string> FakeUi::messageTexts(std::size_t from) const {
+    std::vector<std::string> texts;
+    for (std::size_t i = from; i < messages_.size(); ++i)
+        texts.push_back(messages_[i].text);
+    return texts;
+}
+
 std::optional<std::string> FakeUi::input(const std::string& caption, const std::string& prompt,
                                          const std::string& initial) {
     inputQuestions_.push_back({caption, prompt, initial});

@@ -50,6 +50,8 @@ class FakeUi : public platform::Ui {
     }
 
     const std::vector<Message>& messages() const { return messages_; }
+    // The texts of the messages shown, from the given one on.
+    std::vector<std::string> messageTexts(std::size_t from = 0) const;
     const Message* lastMessage() const { return messages_.empty() ? nullptr : &messages_.back(); }
     const std::vector<Question>& inputs() const { return inputQuestions_; }
     const std::vector<Question>& fileDialogs() const { return fileQuestions_; }

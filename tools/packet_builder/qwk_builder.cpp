@@ -87,6 +87,14 @@ std::string messageRecord(const SampleMessage& m) {
 
 QwkBuilder::QwkBuilder() : firstBlock_(kProducedBy) {}
 
+QwkBuilder nodePacket(const std::string& userName) {
+    QwkBuilder b;
+    b.control().bbsId = "NODE";
+    b.control().userName = userName;
+    b.addConference(0, "Main Board");
+    return b;
+}
+
 void QwkBuilder::addConference(std::uint16_t number, std::string name) {
     conferences_.emplace_back(std::to_string(number), std::move(name));
 }

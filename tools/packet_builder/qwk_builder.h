@@ -140,6 +140,10 @@ class QwkBuilder {
     std::string firstBlock_;
 };
 
+// The packet most tests and fuzz targets start from: BBS ID NODE for the
+// given user, with conference 0 "Main Board".
+QwkBuilder nodePacket(const std::string& userName = "JOHN DOE");
+
 // The time stamp of a "MM-DD-YYYY,HH:MM:SS" creation text; the default stamp
 // when the text does not have that form.
 ZipTime parseCreated(const std::string& created);
