@@ -6,10 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -34,14 +31,13 @@ struct NoHelp : platform::HelpViewer {
     bool showIndex(const std::string&) override { return true; }
 };
 
-using PacketFiles = std::vector<std::pair<std::string, std::string>>;
+using PacketFiles = std::vector<builder::ZipMember>;
 
 // The packet every input starts with, built once and kept in memory: an
 // input's paths may reach any folder of the scratch directory, so a packet
 // kept there could be changed by the input before.
-const PacketFiles& samplePacket(const fuzz::Scratch& scratch) {
-    static const PacketFiles files = [&] {
-        fs::path d = scratch.fresh("packet");
+const PacketFiles& samplePacket() {
+    static const PacketFiles files = [] {
         builder::QwkBuilder b = builder::nodePacket();
         for (const char* subject : {"Welcome", "Hello", "Trailer"}) {
             builder::SampleMessage m;
@@ -51,16 +47,7 @@ const PacketFiles& samplePacket(const fuzz::Scratch& scratch) {
             m.bodyLines = {std::string("Text of ") + subject};
             b.addMessage(m);
         }
-        if (!b.writeTo(d.string())) std::abort();
-        PacketFiles read;
-        for (const auto& entry : fs::directory_iterator(d)) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            read.emplace_back(entry.path().filename().string(),
-                              std::string(std::istreambuf_iterator<char>(in), {}));
-        }
-        std::error_code ec;
-        fs::remove_all(d, ec);
-        return read;
+        return b.packetMembers();
     }();
     return files;
 }
@@ -86,7 +73,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const PacketFiles& packet = samplePacket(scratch());
+    const PacketFiles& packet = samplePacket();
     fs::path home = scratch().fresh("home");
     std::error_code ec;
     fs::create_directory(home / "WORK", ec);

@@ -3,8 +3,9 @@
 // into the text box (the pick lists, First, Next, Previous, Last, Search, the
 // folder, conference and message lists, Open Packet, Reply, and the database
 // manager, Pack and the overview, which open or reload a folder) first asks
-// whether to discard it; No keeps the draft and does nothing else, and a list that was
-// changed shows its old choice again. New asks its own "Erase edit box?".
+// whether to discard it; No keeps the draft and does nothing else, and a list
+// that was changed shows its old choice again. New asks its own "Erase edit
+// box?".
 
 #include "compose/host.h"
 #include "model/session.h"

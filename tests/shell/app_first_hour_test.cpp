@@ -13,7 +13,6 @@
 #include "core/files.h"
 #include "display/display_module.h"
 #include "packet_builder/qwk_builder.h"
-#include "packet_builder/zip_writer.h"
 #include "packets/folder_module.h"
 #include "packets/packet_manager.h"
 #include "packets/packet_module.h"
@@ -303,9 +302,7 @@ class ArchivedPacketTest : public ::testing::Test {
         b.addMessage(msg("SYSOP", "JOHN DOE", "Welcome"));
         b.addMessage(msg("BOB", "ALL", "Hello"));
         b.addMessage(msg("ANN", "ALL", "Rules"));
-        ASSERT_TRUE(
-            builder::writeZip(home.file("QWK/NODE.QWK"), {{"CONTROL.DAT", b.controlDat()},
-                                                          {"MESSAGES.DAT", b.messagesDat()}}));
+        ASSERT_TRUE(b.writePacket(home.file("QWK/NODE.QWK")));
     }
     // A start with the default settings; the packet manager's choice is
     // unpacked and the tick opens it.

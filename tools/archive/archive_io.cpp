@@ -340,7 +340,7 @@ class Unpacker {
             last[core::toUpper(pending_[i].bareName)] = i;
         std::vector<std::string> names;
         for (std::size_t i = 0; i < pending_.size(); ++i)
-            if (last[core::toUpper(pending_[i].bareName)] == i)
+            if (last.at(core::toUpper(pending_[i].bareName)) == i)
                 names.push_back(pending_[i].bareName);
         return names;
     }
