@@ -15,7 +15,9 @@ packages=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libarchive-dev l
           # The install check: the desktop entry, the metadata, the man page.
           desktop-file-utils appstream shared-mime-info man-db
           # The word list a new dictionary can start from.
-          wamerican)
+          wamerican
+          # The door tests: the JSON the doors' readers print (the kit installs its own needs).
+          nlohmann-json3-dev)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,7 +26,17 @@ for p in "${packages[@]}"; do
     fi
 done
 
+# The door kit beside the source tree (../shared/doors): door software's own
+# packet code, built into its cache, for the tests that read our replies back.
+doors() {
+    local kit
+    kit="$(dirname "$0")/../../shared/doors/setup.sh"
+    [ -f "$kit" ] || return 0
+    bash "$kit" >/dev/null
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+    doors
     exit 0
 fi
 
@@ -33,6 +45,7 @@ if [ "$(id -u)" -eq 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    doors
 else
     echo "Some packages are missing. Install them with:"
     echo "sudo apt-get install ${missing[*]}"
