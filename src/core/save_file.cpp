@@ -50,6 +50,34 @@ unsigned tempNumber() {
     return static_cast<unsigned>(generator());
 }
 
+// The file a save of target replaces: the target itself, or the file its
+// chain of symbolic links ends at (which need not exist yet), so a link
+// stays a link and its file takes the new bytes.
+std::string throughLinks(const std::string& target) {
+    std::string path = target;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096), '\0');
+        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+        if (n <= 0) return path;
+        link.resize(static_cast<std::size_t>(n));
+        path = link.front() == '/' ? link : directoryOf(path) + "/" + link;
+    }
+    return path; // a loop: the rename fails or replaces the last link, as the system decides
+}
+
+// A replaced file keeps its permission bits and, where the system lets us,
+// its owner; a new file gets the usual 0666 less the umask.
+void keepModeAndOwner(int fd, const std::string& destination) {
+    struct stat old {};
+    if (::stat(destination.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
+    (void)::fchmod(fd, old.st_mode & 07777);
+    struct stat mine {};
+    if (::fstat(fd, &mine) == 0 && (mine.st_uid != old.st_uid || mine.st_gid != old.st_gid))
+        (void)::fchown(fd, old.st_uid, old.st_gid);
+}
+
 // Flushes a directory's entries (a rename in it) to the disk.
 bool syncDirectory(const std::string& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -64,16 +92,20 @@ std::string SaveResult::message() const {
     return path + ": cannot write (" + std::strerror(error) + ")";
 }
 
-SaveFile::SaveFile(std::string target) : target_(std::move(target)) {
+SaveFile::SaveFile(std::string target, Links links)
+    : target_(std::move(target)),
+      destination_(links == Links::WriteThrough ? throughLinks(target_) : target_) {
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temp_ = tempNameFor(target_, tempNumber());
+        temp_ = tempNameFor(destination_, tempNumber());
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) {
         error_ = errno ? errno : EEXIST;
         temp_.clear();
+        return;
     }
+    keepModeAndOwner(fd_, destination_);
 }
 
 SaveFile::~SaveFile() {
@@ -124,7 +156,7 @@ SaveResult SaveFile::commit() {
         discard();
         return result();
     }
-    if (error_ == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
+    if (error_ == 0 && ::rename(temp_.c_str(), destination_.c_str()) != 0) fail(errno);
     if (error_ != 0) {
         discard();
         return result();
@@ -132,7 +164,7 @@ SaveResult SaveFile::commit() {
     committed_ = true;
     // The rename is in place; a directory that cannot be flushed does not
     // undo it.
-    syncDirectory(directoryOf(target_));
+    syncDirectory(directoryOf(destination_));
     return result();
 }
 

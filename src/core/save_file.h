@@ -4,6 +4,8 @@
 // the disk and closed with its result checked, then renamed over the target
 // and the directory flushed. Until the rename the target is the old file;
 // after it, the new one. A temporary not committed is removed again.
+// A target that is a symbolic link stays one: the file it leads to is the one
+// replaced. The new file keeps the old one's permission bits and owner.
 
 #include <initializer_list>
 #include <string>
@@ -32,12 +34,17 @@ inline constexpr std::string_view kSaveTempPrefix = ".ks-save-";
 std::size_t removeStaleTemporaries(const std::string& dir,
                                    std::initializer_list<std::string_view> prefixes);
 
+// Whether a target that is a symbolic link is written through (the program's
+// own files, which a user may keep elsewhere) or replaced by the new file
+// (what lands from outside, such as archive members, never follows a link).
+enum class Links { WriteThrough, Replace };
+
 class SaveFile {
   public:
     // Opens a new temporary in the target's directory. Whether that worked
     // shows in isOpen() and the result; a write to a file that failed to
     // open fails.
-    explicit SaveFile(std::string target);
+    explicit SaveFile(std::string target, Links links = Links::WriteThrough);
     ~SaveFile();
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
@@ -67,6 +74,7 @@ class SaveFile {
 
   private:
     std::string target_;
+    std::string destination_; // target_, or the file its links lead to
     std::string temp_;
     int fd_ = -1;
     int error_ = 0;

@@ -250,7 +250,7 @@ class Unpacker {
     UnpackStatus extract(struct archive* a, struct archive_entry* entry,
                          const std::string& bareName) {
         const std::string target = core::joinPath(workDir_, bareName);
-        auto temp = std::make_unique<core::SaveFile>(target);
+        auto temp = std::make_unique<core::SaveFile>(target, core::Links::Replace);
         if (!temp->isOpen()) return writeFailed(workDir_, temp->result().error);
         std::array<char, kChunk> buffer;
         for (;;) {

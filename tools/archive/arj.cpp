@@ -271,7 +271,9 @@ UnpackResult unpackArj(const std::string& packet, const std::string& workDir, st
 
     std::vector<Landing> landings;
     for (const auto& name : extracted) {
-        Landing l{std::make_unique<core::SaveFile>(core::joinPath(workDir, name)), name};
+        Landing l{
+            std::make_unique<core::SaveFile>(core::joinPath(workDir, name), core::Links::Replace),
+            name};
         auto content = core::readFile(out + "/" + name);
         if (!content || !l.temp->write(*content) || !l.temp->finish())
             return fail(UnpackStatus::WriteFailed, l.temp->result().message());
