@@ -50,7 +50,7 @@ void endRun(ks::qt::MainWindow& window) {
     }
     // Armed before the close, whose shutdown may run a modal loop of its own.
     QTimer::singleShot(200, qApp, [&window] { endRun(window); });
-    if (window.isVisible()) window.close();
+    if (window.isVisible()) window.endWithoutQuestions();
 }
 
 void scheduleScreenshot(ks::qt::MainWindow& window, const QString& file) {
