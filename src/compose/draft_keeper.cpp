@@ -95,8 +95,7 @@ void DraftKeeper::save(const std::string& bytes) {
     // Said once: the next save tries again without a box over the typing.
     if (failureShown_) return;
     failureShown_ = true;
-    session_.message("\r\nThe message you are writing could not be kept in\r\n" +
-                         result.message(),
+    session_.message("\r\nThe message you are writing could not be kept in\r\n" + result.message(),
                      Icon::Stop);
 }
 

@@ -140,8 +140,7 @@ void newCommand(Host& host) {
     BusyScope busy(host.session);
     auto& box = host.session.editBox();
     // A text sent, shown or left as New or Reply made it is replaced at once.
-    if (!startNew(box, host.session.config, host.session.ui(), holdsDraft(host.state, box)))
-        return;
+    if (!startNew(box, host.session.config, host.session.ui(), holdsDraft(host.state, box))) return;
     // The long texts of the message read would stand in for the new one's.
     host.folder.message().whole = {};
     host.view.showHeaderNotice("");

@@ -185,7 +185,8 @@ TEST_F(NewTest, AsksOnlyOverADraft) {
              compose::replyCommand(host);
          },
          false},
-        {"a typed New", [&] {
+        {"a typed New",
+         [&] {
              compose::newCommand(host);
              host.box.replaceSelection("Dear Bob");
          },

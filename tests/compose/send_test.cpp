@@ -448,7 +448,7 @@ TEST_F(SendTest, NewStartsPublicWithoutASubjectReplyCarriesBoth) {
         config.setText(cfg::kMsgSubject, "Secret plans");
         host.folder.message().whole.subject = "Secret plans";
         host.box.setText("    Read this alone");
-        host.headerNotice = "Sent to the OUTBOX";      // left from an earlier Send
+        host.headerNotice = "Sent to the OUTBOX"; // left from an earlier Send
         // Reply quotes it all; New asks nothing over the message shown.
         if (c.command == compose::replyCommand) host.ui_.setNextAnswer(platform::Answer::Yes);
         c.command(host);

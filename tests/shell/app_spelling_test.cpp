@@ -48,7 +48,6 @@ class AppSpellingTest : public AppOnPacket {
         // From becomes the user's name; its initials guard quoted lines from the typing handler.
         app->config().setPacketInfo(model::kUserName, "JOHN DOE");
         app->onMenuCommand(cmd::kNew); // over no draft: no question
-
     }
     // The user types a text at the caret: one change notice per character.
     void type(const std::string& text) {

@@ -36,8 +36,8 @@ template <class T> std::optional<T> takeNext(std::deque<std::optional<T>>& queue
 Answer FakeUi::message(const std::string& text, const std::string& caption, platform::Icon icon,
                        Buttons buttons) {
     Answer answer = buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok
-                    : buttons == Buttons::YesNoCancel                     ? Answer::Cancel
-                                                                          : Answer::No;
+                    : buttons == Buttons::YesNoCancel                      ? Answer::Cancel
+                                                                           : Answer::No;
     if (!answers_.empty()) {
         answer = answers_.front();
         answers_.pop_front();
