@@ -53,7 +53,11 @@ version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/kestrelon" --version)
 # the first box ("New KS.CFG created."); --quit-after closes it.
 ! grep -aq KS_MESSAGE_LOG "$root/bin/kestrelon" || fail "the installed program reads KS_MESSAGE_LOG"
 if command -v Xvfb > /dev/null && command -v xdotool > /dev/null; then
-    for program in "$root/bin/kestrelon" "$build/kestrelon"; do
+    programs=("$root/bin/kestrelon")
+    # The test program, where the build has one, shows the check can fail.
+    test_program=$(grep -q '^KS_TEST_PROGRAM:BOOL=ON' "$build/CMakeCache.txt" && echo "$build/kestrelon" || true)
+    [ -z "$test_program" ] || programs+=("$test_program")
+    for program in "${programs[@]}"; do
         home="$stage/home-$(basename "$(dirname "$program")")"
         mkdir -p "$home"
         echo broken > "$home/KS.CFG"
@@ -62,9 +66,10 @@ if command -v Xvfb > /dev/null && command -v xdotool > /dev/null; then
             fail "$program did not end by itself"
     done
     [ ! -e "$stage/home-bin/messages.log" ] || fail "the installed program answered its boxes itself"
-    # The same start of the test program does log: the check above can fail.
-    grep -q "New KS.CFG created" "$stage/home-$(basename "$build")/messages.log" 2> /dev/null ||
-        fail "the test program logged no box"
+    if [ -n "$test_program" ]; then
+        grep -q "New KS.CFG created" "$stage/home-$(basename "$build")/messages.log" 2> /dev/null ||
+            fail "the test program logged no box"
+    fi
     rm -rf "$stage"/home-*
 fi
 
