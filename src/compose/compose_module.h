@@ -27,6 +27,9 @@ class ComposeModule final : public model::Module {
     // the message you are writing to the OUTBOX?" Yes sends it, No discards
     // it, Cancel stays. True when the program may end.
     [[nodiscard]] bool mayEnd();
+    // Before something outside the commands (a packet handed over) replaces
+    // the text box: true when no draft is in the way or the user lets it go.
+    [[nodiscard]] bool mayReplaceDraft() { return draftGuard_.mayReplaceDraft(); }
     // The spell checker that the check while typing and Spellcheck ask.
     void setSpeller(Speller& speller) { speller_ = &speller; }
     // The last typed word is the spell checker's current word.

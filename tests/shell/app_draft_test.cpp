@@ -12,6 +12,7 @@
 #include "compose/draft_keeper.h"
 #include "compose/send.h"
 #include "core/files.h"
+#include "shell/handed_packet.h"
 #include "support/app_on_packet.h"
 
 namespace ks::test {
@@ -201,6 +202,25 @@ TEST_F(AppDraftTest, AShutdownWithoutTheQuestionKeepsTheDraft) {
     app->shutdown();
     ASSERT_TRUE(kept());
     EXPECT_EQ(kept()->text, "    Dear Bob,");
+}
+
+// The program started again from a file manager with a packet: the draft
+// offered back is not replaced unasked.
+TEST_F(AppDraftTest, APacketHandedOverAsksBeforeReplacingTheRestoredDraft) {
+    app->onMenuCommand(cmd::kNew);
+    typeInto("Dear Bob,");
+    app->onMenuCommand(cmd::kAbout);
+    crashAndRestart({Answer::No, Answer::Yes});
+    ASSERT_TRUE(compose().holdsDraft());
+    TempDir elsewhere;
+    elsewhere.write("OTHER.QWK", "PK packet bytes");
+    ui.setNextAnswer(Answer::No);
+    shell::openHandedPacket(*app, elsewhere.file("OTHER.QWK"));
+    EXPECT_EQ(ui.lastMessage()->text, compose::kDiscardDraftQuestion);
+    EXPECT_EQ(editBox.text(), "    Dear Bob,");
+    EXPECT_TRUE(home.exists("QWK/OTHER.QWK")) << "the packet waits";
+    EXPECT_EQ(programs.lastStart(), nullptr) << "nothing unpacked";
+    EXPECT_TRUE(draftKept());
 }
 
 // "Erase edit box?" came after Send, and the keys typed next answered it.
