@@ -142,20 +142,25 @@ TEST_F(AppDraftTest, ARestoreDeclinedDiscardsTheDraft) {
 TEST_F(AppDraftTest, ExitAsksAboutADraftNotSent) {
     struct Case {
         Answer answer;
+        bool sendPressed; // in the Send dialog Yes opens
         bool sent, closed, kept;
     } cases[] = {
-        {Answer::Yes, true, true, false}, // Send opens and sends it
-        {Answer::No, false, true, false}, // discarded
-        {Answer::Cancel, false, false, true},
+        {Answer::Yes, true, true, true, false},   // Send opens and sends it
+        {Answer::Yes, false, false, false, true}, // Send cancelled: stays
+        {Answer::No, false, false, true, false},  // discarded
+        {Answer::Cancel, false, false, false, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.answer));
+        SCOPED_TRACE(static_cast<int>(c.answer) * 10 + c.sendPressed);
         core::removeFile(home.file("OUTBOX/NODE.MSG"));
         window.closed = false;
         crashAndRestart({Answer::No}); // a fresh run on the packet
         app->onMenuCommand(cmd::kNew);
         typeInto("Dear Bob,");
-        sendOnDialog();
+        if (c.sendPressed)
+            sendOnDialog();
+        else
+            ui.onDialog("MESSAGE", [](FakeDialogHost&, platform::DialogLogic&) { return 2; });
         const std::size_t before = ui.messages().size();
         ui.setNextAnswer(c.answer);
         app->onMenuCommand(cmd::kExit);
