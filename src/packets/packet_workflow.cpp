@@ -67,10 +67,11 @@ bool moveFile(const std::string& from, const std::string& to) {
 }
 
 // Whether WORK is to be erased for an "At startup" or "At exit" setting.
-bool eraseWanted(const WorkflowContext& ctx, std::uint8_t setting, std::string_view question) {
+bool eraseWanted(const WorkflowContext& ctx, std::uint8_t setting, std::string_view question,
+                 Buttons buttons = Buttons::YesNo) {
     switch (setting) {
     case kAskAbout:
-        return tell(ctx, question, Icon::Question, Buttons::YesNo) != Answer::No;
+        return tell(ctx, question, Icon::Question, buttons) != Answer::No;
     case kEraseWork:
         return true;
     default: // "Leave", and anything a damaged KS.CFG holds
@@ -463,6 +464,27 @@ bool closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const Packet
     return true;
 }
 
+std::string packetLeftInWork(const std::string& workDir) {
+    auto path = core::findExisting(workDir, formats::kControlFileName);
+    if (!path) return {};
+    core::LineReader in(*path);
+    if (!in.isOpen()) return {};
+    std::string packetId;
+    for (int line = 0; line <= model::kPacketId; ++line)
+        packetId = in.nextOrEmpty(formats::kInfoLineWidth);
+    const std::string id = core::rightTrim(formats::bbsIdFromPacketId(packetId));
+    if (!formats::isPlainBbsId(id)) return {};
+    // A Blue Wave packet's own name is not kept; its BBS ID stands for it.
+    if (anyFile(workDir, "*.MIX")) return "The Blue Wave packet " + id;
+    return id + ".QWK";
+}
+
+std::string eraseAtStartupQuestion(const std::string& workDir) {
+    const std::string packet = packetLeftInWork(workDir);
+    if (packet.empty()) return std::string(kEraseAtStartupText);
+    return "\r\n" + packet + " is still open in WORK. Erase it?";
+}
+
 void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
     ops.steps.showWindow();
     ops.view.clearLineMarks();
@@ -474,7 +496,9 @@ void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const
     PacketDirs dirs = ctx.dirs();
     refreshPresenceFlags(state, dirs);
     if (state.presence.packetInWork) {
-        if (eraseWanted(ctx, ctx.config.byte(model::cfg::kAtStartup), kEraseAtStartupText))
+        // WORK holds the read marks of the packet left open: only Yes erases.
+        if (eraseWanted(ctx, ctx.config.byte(model::cfg::kAtStartup),
+                        eraseAtStartupQuestion(dirs.work), Buttons::YesNoDefaultNo))
             eraseWork(dirs);
         refreshPresenceFlags(state, dirs);
     }

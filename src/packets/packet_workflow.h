@@ -248,6 +248,12 @@ void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const Pack
 // to the packet, renamed over it only after the archiver ended with it.
 // True when the packet was packed and WORK erased.
 bool closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
+// The packet a crash left unpacked in WORK, by the BBS ID of its CONTROL.DAT
+// ("NODE.QWK"); empty when WORK gives no plain ID.
+std::string packetLeftInWork(const std::string& workDir);
+// The start-up question about it, naming it where it can (No is the
+// default button: WORK holds its read marks).
+std::string eraseAtStartupQuestion(const std::string& workDir);
 // Once, after the main window is shown.
 void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
 // At shutdown, after the goodbye screen and the saved configuration. A

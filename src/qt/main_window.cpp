@@ -314,7 +314,14 @@ int MainWindow::scrollPos(int id) const {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (app_ && !app_->shutDown()) app_->shutdown();
+    if (app_ && !app_->shutDown()) {
+        // A draft not yet sent is asked about, unless the run is being ended.
+        if (!ending_ && !app_->closeRequested()) {
+            event->ignore();
+            return;
+        }
+        app_->shutdown();
+    }
     event->accept();
 }
 

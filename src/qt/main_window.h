@@ -84,6 +84,12 @@ class MainWindow : public QMainWindow, public platform::MainWindowHost {
     void showWindow() override { show(); }
     void hideWindow() override { hide(); }
     void closeWindow() override;
+    // The run ends from outside (--quit-after, --screenshot): the window
+    // closes without questions; a draft is kept in DRAFT.TXT by the shutdown.
+    void endWithoutQuestions() {
+        ending_ = true;
+        close();
+    }
     void checkMenuItem(int id, bool checked) override;
     void enableMenuItem(int id, bool enabled) override;
     void dropDown(int comboId) override;
@@ -114,6 +120,7 @@ class MainWindow : public QMainWindow, public platform::MainWindowHost {
 
     shell::App* app_ = nullptr;
     int wheelDelta_ = 0; // what a touchpad turned short of a notch
+    bool ending_ = false;
     AppRelay relay_;
     ClientArea* client_ = nullptr;
     std::unique_ptr<ControlHost> host_;

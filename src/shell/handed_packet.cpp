@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "compose/compose_module.h"
 #include "core/files.h"
 #include "folders/folder_files.h"
 #include "packets/packet_module.h"
@@ -73,6 +74,9 @@ void openHandedPacket(App& app, const std::string& packet) {
                         Icon::Information);
         return;
     }
+    // A draft offered back at start-up is not replaced unasked; the packet
+    // waits in QWK.
+    if (!app.module<compose::ComposeModule>().mayReplaceDraft()) return;
     session.playSound(packets::kOpenPacketSound);
     (void)packetModule.openChosenPacket({copy.path, fileNameOf(copy.path), true});
 }

@@ -231,7 +231,7 @@ TEST_F(SendTest, AReplyLinksToTheNumberAnswered) {
         config.setText(cfg::kMsgFrom, "SYSOP");
         config.setText(cfg::kMsgReference, "12345678"); // its own parent: never taken
         host.box.setText("    Quoted text");
-        host.ui_.setNextAnswer(Answer::Yes);
+        if (c.reply) host.ui_.setNextAnswer(Answer::Yes); // quote it all
         if (c.reply)
             compose::replyCommand(host);
         else
@@ -448,8 +448,9 @@ TEST_F(SendTest, NewStartsPublicWithoutASubjectReplyCarriesBoth) {
         config.setText(cfg::kMsgSubject, "Secret plans");
         host.folder.message().whole.subject = "Secret plans";
         host.box.setText("    Read this alone");
-        host.headerNotice = "Sent to the OUTBOX";      // left from an earlier Send
-        host.ui_.setNextAnswer(platform::Answer::Yes); // erase / quote it all
+        host.headerNotice = "Sent to the OUTBOX"; // left from an earlier Send
+        // Reply quotes it all; New asks nothing over the message shown.
+        if (c.command == compose::replyCommand) host.ui_.setNextAnswer(platform::Answer::Yes);
         c.command(host);
         EXPECT_EQ(host.headerNotice, "");
         std::string subjectShown;

@@ -21,7 +21,7 @@ journey_display
 #    URL, Send with what the dialog shows.
 outbox="$home/OUTBOX/DOOR.MSG"
 KS_ANSWERS=N journey_start "$home"
-wait_message 'Erase WORK directory'
+wait_message 'is still open in WORK\. Erase it\?'
 main_window
 send_keys main ctrl+r
 wait_message 'Quote entire message'

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/files.h"
+#include "core/save_file.h"
 #include "model/config.h"
 #include "packet_builder/qwk_builder.h"
 #include "packet_fixture.h"
@@ -848,9 +850,10 @@ TEST_F(Workflow, StartupAsksAboutAPacketLeftInWorkAndReopensItOnNo) {
     ops.position = 9;
     packets::startupPacketCheck(state, ctx, ops);
     ASSERT_FALSE(ui.messages().empty());
-    EXPECT_EQ(ui.messages()[0].text, "\r\nErase WORK directory?");
+    // It names the packet and defaults to No: WORK holds its read marks.
+    EXPECT_EQ(ui.messages()[0].text, "\r\nNODE.QWK is still open in WORK. Erase it?");
     EXPECT_EQ(ui.messages()[0].icon, platform::Icon::Question);
-    EXPECT_EQ(ui.messages()[0].buttons, platform::Buttons::YesNo);
+    EXPECT_EQ(ui.messages()[0].buttons, platform::Buttons::YesNoDefaultNo);
     EXPECT_TRUE(tree.exists("WORK/CONTROL.DAT"));
     Calls expected = {"showWindow",  "clearLineMarks", "blankBody",     "readBbsInformation",
                       "showWelcome", "fillFolderList", "loadDataFiles", "makeInboxCurrent"};
@@ -860,6 +863,38 @@ TEST_F(Workflow, StartupAsksAboutAPacketLeftInWorkAndReopensItOnNo) {
     EXPECT_EQ(state.packetPath, "No packet opened.");
     EXPECT_EQ(ops.position, 1);
     EXPECT_TRUE(ops.texts.empty());
+}
+
+TEST_F(Workflow, TheStartupQuestionNamesThePacketLeftInWork) {
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+        std::string question;
+    } cases[] = {
+        {"a QWK packet", [&] { unpackedPacket(); },
+         "\r\nNODE.QWK is still open in WORK. Erase it?"},
+        {"a converted Blue Wave packet",
+         [&] {
+             unpackedPacket();
+             unpackedBlueWave(tree.dirs.work);
+         },
+         "\r\nThe Blue Wave packet NODE is still open in WORK. Erase it?"},
+        // An ID that is no file name is not shown as one.
+        {"an ID with a path in it",
+         [&] {
+             unpackedPacket();
+             ASSERT_TRUE(core::saveFile(tree.dirs.work + "/CONTROL.DAT",
+                                        "BBS\r\nTown\r\n555\r\nSysop\r\n0,../X\r\n")
+                             .ok());
+         },
+         "\r\nErase WORK directory?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        packets::eraseWork(ctx.dirs());
+        c.leave();
+        EXPECT_EQ(packets::eraseAtStartupQuestion(tree.dirs.work), c.question);
+    }
 }
 
 TEST_F(Workflow, StartupEraseSettings) {
@@ -885,7 +920,7 @@ TEST_F(Workflow, StartupEraseSettings) {
         PacketWorkflow s;
         packets::startupPacketCheck(s, context, calls);
         EXPECT_EQ(!fresh.messages().empty() &&
-                      fresh.messages()[0].text == "\r\nErase WORK directory?",
+                      fresh.messages()[0].text == "\r\nNODE.QWK is still open in WORK. Erase it?",
                   c.answer.has_value());
         EXPECT_EQ(!tree.exists("WORK/CONTROL.DAT"), c.erased);
         EXPECT_EQ(calls.called("readControlFile"), !c.erased);

@@ -209,6 +209,33 @@ TEST_F(MainWindowTest, ClosingTheWindowRunsTheShutdown) {
     EXPECT_TRUE(home.exists("KS.PTH"));
 }
 
+// The close box with a draft not sent: asked first; Cancel keeps the window.
+TEST_F(MainWindowTest, ClosingTheWindowWithADraftAsksFirst) {
+    app.onMenuCommand(model::cmd::kNew);
+    editBox.replaceSelection("Dear Bob,");
+    ui.setNextAnswer(platform::Answer::Cancel);
+    EXPECT_FALSE(window.close());
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(ui.lastMessage()->buttons, platform::Buttons::YesNoCancel);
+    EXPECT_FALSE(app.shutDown());
+    EXPECT_TRUE(window.isVisible());
+    ui.setNextAnswer(platform::Answer::No);
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(app.shutDown());
+    EXPECT_FALSE(home.exists("DRAFT.TXT"));
+}
+
+// An end from outside (--quit-after) asks nothing; the draft waits in DRAFT.TXT.
+TEST_F(MainWindowTest, AnEndWithoutQuestionsKeepsTheDraft) {
+    app.onMenuCommand(model::cmd::kNew);
+    editBox.replaceSelection("Dear Bob,");
+    const std::size_t asked = ui.messages().size();
+    window.endWithoutQuestions();
+    EXPECT_TRUE(app.shutDown());
+    EXPECT_EQ(ui.messages().size(), asked);
+    EXPECT_NE(home.read("DRAFT.TXT").find("Dear Bob,"), std::string::npos);
+}
+
 TEST_F(MainWindowTest, AStoredRectangleOffTheScreenIsBroughtOntoIt) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     // Saved on a screen twice as large, far right and below this one.

@@ -157,8 +157,10 @@ class DraftTest : public FirstHourTest {
     void SetUp() override {
         start({msg("SYSOP", "JOHN DOE", "Welcome"), msg("BOB", "ALL", "Hello"),
                msg("ANN", "ALL", "Rules")});
-        ui.setNextAnswer(platform::Answer::Yes); // "Erase edit box?"
+        // Over the message shown New asks nothing.
+        const std::size_t boxes = ui.messages().size();
         app->onMenuCommand(cmd::kNew);
+        ASSERT_EQ(ui.messages().size(), boxes);
         editBox.setSelection(editBox.length(), editBox.length());
         editBox.replaceSelection("Dear Bob, about the meeting");
         ASSERT_EQ(editBox.text(), draft);
