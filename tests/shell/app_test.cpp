@@ -248,6 +248,66 @@ TEST_F(AppTest, ImportTextSplitsLongPictureLinesAndRemembersTheMask) {
               "first\r\n" + std::string(160, 'a') + "\r\n!|" + std::string(139, 'b') + "\r\n\r\n");
 }
 
+// Lines longer than the 511 characters once read keep every character, in
+// box lines of at most 250: text cut after a space, else at 250; picture
+// command lines cut at a '|', each piece a command line of its own.
+TEST_F(AppTest, ImportTextKeepsEveryCharacterOfALongLine) {
+    start();
+    std::string words, picture = "!|";
+    for (int i = 0; words.size() < 1200; ++i)
+        words += "word" + std::to_string(i) + " ";
+    for (int i = 0; picture.size() < 900; ++i)
+        picture += "L" + std::to_string(1000 + i) + "00AA|"; // 9 characters and a '|'
+
+    struct Case {
+        std::string name, line;
+        bool command; // pieces after the first begin with the "!" put before them
+        std::vector<std::size_t> sizes;
+    };
+    const Case cases[] = {
+        {"no space", std::string(700, 'x'), false, {250, 250, 200}},
+        {"words", words, false, {}},
+        {"picture", picture, true, {}},
+        {"one million", std::string(1000000, 'y'), false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        editBox.setText("");
+        home.write("LONG.TXT", "before\r\n" + c.line + "\r\nafter\r\n");
+        ui.setNextOpenFile(home.file("LONG.TXT"));
+        app->onMenuCommand(model::cmd::kImportText);
+        ASSERT_EQ(editBox.lineText(0), "before");
+        std::vector<std::string> pieces;
+        for (int i = 1; editBox.lineText(i) != "after"; ++i)
+            pieces.push_back(editBox.lineText(i));
+        ASSERT_GT(pieces.size(), 1u);
+        std::string joined;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_LE(pieces[i].size(), 250u) << i;
+            if (c.command) {
+                EXPECT_TRUE(pieces[i].starts_with("!|")) << pieces[i];
+                // Every piece holds whole commands of the line, 9 characters each.
+                std::size_t from = 2;
+                for (std::size_t bar; (bar = pieces[i].find('|', from)) != std::string::npos;
+                     from = bar + 1)
+                    EXPECT_EQ(bar - from, 9u) << pieces[i];
+                EXPECT_TRUE(from == pieces[i].size() || pieces[i].size() - from == 9u) << pieces[i];
+            }
+            joined += i > 0 && c.command ? pieces[i].substr(1) : pieces[i];
+        }
+        EXPECT_EQ(joined, c.line);
+        if (!c.command && c.line.find(' ') != std::string::npos)
+            for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+                EXPECT_EQ(pieces[i].back(), ' ') << pieces[i];
+        if (!c.sizes.empty()) {
+            std::vector<std::size_t> sizes;
+            for (const auto& piece : pieces)
+                sizes.push_back(piece.size());
+            EXPECT_EQ(sizes, c.sizes);
+        }
+    }
+}
+
 TEST_F(AppTest, UserEditorStartsWithoutAShellAndReloadsTheText) {
     start();
     editBox.setText("hello\r\nworld");
