@@ -86,7 +86,8 @@ void TextBoxModule::bindCommands() {
     auto& commands = session_.commands;
     auto& box = session_.editBox();
     commands.bind(cmd::kCut, [&box] { box.cut(); });
-    commands.bind(cmd::kCopy, [&box] { box.copy(); });
+    commands.bind(cmd::kCopy, [this] { copy(); });
+    commands.bind(cmd::kCopyMessage, [this, &box] { session_.window().copyText(box.text()); });
     commands.bind(cmd::kPaste, [this, &box] {
         box.paste();
         if (session_.config.byte(cfg::kColourTextView) == 1) view_.refreshView();
@@ -98,6 +99,18 @@ void TextBoxModule::bindCommands() {
     commands.bind(cmd::kImportText, [this] { importText(); });
     commands.bind(cmd::kExportText, [this] { exportText(); });
     commands.bind(cmd::kUserEditor, [this] { userEditor(); });
+}
+
+void TextBoxModule::copy() {
+    auto& box = session_.editBox();
+    if (box.isVisible() && box.selectionStart() != box.selectionEnd()) {
+        box.copy();
+        return;
+    }
+    std::string marked;
+    for (int i = 0; i < box.lineCount(); ++i)
+        if (view_.lineMarked(i)) marked += box.lineText(i) + "\r\n";
+    session_.window().copyText(marked.empty() ? box.text() : marked);
 }
 
 std::string TextBoxModule::textFilePattern() const {

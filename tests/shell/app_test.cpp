@@ -296,9 +296,10 @@ TEST_F(AppTest, ImportTextKeepsEveryCharacterOfALongLine) {
             joined += i > 0 && c.command ? pieces[i].substr(1) : pieces[i];
         }
         EXPECT_EQ(joined, c.line);
-        if (!c.command && c.line.find(' ') != std::string::npos)
+        if (!c.command && c.line.find(' ') != std::string::npos) {
             for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
                 EXPECT_EQ(pieces[i].back(), ' ') << pieces[i];
+        }
         if (!c.sizes.empty()) {
             std::vector<std::size_t> sizes;
             for (const auto& piece : pieces)
@@ -483,6 +484,89 @@ TEST_F(LoadMessageTest, OffsetErrorsAreReportedAndNothingIsLoaded) {
         EXPECT_EQ(ui.lastMessage()->caption, "Kestrelon 2.10");
     }
     EXPECT_EQ(app->config().text(cfg::kMsgTo), "");
+}
+
+} // namespace
+} // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+// Copy from the message on display: the marked lines, or all of it; the
+// right button's menu over it; the text box's own selection while it shows.
+class CopyFromMessageTest : public AppOnPacket {};
+
+TEST_F(CopyFromMessageTest, MarkedLinesOrTheWholeMessageReachTheClipboard) {
+    writePacket({msg("SYSOP", "JOHN DOE", "Welcome", 4)});
+    launch();
+    app->onSize(App::SizeKind::Restored, 716, 478);
+    ASSERT_EQ(editBox.lineText(1), "Welcome line 2");
+    app->onMenuCommand(model::cmd::kCopy);
+    EXPECT_EQ(window.clipboard, editBox.text()); // nothing marked: all of it
+    window.clipboard.clear();
+    // Left clicks mark the second and the fourth line.
+    const bool fixed = app->module<display::DisplayModule>().state().font.usesFixedFont();
+    ASSERT_TRUE(fixed);
+    app->onMouse({platform::MouseEvent::Button::Left, 100, 61 + 12 * 1});
+    app->onMouse({platform::MouseEvent::Button::Left, 100, 61 + 12 * 3});
+    app->onMenuCommand(model::cmd::kCopy);
+    EXPECT_EQ(window.clipboard, "Welcome line 2\r\nWelcome line 4\r\n");
+    app->onMenuCommand(model::cmd::kCopyMessage);
+    EXPECT_EQ(window.clipboard, editBox.text());
+
+    // The right button opens the menu (marks stay as they are); Reply Quoting
+    // Marked quotes the two lines.
+    window.popupChoice = 0;
+    app->onMouse({platform::MouseEvent::Button::Right, 100, 61 + 12 * 2});
+    ASSERT_EQ(window.popups.size(), 1u);
+    std::vector<std::pair<int, bool>> items;
+    for (const auto& item : window.popups[0])
+        items.push_back({item.id, item.enabled});
+    namespace cmd = model::cmd;
+    EXPECT_EQ(items, (std::vector<std::pair<int, bool>>{{cmd::kCopy, true},
+                                                        {cmd::kCopyMessage, true},
+                                                        {cmd::kMarkAll, true},
+                                                        {0, true},
+                                                        {cmd::kReply, true},
+                                                        {cmd::kReply, true}}));
+    EXPECT_EQ(window.popups[0][5].text, "Reply &Quoting Marked");
+    EXPECT_TRUE(app->module<display::DisplayModule>().lineMarked(1));
+    EXPECT_FALSE(app->module<display::DisplayModule>().lineMarked(2));
+    window.popupChoice = cmd::kReply;
+    app->onMouse({platform::MouseEvent::Button::Right, 100, 61 + 12 * 2});
+    const std::string reply = editBox.text();
+    EXPECT_NE(reply.find("> Welcome line 2"), std::string::npos) << reply;
+    EXPECT_NE(reply.find("> Welcome line 4"), std::string::npos) << reply;
+    EXPECT_EQ(reply.find("Welcome line 3"), std::string::npos) << reply;
+
+    // Writing in the text box: Copy copies its selection, as the box does.
+    editBox.setSelection(0, 5);
+    ASSERT_TRUE(editBox.isVisible());
+    window.clipboard.clear();
+    app->onMenuCommand(cmd::kCopy);
+    EXPECT_EQ(editBox.clipboard(), editBox.selectedText());
+    EXPECT_EQ(window.clipboard, "");
+}
+
+// Mark All from the menu marks every line; without marks the menu's Reply
+// Quoting Marked is off.
+TEST_F(CopyFromMessageTest, MarkAllFromTheMenu) {
+    writePacket({msg("SYSOP", "JOHN DOE", "Welcome", 3)});
+    launch();
+    app->onSize(App::SizeKind::Restored, 716, 478);
+    window.popupChoice = model::cmd::kMarkAll;
+    app->onMouse({platform::MouseEvent::Button::Right, 100, 100});
+    ASSERT_EQ(window.popups.size(), 1u);
+    EXPECT_FALSE(window.popups[0][5].enabled);
+    const auto& display = app->module<display::DisplayModule>();
+    for (int i = 0; i < editBox.lineCount(); ++i)
+        EXPECT_TRUE(display.lineMarked(i)) << i;
+    EXPECT_FALSE(display.lineMarked(editBox.lineCount()));
+    app->onMenuCommand(model::cmd::kCopy);
+    std::string all;
+    for (int i = 0; i < editBox.lineCount(); ++i)
+        all += editBox.lineText(i) + "\r\n";
+    EXPECT_EQ(window.clipboard, all);
 }
 
 } // namespace
