@@ -107,8 +107,11 @@ void TextBoxModule::copy() {
         box.copy();
         return;
     }
+    // An empty last line of the box is only what follows the last line end.
+    int lines = box.lineCount();
+    if (lines > 0 && box.lineText(lines - 1).empty()) --lines;
     std::string marked;
-    for (int i = 0; i < box.lineCount(); ++i)
+    for (int i = 0; i < lines; ++i)
         if (view_.lineMarked(i)) marked += box.lineText(i) + "\r\n";
     session_.window().copyText(marked.empty() ? box.text() : marked);
 }

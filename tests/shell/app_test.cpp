@@ -562,11 +562,10 @@ TEST_F(CopyFromMessageTest, MarkAllFromTheMenu) {
     for (int i = 0; i < editBox.lineCount(); ++i)
         EXPECT_TRUE(display.lineMarked(i)) << i;
     EXPECT_FALSE(display.lineMarked(editBox.lineCount()));
+    // All lines marked copy as the whole message does.
     app->onMenuCommand(model::cmd::kCopy);
-    std::string all;
-    for (int i = 0; i < editBox.lineCount(); ++i)
-        all += editBox.lineText(i) + "\r\n";
-    EXPECT_EQ(window.clipboard, all);
+    ASSERT_TRUE(editBox.text().ends_with("Welcome line 3\r\n"));
+    EXPECT_EQ(window.clipboard, editBox.text());
 }
 
 } // namespace
