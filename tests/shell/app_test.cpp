@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "display/display_module.h"
 #include "packets/folder_module.h"
+#include "platform/recording_canvas.h"
 #include "shell/app.h"
 #include "shell/main_window_layout.h"
 #include "support/app_on_packet.h"
@@ -566,6 +567,33 @@ TEST_F(CopyFromMessageTest, MarkAllFromTheMenu) {
     app->onMenuCommand(model::cmd::kCopy);
     ASSERT_TRUE(editBox.text().ends_with("Welcome line 3\r\n"));
     EXPECT_EQ(window.clipboard, editBox.text());
+}
+
+} // namespace
+} // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+// An ANSI message whose cursor move writes below its last line, loaded and
+// painted by the whole App: the text there is drawn.
+class PaintedMessageTest : public AppOnPacket {};
+
+TEST_F(PaintedMessageTest, AnsiTextBelowTheLastLineIsDrawn) {
+    builder::SampleMessage art = msg("SYSOP", "JOHN DOE", "Logo");
+    art.bodyLines = {"\x1b[1;37mKestrel's Nest", "\x1b[20;5HSigned below the logo"};
+    writePacket({art});
+    launch();
+    app->onSize(App::SizeKind::Restored, 716, 478);
+    ASSERT_TRUE(app->module<display::DisplayModule>().state().kind.ansi);
+    ASSERT_LT(editBox.lineCount(), 20);
+    platform::RecordingCanvas canvas;
+    app->onPaint(canvas);
+    bool drawn = false;
+    for (const auto& c : canvas.calls())
+        drawn |= c.kind == platform::DrawCall::Kind::TextOpaque &&
+                 c.text == "Signed below the logo" && c.x == 3 + 8 * 5 && c.y == 59 + 12 * 20;
+    EXPECT_TRUE(drawn) << canvas.texts();
 }
 
 } // namespace
