@@ -308,7 +308,9 @@ TEST_F(HeaderPanel, LongValuesEndBeforeTheLabelsAndColumnsRightOfThem) {
                 EXPECT_TRUE(a.right <= b.x || b.right <= a.x) << a.text << " over " << b.text;
             }
             // The third column's short words stay whole in a narrow window.
-            if (a.x == 345) EXPECT_LE(a.right, width - 64) << a.text;
+            if (a.x == 345) {
+                EXPECT_LE(a.right, width - 64) << a.text;
+            }
         }
         auto shown = [&](int x, int y) { return of(draw(width), x, y).text; };
         const std::pair<std::string, std::string> cut[] = {

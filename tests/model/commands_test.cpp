@@ -100,8 +100,11 @@ TEST(Accelerators, TableIsCompleteAndUnique) {
     EXPECT_EQ((byKey[{static_cast<int>(KeyKind::CtrlShift), 'C'}]), 205);
     EXPECT_EQ((byKey[{static_cast<int>(KeyKind::CtrlInsert), 0}]), 205);
     // No new binding takes the character accelerators Ctrl+H, Ctrl+I, Ctrl+M.
-    for (const auto& a : accelerators())
-        if (a.kind == KeyKind::CtrlShift) EXPECT_TRUE(a.key != 'H' && a.key != 'I' && a.key != 'M');
+    for (const auto& a : accelerators()) {
+        if (a.kind == KeyKind::CtrlShift) {
+            EXPECT_TRUE(a.key != 'H' && a.key != 'I' && a.key != 'M') << a.key;
+        }
+    }
     EXPECT_EQ(ctrl('I'), 407);
     EXPECT_EQ(ctrl('L'), 410);
     EXPECT_EQ(ctrl('W'), 406);
