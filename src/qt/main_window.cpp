@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenu>
@@ -311,6 +312,25 @@ void MainWindow::setScrollPos(int id, int position) {
 int MainWindow::scrollPos(int id) const {
     QScrollBar* bar = scrollBar(id);
     return bar ? bar->value() : 0;
+}
+
+void MainWindow::copyText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(toQTextLines(text));
+}
+
+int MainWindow::popupMenu(const std::vector<platform::PopupItem>& items, int x, int y) {
+    QMenu menu(this);
+    for (const auto& item : items) {
+        if (item.id == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(toQString(item.text));
+        action->setData(item.id);
+        action->setEnabled(item.enabled);
+    }
+    QAction* chosen = menu.exec(client_->mapToGlobal(QPoint(x, y)));
+    return chosen ? chosen->data().toInt() : 0;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

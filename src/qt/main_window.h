@@ -96,6 +96,8 @@ class MainWindow : public QMainWindow, public platform::MainWindowHost {
     void setScrollRange(int id, int minimum, int maximum) override;
     void setScrollPos(int id, int position) override;
     int scrollPos(int id) const override;
+    void copyText(const std::string& text) override;
+    int popupMenu(const std::vector<platform::PopupItem>& items, int x, int y) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -8,14 +8,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
+#include "display/display_module.h"
 #include "packet_builder/qwk_builder.h"
 #include "packets/folder_module.h"
 #include "packets/packet_module.h"
@@ -159,6 +162,58 @@ TEST_F(MainWindowTest, AcceleratorsTakeKeysBeforeTheTextBox) {
     // Ordinary keys still type (at the start of a line after the left margin).
     EXPECT_EQ(editBox.text().back(), 'x');
     EXPECT_EQ(editBox.text().find("abc"), std::string::npos);
+}
+
+// Ctrl+Shift+C and Ctrl+Insert copy the message as Unicode text: the marked
+// lines, or all of it when none is marked. Ctrl+C stays the conference pick
+// list and does not fire with Shift held.
+TEST_F(MainWindowTest, CopyKeysPutTheMessageOnTheClipboardAsUnicode) {
+    int conferenceCommands = 0;
+    app.commands().bind(model::cmd::kPickConference, [&] { ++conferenceCommands; });
+    app.onMenuCommand(model::cmd::kColorText);
+    editBox.setText("Caf\x82 corner\r\n\xC4\xC4 rule \xAB\r\nthird");
+    auto& marks = app.module<display::DisplayModule>().state().lineMarks;
+    marks.reset();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    QTest::keyClick(window.clientArea(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(clipboard->text(),
+              QString::fromUtf8("Caf\u00e9 corner\n\u2500\u2500 rule \u00bd\nthird"));
+    EXPECT_EQ(conferenceCommands, 0);
+    marks.set(1);
+    QTest::keyClick(window.clientArea(), Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QString::fromUtf8("\u2500\u2500 rule \u00bd\n"));
+    QTest::keyClick(window.clientArea(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(conferenceCommands, 1);
+    EXPECT_EQ(clipboard->text(), QString::fromUtf8("\u2500\u2500 rule \u00bd\n"));
+}
+
+// The right button over the painted message opens its menu; a key of the
+// menu chooses Mark All, and Reply Quoting Marked is there only with marks.
+TEST_F(MainWindowTest, TheMessageMenuAtTheRightButton) {
+    app.onMenuCommand(model::cmd::kColorText);
+    editBox.setText("one\r\ntwo\r\nthree");
+    auto& marks = app.module<display::DisplayModule>().state().lineMarks;
+    marks.reset();
+    QStringList shown;
+    bool quotingEnabled = true;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) {
+                shown << a->text();
+                if (a->text() == QLatin1String("Reply &Quoting Marked"))
+                    quotingEnabled = a->isEnabled();
+            }
+        QTest::keyClick(menu, Qt::Key_A); // Mark &All
+    });
+    QTest::mouseClick(window.clientArea(), Qt::RightButton, {}, QPoint(100, 100));
+    EXPECT_EQ(shown, (QStringList{"&Copy", "Copy &Message", "Mark &All", "&Reply",
+                                  "Reply &Quoting Marked"}));
+    EXPECT_FALSE(quotingEnabled);
+    EXPECT_TRUE(marks.test(0) && marks.test(1) && marks.test(2));
+    EXPECT_FALSE(marks.test(3));
 }
 
 // F8 and "Right" in Setup System: the whole bar shows at once, and the
