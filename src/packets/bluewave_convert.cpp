@@ -584,7 +584,8 @@ void BlueWaveConversion::finish() {
     }
     if (!out_->commit()) return fail();
     // Before CONTROL.DAT, whose arrival opens the packet.
-    if (!core::saveFile(core::resolveName(workDir_, formats::kHeadersFileName), headersText_))
+    if (!headersText_.empty() &&
+        !core::saveFile(core::resolveName(workDir_, formats::kHeadersFileName), headersText_))
         return fail();
     writeControl();
     if (result_.status == ConversionResult::Status::Running)
