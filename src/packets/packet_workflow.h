@@ -147,7 +147,7 @@ std::size_t eraseWork(const PacketDirs& dirs);
 // "NODE.BW is not a QWK packet: no CONTROL.DAT"; nothing when they are a QWK
 // or a Blue Wave packet.
 [[nodiscard]] std::optional<std::string> notAPacketText(std::string_view packetName,
-                                                         const std::string& dir);
+                                                        const std::string& dir);
 
 enum class TitleMode : std::uint8_t { Clock = 0, Version = 1, Alternate = 2, Packet = 3 };
 // The main window's title in a mode; Alternate shows by phase the clock, the
