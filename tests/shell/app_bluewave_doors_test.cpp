@@ -176,6 +176,26 @@ TEST_F(BlueWaveDoorTest, TheDoorsPacketOpensWholeWithTheUsersMailInPersonal) {
     EXPECT_EQ(subject, "Welcome aboard, please read the house rules before posting");
 }
 
+// Closed at exit, the packet is packed again with its converted files; the
+// next start opens it as a QWK packet with the names still whole.
+TEST_F(BlueWaveDoorTest, ThePackedAgainPacketKeepsTheWholeNames) {
+    waiting(doorFixturePath(std::string(kCormorant) + "/" + kCormorantPacket), kCormorantPacket);
+    launch();
+    const Lines personal = pickList();
+    ASSERT_EQ(personal.size(), 3u);
+    ui.setNextAnswer(platform::Answer::Yes);
+    app->onCommand(ctl::kButtonExit);
+    ASSERT_TRUE(window.closed);
+    app->shutdown(); // "At exit": packed again, WORK erased
+    ASSERT_TRUE(core::findFiles(home.file("WORK"), "*.*").empty());
+    app.reset();
+
+    launch();
+    EXPECT_TRUE(home.exists("WORK/HEADERS.DAT"));
+    EXPECT_FALSE(home.exists("WORK/CORMPT.DAT")); // the Blue Wave texts, converted
+    EXPECT_EQ(pickList(), personal);
+}
+
 // Remade for a user the packet holds no mail for, and named NODE.BW, which
 // no Blue Wave view lists: it opens from the QWK view on the Total list.
 TEST_F(BlueWaveDoorTest, APacketWithNoMailForItsUserOpensWhateverItsName) {
