@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "folders/folder_files.h"
 #include "formats/bbs_info.h"
+#include "formats/headers_dat.h"
 #include "model/application.h"
 #include "model/message_box.h"
 #include "packets/packet_manager.h"
@@ -465,11 +466,12 @@ bool closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const Packet
     ops.steps.playSound(kClosePacketSound);
     PacketDirs dirs = ctx.dirs();
     // The message text file of a Blue Wave packet; never the QWK files
-    // themselves, whatever the BBS ID is called.
+    // themselves (HEADERS.DAT among them), whatever the BBS ID is called.
     std::string id = ops.bbs.bbsId();
     std::string textFile = id + ".DAT";
     if (formats::isPlainBbsId(id) && !core::equalsIgnoreCase(textFile, formats::kControlFileName) &&
-        !core::equalsIgnoreCase(textFile, kMessagesFile))
+        !core::equalsIgnoreCase(textFile, kMessagesFile) &&
+        !core::equalsIgnoreCase(textFile, formats::kHeadersFileName))
         if (auto path = core::findExisting(dirs.work, textFile)) core::removeFile(*path);
 
     // The old packet stays until the archiver has ended with a new one; one

@@ -873,12 +873,14 @@ TEST_F(Workflow, ClosePacketKeepsThePacketWhenTheArchiverWroteNothing) {
 TEST_F(Workflow, ClosePacketNeverDeletesTheQwkFilesForAnOddBbsId) {
     programs.setStartSucceeds(false);
     unpackedPacket();
+    tree.write("WORK/HEADERS.DAT", "[80]\r\nTo: The whole name\r\n");
     state.packetPath = tree.path("BACKUPS/NODE.QWK");
-    for (const char* id : {"CONTROL", "messages", "../WORK/CONTROL"}) {
+    for (const char* id : {"CONTROL", "messages", "../WORK/CONTROL", "Headers"}) {
         ops.id = id;
         packets::closePacket(state, ctx, ops);
         EXPECT_TRUE(tree.exists("WORK/CONTROL.DAT")) << id;
         EXPECT_TRUE(tree.exists("WORK/MESSAGES.DAT")) << id;
+        EXPECT_TRUE(tree.exists("WORK/HEADERS.DAT")) << id;
     }
 }
 
