@@ -10,6 +10,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "compose/send.h"
 #include "core/cp437.h"
@@ -92,12 +93,11 @@ class BlueWaveDoorTest : public ::testing::Test {
     void waiting(const std::string& packet, const std::string& name) {
         ASSERT_TRUE(core::saveFile(home.file("QWK/" + name), core::readFile(packet).value()).ok());
     }
-    // CORMPT remade by ENiGMA's writer for another login name; its path.
-    std::string remadeFor(const std::string& login) {
+    // CORMPT remade by ENiGMA's writer from its spec as `edit` leaves it; its path.
+    std::string remade(const std::function<void(Json&)>& edit) {
         Json spec =
             Json::parse(std::ifstream(doorFixturePath(std::string(kCormorant) + "/spec.json")));
-        spec["user"]["username"] = login;
-        spec["user"]["realName"] = login;
+        edit(spec);
         std::ofstream(made.file("spec.json")) << spec.dump();
         const ToolRun run =
             runTool({doorTool("enigma-write"), made.file("spec.json"), made.file("out")});
@@ -199,7 +199,10 @@ TEST_F(BlueWaveDoorTest, ThePackedAgainPacketKeepsTheWholeNames) {
 // Remade for a user the packet holds no mail for, and named NODE.BW, which
 // no Blue Wave view lists: it opens from the QWK view on the Total list.
 TEST_F(BlueWaveDoorTest, APacketWithNoMailForItsUserOpensWhateverItsName) {
-    const std::string packet = remadeFor("Ted Vance");
+    const std::string packet = remade([](Json& spec) {
+        spec["user"]["username"] = "Ted Vance";
+        spec["user"]["realName"] = "Ted Vance";
+    });
     ASSERT_FALSE(packet.empty());
     waiting(packet, "NODE.BW");
     launch();
@@ -213,6 +216,22 @@ TEST_F(BlueWaveDoorTest, APacketWithNoMailForItsUserOpensWhateverItsName) {
     EXPECT_FALSE(textShown("No open packets found."));
     EXPECT_TRUE(window.menuChecks.at(cmd::kPickTotal));
     EXPECT_EQ(pickList(), door);
+}
+
+// A packet with no mail at all (the door's .MIX, .FTI and .DAT are empty)
+// opens as an empty INBOX rather than being waited for without end.
+TEST_F(BlueWaveDoorTest, APacketWithoutMessagesOpensEmpty) {
+    const std::string packet = remade([](Json& spec) { spec["messages"] = Json::array(); });
+    ASSERT_FALSE(packet.empty());
+    waiting(packet, "CORMPT.TH0");
+    launch();
+    const auto& state = app->module<packets::PacketModule>().workflow();
+    EXPECT_FALSE(state.waiting);
+    EXPECT_EQ(state.packetPath, home.file("QWK/CORMPT.TH0"));
+    EXPECT_EQ(app->config().text(cfg::kFolderFileName), "MESSAGES.DAT");
+    EXPECT_EQ(app->config().packetInfo(model::kBbsName), "Cormorant Point BBS");
+    EXPECT_EQ(folder().counts().messages, 0);
+    EXPECT_EQ(pickList(), Lines{});
 }
 
 // An archive that holds no packet: the packet manager's choice is told what
