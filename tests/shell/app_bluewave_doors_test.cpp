@@ -93,14 +93,15 @@ class BlueWaveDoorTest : public ::testing::Test {
     void waiting(const std::string& packet, const std::string& name) {
         ASSERT_TRUE(core::saveFile(home.file("QWK/" + name), core::readFile(packet).value()).ok());
     }
-    // CORMPT remade by ENiGMA's writer from its spec as `edit` leaves it; its path.
+    // CORMPT remade by ENiGMA's writer from the door input of the fixture, as
+    // `edit` leaves it; the packet's path.
     std::string remade(const std::function<void(Json&)>& edit) {
-        Json spec =
-            Json::parse(std::ifstream(doorFixturePath(std::string(kCormorant) + "/spec.json")));
-        edit(spec);
-        std::ofstream(made.file("spec.json")) << spec.dump();
+        const std::string given = doorFixturePath(std::string(kCormorant) + "/spec.json");
+        Json input = Json::parse(std::ifstream(given));
+        edit(input);
+        std::ofstream(made.file("door.json")) << input.dump();
         const ToolRun run =
-            runTool({doorTool("enigma-write"), made.file("spec.json"), made.file("out")});
+            runTool({doorTool("enigma-write"), made.file("door.json"), made.file("out")});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         for (const auto& entry : core::findFiles(made.file("out"), "CORMPT.*"))
             return made.file("out/" + entry.name);
@@ -199,9 +200,9 @@ TEST_F(BlueWaveDoorTest, ThePackedAgainPacketKeepsTheWholeNames) {
 // Remade for a user the packet holds no mail for, and named NODE.BW, which
 // no Blue Wave view lists: it opens from the QWK view on the Total list.
 TEST_F(BlueWaveDoorTest, APacketWithNoMailForItsUserOpensWhateverItsName) {
-    const std::string packet = remade([](Json& spec) {
-        spec["user"]["username"] = "Ted Vance";
-        spec["user"]["realName"] = "Ted Vance";
+    const std::string packet = remade([](Json& input) {
+        input["user"]["username"] = "Ted Vance";
+        input["user"]["realName"] = "Ted Vance";
     });
     ASSERT_FALSE(packet.empty());
     waiting(packet, "NODE.BW");
@@ -221,7 +222,7 @@ TEST_F(BlueWaveDoorTest, APacketWithNoMailForItsUserOpensWhateverItsName) {
 // A packet with no mail at all (the door's .MIX, .FTI and .DAT are empty)
 // opens as an empty INBOX rather than being waited for without end.
 TEST_F(BlueWaveDoorTest, APacketWithoutMessagesOpensEmpty) {
-    const std::string packet = remade([](Json& spec) { spec["messages"] = Json::array(); });
+    const std::string packet = remade([](Json& input) { input["messages"] = Json::array(); });
     ASSERT_FALSE(packet.empty());
     waiting(packet, "CORMPT.TH0");
     launch();
