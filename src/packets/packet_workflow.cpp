@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "folders/folder_files.h"
 #include "formats/bbs_info.h"
+#include "formats/headers_dat.h"
 #include "model/application.h"
 #include "model/message_box.h"
 #include "packets/packet_manager.h"
@@ -268,6 +269,23 @@ std::optional<std::string> blueWaveFilesArrived(const std::string& workDir) {
     return mix->name.substr(0, mix->name.find('.'));
 }
 
+std::optional<std::string> blueWavePacketIn(const std::string& dir) {
+    if (auto bbsId = blueWaveFilesArrived(dir)) return bbsId;
+    auto inf = core::findFiles(dir, "*.INF");
+    if (inf.empty()) return std::nullopt;
+    return inf.front().name.substr(0, inf.front().name.find('.'));
+}
+
+std::optional<std::string> notAPacketText(std::string_view packetName, const std::string& dir) {
+    if (qwkFilesArrived(dir) || blueWavePacketIn(dir)) return std::nullopt;
+    // The first of the two QWK files that is missing or empty.
+    std::string_view file = formats::kControlFileName;
+    if (hasContent(dir, file)) file = kMessagesFile;
+    const bool empty = core::findExisting(dir, file).has_value();
+    return std::string(packetName) + " is not a QWK packet: " +
+           (empty ? std::string(file) + " is empty" : "no " + std::string(file));
+}
+
 std::string titleText(TitleMode mode, int phase, const platform::DateTime& now,
                       std::string_view packetPath) {
     bool alternate = mode == TitleMode::Alternate;
@@ -329,16 +347,23 @@ bool unpackWhole(PacketWorkflow& state, const WorkflowContext& ctx, const Packet
     // No working directory of its own: the paths are whole.
     bool unpacked = !ec && !argv.empty() && ctx.programs.run(argv, "", {});
     state.unpacking = false;
-    if (unpacked) {
-        eraseWork(dirs);
-        unpacked = moveUnpackedFiles(unpackDir, dirs.work);
-    }
-    fs::remove_all(unpackDir, ec);
     if (!unpacked) {
+        fs::remove_all(unpackDir, ec);
         std::string reason = core::rightTrim(ctx.programs.lastErrorOutput());
         tell(ctx, std::string(kUnarchiverFailedText) + (reason.empty() ? "" : "\r\n" + reason),
              Icon::Stop);
+        return false;
     }
+    // An archive of something else: said so, and the packet open stays.
+    if (auto notAPacket = notAPacketText(fs::path(packet).filename().string(), unpackDir)) {
+        fs::remove_all(unpackDir, ec);
+        tell(ctx, *notAPacket, Icon::Stop);
+        return false;
+    }
+    eraseWork(dirs);
+    unpacked = moveUnpackedFiles(unpackDir, dirs.work);
+    fs::remove_all(unpackDir, ec);
+    if (!unpacked) tell(ctx, kUnarchiverFailedText, Icon::Stop);
     return unpacked;
 }
 
@@ -351,9 +376,15 @@ bool openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketO
     if (!unpackWhole(state, ctx, dirs, packet)) return false;
     state.tickCounter = 0;
     state.waiting = true;
-    // Without packet files in WORK the ticks go on looking, as elsewhere.
+    // Unpacked whole, a Blue Wave packet is known by its members, whatever
+    // its name, and opens with no mail at all.
     TickDecision found;
-    lookForArrival(found, dirs.work);
+    if (qwkFilesArrived(dirs.work)) {
+        found.arrival = Arrival::Qwk;
+    } else if (auto bbsId = blueWavePacketIn(dirs.work)) {
+        found.arrival = Arrival::BlueWave;
+        found.blueWaveBbsId = *bbsId;
+    }
     arrive(state, ctx, ops, found);
     // A converted Blue Wave packet opens now rather than on the next tick.
     if (found.arrival == Arrival::BlueWave && state.waiting && qwkFilesArrived(dirs.work)) {
@@ -436,11 +467,12 @@ bool closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const Packet
     ops.steps.playSound(kClosePacketSound);
     PacketDirs dirs = ctx.dirs();
     // The message text file of a Blue Wave packet; never the QWK files
-    // themselves, whatever the BBS ID is called.
+    // themselves (HEADERS.DAT among them), whatever the BBS ID is called.
     std::string id = ops.bbs.bbsId();
     std::string textFile = id + ".DAT";
     if (formats::isPlainBbsId(id) && !core::equalsIgnoreCase(textFile, formats::kControlFileName) &&
-        !core::equalsIgnoreCase(textFile, kMessagesFile))
+        !core::equalsIgnoreCase(textFile, kMessagesFile) &&
+        !core::equalsIgnoreCase(textFile, formats::kHeadersFileName))
         if (auto path = core::findExisting(dirs.work, textFile)) core::removeFile(*path);
 
     // The old packet stays until the archiver has ended with a new one; one

@@ -138,6 +138,16 @@ std::size_t eraseWork(const PacketDirs& dirs);
 // The BBS ID of a Blue Wave packet in WORK (the base name of its first *.MIX)
 // when the first *.DAT, *.FTI and *.MIX are all longer than 0 bytes.
 [[nodiscard]] std::optional<std::string> blueWaveFilesArrived(const std::string& workDir);
+// The BBS ID of a Blue Wave packet unpacked whole into dir, known by its
+// members whatever the packet was called: as blueWaveFilesArrived finds it,
+// else the base name of its first *.INF (a packet without mail, whose .MIX,
+// .FTI and .DAT are empty or missing).
+[[nodiscard]] std::optional<std::string> blueWavePacketIn(const std::string& dir);
+// What the user is told when the files unpacked into dir are no packet,
+// "NODE.BW is not a QWK packet: no CONTROL.DAT"; nothing when they are a QWK
+// or a Blue Wave packet.
+[[nodiscard]] std::optional<std::string> notAPacketText(std::string_view packetName,
+                                                        const std::string& dir);
 
 enum class TitleMode : std::uint8_t { Clock = 0, Version = 1, Alternate = 2, Packet = 3 };
 // The main window's title in a mode; Alternate shows by phase the clock, the
@@ -227,7 +237,8 @@ void openPacketCommand(PacketWorkflow& state, const WorkflowContext& ctx, const 
 // while the window goes on painting; only a packet it unpacked whole
 // replaces the files of WORK, and they are opened at once. When it fails,
 // kUnarchiverFailedText and its own reason are shown, WORK is left as it was
-// and false is returned. Elsewhere WORK is erased, the un-archiver started
+// and false is returned; so too, with notAPacketText, when what it unpacked
+// is no packet. Elsewhere WORK is erased, the un-archiver started
 // on it, and the ticks look for the files after five seconds (tick counter 0,
 // waiting set); a start that fails is reported the same way.
 inline constexpr std::string_view kUnpackDirName = ".ks-unpack";

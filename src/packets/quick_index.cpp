@@ -261,8 +261,9 @@ void QuickIndexScan::addEntry(core::ConstByteSpan header) {
     previousConference_ = conference;
     const std::uint64_t offset = position_ - kBlock;
     const formats::LongHeader* whole = longHeaderAt(offset);
+    // Appended in file order, as the offsets are: line k names message k.
     if (whole)
-        lists_.indexLines.add(indexLine(header, *whole));
+        lists_.indexLines.append(indexLine(header, *whole));
     else
         lists_.indexLines.appendWritten(
             kMaxIndexLine, [header](char* out) { return writeIndexLine(header, out); });

@@ -462,21 +462,20 @@ TEST_F(Workflow, OpenPacketUnpacksAndReplacesTheFilesOfWork) {
     tree.write("QWK/NODE.QWK", "zip");
     tree.write("WORK/OLD.TXT", "left over");
     pressOkInThePacketManager();
-    programs.waitForEnd([](const FakePrograms::Start& s) {
-        EXPECT_TRUE(core::saveFile(s.argv.back() + "/MESSAGES.DAT", "unpacked").ok());
-    });
+    programs.waitForEnd([this](const FakePrograms::Start& s) { unpackedPacket(s.argv.back()); });
     state.tickCounter = 77;
     packets::openPacketCommand(state, ctx, ops);
     EXPECT_EQ(ops.sounds, std::vector<int>{20});
     EXPECT_EQ(ui.dialogsRun(), std::vector<std::string>{"PACKET"});
     EXPECT_FALSE(tree.exists("WORK/OLD.TXT"));
-    EXPECT_EQ(tree.read("WORK/MESSAGES.DAT"), "unpacked");
+    EXPECT_TRUE(tree.exists("WORK/CONTROL.DAT"));
     EXPECT_FALSE(tree.exists("WORK/.ks-unpack"));
     ASSERT_EQ(programs.starts().size(), 1u);
     EXPECT_EQ(programs.starts()[0].argv, (Argv{"/opt/ks/ks-unpack", tree.path("QWK/NODE.QWK"),
                                                tree.dirs.work + "/.ks-unpack"}));
     EXPECT_EQ(programs.starts()[0].workingDir, "");
-    EXPECT_TRUE(state.waiting);
+    EXPECT_TRUE(ops.called("readControlFile")); // opened at once
+    EXPECT_FALSE(state.waiting);
     EXPECT_EQ(state.tickCounter, 0);
     EXPECT_EQ(state.packetPath, tree.path("QWK/NODE.QWK"));
     EXPECT_EQ(state.packetFileName, "NODE.QWK");
@@ -644,22 +643,64 @@ TEST_F(Workflow, AWaitedUnarchiverThatFailsOpensNothingOfWhatItLeft) {
     EXPECT_EQ(ui.messages().size(), 1u);
 }
 
-// An archive without packet files leaves the workflow waiting, and the ticks
-// open what appears later, as where nothing can be waited for.
-TEST_F(Workflow, AWaitedUnarchiverWithoutPacketFilesLeavesTheTicksLooking) {
-    programs.waitForEnd([&](const FakePrograms::Start& s) {
-        EXPECT_TRUE(core::saveFile(s.argv.back() + "/README.TXT", "x").ok());
-    });
-    packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
-    EXPECT_TRUE(state.waiting);
-    EXPECT_TRUE(ops.calls.empty());
-    EXPECT_TRUE(ui.messages().empty());
-    for (int i = 0; i < 5; ++i)
-        packets::packetTick(state, ctx, ops, {});
+// An archive of something else is no packet: the user is told what it
+// lacks, and WORK and the packet open stay as they were.
+TEST_F(Workflow, AWaitedUnarchiverWithoutPacketFilesSaysWhatIsMissing) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> members;
+        const char* told;
+    } cases[] = {
+        {{{"README.TXT", "x"}}, "NODE.BW is not a QWK packet: no CONTROL.DAT"},
+        {{{"MESSAGES.DAT", "m"}}, "NODE.BW is not a QWK packet: no CONTROL.DAT"},
+        {{{"control.dat", "c"}}, "NODE.BW is not a QWK packet: no MESSAGES.DAT"},
+        {{{"CONTROL.DAT", "c"}, {"MESSAGES.DAT", ""}},
+         "NODE.BW is not a QWK packet: MESSAGES.DAT is empty"},
+        {{{"CONTROL.DAT", ""}, {"NODE.FTI", "f"}},
+         "NODE.BW is not a QWK packet: CONTROL.DAT is empty"},
+    };
     unpackedPacket();
-    packets::packetTick(state, ctx, ops, {});
-    EXPECT_FALSE(state.waiting);
-    EXPECT_TRUE(ops.called("readControlFile"));
+    const std::string before = tree.read("WORK/MESSAGES.DAT");
+    state.packetPath = tree.path("QWK/OPEN.QWK");
+    std::size_t told = 0;
+    for (const auto& c : cases) {
+        programs.waitForEnd([&c](const FakePrograms::Start& s) {
+            for (const auto& [name, bytes] : c.members)
+                EXPECT_TRUE(core::saveFile(s.argv.back() + "/" + name, bytes).ok());
+        });
+        EXPECT_FALSE(packets::openChosenPacket(state, ctx, ops,
+                                               {tree.path("QWK/NODE.BW"), "NODE.BW", true}));
+        ASSERT_EQ(ui.messages().size(), ++told) << c.told;
+        EXPECT_EQ(ui.messages().back().text, c.told);
+        EXPECT_EQ(ui.messages().back().icon, platform::Icon::Stop);
+        EXPECT_EQ(tree.read("WORK/MESSAGES.DAT"), before) << c.told;
+        EXPECT_FALSE(tree.exists("WORK/README.TXT"));
+        EXPECT_FALSE(tree.exists("WORK/.ks-unpack"));
+        EXPECT_EQ(state.packetPath, tree.path("QWK/OPEN.QWK"));
+        EXPECT_FALSE(state.waiting);
+    }
+    for (int i = 0; i < 10; ++i)
+        packets::packetTick(state, ctx, ops, {});
+    EXPECT_TRUE(ops.calls.empty());
+}
+
+// A Blue Wave packet is known by its .INF whatever it is called, and one
+// without mail (no .MIX, .FTI or .DAT with anything in them) is converted
+// and opened all the same.
+TEST_F(Workflow, AWaitedBlueWavePacketIsKnownByItsInf) {
+    for (const char* packet : {"QWK/CORMPT.BW", "QWK/CORMPT.QWK"}) {
+        ops.converted.clear();
+        ops.calls.clear();
+        programs.waitForEnd([](const FakePrograms::Start& s) {
+            EXPECT_TRUE(core::saveFile(s.argv.back() + "/CORMPT.INF", "inf").ok());
+            for (const char* name : {"/CORMPT.MIX", "/CORMPT.FTI"})
+                EXPECT_TRUE(core::saveFile(s.argv.back() + name, "").ok());
+        });
+        ops.conversion = [&] { unpackedPacket(); };
+        EXPECT_TRUE(packets::openPacket(state, ctx, ops, tree.path(packet)));
+        EXPECT_EQ(ops.converted, std::vector<std::string>{"CORMPT"}) << packet;
+        EXPECT_TRUE(ops.called("readControlFile")) << packet;
+        EXPECT_TRUE(ui.messages().empty()) << packet;
+    }
 }
 
 TEST_F(Workflow, AWaitedBlueWavePacketIsConvertedAndOpenedAtOnce) {
@@ -834,12 +875,14 @@ TEST_F(Workflow, ClosePacketKeepsThePacketWhenTheArchiverWroteNothing) {
 TEST_F(Workflow, ClosePacketNeverDeletesTheQwkFilesForAnOddBbsId) {
     programs.setStartSucceeds(false);
     unpackedPacket();
+    tree.write("WORK/HEADERS.DAT", "[80]\r\nTo: The whole name\r\n");
     state.packetPath = tree.path("BACKUPS/NODE.QWK");
-    for (const char* id : {"CONTROL", "messages", "../WORK/CONTROL"}) {
+    for (const char* id : {"CONTROL", "messages", "../WORK/CONTROL", "Headers"}) {
         ops.id = id;
         packets::closePacket(state, ctx, ops);
         EXPECT_TRUE(tree.exists("WORK/CONTROL.DAT")) << id;
         EXPECT_TRUE(tree.exists("WORK/MESSAGES.DAT")) << id;
+        EXPECT_TRUE(tree.exists("WORK/HEADERS.DAT")) << id;
     }
 }
 
