@@ -34,7 +34,7 @@ own_clipboard() {
 clipboard_is() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
 
 KS_ANSWERS=N journey_start "$home"
-wait_message 'Erase WORK directory'
+wait_message 'is still open in WORK\. Erase it\?'
 main_window
 send_keys main ctrl+r
 wait_message 'Quote entire message'
