@@ -123,6 +123,10 @@ bool isMarkedUtf8(std::string_view body) {
     return false;
 }
 
+std::string readableText(std::string_view body) {
+    return isUtf8Body(body) || isMarkedUtf8(body) ? utf8BodyToCp437(body) : std::string(body);
+}
+
 std::string cp437For(char32_t c) {
     if (c < 0x80) return std::string(1, static_cast<char>(c));
     // The control-range pictures would reach the box as control characters.
