@@ -48,7 +48,6 @@ std::string bodyLines(std::string_view body, int leftMargin) {
     std::string out;
     out.reserve(body.size() + body.size() / 32 + 16);
     const std::string tab(static_cast<std::size_t>(std::max(0, leftMargin) + 1), ' ');
-    std::string expanded;
     for (std::size_t start = 0; start < body.size();) {
         const formats::TextLine line = formats::lineAt(body, start);
         start = line.next;
@@ -60,15 +59,10 @@ std::string bodyLines(std::string_view body, int leftMargin) {
             if (end == std::string_view::npos) break;
             text = text.substr(0, end + 1);
         }
-        if (text.find('\t') != std::string_view::npos) {
-            expanded.clear();
-            for (char c : text) {
-                if (c == '\t')
-                    expanded.append(tab);
-                else
-                    expanded.push_back(c);
-            }
-            text = expanded;
+        // A tab becomes spaces, and the long-line measure starts after it.
+        for (std::size_t tabAt; (tabAt = text.find('\t')) != std::string_view::npos;) {
+            out.append(text.substr(0, tabAt)).append(tab);
+            text.remove_prefix(tabAt + 1);
         }
         appendBroken(out, text);
     }

@@ -193,15 +193,16 @@ void DoorPacketTest::checkPacket(const Packet& p) {
         const std::string line = withoutMarker(window.list(model::ctl::kPickCombo).items()[k - 1]);
         EXPECT_EQ(line, loadedLine(*app, message)) << where;
         if (!messages) {
-            if (core::equalsIgnoreCase(
-                    message.whole.to.empty() ? core::rightTrim(app->config().text(model::cfg::kMsgTo))
-                                             : message.whole.to,
-                    userName()))
+            if (core::equalsIgnoreCase(message.whole.to.empty()
+                                           ? core::rightTrim(app->config().text(model::cfg::kMsgTo))
+                                           : message.whole.to,
+                                       userName()))
                 toUser.insert(n);
             continue;
         }
         const Json& m = (*messages)[n];
-        if (m.contains("offset")) EXPECT_EQ(m["offset"].get<std::uint64_t>(), message.offset) << where;
+        if (m.contains("offset"))
+            EXPECT_EQ(m["offset"].get<std::uint64_t>(), message.offset) << where;
         EXPECT_EQ(line, expectedLine(m)) << where;
         if (m["personal"].get<bool>()) toUser.insert(n);
         expectSameLines(splitOn(box.text(), "\r\n"),
@@ -245,8 +246,8 @@ TEST_P(DoorPacket, ReadsAsItsDoorWroteIt) {
 // Every folder of fixtures/doors but the reply packet (not opened for
 // reading); a folder added there and not here fails the test below.
 constexpr const char* kDoorPackets[] = {
-    "enigma-cormpt-bw",      "enigma-cormpt-qwk",      "enigma-marrow-qwke",
-    "enigma-quillfx-utf8",   "enigma-saltmrsh-plain",  "enigma-tidejct-kludges",
+    "enigma-cormpt-bw",     "enigma-cormpt-qwk",     "enigma-marrow-qwke",
+    "enigma-quillfx-utf8",  "enigma-saltmrsh-plain", "enigma-tidejct-kludges",
     "vision3-lantern9-qwk",
 };
 INSTANTIATE_TEST_SUITE_P(Doors, DoorPacket, ::testing::ValuesIn(kDoorPackets));
