@@ -153,22 +153,6 @@ std::string expectedLine(const Json& m) {
            " : " + whole("subject", "Subject", "Subject");
 }
 
-// The line the App shows for the message it loaded.
-std::string loadedLine(shell::App& app, const formats::CurrentMessage& message) {
-    auto field = [&](const std::string& whole, const model::cfg::Text& header) {
-        return whole.empty() ? core::rightTrim(app.config().text(header)) : whole;
-    };
-    return field(message.whole.from, model::cfg::kMsgFrom) + " > " +
-           field(message.whole.to, model::cfg::kMsgTo) + " : " +
-           field(message.whole.subject, model::cfg::kMsgSubject);
-}
-
-std::string withoutMarker(std::string line) {
-    if (line.size() >= 2 && (line[0] == '*' || line[0] == '+' || line[0] == '-') && line[1] == ' ')
-        line.erase(0, 2);
-    return line;
-}
-
 void DoorPacketTest::checkPacket(const Packet& p) {
     open(p.path);
     if (p.awaitsBlueWaveFix && folder().counts().messages == 0)
@@ -191,7 +175,7 @@ void DoorPacketTest::checkPacket(const Packet& p) {
         reached.insert(n);
         const std::string where = p.path + " position " + std::to_string(k);
         const std::string line = withoutMarker(window.list(model::ctl::kPickCombo).items()[k - 1]);
-        EXPECT_EQ(line, loadedLine(*app, message)) << where;
+        EXPECT_EQ(line, loadedMessageLine(*app)) << where;
         if (!messages) {
             if (core::equalsIgnoreCase(message.whole.to.empty()
                                            ? core::rightTrim(app->config().text(model::cfg::kMsgTo))
