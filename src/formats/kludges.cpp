@@ -98,8 +98,8 @@ LongHeader qwkeFields(std::string_view body) {
 
 bool mayLeadWithQwkeLines(std::string_view body) {
     if (body.empty()) return false;
-    const char c = body.front();
-    return c == 'T' || c == 'F' || c == 'S' || c == '@' || c == '\x01';
+    if (body[0] == '@' || body[0] == '\x01') return true;
+    return qwkeKeyOf(body.substr(0, 8)) != nullptr;
 }
 
 LongHeader wholeFields(const LongHeader* headersDat, std::string_view body) {

@@ -38,8 +38,8 @@ LongHeader qwkeFields(std::string_view body);
 // The leading bytes of a body that are enough for its QWKE lines.
 inline constexpr std::size_t kLeadingBytes = 1024;
 
-// Whether the first byte of a body may start a QWKE or kludge line: most
-// bodies begin with text, and one look spares them the look at their lines.
+// Whether a body may begin with a QWKE or kludge line: most begin with text,
+// and a look at their first bytes spares them the look at their lines.
 [[nodiscard]] bool mayLeadWithQwkeLines(std::string_view body);
 
 // The whole To, From and Subject of a message: those HEADERS.DAT gives
