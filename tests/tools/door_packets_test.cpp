@@ -160,7 +160,9 @@ void DoorPacketTest::checkPacket(const Packet& p) {
     const Json* messages = p.expected.is_null() ? nullptr : &p.expected["messages"];
     const auto order = fileOrder();
     ASSERT_GT(order.size(), 0u);
-    if (messages) ASSERT_EQ(order.size(), messages->size());
+    if (messages) {
+        ASSERT_EQ(order.size(), messages->size());
+    }
     ASSERT_EQ(folder().counts().messages, static_cast<int>(order.size()));
 
     // Every position of the whole list.
@@ -185,8 +187,9 @@ void DoorPacketTest::checkPacket(const Packet& p) {
             continue;
         }
         const Json& m = (*messages)[n];
-        if (m.contains("offset"))
+        if (m.contains("offset")) {
             EXPECT_EQ(m["offset"].get<std::uint64_t>(), message.offset) << where;
+        }
         EXPECT_EQ(line, expectedLine(m)) << where;
         if (m["personal"].get<bool>()) toUser.insert(n);
         expectSameLines(splitOn(box.text(), "\r\n"),
@@ -240,7 +243,9 @@ TEST(DoorPacketList, NamesEveryDoorFolder) {
     KS_SKIP_WITHOUT_DOORS();
     std::set<std::string> listed(std::begin(kDoorPackets), std::end(kDoorPackets));
     for (const auto& folder : doorFixtureFolders())
-        if (!folder.ends_with("-rep")) EXPECT_TRUE(listed.contains(folder)) << folder;
+        if (!folder.ends_with("-rep")) {
+            EXPECT_TRUE(listed.contains(folder)) << folder;
+        }
 }
 
 class RealPacket : public DoorPacketTest, public ::testing::WithParamInterface<const char*> {};
