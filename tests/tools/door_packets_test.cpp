@@ -12,7 +12,6 @@
 #include <map>
 #include <set>
 
-#include "archive/archive_io.h"
 #include "core/cp437.h"
 #include "core/files.h"
 #include "core/text.h"
@@ -22,12 +21,13 @@
 #include "platform/memory_edit_box.h"
 #include "shell/app.h"
 #include "support/doors.h"
+#include "support/fake_dialog_host.h"
 #include "support/fake_instance_lock.h"
 #include "support/fake_main_window.h"
-#include "support/fake_programs.h"
 #include "support/fake_ui.h"
 #include "support/fixtures.h"
 #include "support/next_walk.h"
+#include "support/spawning_programs.h"
 #include "support/temp_dir.h"
 
 namespace ks::test {
@@ -99,7 +99,7 @@ class DoorPacketTest : public ::testing::Test {
     FakeUi ui; // "Erase WORK directory?" is answered No: the packet opens
     FakeMainWindow window;
     platform::MemoryEditBox box;
-    FakePrograms programs;
+    SpawningPrograms programs;
     platform::FixedClock clock;
     FakeInstanceLock lock;
     NoHelp help;
@@ -107,15 +107,28 @@ class DoorPacketTest : public ::testing::Test {
 
     void TearDown() override { app.reset(); }
 
+    // The packet in the QWK directory, chosen in the packet manager at
+    // start-up, unpacked by ks-unpack and opened on the timer's ticks (a
+    // Blue Wave packet converted first), as a user opens it.
     void open(const std::string& packet) {
-        std::filesystem::create_directories(home.file("WORK"));
-        std::string error;
-        auto unpacked = archive::unpackArchive(packet, home.file("WORK"), error);
-        ASSERT_TRUE(unpacked.ok()) << error;
-        app = std::make_unique<shell::App>(
-            model::Services{ui, window, box, programs, clock, lock, help, {}}, home.path());
+        const std::string buildDir = KS_BUILD_DIR;
+        if (!core::fileExists(buildDir + "/ks-unpack"))
+            GTEST_SKIP() << "ks-unpack is not built in " << buildDir;
+        std::filesystem::create_directories(home.file("QWK"));
+        std::filesystem::copy_file(
+            packet, home.file("QWK/" + std::filesystem::path(packet).filename().string()));
+        ui.onDialog("PACKET", [](FakeDialogHost& d, platform::DialogLogic&) {
+            d.press(platform::kOkId);
+            return platform::kOkId;
+        });
+        app =
+            std::make_unique<shell::App>(model::Services{ui, window, box, programs, clock, lock,
+                                                         help, platform::defaultAliases(buildDir)},
+                                         home.path());
         app->construct();
         ASSERT_TRUE(app->startup(true));
+        for (int tick = 0; tick < 12 && folder().counts().messages == 0; ++tick)
+            app->onTimer(model::ctl::kMainTimer);
     }
     packets::FolderModule& folder() { return app->module<packets::FolderModule>(); }
 
@@ -137,26 +150,40 @@ class DoorPacketTest : public ::testing::Test {
 };
 
 // The from, to and subject a message's index line shows: the whole texts the
-// packet gives (HEADERS.DAT or QWKE lines), else the 25-character header's.
+// packet gives (HEADERS.DAT or QWKE lines), else the 25-character header's;
+// for Blue Wave the .FTI's, which hold them whole.
 std::string expectedLine(const Json& m) {
+    const Json dat =
+        m.contains("headersDat") && m["headersDat"].is_object() ? m["headersDat"] : Json::object();
+    const Json kludges =
+        m.contains("kludgeLines") && m["kludgeLines"].is_array() ? m["kludgeLines"] : Json::array();
     auto whole = [&](const char* field, const char* datKey, const char* qwkeKey) {
-        bool given = m["headersDat"].is_object() && m["headersDat"].contains(datKey);
-        if (m["kludgeLines"].is_array())
-            for (const auto& line : m["kludgeLines"])
-                given = given || line.get<std::string>().starts_with(std::string(qwkeKey) + ": ");
-        if (m.contains("fti")) given = true; // Blue Wave: the .FTI holds them whole
+        if (m.contains("fti")) return headerBytes(m["fti"][field].get<std::string>());
+        bool given = dat.contains(datKey);
+        for (const auto& line : kludges)
+            given = given || line.get<std::string>().starts_with(std::string(qwkeKey) + ": ");
         return given ? shown(m[field].get<std::string>())
                      : headerBytes(m["header"][field].get<std::string>());
     };
-    const bool sender = m["headersDat"].is_object() && m["headersDat"].contains("Sender");
-    return whole("from", sender ? "Sender" : "From", "From") + " > " + whole("to", "To", "To") +
-           " : " + whole("subject", "Subject", "Subject");
+    return whole("from", dat.contains("Sender") ? "Sender" : "From", "From") + " > " +
+           whole("to", "To", "To") + " : " + whole("subject", "Subject", "Subject");
+}
+
+// The same with each Blue Wave field cut at the header's 25 characters.
+std::string cutLine(const Json& m) {
+    auto cut = [&](const char* field) {
+        return core::rightTrim(headerBytes(m["fti"][field].get<std::string>()).substr(0, 25));
+    };
+    return m.contains("fti") ? cut("from") + " > " + cut("to") + " : " + cut("subject") : "";
 }
 
 void DoorPacketTest::checkPacket(const Packet& p) {
     open(p.path);
-    if (p.awaitsBlueWaveFix && folder().counts().messages == 0)
-        GTEST_SKIP() << p.path << " opens once the Blue Wave conversion keeps whole names (h2)";
+    if (HasFatalFailure() || IsSkipped()) return;
+    // What differs only as the Blue Wave fix (h2) will mend it: names and
+    // subjects cut at the header's 25 characters, and so personal mail to a
+    // long login name missed. Everything else is checked in full.
+    std::vector<std::string> awaiting;
     const Json* messages = p.expected.is_null() ? nullptr : &p.expected["messages"];
     const auto order = fileOrder();
     ASSERT_GT(order.size(), 0u);
@@ -190,7 +217,10 @@ void DoorPacketTest::checkPacket(const Packet& p) {
         if (m.contains("offset")) {
             EXPECT_EQ(m["offset"].get<std::uint64_t>(), message.offset) << where;
         }
-        EXPECT_EQ(line, expectedLine(m)) << where;
+        if (p.awaitsBlueWaveFix && line != expectedLine(m) && line == cutLine(m))
+            awaiting.push_back(where + ": " + line);
+        else
+            EXPECT_EQ(line, expectedLine(m)) << where;
         if (m["personal"].get<bool>()) toUser.insert(n);
         expectSameLines(splitOn(box.text(), "\r\n"),
                         splitOn(shown(m["body"].get<std::string>()), "\n"), where);
@@ -201,7 +231,9 @@ void DoorPacketTest::checkPacket(const Packet& p) {
     std::set<std::size_t> personal;
     if (!toUser.empty()) {
         folder().pickCommand(packets::PickMode::Personal);
-        ASSERT_EQ(folder().pickMode(), packets::PickMode::Personal);
+        if (!p.awaitsBlueWaveFix || folder().pickMode() == packets::PickMode::Personal) {
+            ASSERT_EQ(folder().pickMode(), packets::PickMode::Personal);
+        }
         for (int k = 1; k <= folder().counts().pick; ++k) {
             folder().chooseMessage(k - 1);
             personal.insert(ordinalOf(folder().message().offset));
@@ -209,9 +241,15 @@ void DoorPacketTest::checkPacket(const Packet& p) {
     } else {
         EXPECT_EQ(folder().counts().personal, 0);
     }
-    EXPECT_EQ(personal, toUser) << p.path;
+    if (p.awaitsBlueWaveFix && personal != toUser && !awaiting.empty())
+        awaiting.push_back("the Personal list misses mail to " + userName());
+    else
+        EXPECT_EQ(personal, toUser) << p.path;
     for (const auto& m : ui.messages())
         EXPECT_NE(m.icon, platform::Icon::Stop) << m.text;
+    if (!awaiting.empty())
+        GTEST_SKIP() << "until the Blue Wave conversion keeps whole names (h2):\n"
+                     << testing::PrintToString(awaiting);
 }
 
 // The packet of a door fixture folder and the door's account of it.
@@ -246,6 +284,31 @@ TEST(DoorPacketList, NamesEveryDoorFolder) {
         if (!folder.ends_with("-rep")) {
             EXPECT_TRUE(listed.contains(folder)) << folder;
         }
+}
+
+// The Blue Wave packet again, made by the door for a login name that fits
+// the old fields ("Ted Vance"): it opens today, and shows how converted mail
+// reads (lone CR line ends, the .FTI's whole fields).
+TEST_F(DoorPacketTest, ABlueWavePacketForAShortLoginNameReadsAsItsDoorWroteIt) {
+    KS_SKIP_WITHOUT_DOORS();
+    Json spec =
+        Json::parse(core::readFile(doorFixturePath("enigma-cormpt-bw/spec.json")).value_or("null"));
+    ASSERT_TRUE(spec.is_object());
+    const std::string login = spec["user"]["username"];
+    spec["user"]["username"] = "Ted Vance";
+    for (auto& m : spec["messages"]) {
+        const std::string to = m["to"];
+        if (to == login) m["to"] = "Ted Vance";
+        if (core::equalsIgnoreCase(to, login) && to != login) m["to"] = "TED VANCE";
+    }
+    TempDir door;
+    door.write("spec.json", spec.dump());
+    const ToolRun run = runTool({doorTool("enigma-write"), door.file("spec.json"), door.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Json expected = Json::parse(core::readFile(door.file("expected.json")).value_or("null"));
+    const auto& packets = expected["packets"];
+    ASSERT_EQ(packets.size(), 1u);
+    checkPacket({door.file(packets.begin().key()), packets.begin().value(), true});
 }
 
 class RealPacket : public DoorPacketTest, public ::testing::WithParamInterface<const char*> {};
