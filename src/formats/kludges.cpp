@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "formats/message_record.h"
 #include "formats/text_lines.h"
 #include "formats/utf8_body.h"
 
@@ -56,6 +57,32 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
+// The right-trimmed text of a header field when it is UTF-8, in CP437; a
+// character cut at the field's end is left out.
+std::string utf8FieldText(core::ConstByteSpan header, core::Field f) {
+    std::string_view text(reinterpret_cast<const char*>(header.data() + f.offset), f.width);
+    text = text.substr(0, text.find('\0'));
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    // Step back over a last character the field cut.
+    std::size_t lead = text.size();
+    while (lead > 0 && text.size() - lead < 3 &&
+           (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead > 0 && static_cast<unsigned char>(text[lead - 1]) >= 0xC0 &&
+        !isUtf8Body(text.substr(lead - 1)))
+        text = trimmed(text.substr(0, lead - 1));
+    return isUtf8Body(text) ? utf8BodyToCp437(text) : std::string();
+}
+
+void fillFromUtf8Header(LongHeader& whole, core::ConstByteSpan header) {
+    if (!namesHoldHighBytes(header)) return;
+    for (auto [field, f] :
+         {std::pair{&LongHeader::to, header::kTo}, std::pair{&LongHeader::from, header::kFrom},
+          std::pair{&LongHeader::subject, header::kSubject}})
+        if ((whole.*field).empty()) whole.*field = utf8FieldText(header, f);
+}
+
 } // namespace
 
 bool isKludgeLine(std::string_view line) {
@@ -96,14 +123,16 @@ LongHeader qwkeFields(std::string_view body) {
     return fields;
 }
 
-bool mayLeadWithQwkeLines(std::string_view body) {
-    if (body.empty()) return false;
-    if (body[0] == '@' || body[0] == '\x01') return true;
-    return qwkeKeyOf(body.substr(0, 8)) != nullptr;
+bool leadsWithQwkeOrKludgeLine(std::string_view body) {
+    // The tests stop at the first character that is no capital, so they
+    // never read past the first line.
+    return qwkeKeyOf(body.substr(0, 8)) != nullptr || isTopKludgeLine(body);
 }
 
-LongHeader wholeFields(const LongHeader* headersDat, std::string_view body) {
+LongHeader wholeFields(const LongHeader* headersDat, std::string_view body,
+                       core::ConstByteSpan header) {
     LongHeader whole = headersDat ? *headersDat : LongHeader{};
+    fillFromUtf8Header(whole, header);
     body = body.substr(0, kLeadingBytes);
     if (!mayLeadWithQwkeLines(body)) return whole;
     // Cut after the last ASCII byte, so no UTF-8 character is cut in two.
@@ -111,8 +140,10 @@ LongHeader wholeFields(const LongHeader* headersDat, std::string_view body) {
     while (end > 0 && static_cast<unsigned char>(body[end - 1]) >= 0x80)
         --end;
     const LongHeader qwke = qwkeFields(readableText(body.substr(0, end)));
+    // A QWKE line is whole; a converted header field may be cut.
     for (const auto& k : kQwkeKeys)
-        if ((whole.*(k.field)).empty()) whole.*(k.field) = qwke.*(k.field);
+        if (!(qwke.*(k.field)).empty() && (!headersDat || (headersDat->*(k.field)).empty()))
+            whole.*(k.field) = qwke.*(k.field);
     return whole;
 }
 

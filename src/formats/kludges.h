@@ -9,10 +9,14 @@
 // these: kludges and QWKE lines count only there (an "@TZ:" further down is
 // text), FidoNet and SEEN-BY lines anywhere.
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "core/bytes.h"
 #include "formats/headers_dat.h"
+#include "formats/message_record.h"
 
 namespace ks::formats {
 
@@ -38,15 +42,44 @@ LongHeader qwkeFields(std::string_view body);
 // The leading bytes of a body that are enough for its QWKE lines.
 inline constexpr std::size_t kLeadingBytes = 1024;
 
-// Whether a body may begin with a QWKE or kludge line: most begin with text,
-// and a look at their first bytes spares them the look at their lines.
-[[nodiscard]] bool mayLeadWithQwkeLines(std::string_view body);
+// Whether a body begins with a QWKE or kludge line.
+[[nodiscard]] bool leadsWithQwkeOrKludgeLine(std::string_view body);
+// The same, its first byte looked at in place: most bodies begin with text,
+// and the quick index asks this of every message.
+[[nodiscard]] inline bool mayLeadWithQwkeLines(std::string_view body) {
+    if (body.empty()) return false;
+    const char c = body.front();
+    return (c == 'T' || c == 'F' || c == 'S' || c == '@' || c == '\x01') &&
+           leadsWithQwkeOrKludgeLine(body);
+}
 
 // The whole To, From and Subject of a message: those HEADERS.DAT gives
 // (null: none), each missing one from the QWKE lines of the body, of which
 // only the first kLeadingBytes are read (so the quick index and Load message,
 // given the same bytes, agree). The body is as stored: UTF-8 is turned into
 // CP437 here.
-LongHeader wholeFields(const LongHeader* headersDat, std::string_view body);
+// A header whose to, from or subject bytes are UTF-8 (a door that passes its
+// users' text through) gives those fields converted, where neither source
+// above gives them.
+LongHeader wholeFields(const LongHeader* headersDat, std::string_view body,
+                       core::ConstByteSpan header = {});
+
+// Whether the header's to, from or subject hold a byte above 127: only then
+// can they be UTF-8. Eight bytes at a time, in place: the quick index asks
+// this of every header.
+[[nodiscard]] inline bool namesHoldHighBytes(core::ConstByteSpan header) {
+    if (header.size() < kHeaderSize) return false;
+    const std::uint8_t* at = header.data() + header::kTo.offset;
+    const std::uint8_t* end = header.data() + header::kSubject.end();
+    std::uint64_t high = 0;
+    for (; at + 8 <= end; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        high |= word;
+    }
+    for (; at < end; ++at)
+        high |= *at;
+    return (high & 0x8080808080808080ull) != 0;
+}
 
 } // namespace ks::formats

@@ -462,10 +462,11 @@ void FolderModule::loadMessage() {
         return;
     }
     formats::decodeHeader(header, session_.config);
-    // HEADERS.DAT's texts, else the QWKE lines', as the index line has them.
+    // HEADERS.DAT's texts, else the QWKE lines', else UTF-8 header fields
+    // converted, as the index line has them.
     auto dat = longHeaders_.find(message_.offset);
     message_.whole = formats::wholeFields(dat == longHeaders_.end() ? nullptr : &dat->second,
-                                          message_.bodyText());
+                                          message_.bodyText(), header);
     checkBbsTag(header);
     // An unknown conference keeps the name shown for the previous message.
     if (auto name = formats::lookUpConferenceName(

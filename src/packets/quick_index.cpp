@@ -275,7 +275,8 @@ void QuickIndexScan::addEntry(core::ConstByteSpan header, std::string_view body)
     const std::uint64_t offset = position_ - kBlock;
     const formats::LongHeader* dat = longHeaderAt(offset);
     std::optional<formats::LongHeader> whole;
-    if (dat || formats::mayLeadWithQwkeLines(body)) whole = formats::wholeFields(dat, body);
+    if (dat || formats::mayLeadWithQwkeLines(body) || formats::namesHoldHighBytes(header))
+        whole = formats::wholeFields(dat, body, header);
     // Appended in file order, as the offsets are: line k names message k.
     if (whole)
         lists_.indexLines.append(indexLine(header, *whole));

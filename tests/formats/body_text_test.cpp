@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "formats/kludges.h"
+#include "formats/message_record.h"
 #include "formats/text_lines.h"
 #include "formats/utf8_body.h"
 
@@ -109,6 +112,27 @@ TEST(Kludges, TopLinesAndMachineLinesAnywhereAreLeftOut) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(withoutKludges(c.body), c.shown) << c.label;
+}
+
+// A door that passes UTF-8 through (ViSiON/3) may write it into the header's
+// 25 bytes; with nothing whole beside them, they are read as UTF-8.
+TEST(Kludges, Utf8HeaderFieldsAreReadAsUtf8) {
+    std::array<std::uint8_t, kHeaderSize> header;
+    header.fill(' ');
+    auto put = [&](core::Field f, std::string_view text) {
+        std::copy(text.begin(), text.end(), header.begin() + static_cast<long>(f.offset));
+    };
+    put(header::kFrom, "Micha\xC5\x82 Szczepa\xC5\x84ski");
+    put(header::kSubject, "Cena: 412 z\xC5\x82 za lamp\xC4\x99 \xC5"); // cut in a character
+    put(header::kTo, "Caf\x82 corner");                                // CP437 stays
+    const LongHeader whole = wholeFields(nullptr, "Hello\xE3", header);
+    EXPECT_EQ(whole.from, "Michal Szczepanski");
+    EXPECT_EQ(whole.subject, "Cena: 412 zl za lampe");
+    EXPECT_EQ(whole.to, "");
+    // What HEADERS.DAT or a QWKE line gives whole wins.
+    const LongHeader dat{"", "", "Micha\x88 from HEADERS.DAT"};
+    EXPECT_EQ(wholeFields(&dat, "Subject: Whole subject\xE3Hi\xE3", header),
+              (LongHeader{"Whole subject", "", "Micha\x88 from HEADERS.DAT"}));
 }
 
 TEST(TextLines, EveryLineEndCountsAlike) {
