@@ -286,6 +286,31 @@ TEST(DoorPacketList, NamesEveryDoorFolder) {
         }
 }
 
+// A reply to mail whose sender only HEADERS.DAT's Sender and the QWKE From
+// line hold whole goes to the whole name, and quotes no QWKE or kludge line.
+TEST_F(DoorPacketTest, AReplyGoesToTheWholeSenderAndQuotesOnlyTheText) {
+    KS_SKIP_WITHOUT_DOORS();
+    const Packet p = doorPacket("enigma-cormpt-qwk");
+    open(p.path);
+    if (HasFatalFailure() || IsSkipped()) return;
+    folder().pickCommand(packets::PickMode::Total);
+    for (int k = 1; k <= folder().counts().pick; ++k) {
+        folder().chooseMessage(k - 1);
+        const Json& m = p.expected["messages"][ordinalOf(folder().message().offset)];
+        if (m["from"] != "Bartholomew Fairweather-Lindqvist") continue;
+        ui.setNextAnswer(platform::Answer::Yes); // quote the whole message
+        app->onMenuCommand(model::cmd::kReply);
+        EXPECT_EQ(core::rightTrim(app->config().text(model::cfg::kMsgTo)),
+                  "Bartholomew Fairweather-Lindqvist");
+        const std::string reply = box.text();
+        for (const char* machine : {"@MSGID", "@TZ", "From: ", "Subject: "})
+            EXPECT_EQ(reply.find(machine), std::string::npos) << machine << " in\n" << reply;
+        EXPECT_NE(reply.find("Revised schedule - please print it:"), std::string::npos) << reply;
+        return;
+    }
+    FAIL() << "no message from Bartholomew Fairweather-Lindqvist";
+}
+
 // The Blue Wave packet again, made by the door for a login name that fits
 // the old fields ("Ted Vance"): it opens today, and shows how converted mail
 // reads (lone CR line ends, the .FTI's whole fields).
