@@ -22,8 +22,11 @@ std::string cutLongBody(std::string_view text, std::size_t room, std::uint64_t t
     const std::size_t limit = room > kLeftOutRoom ? room - kLeftOutRoom : 0;
     std::size_t keep = limit;
     if (limit > 0) {
-        // Any line end counts: the kept text ends with a whole line.
-        const std::size_t lastEnd = text.substr(0, limit).find_last_of(kLineEnds);
+        // A body with LF or CR line ends may be UTF-8, whose 0xE3 bytes start
+        // characters: its own ends are taken; else 0xE3 ends the lines.
+        const std::string_view kept = text.substr(0, limit);
+        std::size_t lastEnd = kept.find_last_of("\n\r");
+        if (lastEnd == std::string_view::npos) lastEnd = kept.rfind(kLineEnd);
         if (lastEnd != std::string_view::npos) keep = lastEnd + 1;
     }
     keep = std::min(keep, text.size());
