@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <set>
 
 #include "core/files.h"
 #include "core/text.h"
@@ -35,6 +36,20 @@ std::string valueText(std::string_view value) {
     return isUtf8Body(value) ? utf8BodyToCp437(value) : std::string(value);
 }
 
+// The field a key fills, but for the sender (Sender wins over From).
+std::string* fieldOf(LongHeader& header, std::string_view key) {
+    if (core::equalsIgnoreCase(key, "Subject")) return &header.subject;
+    if (core::equalsIgnoreCase(key, "To")) return &header.to;
+    return nullptr;
+}
+
+std::string ThreadKeys::*threadField(std::string_view key) {
+    if (core::equalsIgnoreCase(key, "Message-ID")) return &ThreadKeys::messageId;
+    if (core::equalsIgnoreCase(key, "In-Reply-To")) return &ThreadKeys::inReplyTo;
+    if (core::equalsIgnoreCase(key, "WhenWritten")) return &ThreadKeys::whenWritten;
+    return nullptr;
+}
+
 } // namespace
 
 std::string headersSectionName(std::uint64_t offset) {
@@ -48,9 +63,13 @@ std::string headersSection(std::uint64_t offset, const LongHeader& header) {
            "To: " + header.to + "\r\n" + "From: " + header.from + "\r\n\r\n";
 }
 
-LongHeaders parseHeadersDat(std::string_view text) {
+LongHeaders parseHeadersDat(std::string_view text, ThreadKeysByOffset* threads) {
     LongHeaders out;
     LongHeader* current = nullptr;
+    std::uint64_t currentOffset = 0;
+    // Sections whose sender came from "Sender:", which a later "From:" does
+    // not replace.
+    std::set<const LongHeader*> sender;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -60,29 +79,34 @@ LongHeaders parseHeadersDat(std::string_view text) {
         if (!line.empty() && line.front() == '[') {
             auto offset = sectionOffset(line);
             current = offset ? &out[*offset] : nullptr;
+            currentOffset = offset.value_or(0);
             continue;
         }
         const std::size_t colon = line.find(':');
         if (!current || colon == std::string_view::npos) continue;
         const std::string_view key = trimmed(line.substr(0, colon));
         const std::string value = valueText(trimmed(line.substr(colon + 1)));
-        if (core::equalsIgnoreCase(key, "Subject"))
-            current->subject = value;
-        else if (core::equalsIgnoreCase(key, "To"))
-            current->to = value;
-        else if (core::equalsIgnoreCase(key, "From"))
+        if (std::string* field = fieldOf(*current, key)) {
+            *field = value;
+        } else if (core::equalsIgnoreCase(key, "Sender")) {
             current->from = value;
+            sender.insert(current);
+        } else if (core::equalsIgnoreCase(key, "From") && !sender.contains(current)) {
+            current->from = value;
+        } else if (auto field = threadField(key); field && threads) {
+            (*threads)[currentOffset].*field = value;
+        }
     }
     return out;
 }
 
-LongHeaders readHeadersDat(const std::string& workDir) {
+LongHeaders readHeadersDat(const std::string& workDir, ThreadKeysByOffset* threads) {
     auto path = core::findExisting(workDir, kHeadersFileName);
     if (!path) return {};
     auto size = core::fileSize(*path);
     if (!size || *size > kMaxHeadersBytes) return {};
     auto text = core::readFile(*path);
-    return text ? parseHeadersDat(*text) : LongHeaders{};
+    return text ? parseHeadersDat(*text, threads) : LongHeaders{};
 }
 
 } // namespace ks::formats

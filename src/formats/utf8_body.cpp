@@ -46,6 +46,18 @@ constexpr std::string_view kLatin1Base =
     "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
 static_assert(kLatin1Base.size() == 64);
 
+// Latin Extended-A (U+0100 to U+017F: Polish, Czech, Turkish, ... letters)
+// stand as their base letter too: "zł" reads "zl", not "z?".
+constexpr std::string_view kLatinExtendedABase = "AaAaAaCcCcCcCcDd"
+                                                 "DdEeEeEeEeEeGgGg"
+                                                 "GgGgHhHhIiIiIiIi"
+                                                 "IiIiJjKkkLlLlLlL"
+                                                 "lLlNnNnNnnNnOoOo"
+                                                 "OoOoRrRrRrSsSsSs"
+                                                 "SsTtTtTtUuUuUuUu"
+                                                 "UuUuWwYyYZzZzZzs";
+static_assert(kLatinExtendedABase.size() == 128);
+
 std::optional<std::string_view> standIn(char32_t c) {
     switch (c) {
     case 0x2018:
@@ -95,6 +107,7 @@ std::optional<std::string_view> standIn(char32_t c) {
         break;
     }
     if (c >= 0xC0 && c <= 0xFF) return kLatin1Base.substr(c - 0xC0, 1);
+    if (c >= 0x100 && c <= 0x17F) return kLatinExtendedABase.substr(c - 0x100, 1);
     return std::nullopt;
 }
 
@@ -121,6 +134,10 @@ bool isMarkedUtf8(std::string_view body) {
                                   "@CHRS: UTF-8"})
         if (body.find(mark) != std::string_view::npos) return true;
     return false;
+}
+
+std::string readableText(std::string_view body) {
+    return isUtf8Body(body) || isMarkedUtf8(body) ? utf8BodyToCp437(body) : std::string(body);
 }
 
 std::string cp437For(char32_t c) {

@@ -27,6 +27,28 @@ TEST(HeadersDat, SectionsAreReadByTheirHexOffset) {
     EXPECT_EQ(headers.at(0x300).subject, "Caf\x82 \xAB");
 }
 
+TEST(HeadersDat, SenderNamesTheAuthorAndThreadKeysAreKept) {
+    // ENiGMA: Sender, Utf8 true or false; ViSiON/3: From, no Utf8 line.
+    const std::string text =
+        "[80]\r\nUtf8: true\r\nMessage-ID: <1202.1b@cormorant.example>\r\n"
+        "WhenWritten: 20261103194200-0600 C1A4\r\n"
+        "Sender: Bartholomew Fairweather-Lindqvist\r\nFrom: Bart\r\n"
+        "In-Reply-To: <1201.ea@cormorant.example>\r\n"
+        "[200]\nFrom: Rosalind\nSender: S\xC3\xB8ren Kierkegaard-Holmstr\xC3\xB6m\n"
+        "[300]\nFrom: Rosalind Achebe-Farrow\nMessage-ID: <503.2@lantern9>\n";
+    ThreadKeysByOffset threads;
+    const LongHeaders headers = parseHeadersDat(text, &threads);
+    EXPECT_EQ(headers.at(0x80).from, "Bartholomew Fairweather-Lindqvist");
+    EXPECT_EQ(headers.at(0x200).from, "Soren Kierkegaard-Holmstr\x94m"); // before or after From
+    EXPECT_EQ(headers.at(0x300).from, "Rosalind Achebe-Farrow");
+    EXPECT_EQ(threads.at(0x80),
+              (ThreadKeys{"<1202.1b@cormorant.example>", "<1201.ea@cormorant.example>",
+                          "20261103194200-0600 C1A4"}));
+    EXPECT_EQ(threads.at(0x300).messageId, "<503.2@lantern9>");
+    EXPECT_FALSE(threads.contains(0x200));
+    EXPECT_EQ(parseHeadersDat(text), headers); // the same without the thread keys
+}
+
 TEST(HeadersDat, ASectionWrittenIsReadBack) {
     const LongHeader h{std::string(60, 's'), "A very long addressee name here", "ME"};
     const std::string section = headersSection(0x1180, h);
