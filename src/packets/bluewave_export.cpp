@@ -198,7 +198,10 @@ std::optional<UploadPacket> buildUpload(const UploadSource& source) {
         Upload u = uploadOf(source, reader, ordinal);
         upl += text(uplRecord(source, u));
         upi += text(upiRecord(source, u));
-        texts.push_back({u.fileName, uploadText(reader.body())});
+        // The .UPL records hold the whole fields: the lines that carry them
+        // in a QWK body would be posted as text.
+        const std::string_view body(reader.body().data(), reader.body().size());
+        texts.push_back({u.fileName, uploadText(formats::bodyToSend(body, false))});
         ++packet.messages;
     }
     packet.files.push_back({source.bbsId + ".UPL", std::move(upl)});
