@@ -69,8 +69,9 @@ using formats::extendedHeaderLine;
 void insertExtendedHeaderLines(platform::EditBox& box, const std::string& to,
                                const std::string& subject, core::StringList& users);
 // Every line longer than width wrapped onto a line of its own after it, at
-// its last space before width or, for a longer word, at width: nothing is
-// dropped. The extended header lines at the head stay whole.
+// a space as findLineBreak says: a word longer than the line (a link) is
+// never cut, and nothing is dropped. The extended header lines at the head
+// stay whole.
 void wrapLongLines(platform::EditBox& box, int width);
 
 // The header fields of a message sent: the current message's, with the

@@ -176,8 +176,9 @@ TEST_F(SendTest, OnlyALongSubjectGivesOnlyItsLine) {
     EXPECT_TRUE(host.users().empty());
 }
 
-TEST_F(SendTest, LongLinesWrapOntoTheNextLineAndLoseNothing) {
-    host.box.setText("    " + std::string(96, 'x'));
+TEST_F(SendTest, LongLinesBreakAtASpaceAndAWordLongerThanALineStaysWhole) {
+    const std::string words = "    " + std::string(70, 'w') + " " + std::string(20, 'v');
+    host.box.setText("    " + std::string(96, 'x') + "\r\n" + words);
     const std::string subject(75, 's');
     onSend([&](FakeDialogHost& d) { d.type(sd::kSubject, subject); });
     compose::send(host);
@@ -185,25 +186,25 @@ TEST_F(SendTest, LongLinesWrapOntoTheNextLineAndLoseNothing) {
     // The Subject line is one field: it stays whole, mark and all.
     EXPECT_EQ(r.lines[0], " @SUBJECT:" + subject + "N");
     EXPECT_EQ(r.lines[1], "");
-    EXPECT_EQ(r.lines[2], "    " + std::string(76, 'x'));
-    EXPECT_EQ(r.lines[3], std::string(20, 'x'));
-    EXPECT_EQ(r.lines[4], "---");
-    for (std::size_t i = 1; i < r.lines.size(); ++i)
-        EXPECT_LE(r.lines[i].size(), 80u) << i;
+    EXPECT_EQ(r.lines[2], "    " + std::string(96, 'x'));
+    EXPECT_EQ(r.lines[3], "    " + std::string(70, 'w'));
+    EXPECT_EQ(r.lines[4], std::string(20, 'v'));
+    EXPECT_EQ(r.lines[5], "---");
 }
 
 TEST_F(SendTest, AUrlOf95CharactersReachesTheOutboxWhole) {
     const std::string url = "http://example.org/" + std::string(76, 'u');
     ASSERT_EQ(url.size(), 95u);
-    host.box.setText("    see " + url +
+    host.box.setText("    see " + url + " and more\r\n    " + url +
                      "\r\n    and a line of words that fits well within the width");
     compose::send(host);
     const auto r = outbox()[0];
-    ASSERT_GE(r.lines.size(), 4u);
+    ASSERT_GE(r.lines.size(), 5u);
     EXPECT_EQ(r.lines[0], "    see");
-    EXPECT_EQ(r.lines[1] + r.lines[2], url);
-    EXPECT_EQ(r.lines[1].size(), 80u);
-    EXPECT_EQ(r.lines[3], "    and a line of words that fits well within the width");
+    EXPECT_EQ(r.lines[1], url);
+    EXPECT_EQ(r.lines[2], "and more");
+    EXPECT_EQ(r.lines[3], "    " + url);
+    EXPECT_EQ(r.lines[4], "    and a line of words that fits well within the width");
 }
 
 // The reply link (108-115) is the number of the message answered, a new
