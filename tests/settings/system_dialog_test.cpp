@@ -42,9 +42,9 @@ TEST_F(SystemDialogTest, OpensWithTheRecordsSettingsAndTheFixedControls) {
             checked.push_back(c.id);
     std::sort(checked.begin(), checked.end());
     EXPECT_EQ(checked, (std::vector<int>{sys::kPickFrom, sys::kQuoteBox, sys::kPickTo,
-                                         sys::kPickSubject, sys::kStartupLeave, sys::kExitErase,
-                                         sys::kBarRight, sys::kShowTearline, sys::kComboBottom,
-                                         sys::kTitlePacket, sys::kQuickLoad, sys::kUtf8Replies}));
+                                         sys::kPickSubject, sys::kUtf8Replies, sys::kStartupLeave,
+                                         sys::kExitErase, sys::kBarRight, sys::kShowTearline,
+                                         sys::kComboBottom, sys::kTitlePacket, sys::kQuickLoad}));
     EXPECT_EQ(h.text(sys::kLeftMargin), "4");
     EXPECT_EQ(h.text(sys::kRightMargin), "72");
     EXPECT_EQ(h.text(sys::kTaglineSeparator), "200");
