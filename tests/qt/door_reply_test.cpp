@@ -32,6 +32,7 @@
 #include "support/fake_ui.h"
 #include "support/spawning_programs.h"
 #include "support/temp_dir.h"
+#include "support/time_zone.h"
 
 namespace ks::test {
 namespace {
@@ -97,12 +98,15 @@ class DoorReplyTest : public ::testing::Test {
         const std::string packet = home.file("QWK/" + name);
         std::filesystem::copy_file(doorFixturePath(fixture), packet);
         if (!extra.empty()) {
-            TempDir more;
+            // The door's members and the extra ones, packed again.
+            TempDir members;
+            ASSERT_TRUE(programs.run({buildDir + "/ks-unpack", packet, members.path()}, "", {}));
+            for (const auto& [member, bytes] : extra)
+                members.write(member, bytes);
             std::vector<std::string> argv{buildDir + "/ks-pack", packet};
-            for (const auto& [member, bytes] : extra) {
-                more.write(member, bytes);
-                argv.push_back(more.file(member));
-            }
+            for (const auto& e : core::findFiles(members.path(), "*"))
+                argv.push_back(members.file(e.name));
+            std::filesystem::remove(packet);
             ASSERT_TRUE(programs.run(argv, "", {})) << programs.lastErrorOutput();
         }
         app =
@@ -355,6 +359,131 @@ TEST_F(DoorReplyTest, ViSiON3PacketRepliesReadRightByBothDoors) {
     // The accented letters went as CP437 bytes.
     EXPECT_NE(v3[1].value("bodyQuoted", "").find("caf\\x82 Z\\x81rich"), std::string::npos)
         << v3[1].value("bodyQuoted", "");
+}
+
+const std::string kCormptUser = "Theodosia Brackenridge-Vance";
+const char* kCormptMap = "0=PRIVMAIL:private_mail,1=MAIN,2=DOCK,1000=LOG";
+
+std::vector<Reply> cormptReplies(const std::string& euroLine) {
+    return repliesFor("Fog signal", "Bartholomew Fairweather-Lindqvist", 1202, "Your sysop",
+                      "Wilhelmina Ostrander", 1201, euroLine);
+}
+
+// ENiGMA's packet says Utf8 in HEADERS.DAT: the message with characters the
+// PC set lacks goes in UTF-8 and says so; the others stay CP437.
+TEST_F(DoorReplyTest, EnigmaPacketRepliesReadRightAndTheEuroGoesAsUtf8) {
+    TimeZoneScope zone(kNewYork);
+    open("enigma-cormpt-qwk/CORMPT.QWK");
+    const auto replies = cormptReplies("    \xE2\x82\xAC \xC5\x91");
+    for (const auto& r : replies)
+        ASSERT_EQ(write(r), compose::SendResult::Sent) << r.wantSubject;
+    for (const auto& m : ui.messages())
+        EXPECT_EQ(m.text.find("cannot be sent"), std::string::npos) << m.text;
+
+    const std::string rep = exportAs(D::kExport, "CORMPT.REP");
+    const auto enigma = messagesOf(runTool({doorTool("enigma-read"), "--mode", "rep", rep}));
+    const auto v3 =
+        messagesOf(runTool({doorTool("v3read"), "-bbsid", "CORMPT", "-map", kCormptMap, rep}));
+    ASSERT_EQ(enigma.size(), replies.size());
+    ASSERT_EQ(v3.size(), replies.size());
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        expectFields(enigma[i], enigma[i].value("body", ""), replies[i], "ENiGMA");
+        expectFields(v3[i], v3Body(v3[i]), replies[i], "ViSiON/3");
+        // The whole name of 28 characters in Sender, where ENiGMA looks for
+        // it (and then keeps the header's 25: its reader stores Sender in a
+        // field it does not use).
+        EXPECT_EQ(enigma[i]["headersDat"]["values"].value("Sender", ""), kCormptUser);
+        EXPECT_EQ(enigma[i].value("from", ""), kCormptUser.substr(0, 25));
+        EXPECT_EQ(headersDatUtf8(enigma[i]), i == 1 ? "true" : "false") << i;
+    }
+    // Written when the clock said (New York time, UTC-5 in January).
+    EXPECT_EQ(enigma[0]["headersDat"]["values"].value("WhenWritten", ""),
+              "19950101000000-0500 212C");
+    EXPECT_EQ(enigma[0].value("timestamp", ""), "1995-01-01T05:00:00+00:00");
+}
+
+// A BBS that sent QWKE (TOREADER.EXT beside the door's packet) also gets the
+// long fields as QWKE lines at the top, which ENiGMA takes as such; the
+// program's own extended lines never reach it.
+TEST_F(DoorReplyTest, AQwkePacketGetsQwkeLinesTheDoorTakesAsFields) {
+    open("enigma-cormpt-qwk/CORMPT.QWK", {{"TOREADER.EXT", "AREA 1000 a\r\n"}});
+    auto replies = cormptReplies("    \xE2\x82\xAC \xC5\x91");
+    replies.resize(2);
+    for (const auto& r : replies)
+        ASSERT_EQ(write(r), compose::SendResult::Sent) << r.wantSubject;
+    const std::string rep = exportAs(D::kExport, "CORMPT.REP");
+    const auto enigma = messagesOf(runTool({doorTool("enigma-read"), "--mode", "rep", rep}));
+    ASSERT_EQ(enigma.size(), replies.size());
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        expectFields(enigma[i], enigma[i].value("body", ""), replies[i], "ENiGMA");
+        for (const auto& line : linesOf(enigma[i].value("body", "")))
+            EXPECT_FALSE(line.starts_with("To: ") || line.starts_with("Subject: ")) << line;
+    }
+    // In the REP: the first message starts with its QWKE lines and a blank line.
+    TempDir unpacked;
+    ASSERT_TRUE(programs.run({buildDir + "/ks-unpack", rep, unpacked.path()}, "", {}));
+    const std::string messages = unpacked.read("CORMPT.MSG");
+    const std::string head =
+        "To: Bartholomew Fairweather-Lindqvist\xE3Subject: " + kSubject46 + "\xE3\xE3";
+    EXPECT_EQ(messages.substr(256, head.size()), head);
+}
+
+// With UTF-8 replies turned off in Setup System, "EUR o" goes in CP437; a
+// character with no stand-in is announced first, and Cancel keeps the text
+// to change.
+TEST_F(DoorReplyTest, WhatTheSetCannotHoldIsAnnouncedBeforeTheOutbox) {
+    open("enigma-cormpt-qwk/CORMPT.QWK");
+    app->config().setFlag(cfg::kUtf8RepliesOff, true);
+    Reply r = cormptReplies("")[1];
+    r.typed += " \xE4\xB8\xAD\xF0\x9F\xA6\x85"; // a Chinese letter and an eagle
+    EXPECT_EQ(write(r, {Answer::Cancel}), compose::SendResult::Cancelled);
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(ui.lastMessage()->text,
+              "2 characters cannot be sent in this BBS's character set: shown as ?");
+    EXPECT_EQ(ui.lastMessage()->buttons, platform::Buttons::OkCancel);
+    EXPECT_FALSE(home.exists("OUTBOX/CORMPT.MSG"));
+    // The text stays as typed, shown, to be changed.
+    EXPECT_NE(editBox.widget()->toPlainText().toStdString().find("\xE4\xB8\xAD\xF0\x9F\xA6\x85"),
+              std::string::npos);
+    EXPECT_TRUE(editBox.isVisible());
+
+    // OK sends it with the two as '?'.
+    ui.setNextAnswer(Answer::Ok);
+    ui.onDialog("MESSAGE", [](FakeDialogHost& d, platform::DialogLogic&) {
+        d.press(sd::kSend);
+        return sd::kSend;
+    });
+    app->onMenuCommand(cmd::kSend);
+    const std::string rep = exportAs(D::kExport, "CORMPT.REP");
+    const auto enigma = messagesOf(runTool({doorTool("enigma-read"), "--mode", "rep", rep}));
+    ASSERT_EQ(enigma.size(), 1u);
+    r.wantLines = {"    Meet at the caf\xC3\xA9 Z\xC3\xBCrich.", "    EUR o ??"};
+    expectBody(enigma[0].value("body", ""), r, "ENiGMA");
+    EXPECT_EQ(headersDatUtf8(enigma[0]), "false");
+}
+
+// The same replies as a Blue Wave upload: ENiGMA's Blue Wave reply reader
+// takes the whole To and Subject from the .UPL and a text without the
+// program's extended lines.
+TEST_F(DoorReplyTest, BlueWaveUploadReadRightByEnigma) {
+    open("enigma-cormpt-qwk/CORMPT.QWK");
+    const auto replies = cormptReplies("    EUR o");
+    for (const auto& r : replies)
+        ASSERT_EQ(write(r), compose::SendResult::Sent) << r.wantSubject;
+    const std::string upload = exportAs(D::kExportBlueWave, "CORMPT.NEW");
+    const auto enigma = messagesOf(runTool({doorTool("enigma-read"), upload}));
+    ASSERT_EQ(enigma.size(), replies.size());
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        Reply r = replies[i];
+        // The .UPL holds 35 characters of To.
+        r.wantTo = r.wantTo.substr(0, 35);
+        EXPECT_EQ(enigma[i].value("to", ""), r.wantTo);
+        EXPECT_EQ(enigma[i].value("subject", ""), r.wantSubject);
+        EXPECT_EQ(std::max(numberOf(enigma[i], "replyTo"), 0), r.wantReplyTo) << i;
+        EXPECT_EQ(enigma[i].value("private", !r.wantPrivate), r.wantPrivate) << i;
+        expectBody(enigma[i].value("body", ""), r, "ENiGMA Blue Wave");
+        EXPECT_FALSE(enigma[i].value("echoTag", "").empty()) << i;
+    }
 }
 
 } // namespace
