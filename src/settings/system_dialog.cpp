@@ -83,7 +83,7 @@ platform::DialogTemplate buildSystemTemplate() {
     radios({{kBarTop, "Top"}, {kBarRight, "Right"}, {kBarNone, "None"}}, 20, 232);
 
     frame("Replies", {10, 314, 180, 40});
-    add(kUtf8Replies, ControlKind::CheckBox, "UTF-8 where the BBS has it", {20, 328, 166, 22});
+    add(kUtf8Replies, ControlKind::CheckBox, "UTF-8 replies", {20, 328, 166, 22});
 
     frame("Title", {200, 8, 190, 118});
     radios({{kTitleClock, "Clock"},

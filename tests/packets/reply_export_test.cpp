@@ -302,6 +302,12 @@ TEST_F(ReplyHeadersTest, AUtf8BodyGetsItsSectionAndTheWholeTextsInUtf8) {
     EXPECT_EQ(files->messages.substr(256, 3), "\xC5\x91\n");
 }
 
+TEST_F(ReplyHeadersTest, AMessageWithItsOwnIdCarriesItAsMessageId) {
+    send("ALL", subject46, "JOHN DOE", {"@MSGID: <77.1@node.example>", "Text"});
+    const std::string text = headers();
+    EXPECT_NE(text.find("\r\nMessage-ID: <77.1@node.example>\r\n\r\n"), std::string::npos) << text;
+}
+
 TEST_F(ReplyHeadersTest, NoLongTextsNoFileAndAMissingOutboxIsNone) {
     EXPECT_EQ(files(), std::nullopt);
     send("ALL", "Short", "JOHN DOE", {"Text"});
