@@ -126,22 +126,32 @@ void insertExtendedHeaderLines(platform::EditBox& box, const std::string& to,
     }
 }
 
-void wrapLongLines(platform::EditBox& box, int width) {
+namespace {
+
+bool isQwkeLine(const std::string& line) {
+    return line.starts_with(formats::kQwkeToTag) || line.starts_with(formats::kQwkeSubjectTag);
+}
+
+// The first line of the user's text: after the extended header lines and,
+// behind their empty line, the QWKE lines. Those are one field each; split,
+// their end would read as text.
+int firstTextLine(const platform::EditBox& box) {
+    const int count = box.lineCount();
     int i = 0;
-    // The extended header lines are one field each; split, their end would
-    // read as text.
-    while (i < box.lineCount() && formats::isExtendedHeaderLine(box.lineText(i)))
+    while (i < count && formats::isExtendedHeaderLine(box.lineText(i)))
         ++i;
-    if (i > 0) {
-        auto isQwke = [&box](int line) {
-            const std::string text = box.lineText(line);
-            return text.starts_with(formats::kQwkeToTag) ||
-                   text.starts_with(formats::kQwkeSubjectTag);
-        };
-        if (i + 1 < box.lineCount() && box.lineText(i).empty() && isQwke(i + 1))
-            for (++i; i < box.lineCount() && isQwke(i); ++i) {
-            }
-    }
+    if (i == 0 || i + 1 >= count || !box.lineText(i).empty() || !isQwkeLine(box.lineText(i + 1)))
+        return i;
+    ++i;
+    while (i < count && isQwkeLine(box.lineText(i)))
+        ++i;
+    return i;
+}
+
+} // namespace
+
+void wrapLongLines(platform::EditBox& box, int width) {
+    int i = firstTextLine(box);
     for (; i < box.lineCount(); ++i) {
         const std::string line = box.lineText(i);
         if (static_cast<int>(line.size()) <= width) continue;

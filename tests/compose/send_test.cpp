@@ -166,6 +166,36 @@ TEST_F(SendTest, LongToAndSubjectGetExtendedHeaderLines) {
     EXPECT_NE(host.users().findExact(to), core::StringList::kNone);
 }
 
+// The packet in WORK is this BBS's and came with TOREADER.EXT: the long
+// fields also go as QWKE lines, whole however long, after the extended lines.
+TEST_F(SendTest, ABbsThatSentQwkeGetsQwkeLinesToo) {
+    host.write("WORK/CONTROL.DAT", host.read("DEMO.DAT"));
+    host.write("WORK/TOREADER.EXT", "AREA 0 a\r\n");
+    const std::string to(30, 'T'), subject(75, 's');
+    onSend([&](FakeDialogHost& d) {
+        d.type(sd::kTo, to);
+        d.type(sd::kSubject, subject);
+    });
+    compose::send(host);
+    const auto r = outbox()[0];
+    ASSERT_GE(r.lines.size(), 7u);
+    EXPECT_EQ(r.lines[0].rfind(" @TO     :", 0), 0u);
+    EXPECT_EQ(r.lines[1].rfind(" @SUBJECT:", 0), 0u);
+    EXPECT_EQ(r.lines[2], "");
+    EXPECT_EQ(r.lines[3], "To: " + to);
+    EXPECT_EQ(r.lines[4], "Subject: " + subject); // 84 characters, not broken
+    EXPECT_EQ(r.lines[5], "");
+    EXPECT_EQ(r.lines[6], "    Hello there");
+
+    // Another BBS's packet in WORK: none.
+    host.write("WORK/CONTROL.DAT", host.read("OTHER.DAT"));
+    host.box.setText("    Hello there");
+    compose::send(host);
+    const auto plain = outbox()[1];
+    EXPECT_EQ(plain.lines[2], "");
+    EXPECT_EQ(plain.lines[3], "    Hello there");
+}
+
 TEST_F(SendTest, OnlyALongSubjectGivesOnlyItsLine) {
     onSend([](FakeDialogHost& d) { d.type(sd::kSubject, std::string(26, 'S')); });
     compose::send(host);
