@@ -58,9 +58,33 @@ std::string headersSectionName(std::uint64_t offset) {
     return name;
 }
 
-std::string headersSection(std::uint64_t offset, const LongHeader& header) {
-    return headersSectionName(offset) + "\r\n" + "Subject: " + header.subject + "\r\n" +
-           "To: " + header.to + "\r\n" + "From: " + header.from + "\r\n\r\n";
+std::string headersSection(std::uint64_t offset, const ReplySection& s) {
+    std::string text = headersSectionName(offset) + "\r\n";
+    auto line = [&text](std::string_view key, const std::string& value) {
+        if (!value.empty()) text += std::string(key) + ": " + value + "\r\n";
+    };
+    line("Utf8", s.utf8 ? "true" : "false");
+    line("Subject", s.subject);
+    line("To", s.to);
+    line("Sender", s.from);
+    line("From", s.from);
+    line("WhenWritten", s.whenWritten);
+    line("Message-ID", s.messageId);
+    return text + "\r\n";
+}
+
+std::string whenWrittenValue(int year, int month, int day, int hour, int minute, int second,
+                             int offsetMinutes) {
+    constexpr unsigned kEast = 0x1000, kWest = 0x2000;
+    const int minutes = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+    const unsigned zone = offsetMinutes == 0  ? 0u
+                          : offsetMinutes > 0 ? kEast | static_cast<unsigned>(minutes)
+                                              : kWest | static_cast<unsigned>(minutes);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d%c%02d%02d %04X", year, month, day,
+                  hour, minute, second, offsetMinutes < 0 ? '-' : '+', minutes / 60, minutes % 60,
+                  zone);
+    return text;
 }
 
 LongHeaders parseHeadersDat(std::string_view text, ThreadKeysByOffset* threads) {

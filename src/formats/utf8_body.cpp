@@ -45,17 +45,12 @@ std::optional<Decoded> decodeAt(std::string_view s, std::size_t at) {
 constexpr std::string_view kLatin1Base =
     "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
 static_assert(kLatin1Base.size() == 64);
-
-// Latin Extended-A (U+0100 to U+017F: Polish, Czech, Turkish, ... letters)
-// stand as their base letter too: "zł" reads "zl", not "z?".
-constexpr std::string_view kLatinExtendedABase = "AaAaAaCcCcCcCcDd"
-                                                 "DdEeEeEeEeEeGgGg"
-                                                 "GgGgHhHhIiIiIiIi"
-                                                 "IiIiJjKkkLlLlLlL"
-                                                 "lLlNnNnNnnNnOoOo"
-                                                 "OoOoRrRrRrSsSsSs"
-                                                 "SsTtTtTtUuUuUuUu"
-                                                 "UuUuWwYyYZzZzZzs";
+// Latin Extended-A (Polish, Czech, Hungarian, Turkish, ...), U+0100 to U+017F,
+// likewise: "o" for o with double acute.
+constexpr std::string_view kLatinExtendedABase = "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGg"
+                                                 "GgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlL"
+                                                 "lLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSs"
+                                                 "SsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
 static_assert(kLatinExtendedABase.size() == 128);
 
 std::optional<std::string_view> standIn(char32_t c) {

@@ -179,9 +179,10 @@ void ReplyExportDialog::exportSelected(DialogHost& host, Kind kind) {
     std::string made;
     if (kind == Kind::Qwk) {
         ops_.selectBbs(bbsId);
-        auto headers = writeReplyHeaders(bbsId, outboxPath);
-        if (!headers) return;
-        argv = qwkExportArgv(archiver, repDir(), bbsId, outboxPath, ctx_.aliases, *headers);
+        auto files = writeReplyFiles(bbsId, outboxPath);
+        if (!files) return;
+        argv =
+            qwkExportArgv(archiver, repDir(), bbsId, files->messages, ctx_.aliases, files->headers);
         made = bbsId + ".REP";
     } else {
         ops_.eraseWork();
@@ -201,22 +202,37 @@ void ReplyExportDialog::exportSelected(DialogHost& host, Kind kind) {
     if (outbox.count() == 1) host.end(kDone);
 }
 
-std::optional<std::string> ReplyExportDialog::writeReplyHeaders(const std::string& bbsId,
-                                                                const std::string& outboxPath) {
-    const std::string path = replyHeadersPath(ctx_.startDir, bbsId);
-    const auto text = replyHeaders(outboxPath, ctx_.config.packetInfo(model::kUserName));
-    // A file left from an earlier export must not travel with this one.
-    if (!text || text->empty()) {
+namespace {
+
+// Writes one file for the archiver, or removes it when it has no text: a
+// file left from an earlier export must not travel with this one.
+[[nodiscard]] core::SaveResult writeOrRemove(const std::string& path, const std::string& text) {
+    if (text.empty()) {
         core::removeFile(path);
-        return std::string();
+        return {};
     }
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (auto saved = core::saveFile(path, *text); !saved) {
-        tell("\r\n" + saved.message(), Icon::Stop);
-        return std::nullopt;
+    return core::saveFile(path, text);
+}
+
+} // namespace
+
+std::optional<ReplyExportDialog::PackedFiles>
+ReplyExportDialog::writeReplyFiles(const std::string& bbsId, const std::string& outboxPath) {
+    const std::string messagesPath = replyMessagesPath(ctx_.startDir, bbsId);
+    const std::string headersPath = replyHeadersPath(ctx_.startDir, bbsId);
+    auto files = replyFiles(outboxPath, ctx_.config.packetInfo(model::kUserName));
+    if (!files) files.emplace(); // unreadable: the archiver packs what is there
+    for (const auto& [path, text] :
+         {std::pair{messagesPath, files->messages}, std::pair{headersPath, files->headers}}) {
+        if (auto saved = writeOrRemove(path, text); !saved) {
+            tell("\r\n" + saved.message(), Icon::Stop);
+            return std::nullopt;
+        }
     }
-    return path;
+    return PackedFiles{files->messages.empty() ? outboxPath : messagesPath,
+                       files->headers.empty() ? std::string() : headersPath};
 }
 
 bool ReplyExportDialog::exportUpload(const std::string& bbsId, const std::string& outboxPath) {
@@ -251,6 +267,7 @@ void ReplyExportDialog::remove(DialogHost& host) {
         if (folders::isSafeFileName(name)) {
             core::removeFile(core::joinPath(folders::outboxDirectory(ctx_.startDir), name));
             core::removeFile(replyHeadersPath(ctx_.startDir, baseOf(name)));
+            core::removeFile(replyMessagesPath(ctx_.startDir, baseOf(name)));
         }
         outbox.remove(at);
         int match = rep.findPrefix(baseOf(name));

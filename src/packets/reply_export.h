@@ -91,10 +91,15 @@ class ReplyExportDialog : public platform::DialogLogic {
 
     void exportSelected(platform::DialogHost& host, Kind kind);
     [[nodiscard]] bool exportUpload(const std::string& bbsId, const std::string& outboxPath);
-    // HEADERS.DAT for the outbox's long texts: its path, empty when no
-    // message needs it, nullopt (told) when it could not be written.
-    [[nodiscard]] std::optional<std::string> writeReplyHeaders(const std::string& bbsId,
-                                                               const std::string& outboxPath);
+    // The message file and HEADERS.DAT the archiver packs (packets/
+    // reply_headers.h): the outbox file itself when it needs no change, no
+    // HEADERS.DAT (empty) when no message needs it; nullopt (told) when one
+    // could not be written.
+    struct PackedFiles {
+        std::string messages, headers;
+    };
+    [[nodiscard]] std::optional<PackedFiles> writeReplyFiles(const std::string& bbsId,
+                                                             const std::string& outboxPath);
     void remove(platform::DialogHost& host);
     // Selects an entry of one list and clears the other's selection.
     void select(platform::DialogHost& host, int listId, int index);

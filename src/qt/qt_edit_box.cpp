@@ -163,6 +163,11 @@ std::string QtEditBox::lineText(int line) const {
     return fromQString(edit_->document()->findBlockByNumber(line).text());
 }
 
+std::string QtEditBox::lineUtf8(int line) const {
+    if (line < 0 || line >= lineCount()) return {};
+    return edit_->document()->findBlockByNumber(line).text().toStdString();
+}
+
 bool QtEditBox::modified() const {
     return edit_->document()->isModified();
 }

@@ -58,6 +58,7 @@ class QtEditBox : public platform::EditBox {
     int lineLength(int line) const override;
     int lineFromChar(int position) const override;
     std::string lineText(int line) const override;
+    std::string lineUtf8(int line) const override;
 
     bool modified() const override;
     void setModified(bool modified) override;

@@ -20,6 +20,7 @@
 #include "support/fake_ui.h"
 #include "support/spawning_programs.h"
 #include "support/temp_dir.h"
+#include "support/time_zone.h"
 
 namespace ks::test {
 namespace {
@@ -193,16 +194,21 @@ TEST_F(ReplyExportTest, ExportPacksTheOnlyOutboxAndCloses) {
 }
 
 // Outbox messages as Send writes them: the header holds 25 characters, the
-// extended header lines the whole To and Subject.
+// extended header lines the whole To and Subject. Written at 14:07 on
+// 03-05-24, New York time (UTC-5 then).
 class ReplyHeadersTest : public ReplyExportTest {
   protected:
+    test::TimeZoneScope zone{test::kNewYork};
+
     void send(const std::string& to, const std::string& subject, const std::string& from,
-              std::vector<std::string> lines) {
+              std::vector<std::string> lines, std::vector<std::string> qwke = {}) {
         std::vector<std::string> head;
         if (to.size() > 25) head.push_back(formats::extendedHeaderLine(formats::kToTag, to));
         if (subject.size() > 25)
             head.push_back(formats::extendedHeaderLine(formats::kSubjectTag, subject));
         if (!head.empty()) head.push_back("");
+        if (!qwke.empty()) qwke.push_back("");
+        head.insert(head.end(), qwke.begin(), qwke.end());
         lines.insert(lines.begin(), head.begin(), head.end());
         folders::MessageFields f;
         f.to = to.substr(0, 25);
@@ -211,55 +217,116 @@ class ReplyHeadersTest : public ReplyExportTest {
         ASSERT_EQ(folders::saveToOutbox(start.path(), "NODE", f, lines, {2024, 3, 5, 14, 7, 0, 2}),
                   folders::AppendResult::Appended);
     }
-    std::optional<std::string> headers(const std::string& user = "JOHN DOE") {
-        return packets::replyHeaders(outboxFile("NODE.MSG"), user);
+    std::optional<packets::ReplyFiles> files(const std::string& user = "JOHN DOE") {
+        return packets::replyFiles(outboxFile("NODE.MSG"), user);
+    }
+    std::string headers(const std::string& user = "JOHN DOE") {
+        auto f = files(user);
+        return f ? f->headers : "(unreadable)";
+    }
+    static std::string section(const std::string& name, const std::string& subject,
+                               const std::string& to, const std::string& from) {
+        return "[" + name + "]\r\nUtf8: false\r\nSubject: " + subject + "\r\nTo: " + to +
+               "\r\nSender: " + from + "\r\nFrom: " + from +
+               "\r\nWhenWritten: 20240305140700-0500 212C\r\n\r\n";
     }
     const std::string subject46 = "Meeting at the club house on Saturday at noon!";
 };
 
-TEST_F(ReplyHeadersTest, ASectionForEachMessageWithALongText) {
+TEST_F(ReplyHeadersTest, ASectionForEachMessageWithALongTextNamedByItsPlaceInTheRep) {
     ASSERT_EQ(subject46.size(), 46u);
     send("ALL", "Short", "JOHN DOE", {"One block"});                     // at 0x80: none
-    send("ALL", subject46, "JOHN DOE", {"Second"});                      // at 0x180
-    send("Somebody With A Long Name Here", "Hi", "JOHN DOE", {"Third"}); // at 0x280
-    send("ALL", std::string(25, 's'), "JOHN DOE", {"Exactly 25: none"}); // at 0x380
-    EXPECT_EQ(headers(), "[180]\r\n"
-                         "Subject: " +
-                             subject46 +
-                             "\r\n"
-                             "To: ALL\r\n"
-                             "From: JOHN DOE\r\n"
-                             "\r\n"
-                             "[280]\r\n"
-                             "Subject: Hi\r\n"
-                             "To: Somebody With A Long Name Here\r\n"
-                             "From: JOHN DOE\r\n"
-                             "\r\n");
+    send("ALL", subject46, "JOHN DOE", {"Second"});                      // outbox 0x180
+    send("Somebody With A Long Name Here", "Hi", "JOHN DOE", {"Third"}); // outbox 0x280
+    send("ALL", std::string(25, 's'), "JOHN DOE", {"Exactly 25: none"});
+    // Without their extended lines the long messages take one body block
+    // each, so the second is at 0x180 and the third at 0x280 still; the
+    // sections say so.
+    EXPECT_EQ(headers(), section("180", subject46, "ALL", "JOHN DOE") +
+                             section("280", "Hi", "Somebody With A Long Name Here", "JOHN DOE"));
+}
+
+TEST_F(ReplyHeadersTest, TheRepMessagesLeaveTheExtendedLinesOutAndKeepQwkeLines) {
+    const std::string to38 = "Maximiliana Featherstonehaugh-Quibbles"; // 38
+    ASSERT_EQ(to38.size(), 38u);
+    send("ALL", "Short", "JOHN DOE", {"Plain"});
+    send(to38, subject46, "JOHN DOE", {std::string(100, 'x'), "last"},
+         {"To: " + to38, "Subject: " + subject46});
+    send("ALL", "Short again", "JOHN DOE", {"After"});
+    const auto f = files();
+    ASSERT_TRUE(f);
+    const std::string& rep = f->messages;
+    ASSERT_EQ(rep.size() % 128, 0u);
+    const std::string outbox = core::readFile(outboxFile("NODE.MSG")).value_or("");
+    // The name record and the first message as they were.
+    EXPECT_EQ(rep.substr(0, 256), outbox.substr(0, 256));
+    // The long one at 0x180: QWKE lines first, then the text, in two body
+    // blocks where the outbox had three.
+    const std::string body = rep.substr(512);
+    EXPECT_EQ(body.substr(0, 43 + 56 + 1),
+              "To: " + to38 + "\xE3" + "Subject: " + subject46 + "\xE3\xE3");
+    EXPECT_EQ(rep.substr(384 + 116, 6), "3     ");
+    // The message after it starts where the block count says.
+    EXPECT_EQ(rep.substr(384 + 3 * 128), outbox.substr(outbox.size() - 256));
+    // Its section names the offset it has in the REP.
+    EXPECT_EQ(f->headers, section("180", subject46, to38, "JOHN DOE"));
 }
 
 TEST_F(ReplyHeadersTest, ALongUserNameIsTheWholeFrom) {
     const std::string user = "Johnathan Quincy Adams-Smithers"; // 31
     send("ALL", "Short", user, {"Text"});
-    EXPECT_EQ(headers(user), "[80]\r\nSubject: Short\r\nTo: ALL\r\nFrom: " + user + "\r\n\r\n");
+    EXPECT_EQ(headers(user), section("80", "Short", "ALL", user));
     // Another name is not taken for the sender's.
     EXPECT_EQ(headers("Somebody Else Entirely Longer"), "");
 }
 
-TEST_F(ReplyHeadersTest, NoLongTextsNoFileAndAMissingOutboxIsNone) {
-    EXPECT_EQ(headers(), std::nullopt);
-    send("ALL", "Short", "JOHN DOE", {"Text"});
-    EXPECT_EQ(headers(), "");
+TEST_F(ReplyHeadersTest, AUtf8BodyGetsItsSectionAndTheWholeTextsInUtf8) {
+    // Send wrote it in UTF-8 with LF line ends: the extended line too.
+    const std::string subject = "Caf\xC3\xA9 Z\xC3\xBCrich and the \xE2\x82\xAC prices today";
+    folders::MessageFields f;
+    f.to = "ALL";
+    f.from = "JOHN DOE";
+    f.subject = "Caf\x82 Z\x81rich and the EUR";
+    f.lineEnd = '\n';
+    ASSERT_EQ(folders::saveToOutbox(
+                  start.path(), "NODE", f,
+                  {formats::extendedHeaderLine(formats::kSubjectTag, subject), "", "\xC5\x91"},
+                  {2024, 3, 5, 14, 7, 0, 2}),
+              folders::AppendResult::Appended);
+    send("ALL", "Caf\x82", "JOHN DOE", {"CP437"});
+    const auto files = this->files();
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->headers, "[80]\r\nUtf8: true\r\nSubject: " + subject +
+                                  "\r\nTo: ALL\r\nSender: JOHN DOE\r\nFrom: JOHN DOE\r\n"
+                                  "WhenWritten: 20240305140700-0500 212C\r\n\r\n");
+    EXPECT_EQ(files->messages.substr(256, 3), "\xC5\x91\n");
 }
 
-TEST_F(ReplyHeadersTest, ExportPacksHeadersDatBesideTheOutboxFile) {
+TEST_F(ReplyHeadersTest, AMessageWithItsOwnIdCarriesItAsMessageId) {
+    send("ALL", subject46, "JOHN DOE", {"@MSGID: <77.1@node.example>", "Text"});
+    const std::string text = headers();
+    EXPECT_NE(text.find("\r\nMessage-ID: <77.1@node.example>\r\n\r\n"), std::string::npos) << text;
+}
+
+TEST_F(ReplyHeadersTest, NoLongTextsNoFileAndAMissingOutboxIsNone) {
+    EXPECT_EQ(files(), std::nullopt);
+    send("ALL", "Short", "JOHN DOE", {"Text"});
+    ASSERT_TRUE(files());
+    EXPECT_EQ(files()->headers, "");
+    EXPECT_EQ(files()->messages, ""); // the outbox file goes as it is
+}
+
+TEST_F(ReplyHeadersTest, ExportPacksTheMessagesAndHeadersDatOfTheBbsFolder) {
     send("ALL", subject46, "JOHN DOE", {"Text"});
     open();
     host->press(D::kExport);
     const std::string headersPath = start.file("OUTBOX/NODE/HEADERS.DAT");
+    const std::string messagesPath = start.file("OUTBOX/NODE/NODE.MSG");
     ASSERT_EQ(programs.starts().size(), 1u);
     EXPECT_EQ(programs.lastStart()->argv,
-              (Argv{"/opt/ks/ks-pack", rep() + "/NODE.REP", outboxFile("NODE.MSG"), headersPath}));
-    EXPECT_EQ(core::readFile(headersPath).value_or(""), headers().value_or("?"));
+              (Argv{"/opt/ks/ks-pack", rep() + "/NODE.REP", messagesPath, headersPath}));
+    EXPECT_EQ(core::readFile(headersPath).value_or(""), headers());
+    EXPECT_EQ(core::readFile(messagesPath).value_or(""), files()->messages);
     EXPECT_TRUE(ui.messages().empty());
 
     // Once the long message is gone, the next export carries no stale file.
@@ -270,6 +337,7 @@ TEST_F(ReplyHeadersTest, ExportPacksHeadersDatBesideTheOutboxFile) {
     EXPECT_EQ(programs.lastStart()->argv,
               (Argv{"/opt/ks/ks-pack", rep() + "/NODE.REP", outboxFile("NODE.MSG")}));
     EXPECT_FALSE(core::fileExists(headersPath));
+    EXPECT_FALSE(core::fileExists(messagesPath));
 }
 
 TEST_F(ReplyHeadersTest, AHeadersFileThatCannotBeWrittenStartsNoArchiver) {
