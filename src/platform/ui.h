@@ -13,7 +13,7 @@ class DialogLogic;
 struct DialogTemplate;
 
 enum class Icon { None, Stop, Question, Exclamation, Information };
-enum class Buttons { Ok, OkCancel, YesNo };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 
 // Only Yes, or OK where OK/Cancel was asked, counts as agreement.

@@ -40,6 +40,8 @@ QMessageBox::StandardButtons toQButtons(Buttons buttons) {
         return QMessageBox::Ok | QMessageBox::Cancel;
     case Buttons::YesNo:
         return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case Buttons::Ok:
         break;
     }
@@ -50,6 +52,7 @@ QMessageBox::StandardButtons toQButtons(Buttons buttons) {
 Answer declined(Buttons buttons) {
     switch (buttons) {
     case Buttons::OkCancel:
+    case Buttons::YesNoCancel:
         return Answer::Cancel;
     case Buttons::YesNo:
         return Answer::No;

@@ -189,7 +189,9 @@ TEST_F(ReplyExportTest, ExportPacksTheOnlyOutboxAndCloses) {
     EXPECT_EQ(host->result(), 1);
     // The outbox file is neither deleted nor changed.
     EXPECT_TRUE(core::fileExists(outboxFile("NODE.MSG")));
-    EXPECT_TRUE(ui.messages().empty());
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(lastText(), "NODE.REP written to REP (1 message)");
+    EXPECT_EQ(ui.lastMessage()->icon, platform::Icon::Information);
 }
 
 // Outbox messages as Send writes them: the header holds 25 characters, the
@@ -260,7 +262,7 @@ TEST_F(ReplyHeadersTest, ExportPacksHeadersDatBesideTheOutboxFile) {
     EXPECT_EQ(programs.lastStart()->argv,
               (Argv{"/opt/ks/ks-pack", rep() + "/NODE.REP", outboxFile("NODE.MSG"), headersPath}));
     EXPECT_EQ(core::readFile(headersPath).value_or(""), headers().value_or("?"));
-    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(lastText(), "NODE.REP written to REP (1 message)");
 
     // Once the long message is gone, the next export carries no stale file.
     core::removeFile(outboxFile("NODE.MSG"));
@@ -292,6 +294,7 @@ TEST_F(ReplyExportTest, WithTwoOutboxesTheDialogStaysOpen) {
     EXPECT_FALSE(host->ended());
     host->choose(D::kOutboxList, 1);
     host->press(D::kExport);
+    ui.setNextAnswer(platform::Answer::Yes); // packed already: again all the same
     host->press(D::kExport); // again: the list shows the name twice
     EXPECT_FALSE(host->ended());
     ASSERT_EQ(programs.starts().size(), 3u);
@@ -366,8 +369,8 @@ TEST_F(ReplyExportTest, AFailedStartSaysPkZipFailed) {
         // An empty command starts nothing at all.
         EXPECT_EQ(casePrograms.starts().size(), *c.archiver ? 1u : 0u);
         EXPECT_TRUE(h.list(D::kRepList).empty());
-        // One outbox: the dialog closes all the same.
-        EXPECT_TRUE(h.ended());
+        // The dialog stays open to try again, though it holds one outbox.
+        EXPECT_FALSE(h.ended());
     }
 }
 
@@ -610,6 +613,7 @@ TEST_F(ReplyExportTest, TheArchiverMakesARepHoldingTheOutboxUnchanged) {
     EXPECT_EQ(unpacked.read("NODE.MSG"), core::readFile(outboxFile("NODE.MSG")).value_or("?"));
 
     h.choose(D::kOutboxList, 1);
+    ui.setNextAnswer(platform::Answer::Yes); // the REP holds NODE's message already
     h.press(D::kExportBlueWave);
     ASSERT_TRUE(core::fileExists(rep() + "/NODE.NEW"));
     TempDir upload;
