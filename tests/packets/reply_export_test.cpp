@@ -10,6 +10,7 @@
 
 #include "core/files.h"
 #include "core/string_list.h"
+#include "core/text.h"
 #include "folders/folder_files.h"
 #include "folders/message_append.h"
 #include "formats/extended_header.h"
@@ -17,7 +18,9 @@
 #include "packets/reply_headers.h"
 #include "support/fake_dialog_host.h"
 #include "support/fake_programs.h"
+#include "support/doors.h"
 #include "support/fake_ui.h"
+#include "support/small_file_system.h"
 #include "support/spawning_programs.h"
 #include "support/temp_dir.h"
 
@@ -77,12 +80,12 @@ class ReplyExportTest : public ::testing::Test {
     std::string work() const { return config.path(model::kWorkPath); }
     std::string outboxFile(const std::string& name) const { return start.file("OUTBOX/" + name); }
 
-    // An outbox file with one message of conference 0.
-    void outbox(const std::string& bbsId) {
+    // An outbox file with one message of conference 0 (one more each call).
+    void outbox(const std::string& bbsId, const std::string& subject = {}) {
         folders::MessageFields f;
         f.to = "ALL";
         f.from = "JOHN DOE";
-        f.subject = "Hello " + bbsId;
+        f.subject = subject.empty() ? "Hello " + bbsId : subject;
         ASSERT_EQ(folders::saveToOutbox(start.path(), bbsId, f, {"Hi from " + bbsId},
                                         {2024, 3, 5, 14, 7, 0, 2}),
                   folders::AppendResult::Appended);
@@ -106,8 +109,9 @@ class ReplyExportTest : public ::testing::Test {
     FakePrograms programs;
     platform::AliasTable aliases = platform::defaultAliases(kProgramDir);
     StringList numbers{false}, names{false};
-    packets::ReplyExportContext ctx{ui,     viewer,           programs,    aliases,
-                                    config, {numbers, names}, start.path()};
+    platform::FixedClock clock{{2027, 1, 4, 14, 35, 10, 1}};
+    packets::ReplyExportContext ctx{ui,     viewer,           programs,     aliases,
+                                    config, {numbers, names}, start.path(), &clock};
     RecordingOps ops{config};
     std::unique_ptr<ReplyExportDialog> logic;
     std::unique_ptr<FakeDialogHost> host;
@@ -492,6 +496,104 @@ TEST_F(ReplyExportTest, BackupHelpAndDone) {
     EXPECT_EQ(host->result(), 1);
     EXPECT_TRUE(programs.starts().empty());
 }
+
+// Nothing posted twice without asking: the export record and the question.
+class ExportRecordTest : public ReplyExportTest {
+  protected:
+    // Three messages exported on Monday 01-04-27 14:35, one written since;
+    // the clock then says Tuesday.
+    void exportedThreeAndOneNew() {
+        for (const char* s : {"One", "Two", "Three"})
+            outbox("NODE", s);
+        open();
+        host->press(D::kExport);
+        ASSERT_EQ(programs.starts().size(), 1u);
+        outbox("NODE", "Four");
+        clock.set({2027, 1, 5, 9, 2, 0, 2});
+        ui = FakeUi();
+        programs = FakePrograms();
+        // The archiver's view of its message file, taken while it runs.
+        programs.waitForEnd([this](const FakePrograms::Start& s) {
+            packed = core::readFile(s.argv.at(2)).value_or("?");
+            start.write("REP/NODE.REP", "zip");
+        });
+    }
+    std::vector<std::string> subjectsIn(const std::string& messageFile) {
+        TempDir dir;
+        dir.write("X.MSG", messageFile);
+        std::vector<std::string> out;
+        for (const auto& m : folders::readOutboxMessages(dir.file("X.MSG"))) {
+            const std::string record = messageFile.substr(m.offset, 128);
+            out.push_back(core::rightTrim(record.substr(71, 25)));
+        }
+        return out;
+    }
+    std::vector<std::string> whenExported() {
+        std::vector<std::string> out;
+        for (const auto& m : folders::readOutboxMessages(outboxFile("NODE.MSG")))
+            out.push_back(m.exported ? m.exported->when() + " " + m.exported->packet : "-");
+        return out;
+    }
+    std::string packed;
+};
+
+struct AgainCase {
+    platform::Answer answer;
+    bool packs;
+    std::vector<std::string> subjects; // what the packet holds
+    std::vector<std::string> record;   // afterwards
+    const char* told;
+};
+const std::string kMonday = "01-04-27 14:35 NODE.REP", kTuesday = "01-05-27 09:02 NODE.REP";
+
+class ExportAgainTest : public ExportRecordTest, public ::testing::WithParamInterface<AgainCase> {};
+
+// Yes packs every message again, No only those never exported, Cancel nothing.
+TEST_P(ExportAgainTest, AsksBeforePackingMessagesAgain) {
+    const AgainCase& c = GetParam();
+    exportedThreeAndOneNew();
+    ASSERT_EQ(whenExported(), (std::vector<std::string>{kMonday, kMonday, kMonday, "-"}));
+    ui.setNextAnswer(c.answer);
+    open();
+    host->press(D::kExport);
+    ASSERT_FALSE(ui.messages().empty());
+    EXPECT_EQ(ui.messages()[0].text,
+              "3 messages were already exported on 01-04-27 14:35. Export them again?");
+    EXPECT_EQ(ui.messages()[0].buttons, platform::Buttons::YesNoCancel);
+    EXPECT_EQ(ui.messages()[0].icon, platform::Icon::Question);
+    EXPECT_EQ(programs.starts().size(), c.packs ? 1u : 0u);
+    if (c.packs) {
+        EXPECT_EQ(subjectsIn(packed), c.subjects);
+        EXPECT_EQ(packed.substr(0, 128), folders::nameRecord("NODE"));
+        ASSERT_EQ(ui.messages().size(), 2u);
+        EXPECT_EQ(ui.messages()[1].text, c.told);
+    } else {
+        EXPECT_EQ(ui.messages().size(), 1u);
+    }
+    EXPECT_EQ(whenExported(), c.record);
+    // Only the outbox itself is left: no copy of the chosen messages.
+    EXPECT_FALSE(core::fileExists(start.file("OUTBOX/NODE/NODE.MSG")));
+    EXPECT_EQ(host->ended(), c.packs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ExportAgainTest,
+    ::testing::Values(AgainCase{platform::Answer::Yes,
+                                true,
+                                {"One", "Two", "Three", "Four"},
+                                {kTuesday, kTuesday, kTuesday, kTuesday},
+                                "NODE.REP written to REP (4 messages)"},
+                      AgainCase{platform::Answer::No,
+                                true,
+                                {"Four"},
+                                {kMonday, kMonday, kMonday, kTuesday},
+                                "NODE.REP written to REP (1 message)"},
+                      AgainCase{platform::Answer::Cancel,
+                                false,
+                                {},
+                                {kMonday, kMonday, kMonday, "-"},
+                                nullptr}),
+    [](const auto& info) { return std::string(info.index == 0 ? "Yes" : info.index == 1 ? "No" : "Cancel"); });
 
 // Names holding spaces and shell characters stay whole arguments.
 TEST(ReplyExportArgv, KeepsEveryPathOneArgument) {
