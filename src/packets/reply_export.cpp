@@ -1,6 +1,7 @@
 #include "packets/reply_export.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -95,6 +96,20 @@ std::vector<folders::OutboxMessage> exportedOf(const std::vector<folders::Outbox
     return out;
 }
 
+// A program's error output as message lines: "\r\n" between its lines,
+// none after the last.
+std::string shownReason(const std::string& output) {
+    std::string out;
+    for (char c : output)
+        if (c == '\n')
+            out += "\r\n";
+        else if (c != '\r')
+            out += c;
+    while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back())))
+        out.pop_back();
+    return out;
+}
+
 // A directory inside the start directory by its path from there ("REP"),
 // any other whole.
 std::string shownDirectory(const std::string& dir, const std::string& startDir) {
@@ -151,7 +166,7 @@ std::string outboxStateText(const std::string& name,
     if (total == 0) return name + ": no messages";
     if (done == 0) return text + ", none exported yet";
     const folders::ExportStamp* newest = newestExport(messages);
-    const std::string when = newest->when() + " in " + newest->packet;
+    const std::string when = "on " + newest->when() + " in " + newest->packet;
     if (done == total) return text + (total == 1 ? ", exported " : ", all exported ") + when;
     return text + ", " + std::to_string(done) + " exported " + when + ", " +
            std::to_string(total - done) + " not yet";
@@ -352,7 +367,7 @@ bool ReplyExportDialog::pack(const std::vector<std::string>& argv, const std::st
     }
     const std::string target = core::joinPath(repDir(), packet);
     bool packed = ctx_.programs.run(argv, "", {});
-    std::string reason = core::rightTrim(ctx_.programs.lastErrorOutput());
+    std::string reason = shownReason(ctx_.programs.lastErrorOutput());
     // An archiver that says it worked must have left the packet.
     if (packed && ctx_.programs.waitsForEnd() && !core::fileExists(target)) {
         packed = false;

@@ -62,6 +62,13 @@ struct RecordingOps : packets::ReplyExportOps {
     }
 };
 
+std::vector<std::string> namesIn(const std::string& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : core::findFiles(dir, "*.*"))
+        out.push_back(e.name);
+    return out;
+}
+
 class ReplyExportTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -595,6 +602,155 @@ INSTANTIATE_TEST_SUITE_P(
                                 nullptr}),
     [](const auto& info) { return std::string(info.index == 0 ? "Yes" : info.index == 1 ? "No" : "Cancel"); });
 
+TEST_F(ExportRecordTest, NoWithNothingNewPacksNothing) {
+    outbox("NODE", "One");
+    outbox("NODE", "Two");
+    open();
+    host->press(D::kExport);
+    ui = FakeUi();
+    ui.setNextAnswer(platform::Answer::No);
+    open();
+    host->press(D::kExport);
+    ASSERT_EQ(ui.messages().size(), 2u);
+    EXPECT_EQ(ui.messages()[0].text,
+              "2 messages were already exported on 01-04-27 14:35. Export them again?");
+    EXPECT_EQ(ui.messages()[1].text, "Nothing new to export.");
+    EXPECT_EQ(ui.messages()[1].icon, platform::Icon::Information);
+    EXPECT_EQ(programs.starts().size(), 1u);
+    EXPECT_FALSE(host->ended());
+}
+
+// An archiver that gives its reason on its error output, as ks-pack does.
+struct ReasonedPrograms : FakePrograms {
+    std::string reason;
+    std::string lastErrorOutput() const override { return reason; }
+};
+
+TEST_F(ExportRecordTest, AFailedPackShowsWhyAndRecordsNothing) {
+    struct Case {
+        bool exitsWell;
+        bool leavesPacket;
+        const char* reason;
+        std::string told;
+    };
+    const Case cases[] = {
+        {false, false, "ks-pack: cannot write the archive (No space left on device)\n",
+         "\r\nPKZip failed!\r\nks-pack: cannot write the archive (No space left on device)"},
+        {false, true, "", "\r\nPKZip failed!"},
+        // Ended well, but no packet: no word from it, so ours.
+        {true, false, "", "\r\nPKZip failed!\r\n" + start.file("REP/NODE.REP") + " was not made"},
+    };
+    outbox("NODE", "One");
+    for (const auto& c : cases) {
+        FakeUi caseUi;
+        ReasonedPrograms failing;
+        failing.reason = c.reason;
+        failing.waitForEnd(
+            [&](const FakePrograms::Start&) {
+                if (c.leavesPacket) start.write("REP/NODE.REP", "part");
+            },
+            c.exitsWell);
+        packets::ReplyExportContext caseCtx{caseUi, viewer,           failing,      aliases,
+                                            config, {numbers, names}, start.path(), &clock};
+        ReplyExportDialog dialog(caseCtx, ops);
+        FakeDialogHost h(packets::replyExportDialog().dialog, dialog);
+        h.init();
+        h.press(D::kExport);
+        ASSERT_EQ(caseUi.messages().size(), 1u) << c.told;
+        EXPECT_EQ(caseUi.messages()[0].text, c.told);
+        EXPECT_EQ(caseUi.messages()[0].icon, platform::Icon::Stop);
+        // Open to try again; the packet not listed, no message counted as sent.
+        EXPECT_FALSE(h.ended());
+        EXPECT_TRUE(h.list(D::kRepList).empty());
+        EXPECT_EQ(whenExported(), std::vector<std::string>{"-"});
+        core::removeFile(start.file("REP/NODE.REP"));
+    }
+}
+
+TEST_F(ExportRecordTest, TheManagerShowsWhatEachOutboxHasSent) {
+    outbox("HUB", "One");
+    for (const char* s : {"One", "Two", "Three"})
+        outbox("NODE", s);
+    repFile("HUB.REP");
+    open();
+    EXPECT_EQ(host->text(D::kOutboxState), "HUB.MSG: 1 message, none exported yet");
+    host->choose(D::kOutboxList, 1);
+    host->press(D::kExport);
+    EXPECT_EQ(host->text(D::kOutboxState),
+              "NODE.MSG: 3 messages, all exported on 01-04-27 14:35 in NODE.REP");
+    outbox("NODE", "Four");
+    open();
+    host->choose(D::kOutboxList, 1);
+    EXPECT_EQ(host->text(D::kOutboxState),
+              "NODE.MSG: 4 messages, 3 exported on 01-04-27 14:35 in NODE.REP, 1 not yet");
+    host->choose(D::kRepList, 0);
+    EXPECT_EQ(host->text(D::kOutboxState), "");
+    host->choose(D::kOutboxList, 0);
+    EXPECT_EQ(host->text(D::kOutboxState), "HUB.MSG: 1 message, none exported yet");
+    // Deleting an outbox takes its record along.
+    host->choose(D::kOutboxList, 1);
+    host->press(D::kDelete);
+    EXPECT_FALSE(core::fileExists(start.file("OUTBOX/NODE.XPR")));
+    EXPECT_TRUE(core::fileExists(start.file("OUTBOX/HUB.MSG")));
+}
+
+TEST_F(ExportRecordTest, ExportIsTheDefaultWhileMessagesWait) {
+    auto defaultButton = [this] {
+        int found = 0;
+        ui.onDialog("EXPORT", [&found](FakeDialogHost& h, platform::DialogLogic&) {
+            for (const auto& c : h.dialogTemplate().controls)
+                if (c.flags & platform::kDefault) {
+                    EXPECT_EQ(found, 0) << "two default buttons";
+                    EXPECT_EQ(c.kind, platform::ControlKind::DefaultButton);
+                    found = c.id;
+                }
+            return 1;
+        });
+        packets::runReplyExport(ctx, ops);
+        return found;
+    };
+    EXPECT_EQ(defaultButton(), D::kDone); // nothing in the outbox
+    repFile("NODE.REP");
+    EXPECT_EQ(defaultButton(), D::kDone);
+    outbox("NODE", "One");
+    EXPECT_EQ(defaultButton(), D::kExport);
+    open();
+    host->press(D::kExport);
+    EXPECT_EQ(defaultButton(), D::kDone); // all of it exported
+    outbox("HUB", "One");
+    EXPECT_EQ(defaultButton(), D::kExport);
+    // The stored resource keeps Done.
+    EXPECT_TRUE(packets::replyExportDialog().dialog.find(D::kDone)->flags & platform::kDefault);
+}
+
+// A REP directory on a full file system: ks-pack's reason is shown, the
+// outbox's messages stay unsent, REP/ holds nothing half made.
+TEST_F(ExportRecordTest, AFullDiskSaysSoAndKeepsTheMessagesWaiting) {
+    const std::string buildDir = KS_BUILD_DIR;
+    if (!core::fileExists(buildDir + "/ks-pack")) GTEST_SKIP() << "ks-pack is not built";
+    SmallFileSystem small(1 << 20);
+    if (!small.available()) GTEST_SKIP() << "no small file system can be mounted here";
+    setDirs(small.file("REP"), work());
+    for (int i = 0; i < 8; ++i)
+        outbox("NODE", "Message " + std::to_string(i));
+    small.fillUpTo(0);
+    SpawningPrograms real;
+    platform::AliasTable realAliases = platform::defaultAliases(buildDir);
+    packets::ReplyExportContext realCtx{ui,     viewer,           real,         realAliases,
+                                        config, {numbers, names}, start.path(), &clock};
+    ReplyExportDialog dialog(realCtx, ops);
+    FakeDialogHost h(packets::replyExportDialog().dialog, dialog);
+    h.init();
+    h.press(D::kExport);
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].text, "\r\nPKZip failed!\r\nks-pack: " + rep() +
+                                         "/NODE.REP: cannot write the archive (No space left on "
+                                         "device)");
+    EXPECT_FALSE(h.ended());
+    EXPECT_TRUE(namesIn(rep()).empty());
+    EXPECT_EQ(whenExported(), std::vector<std::string>(8, "-"));
+}
+
 // Names holding spaces and shell characters stay whole arguments.
 TEST(ReplyExportArgv, KeepsEveryPathOneArgument) {
     auto aliases = platform::defaultAliases(kProgramDir);
@@ -680,13 +836,6 @@ TEST_F(ReplyExportTest, RunReplyExportRunsTheDialogModally) {
     packets::runReplyExport(ctx, ops);
     EXPECT_EQ(ui.dialogsRun(), std::vector<std::string>{"EXPORT"});
     EXPECT_EQ(programs.starts().size(), 1u);
-}
-
-std::vector<std::string> namesIn(const std::string& dir) {
-    std::vector<std::string> out;
-    for (const auto& e : core::findFiles(dir, "*.*"))
-        out.push_back(e.name);
-    return out;
 }
 
 TEST_F(ReplyExportTest, TheArchiverMakesARepHoldingTheOutboxUnchanged) {
