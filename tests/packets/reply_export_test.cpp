@@ -751,6 +751,44 @@ TEST_F(ExportRecordTest, AFullDiskSaysSoAndKeepsTheMessagesWaiting) {
     EXPECT_EQ(whenExported(), std::vector<std::string>(8, "-"));
 }
 
+// A REP of only the new messages, read back by the doors' own readers.
+TEST_F(ExportRecordTest, TheDoorsReadOnlyTheNewMessagesOfAReExport) {
+    KS_SKIP_WITHOUT_DOORS();
+    const std::string buildDir = KS_BUILD_DIR;
+    if (!core::fileExists(buildDir + "/ks-pack")) GTEST_SKIP() << "ks-pack is not built";
+    SpawningPrograms real;
+    platform::AliasTable realAliases = platform::defaultAliases(buildDir);
+    packets::ReplyExportContext realCtx{ui,     viewer,           real,         realAliases,
+                                        config, {numbers, names}, start.path(), &clock};
+    auto exportOnce = [&] {
+        ReplyExportDialog dialog(realCtx, ops);
+        FakeDialogHost h(packets::replyExportDialog().dialog, dialog);
+        h.init();
+        h.press(D::kExport);
+    };
+    outbox("NODE", "One");
+    outbox("NODE", "Two");
+    exportOnce();
+    outbox("NODE", "Three");
+    ui.setNextAnswer(platform::Answer::No);
+    exportOnce();
+    EXPECT_EQ(lastText(), "NODE.REP written to REP (1 message)");
+    const std::string repPath = rep() + "/NODE.REP";
+    auto subjects = [](const std::vector<Json>& lines) {
+        std::vector<std::string> out;
+        for (const auto& l : lines)
+            if (l.value("kind", "") == "MESSAGE" || l.contains("subject"))
+                out.push_back(l.value("subject", ""));
+        return out;
+    };
+    const ToolRun enigma = runTool({doorTool("enigma-read"), "--mode", "rep", repPath});
+    ASSERT_EQ(enigma.exitCode, 0) << enigma.err;
+    EXPECT_EQ(subjects(jsonLines(enigma.out)), std::vector<std::string>{"Three"});
+    const ToolRun v3 = runTool({doorTool("v3read"), "-bbsid", "NODE", "-map", "0=MAIN", repPath});
+    ASSERT_EQ(v3.exitCode, 0) << v3.err;
+    EXPECT_EQ(subjects(jsonLines(v3.out)), std::vector<std::string>{"Three"});
+}
+
 // Names holding spaces and shell characters stay whole arguments.
 TEST(ReplyExportArgv, KeepsEveryPathOneArgument) {
     auto aliases = platform::defaultAliases(kProgramDir);
