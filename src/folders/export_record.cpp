@@ -86,8 +86,8 @@ std::vector<OutboxMessage> readOutboxMessages(const std::string& outboxPath) {
         OutboxMessage m;
         m.offset = in.offset();
         m.length = block.size() + in.body().size();
-        m.fingerprint = core::fnv1a64({in.body().data(), in.body().size()},
-                                      core::fnv1a64(asText(in.header())));
+        m.fingerprint =
+            core::fnv1a64({in.body().data(), in.body().size()}, core::fnv1a64(asText(in.header())));
         messages.push_back(m);
     }
     auto lines = readRecord(exportRecordPath(outboxPath));

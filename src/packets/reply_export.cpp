@@ -114,8 +114,8 @@ std::string shownReason(const std::string& output) {
 // any other whole.
 std::string shownDirectory(const std::string& dir, const std::string& startDir) {
     namespace fs = std::filesystem;
-    const fs::path relative = fs::path(dir).lexically_normal().lexically_relative(
-        fs::path(startDir).lexically_normal());
+    const fs::path relative =
+        fs::path(dir).lexically_normal().lexically_relative(fs::path(startDir).lexically_normal());
     if (relative.empty() || *relative.begin() == ".." || relative == ".") return dir;
     return relative.string();
 }
@@ -316,10 +316,10 @@ void ReplyExportDialog::exportSelected(DialogHost& host, Kind kind) {
     // Only a packet that was made counts: killed before this line, the next
     // export packs the same messages again into a packet made whole anew.
     recordExport(outboxPath, choice, made);
+    showOutboxState(host);
     tell(packetWrittenText(made, shownDirectory(repDir(), ctx_.startDir),
                            static_cast<int>(choice.messages.size())),
          Icon::Information);
-    showOutboxState(host);
     if (outbox.count() == 1) host.end(kDone);
 }
 
@@ -373,16 +373,15 @@ bool ReplyExportDialog::pack(const std::vector<std::string>& argv, const std::st
         packed = false;
         if (reason.empty()) reason = target + " was not made";
     }
-    if (!packed) tell(std::string(kPkZipFailedText) + (reason.empty() ? "" : "\r\n" + reason),
-                      Icon::Stop);
+    if (!packed)
+        tell(std::string(kPkZipFailedText) + (reason.empty() ? "" : "\r\n" + reason), Icon::Stop);
     return packed;
 }
 
 void ReplyExportDialog::recordExport(const std::string& outboxPath, const Choice& choice,
                                      const std::string& packet) {
     static const platform::SystemClock systemClock;
-    const folders::ExportStamp stamp =
-        stampNow(ctx_.clock ? *ctx_.clock : systemClock, packet);
+    const folders::ExportStamp stamp = stampNow(ctx_.clock ? *ctx_.clock : systemClock, packet);
     auto messages = folders::readOutboxMessages(outboxPath);
     for (auto& m : messages)
         for (const auto& p : choice.messages)
@@ -396,9 +395,8 @@ void ReplyExportDialog::showOutboxState(DialogHost& host) {
     std::string text;
     if (outbox.selected() != StringList::kNone) {
         const std::string name(outbox.get(outbox.selected()));
-        text = outboxStateText(
-            name, folders::readOutboxMessages(
-                      core::joinPath(folders::outboxDirectory(ctx_.startDir), name)));
+        text = outboxStateText(name, folders::readOutboxMessages(core::joinPath(
+                                         folders::outboxDirectory(ctx_.startDir), name)));
     }
     host.setText(kOutboxState, text);
 }

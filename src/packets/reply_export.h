@@ -120,9 +120,8 @@ class ReplyExportDialog : public platform::DialogLogic {
     // The message file to pack: the outbox file itself when every message
     // goes, else a copy of the chosen ones beside HEADERS.DAT; nullopt (told)
     // when the copy could not be written.
-    [[nodiscard]] std::optional<std::string> messageFileFor(const std::string& bbsId,
-                                                            const std::string& outboxPath,
-                                                            const Choice& choice);
+    [[nodiscard]] std::optional<std::string>
+    messageFileFor(const std::string& bbsId, const std::string& outboxPath, const Choice& choice);
     // Runs the archiver to its end; false (told, with the archiver's reason)
     // when it failed or left no packet.
     [[nodiscard]] bool pack(const std::vector<std::string>& argv, const std::string& packet);

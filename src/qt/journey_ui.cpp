@@ -14,9 +14,10 @@ Answer JourneyUi::message(const std::string& text, const std::string& caption, p
     if (!answers_.empty()) answers_.erase(0, 1);
     Answer answer = buttons == Buttons::YesNo      ? (letter == 'N' ? Answer::No : Answer::Yes)
                     : buttons == Buttons::OkCancel ? (letter == 'C' ? Answer::Cancel : Answer::Ok)
-                    : buttons == Buttons::YesNoCancel
-                        ? (letter == 'N' ? Answer::No : letter == 'C' ? Answer::Cancel : Answer::Yes)
-                        : Answer::Ok;
+                    : buttons == Buttons::YesNoCancel ? (letter == 'N'   ? Answer::No
+                                                         : letter == 'C' ? Answer::Cancel
+                                                                         : Answer::Yes)
+                                                      : Answer::Ok;
     // One line per box: caption, icon number, the text with its line breaks shown as \r\n.
     std::string shown;
     for (char c : text) {

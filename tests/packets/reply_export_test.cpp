@@ -16,9 +16,9 @@
 #include "formats/extended_header.h"
 #include "packets/reply_export.h"
 #include "packets/reply_headers.h"
+#include "support/doors.h"
 #include "support/fake_dialog_host.h"
 #include "support/fake_programs.h"
-#include "support/doors.h"
 #include "support/fake_ui.h"
 #include "support/small_file_system.h"
 #include "support/spawning_programs.h"
@@ -306,7 +306,7 @@ TEST_F(ReplyExportTest, WithTwoOutboxesTheDialogStaysOpen) {
     host->choose(D::kOutboxList, 1);
     host->press(D::kExport);
     ui.setNextAnswer(platform::Answer::Yes); // packed already: again all the same
-    host->press(D::kExport); // again: the list shows the name twice
+    host->press(D::kExport);                 // again: the list shows the name twice
     EXPECT_FALSE(host->ended());
     ASSERT_EQ(programs.starts().size(), 3u);
     EXPECT_EQ(programs.starts()[0].argv[1], rep() + "/HUB.REP");
@@ -585,22 +585,21 @@ TEST_P(ExportAgainTest, AsksBeforePackingMessagesAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ExportAgainTest,
-    ::testing::Values(AgainCase{platform::Answer::Yes,
-                                true,
-                                {"One", "Two", "Three", "Four"},
-                                {kTuesday, kTuesday, kTuesday, kTuesday},
-                                "NODE.REP written to REP (4 messages)"},
-                      AgainCase{platform::Answer::No,
-                                true,
-                                {"Four"},
-                                {kMonday, kMonday, kMonday, kTuesday},
-                                "NODE.REP written to REP (1 message)"},
-                      AgainCase{platform::Answer::Cancel,
-                                false,
-                                {},
-                                {kMonday, kMonday, kMonday, "-"},
-                                nullptr}),
-    [](const auto& info) { return std::string(info.index == 0 ? "Yes" : info.index == 1 ? "No" : "Cancel"); });
+    ::testing::Values(
+        AgainCase{platform::Answer::Yes,
+                  true,
+                  {"One", "Two", "Three", "Four"},
+                  {kTuesday, kTuesday, kTuesday, kTuesday},
+                  "NODE.REP written to REP (4 messages)"},
+        AgainCase{platform::Answer::No,
+                  true,
+                  {"Four"},
+                  {kMonday, kMonday, kMonday, kTuesday},
+                  "NODE.REP written to REP (1 message)"},
+        AgainCase{platform::Answer::Cancel, false, {}, {kMonday, kMonday, kMonday, "-"}, nullptr}),
+    [](const auto& info) {
+        return std::string(info.index == 0 ? "Yes" : info.index == 1 ? "No" : "Cancel");
+    });
 
 TEST_F(ExportRecordTest, NoWithNothingNewPacksNothing) {
     outbox("NODE", "One");
