@@ -1,5 +1,6 @@
 #include "folders/export_record.h"
 
+#include <cerrno>
 #include <charconv>
 #include <sstream>
 

@@ -162,14 +162,14 @@ std::string outboxStateText(const std::string& name,
                             const std::vector<folders::OutboxMessage>& messages) {
     const int total = static_cast<int>(messages.size());
     const int done = static_cast<int>(exportedOf(messages).size());
-    std::string text = name + ": " + plural(total, "message", "messages");
     if (total == 0) return name + ": no messages";
-    if (done == 0) return text + ", none exported yet";
+    if (done == 0)
+        return name + ": " + plural(total, "message", "messages") + ", none exported yet";
     const folders::ExportStamp* newest = newestExport(messages);
-    const std::string when = "on " + newest->when() + " in " + newest->packet;
-    if (done == total) return text + (total == 1 ? ", exported " : ", all exported ") + when;
-    return text + ", " + std::to_string(done) + " exported " + when + ", " +
-           std::to_string(total - done) + " not yet";
+    const std::string when = " exported on " + newest->when() + " in " + newest->packet;
+    if (total == 1) return name + ": 1 message," + when;
+    if (done == total) return name + ": all " + std::to_string(total) + when;
+    return name + ": " + std::to_string(done) + " of " + std::to_string(total) + when;
 }
 
 const model::DialogResource& replyExportDialog() {

@@ -2,9 +2,11 @@
 // Reply export, the "Outbox/Rep Manager" (resource EXPORT): the outbox files
 // of the start directory's OUTBOX and the files of the REP directory, with
 // one selection between the two lists. Export packs an outbox file unchanged
-// as the message file of <BBSID>.REP; Exp. BW writes the Blue Wave upload
-// files into WORK and packs them as <BBSID>.NEW; Delete removes a file. User
-// Telecom starts the terminal program and then offers the dialog.
+// as the message file of <BBSID>.REP (or, when the user says so, only its
+// messages never exported); Exp. BW writes the Blue Wave upload files into
+// WORK and packs them as <BBSID>.NEW; each export is kept in the outbox's
+// export record. Delete removes a file. User Telecom starts the terminal
+// program and then offers the dialog.
 
 #include <optional>
 #include <string>
@@ -44,8 +46,8 @@ model::DialogResource replyExportDialogFor(const std::string& startDir);
 std::string exportedAgainQuestion(const std::vector<folders::OutboxMessage>& exported);
 // "NODE.REP written to REP (4 messages)".
 std::string packetWrittenText(const std::string& packet, const std::string& repDir, int messages);
-// What the dialog shows of an outbox file: "NODE.MSG: 4 messages, 3 exported
-// 01-04-27 14:35 in NODE.REP, 1 not yet".
+// What the dialog shows of an outbox file: "NODE.MSG: 3 of 4 exported on
+// 01-04-27 14:35 in NODE.REP", with the newest export.
 std::string outboxStateText(const std::string& name,
                             const std::vector<folders::OutboxMessage>& messages);
 

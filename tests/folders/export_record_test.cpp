@@ -91,8 +91,9 @@ TEST(ExportRecord, FollowsItsMessagesWhenTheOutboxIsEdited) {
 }
 
 TEST(ExportRecord, EqualMessagesKeepTheirOwnLines) {
-    // The same text sent twice: one exported, the other still waits,
-    // whichever of them is deleted.
+    // The same bytes three times, two exported: one still waits. Once an
+    // exported one is deleted the two left cannot be told apart; both count
+    // as exported, so the next export asks rather than posting one twice.
     for (int deleted : {1, 2}) {
         Outbox box({kA, kA, kA});
         box.exportMessages({0, 1}, kMonday);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/save_file.h"
 #include "core/string_list.h"
 #include "core/text.h"
 #include "folders/folder_files.h"
@@ -601,6 +602,55 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.index == 0 ? "Yes" : info.index == 1 ? "No" : "Cancel");
     });
 
+// Exp. BW sends the same messages: it asks too, and with No uploads only
+// the message never exported.
+TEST_F(ExportRecordTest, ExportBlueWaveAsksAndUploadsOnlyTheNew) {
+    outbox("NODE", "One");
+    open();
+    host->press(D::kExport);
+    outbox("NODE", "Two");
+    ui = FakeUi();
+    ui.setNextAnswer(platform::Answer::No);
+    open();
+    host->press(D::kExportBlueWave);
+    EXPECT_EQ(ui.messages().at(0).text,
+              "1 message was already exported on 01-04-27 14:35. Export it again?");
+    EXPECT_EQ(lastText(), "NODE.NEW written to REP (1 message)");
+    EXPECT_EQ(namesIn(work()), (std::vector<std::string>{"0.001", "NODE.UPI", "NODE.UPL"}));
+    const std::string upl = start.read("WORK/NODE.UPL");
+    ASSERT_EQ(upl.size(), 256u + 320);
+    EXPECT_EQ(upl.substr(256 + 72, 4), std::string("Two\0", 4)); // the one subject
+    EXPECT_EQ(whenExported(),
+              (std::vector<std::string>{"01-04-27 14:35 NODE.REP", "01-04-27 14:35 NODE.NEW"}));
+}
+
+// The record is written only once the packet is whole: lost after that (a
+// crash, a full disk), the next export asks nothing and its packet, made
+// anew, holds every message once.
+TEST_F(ExportRecordTest, APacketRemadeAfterALostRecordHoldsEachMessageOnce) {
+    outbox("NODE", "One");
+    outbox("NODE", "Two");
+    programs.waitForEnd([this](const FakePrograms::Start& s) {
+        packed = core::readFile(s.argv.at(2)).value_or("?");
+        start.write("REP/NODE.REP", "zip");
+    });
+    open();
+    core::failNthSaveWrite(1); // the record's write
+    host->press(D::kExport);
+    core::failNthSaveWrite(0);
+    ASSERT_EQ(ui.messages().size(), 2u);
+    EXPECT_EQ(ui.messages()[0].text,
+              "\r\n" + start.file("OUTBOX/NODE.XPR") + ": cannot write (No space left on device)");
+    EXPECT_EQ(ui.messages()[1].text, "NODE.REP written to REP (2 messages)");
+    EXPECT_EQ(whenExported(), (std::vector<std::string>{"-", "-"}));
+    ui = FakeUi();
+    open();
+    host->press(D::kExport);
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(lastText(), "NODE.REP written to REP (2 messages)");
+    EXPECT_EQ(subjectsIn(packed), (std::vector<std::string>{"One", "Two"}));
+}
+
 TEST_F(ExportRecordTest, NoWithNothingNewPacksNothing) {
     outbox("NODE", "One");
     outbox("NODE", "Two");
@@ -676,12 +726,12 @@ TEST_F(ExportRecordTest, TheManagerShowsWhatEachOutboxHasSent) {
     host->choose(D::kOutboxList, 1);
     host->press(D::kExport);
     EXPECT_EQ(host->text(D::kOutboxState),
-              "NODE.MSG: 3 messages, all exported on 01-04-27 14:35 in NODE.REP");
+              "NODE.MSG: all 3 exported on 01-04-27 14:35 in NODE.REP");
     outbox("NODE", "Four");
     open();
     host->choose(D::kOutboxList, 1);
     EXPECT_EQ(host->text(D::kOutboxState),
-              "NODE.MSG: 4 messages, 3 exported on 01-04-27 14:35 in NODE.REP, 1 not yet");
+              "NODE.MSG: 3 of 4 exported on 01-04-27 14:35 in NODE.REP");
     host->choose(D::kRepList, 0);
     EXPECT_EQ(host->text(D::kOutboxState), "");
     host->choose(D::kOutboxList, 0);
