@@ -30,15 +30,15 @@ send_keys main ctrl+s
 answer "^Send Message" Return
 wait_filled "$outbox"
 send_keys main alt+f x
-answer "^Outbox/Rep Manager" Return
+answer "^Outbox/Rep Manager" Escape
 wait_end
 
-# 2. The next start offers the export: Export (Tab from the outbox list past
-#    the REP list to the button, Space).
+# 2. The next start offers the export: Enter presses Export, the default
+#    while messages wait; at Exit, Enter is Done again.
 : > "$log"
 rep="$home/REP/DOOR.REP"
 journey_start "$home"
-answer "^Outbox/Rep Manager" Tab Tab space
+answer "^Outbox/Rep Manager" Return
 wait_file "$rep"
 send_keys main alt+f x
 answer "^Outbox/Rep Manager" Return
