@@ -76,9 +76,18 @@ class SaveFile {
 // Saves the bytes as the whole file at path through a SaveFile.
 SaveResult saveFile(std::string_view path, std::string_view bytes);
 
+// Appends the bytes at the end of the existing file at path and flushes
+// them to the disk, whole or not at all: on a fault the file is cut back to
+// the length it had. Links are not followed. The test seam below counts an
+// append as one write.
+SaveResult appendWhole(std::string_view path, std::string_view bytes);
+
 // Tests: the n-th write through a SaveFile from now on fails as on a full
 // disk (1 is the next write); 0 lets every write through. One count for the
 // whole process, so a test can reach any save of a user action.
 void failNthSaveWrite(int n);
+// Tests, in a child process: the process is killed (SIGKILL) at the n-th
+// write from now on, half of its bytes written.
+void killAtNthSaveWrite(int n);
 
 } // namespace ks::core

@@ -78,15 +78,16 @@ bool eraseWanted(const WorkflowContext& ctx, std::uint8_t setting, std::string_v
     }
 }
 
-// Moves a file aside when the directory holds it; true when it is no longer
-// in the way. A move that fails is told, naming the file.
-bool moveAsideIfThere(const WorkflowContext& ctx, const PacketDirs& dirs, const std::string& dir,
-                      const std::string& name) {
+// Moves a file aside when the directory holds it: its new path, or the
+// empty text when it was not there. A move that fails is told, naming the
+// file, and gives nullopt.
+std::optional<std::string> moveAsideIfThere(const WorkflowContext& ctx, const PacketDirs& dirs,
+                                            const std::string& dir, const std::string& name) {
     auto source = core::findExisting(dir, name);
-    if (!source || !core::fileExists(*source)) return true;
-    if (moveAside(dirs, dir, name)) return true;
+    if (!source || !core::fileExists(*source)) return std::string();
+    if (auto moved = moveAside(dirs, dir, name)) return moved;
     tell(ctx, "\r\nCould not move\r\n" + *source, Icon::Stop);
-    return false;
+    return std::nullopt;
 }
 
 // The name next to the packet that the archiver packs into: the packet is
@@ -406,13 +407,18 @@ void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const Pack
     ops.bbs.adoptPacketBbsId();
     PacketDirs dirs = ctx.dirs();
     if (state.newPacket && ctx.config.flag(model::cfg::kRoutingEnabled)) {
-        ops.steps.routePacket();
-        // A packet that could not be moved is still where it was, and is
-        // packed there again on Close packet.
-        if (!state.packetFileName.empty() &&
-            moveAsideIfThere(ctx, dirs, dirs.qwk, state.packetFileName))
-            state.packetPath = core::joinPath(dirs.backups, state.packetFileName);
-        moveAsideIfThere(ctx, dirs, dirs.work, ops.bbs.bbsId() + ".PTR");
+        // A packet routed only in part stays in QWK, so that opening it
+        // again routes the rest. One that could not be moved is still where
+        // it was, and is packed there again on Close packet.
+        if (ops.steps.routePacket()) {
+            // Close packet packs into the packet where it went, never into
+            // an older one of the same name in BACKUPS.
+            std::optional<std::string> moved;
+            if (!state.packetFileName.empty())
+                moved = moveAsideIfThere(ctx, dirs, dirs.qwk, state.packetFileName);
+            if (moved && !moved->empty()) state.packetPath = *moved;
+            (void)moveAsideIfThere(ctx, dirs, dirs.work, ops.bbs.bbsId() + ".PTR");
+        }
         state.newPacket = false;
     }
     if (auto saved = ops.bbs.saveBbsInformation(); !saved)

@@ -183,8 +183,9 @@ class PacketSteps {
     virtual void playSound(int slot) = 0;
     // The View "Welcome" command: the first welcome.* of WORK shown.
     virtual void showWelcome() = 0;
-    // Routing of the packet's messages into databases.
-    virtual void routePacket() = 0;
+    // Routing of the packet's messages into databases; false when it
+    // stopped at a fault (and said so) before every message was routed.
+    virtual bool routePacket() = 0;
     virtual void setTitle(const std::string& title) = 0;
     virtual void repaintWindow() = 0;
     virtual void showWindow() = 0; // shown and repainted

@@ -77,7 +77,7 @@ TEST_F(AppDatabasesTest, RoutingAsksOncePerPairThenRoutesTheNextPacketWithoutQue
                 folders::CreateResult::Created);
     answerRouter({"Main Base", "Retro Base", std::nullopt});
     std::size_t before = ui.messages().size(), dialogsBefore = ui.dialogsRun().size();
-    bases().routePacket();
+    EXPECT_TRUE(bases().routePacket());
 
     // Each new key is shown in a box with no caption of ours, then asked.
     ASSERT_EQ(messageTexts(before),
@@ -103,7 +103,13 @@ TEST_F(AppDatabasesTest, RoutingAsksOncePerPairThenRoutesTheNextPacketWithoutQue
     });
     bases().readDataFiles();
     before = ui.messages().size();
-    bases().routePacket();
+    // The same packet again: its messages are routed already.
+    EXPECT_TRUE(bases().routePacket());
+    EXPECT_EQ(test::subjects(home.file("MAIN_BAS.DB")), (Lines{"Welcome", "Rules"}));
+    // The next packet of that BBS (another first block).
+    packet[127] = '!';
+    home.write("WORK/MESSAGES.DAT", packet);
+    EXPECT_TRUE(bases().routePacket());
     EXPECT_EQ(messageTexts(before), Lines{});
     EXPECT_EQ(test::subjects(home.file("MAIN_BAS.DB")),
               (Lines{"Welcome", "Rules", "Welcome", "Rules"}));
@@ -282,7 +288,7 @@ TEST_F(AppDatabasesTest, RouterAskedForAPairOffersItWithTheInboxAndCanMakeANewDa
         }
         return platform::kCancelId;
     });
-    bases().routePacket();
+    EXPECT_TRUE(bases().routePacket());
     EXPECT_EQ(dialogs, 3u);
     EXPECT_EQ(test::subjects(home.file("FRESH_BA.DB")), (Lines{"Welcome", "Rules"}));
     EXPECT_EQ(window.list(ctl::kFolderCombo).findPrefix("Fresh Base"), 0);

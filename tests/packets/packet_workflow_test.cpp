@@ -321,6 +321,7 @@ struct RecordingOps : test::StubFolder, test::StubView, formats::CurrentBbs, pac
     int position = 1, messages = 0;
     bool unread = false;
     bool conversionWorks = true;
+    bool routingCompletes = true;
     std::vector<int> sounds;
     std::vector<std::string> titles, texts, converted;
 
@@ -334,7 +335,10 @@ struct RecordingOps : test::StubFolder, test::StubView, formats::CurrentBbs, pac
     // PacketSteps.
     void playSound(int slot) override { sounds.push_back(slot); }
     void showWelcome() override { note("showWelcome"); }
-    void routePacket() override { note("routePacket"); }
+    bool routePacket() override {
+        note("routePacket");
+        return routingCompletes;
+    }
     void setTitle(const std::string& title) override { titles.push_back(title); }
     void repaintWindow() override { note("repaintWindow"); }
     void showWindow() override { note("showWindow"); }
@@ -699,8 +703,27 @@ TEST_F(Workflow, ProcessPacketWithRoutingMovesThePacketAndItsPointers) {
     EXPECT_EQ(tree.read("BACKUPS/NODE.QW0"), "this packet");
     EXPECT_EQ(tree.read("BACKUPS/NODE.QWK"), "an older one");
     EXPECT_FALSE(tree.exists("QWK/NODE.QWK"));
-    EXPECT_EQ(state.packetPath, tree.path("BACKUPS/NODE.QWK"));
+    // Close packet packs into this packet, not the older one.
+    EXPECT_EQ(state.packetPath, tree.path("BACKUPS/NODE.QW0"));
     EXPECT_EQ(tree.read("DATABASE/NODE.PTR"), "pointers");
+    EXPECT_FALSE(state.newPacket);
+}
+
+TEST_F(Workflow, ProcessPacketWhoseRoutingStoppedLeavesThePacketInQwk) {
+    unpackedPacket();
+    tree.write("WORK/NODE.PTR", "pointers");
+    tree.write("QWK/NODE.QWK", "this packet");
+    config.setFlag(model::cfg::kRoutingEnabled, true);
+    ops.routingCompletes = false;
+    state.newPacket = true;
+    state.packetFileName = "NODE.QWK";
+    state.packetPath = tree.path("QWK/NODE.QWK");
+    packets::processPacket(state, ctx, ops);
+    EXPECT_TRUE(ops.called("routePacket"));
+    EXPECT_TRUE(ops.called("showPersonalMail"));
+    EXPECT_EQ(tree.read("QWK/NODE.QWK"), "this packet");
+    EXPECT_EQ(state.packetPath, tree.path("QWK/NODE.QWK"));
+    EXPECT_TRUE(tree.exists("WORK/NODE.PTR"));
     EXPECT_FALSE(state.newPacket);
 }
 
