@@ -331,16 +331,56 @@ TEST(UnpackTest, MembersInDirectoriesLandByTheirBareName) {
               (Files{{"CONTROL.DAT", "control"}, {"messages.dat", "messages"}}));
 }
 
-TEST(UnpackTest, ALaterMemberOfTheSameNameWins) {
-    TempDir tmp;
-    fs::create_directory(tmp.file("WORK"));
-    ASSERT_TRUE(builder::writeZip(tmp.file("P.QWK"),
-                                  {{"A/NEWS", "first"}, {"B/news", "second"}, {"C.TXT", "c"}}));
-    std::string error;
-    auto result = archive::unpackArchive(tmp.file("P.QWK"), tmp.file("WORK"), error);
-    ASSERT_TRUE(result.ok()) << error;
-    EXPECT_EQ(result.written, (std::vector<std::string>{"news", "C.TXT"}));
-    EXPECT_EQ(filesOf(tmp.file("WORK")), (Files{{"news", "second"}, {"C.TXT", "c"}}));
+// Two members would land on one file (one name, letter case ignored, as on
+// DOS): the packet is refused, since either would lose the other for good.
+TEST(UnpackTest, MembersOfOneNameInAnyLetterCaseAreRefusedWhole) {
+    struct Case {
+        const char* label;
+        int format; // 0: the packet builder's zip
+        std::vector<ArchiveMember> members;
+        const char* reason;
+    };
+    auto file = [](const char* name, const char* bytes) {
+        return ArchiveMember{name, bytes, MemberKind::File, ""};
+    };
+    const Case cases[] = {
+        {"zip",
+         0,
+         {file("CONTROL.DAT", "c"), file("MESSAGES.DAT", "7808 bytes"),
+          file("messages.dat", "x")},
+         "members MESSAGES.DAT and messages.dat differ only in letter case"},
+        {"zip in folders",
+         0,
+         {file("A/NEWS", "first"), file("B/news", "second")},
+         "members NEWS and news differ only in letter case"},
+        {"zip stored twice",
+         0,
+         {file("A/NEWS", "first"), file("B/NEWS", "second")},
+         "member NEWS is stored twice"},
+        {"tar",
+         ARCHIVE_FORMAT_TAR_PAX_RESTRICTED,
+         {file("Control.Dat", "c"), file("pkt/CONTROL.DAT", "d")},
+         "members Control.Dat and CONTROL.DAT differ only in letter case"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir tmp;
+        tmp.write("WORK/OLD.TXT", "left alone");
+        if (c.format == 0) {
+            std::vector<builder::ZipMember> zip;
+            for (const auto& m : c.members)
+                zip.push_back({m.name, m.bytes});
+            ASSERT_TRUE(builder::writeZip(tmp.file("P.QWK"), zip));
+        } else {
+            ASSERT_TRUE(writeArchive(tmp.file("P.QWK"), c.format, ARCHIVE_FILTER_NONE, c.members));
+        }
+        const auto before = filesOf(tmp.path());
+        std::string error;
+        auto result = archive::unpackArchive(tmp.file("P.QWK"), tmp.file("WORK"), error);
+        EXPECT_EQ(result.status, UnpackStatus::Refused);
+        EXPECT_EQ(error, tmp.file("P.QWK") + ": " + c.reason + "; nothing extracted");
+        EXPECT_EQ(filesOf(tmp.path()), before);
+    }
 }
 
 // --- refused members ---

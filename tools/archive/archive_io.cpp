@@ -244,6 +244,10 @@ class Unpacker {
             return refused(stored, "is not a regular file");
         MemberName name = memberName(stored);
         if (!name.refusal.empty()) return refused(stored, name.refusal);
+        if (std::string clash = names_.add(name.bareName); !clash.empty()) {
+            error_ = packet_ + ": " + clash + "; nothing extracted";
+            return UnpackStatus::Refused;
+        }
         return extract(a, entry, name.bareName);
     }
 
@@ -327,28 +331,18 @@ class Unpacker {
             if (!saved) return fail(UnpackStatus::WriteFailed, saved.message());
             removeCaseVariants(work, p.bareName);
         }
-        UnpackResult result{UnpackStatus::Ok, writtenNames()};
+        UnpackResult result{UnpackStatus::Ok, {}};
+        for (const auto& p : pending_)
+            result.written.push_back(p.bareName);
         pending_.clear();
         return result;
-    }
-
-    // The names WORK holds now, in archive order: a member stored again
-    // under a name of another letter case replaced the earlier one.
-    std::vector<std::string> writtenNames() const {
-        std::unordered_map<std::string, std::size_t> last; // capitals -> member
-        for (std::size_t i = 0; i < pending_.size(); ++i)
-            last[core::toUpper(pending_[i].bareName)] = i;
-        std::vector<std::string> names;
-        for (std::size_t i = 0; i < pending_.size(); ++i)
-            if (last.at(core::toUpper(pending_[i].bareName)) == i)
-                names.push_back(pending_[i].bareName);
-        return names;
     }
 
     const std::string& packet_;
     const std::string& workDir_;
     std::string& error_;
     std::vector<Pending> pending_;
+    MemberNames names_;
     std::uint64_t limit_ = 0;
     std::uint64_t extracted_ = 0; // bytes of all members so far
 };
@@ -437,6 +431,14 @@ MemberName memberName(std::string_view storedPath) {
     why = plainNameReason(bare);
     if (!why.empty()) return {{}, why};
     return {bare, {}};
+}
+
+std::string MemberNames::add(const std::string& bareName) {
+    auto [it, added] = byCapitals_.emplace(core::toUpper(bareName), bareName);
+    if (added) return {};
+    if (it->second == bareName) return "member " + printable(bareName) + " is stored twice";
+    return "members " + printable(it->second) + " and " + printable(bareName) +
+           " differ only in letter case";
 }
 
 std::uint64_t unpackLimit(std::uint64_t packetSize, std::uint64_t freeBytes) {

@@ -5,13 +5,15 @@
 // Unpacking is all or nothing: every member goes to a temporary file in the
 // work directory, and only when the whole archive has been read without a
 // fault are they renamed to their names. A damaged archive, or one member with
-// an absolute path, a ".." or a link, leaves the work directory as it was.
+// an absolute path, a ".." or a link, or two members whose names differ only
+// in letter case, leaves the work directory as it was.
 // A packet is flat, so members land by their bare name; directory entries are
 // skipped.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ks::archive {
@@ -41,6 +43,18 @@ struct MemberName {
 // Refused: an empty name, a leading '/' or '\', a drive letter ("C:"), any
 // ".." part, and a path whose last part is empty or ".".
 MemberName memberName(std::string_view storedPath);
+
+// The bare names of an archive's members so far. Two of one name, in the
+// same or another letter case, would land on one file of WORK, and DOS
+// readers take the names so: one of them would be lost.
+class MemberNames {
+  public:
+    // Empty when the name is new; otherwise why the archive is refused.
+    std::string add(const std::string& bareName);
+
+  private:
+    std::unordered_map<std::string, std::string> byCapitals_;
+};
 
 // How many bytes the members of a packet may hold together: no more than
 // the free space of WORK's file system less kFreeSpaceMargin, and no more
