@@ -5,6 +5,7 @@
 
 #include "core/files.h"
 #include "core/text.h"
+#include "core/unpack_record.h"
 #include "folders/folder_files.h"
 #include "formats/bbs_info.h"
 #include "model/application.h"
@@ -97,6 +98,46 @@ std::string newPacketPath(const std::string& packetPath) {
     auto slash = packetPath.rfind('/');
     if (slash == std::string::npos) return prefix + packetPath;
     return packetPath.substr(0, slash + 1) + prefix + packetPath.substr(slash + 1);
+}
+
+// What Close packet packs: when WORK holds the un-archiver's record of a
+// whole unpack of this very packet, its members; otherwise every file of
+// WORK, and the packet's former bytes are kept in BACKUPS, since nothing
+// shows that WORK holds all of them.
+struct PackList {
+    std::vector<std::string> names;
+    bool whole = false;
+};
+
+// `removed`: a member Close packet dropped on purpose.
+PackList packListFor(const std::string& workDir, const std::string& packetPath,
+                     const std::string& removed) {
+    auto record = core::readUnpackRecord(workDir);
+    auto packet = core::stampOf(packetPath);
+    if (!record || !packet || !(*packet == record->packet)) return {allWorkFiles(workDir), false};
+    PackList list{{}, true};
+    for (const auto& [name, stamp] : record->members) {
+        if (core::fileExists(core::joinPath(workDir, name)))
+            list.names.push_back(name);
+        else if (!core::equalsIgnoreCase(name, removed))
+            list.whole = false; // gone from WORK since
+    }
+    return list;
+}
+
+// The packet moved into BACKUPS (under a numbered name when BACKUPS has its
+// name already), out of the new one's way. True when it is safe there or
+// there was none; a move that fails is told.
+bool keepFormerPacket(const WorkflowContext& ctx, const PacketDirs& dirs,
+                      const std::string& packetPath) {
+    if (!core::fileExists(packetPath)) return true;
+    auto slash = packetPath.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : packetPath.substr(0, slash);
+    const std::string name = slash == std::string::npos ? packetPath : packetPath.substr(slash + 1);
+    if (moveAside(dirs, dir, name)) return true;
+    tell(ctx, "\r\nCould not keep the packet's former contents in BACKUPS:\r\n" + packetPath,
+         Icon::Stop);
+    return false;
 }
 
 // Puts the archiver's new packet in the old one's place in one rename.
@@ -195,15 +236,26 @@ std::vector<std::string> unarchiverArgv(const std::string& command, const std::s
     return platform::buildArgv(command, {packet, workDir}, aliases);
 }
 
-std::vector<std::string> archiverArgv(const std::string& command, const std::string& packetPath,
-                                      const std::string& workDir,
-                                      const platform::AliasTable& aliases) {
-    // Each file by its own path: a pattern would be taken for a file that a
-    // packet named like it.
+std::vector<std::string> allWorkFiles(const std::string& workDir) {
     std::vector<std::string> names;
     for (const auto& entry : core::findFiles(workDir, "*.*"))
         names.push_back(entry.name);
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> archiverArgv(const std::string& command, const std::string& packetPath,
+                                      const std::string& workDir,
+                                      const platform::AliasTable& aliases) {
+    return archiverArgv(command, packetPath, workDir, allWorkFiles(workDir), aliases);
+}
+
+std::vector<std::string> archiverArgv(const std::string& command, const std::string& packetPath,
+                                      const std::string& workDir,
+                                      const std::vector<std::string>& names,
+                                      const platform::AliasTable& aliases) {
+    // Each file by its own path: a pattern would be taken for a file that a
+    // packet named like it.
     std::vector<std::string> args{packetPath};
     for (const auto& name : names)
         args.push_back(core::joinPath(workDir, name));
@@ -447,16 +499,22 @@ bool closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const Packet
     if (formats::isPlainBbsId(id) && !core::equalsIgnoreCase(textFile, formats::kControlFileName) &&
         !core::equalsIgnoreCase(textFile, kMessagesFile))
         if (auto path = core::findExisting(dirs.work, textFile)) core::removeFile(*path);
+    const PackList list = packListFor(dirs.work, state.packetPath, textFile);
 
     // The old packet stays until the archiver has ended with a new one; one
     // left from an interrupted close is no packet.
     const std::string fresh = newPacketPath(state.packetPath);
     core::removeFile(fresh);
-    auto argv =
-        archiverArgv(ctx.config.packetInfo(model::kArchiverCommand), fresh, dirs.work, ctx.aliases);
+    auto argv = list.names.empty() ? std::vector<std::string>{}
+                                   : archiverArgv(ctx.config.packetInfo(model::kArchiverCommand),
+                                                  fresh, dirs.work, list.names, ctx.aliases);
     state.archiving = true;
-    bool packed = !argv.empty() && ctx.programs.run(argv, "", {});
+    bool packed = !argv.empty() && ctx.programs.run(argv, "", {}) && core::fileExists(fresh);
     state.archiving = false;
+    if (packed && !list.whole && !keepFormerPacket(ctx, dirs, state.packetPath)) {
+        core::removeFile(fresh);
+        return false;
+    }
     if (!packed || !replacePacket(fresh, state.packetPath)) {
         // The packet and WORK stay as they were.
         core::removeFile(fresh);

@@ -110,6 +110,13 @@ std::vector<std::string> unarchiverArgv(const std::string& command, const std::s
 std::vector<std::string> archiverArgv(const std::string& command, const std::string& packetPath,
                                       const std::string& workDir,
                                       const platform::AliasTable& aliases);
+// The same for the named files of WORK only.
+std::vector<std::string> archiverArgv(const std::string& command, const std::string& packetPath,
+                                      const std::string& workDir,
+                                      const std::vector<std::string>& names,
+                                      const platform::AliasTable& aliases);
+// The names of WORK's files (hidden ones left out), sorted.
+std::vector<std::string> allWorkFiles(const std::string& workDir);
 
 // Close Packet's archiver packs into this name next to the packet.
 inline constexpr std::string_view kNewPacketPrefix = ".ks-new-";

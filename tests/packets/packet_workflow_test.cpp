@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/unpack_record.h"
 #include "model/config.h"
 #include "packet_builder/qwk_builder.h"
 #include "packet_fixture.h"
@@ -429,6 +430,14 @@ class Workflow : public ::testing::Test {
         b.addMessage({});
         ASSERT_TRUE(b.writeTo(dir.empty() ? tree.dirs.work : dir));
     }
+    // What ks-unpack records beside the members of `packet` it unpacked.
+    void recordUnpackOf(const std::string& packet, const std::vector<std::string>& members) {
+        core::UnpackRecord record;
+        record.packet = *core::stampOf(packet);
+        for (const auto& name : members)
+            record.members[name] = *core::stampOf(tree.dirs.work + "/" + name);
+        ASSERT_TRUE(core::saveFile(tree.dirs.work + "/.ks-unpacked", core::formatRecord(record)));
+    }
     // The members of a Blue Wave packet, as an un-archiver leaves them.
     static void unpackedBlueWave(const std::string& dir) {
         for (const char* name : {"/NODE.DAT", "/NODE.FTI", "/NODE.MIX"})
@@ -800,6 +809,7 @@ TEST_F(Workflow, ClosePacketErasesWorkOnlyAfterTheArchiverEnded) {
     unpackedPacket();
     tree.write("WORK/NODE.DAT", "blue wave text");
     tree.write("BACKUPS/NODE.QWK", "the packet as it came");
+    recordUnpackOf(tree.path("BACKUPS/NODE.QWK"), {"CONTROL.DAT", "MESSAGES.DAT", "NODE.DAT"});
     state.packetPath = tree.path("BACKUPS/NODE.QWK");
     packets::closePacket(state, ctx, ops);
 
@@ -837,6 +847,48 @@ TEST_F(Workflow, ClosePacketKeepsWorkAndThePacketWhenTheArchiverFails) {
     EXPECT_EQ(state.packetPath, tree.path("BACKUPS/NODE.QWK"));
     EXPECT_EQ(tree.read("BACKUPS/NODE.QWK"), "the packet as it came");
     EXPECT_EQ(core::findFiles(tree.path("BACKUPS"), "*.*").size(), 1u);
+}
+
+// Close packet packs what the un-archiver recorded of this packet, and
+// nothing else WORK holds. Without such a record (an outside un-archiver,
+// or WORK of another packet) it packs all of WORK but keeps the packet's
+// former bytes in BACKUPS: nothing shows that WORK holds every member.
+TEST_F(Workflow, ClosePacketPacksTheRecordedMembersOrKeepsTheFormerPacket) {
+    struct Case {
+        const char* label;
+        bool record;
+        bool ofThisPacket;
+        std::vector<std::string> packed;
+        bool kept;
+    } cases[] = {
+        {"recorded", true, true, {"CONTROL.DAT", "MESSAGES.DAT"}, false},
+        {"no record", false, false, {"CONTROL.DAT", "MESSAGES.DAT", "NOTES.TXT"}, true},
+        {"another packet", true, false, {"CONTROL.DAT", "MESSAGES.DAT", "NOTES.TXT"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        packets::eraseWork(tree.dirs);
+        core::removeFile(tree.path("BACKUPS/NODE.QWK"));
+        PackingArchiver archiver(ui, true);
+        packets::WorkflowContext ctx{ui,    viewer, archiver,        aliases,
+                                     clock, config, tree.root.path()};
+        unpackedPacket();
+        tree.write("QWK/NODE.QWK", "the packet as it came");
+        tree.write("QWK/OTHER.QWK", "another packet");
+        if (c.record)
+            recordUnpackOf(tree.path(c.ofThisPacket ? "QWK/NODE.QWK" : "QWK/OTHER.QWK"),
+                           {"CONTROL.DAT", "MESSAGES.DAT"});
+        tree.write("WORK/NOTES.TXT", "written since");
+        state.packetPath = tree.path("QWK/NODE.QWK");
+        EXPECT_TRUE(packets::closePacket(state, ctx, ops));
+        EXPECT_EQ(archiver.seen, c.packed);
+        EXPECT_NE(tree.read("QWK/NODE.QWK"), "the packet as it came");
+        if (c.kept)
+            EXPECT_EQ(tree.read("BACKUPS/NODE.QWK"), "the packet as it came");
+        else
+            EXPECT_FALSE(tree.exists("BACKUPS/NODE.QWK"));
+        EXPECT_EQ(ui.messages().back().text, "Wait for archiver.");
+    }
 }
 
 // An archiver that says it worked but wrote nothing (or wrote elsewhere)

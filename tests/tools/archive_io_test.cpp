@@ -346,8 +346,7 @@ TEST(UnpackTest, MembersOfOneNameInAnyLetterCaseAreRefusedWhole) {
     const Case cases[] = {
         {"zip",
          0,
-         {file("CONTROL.DAT", "c"), file("MESSAGES.DAT", "7808 bytes"),
-          file("messages.dat", "x")},
+         {file("CONTROL.DAT", "c"), file("MESSAGES.DAT", "7808 bytes"), file("messages.dat", "x")},
          "members MESSAGES.DAT and messages.dat differ only in letter case"},
         {"zip in folders",
          0,

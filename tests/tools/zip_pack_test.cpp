@@ -22,6 +22,7 @@
 #include "archive/unpack_record.h"
 #include "archive/zip_pack.h"
 #include "archive_fixture.h"
+#include "packet_builder/zip_writer.h"
 #include "support/temp_dir.h"
 
 namespace ks::test {
@@ -247,9 +248,10 @@ TEST(UnpackRecordTest, ReadsBackWhatItWrote) {
         EXPECT_FALSE(archive::parseRecord(text).has_value()) << text;
 }
 
-// ks-unpack keeps the record of a zip only; an archive of another kind
-// drops the record an earlier zip left.
-TEST(UnpackRecordTest, KsUnpackRecordsAZipAndForgetsItForAnotherKind) {
+// ks-unpack records every packet it unpacked whole, and links in a zip only;
+// an archive of another kind replaces the record and the link an earlier zip
+// left.
+TEST(UnpackRecordTest, KsUnpackRecordsEveryKindAndLinksAZipOnly) {
     TempDir tmp;
     tmp.write("SRC/MESSAGES.DAT", mailText(4000, 1));
     pack(tmp, "SRC", "NODE.QWK");
@@ -267,8 +269,22 @@ TEST(UnpackRecordTest, KsUnpackRecordsAZipAndForgetsItForAnotherKind) {
                              {{"CONTROL.DAT", "control", MemberKind::File, ""}}));
     RunResult tar = runTool({"ks-unpack", tmp.file("NODE.TAR"), tmp.file("WORK")}, tmp.path());
     ASSERT_EQ(tar.exitCode, 0) << tar.stderrText;
-    EXPECT_FALSE(archive::readUnpackRecord(tmp.file("WORK")).has_value());
+    record = archive::readUnpackRecord(tmp.file("WORK"));
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->members.size(), 1u);
+    EXPECT_EQ(record->members.count("CONTROL.DAT"), 1u);
+    EXPECT_TRUE(record->packet == *archive::stampOf(tmp.file("NODE.TAR")));
     EXPECT_EQ(snapshot(tmp.file("WORK")).count(".ks-unpacked.zip"), 0u);
+    EXPECT_EQ(fs::hard_link_count(tmp.file("NODE.QWK")), 1u);
+
+    // A packet refused leaves no record of it.
+    ASSERT_TRUE(builder::writeZip(tmp.file("CASE.QWK"), {{"NEWS", "a"}, {"news", "b"}}));
+    RunResult refused = runTool({"ks-unpack", tmp.file("CASE.QWK"), tmp.file("WORK")}, tmp.path());
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.stderrText, "ks-unpack: " + tmp.file("CASE.QWK") +
+                                      ": members NEWS and news differ only in letter case; "
+                                      "nothing extracted\n");
+    EXPECT_EQ(archive::readUnpackRecord(tmp.file("WORK"))->members.count("CONTROL.DAT"), 1u);
 }
 
 } // namespace
