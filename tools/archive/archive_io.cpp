@@ -164,13 +164,20 @@ class Utf8Names {
 };
 
 // The bytes WORK may take from one packet (see unpackLimit).
-std::uint64_t limitFor(const std::string& packet, const std::string& workDir) {
+UnpackLimits limitsFor(const std::string& packet, const std::string& workDir) {
     std::error_code ec;
     std::uint64_t packetSize = fs::file_size(packet, ec);
     if (ec) packetSize = 0;
     fs::space_info space = fs::space(workDir, ec);
-    std::uint64_t freeBytes = ec ? 0 : space.available;
-    return unpackLimit(packetSize, freeBytes);
+    if (ec) space = {};
+    return unpackLimits(packetSize, space.available, space.capacity);
+}
+
+// Whole megabytes (of 1,000,000 bytes), or kilobytes below one.
+std::string sizeText(std::uint64_t bytes, bool roundUp) {
+    const std::uint64_t unit = bytes < 1000000 ? 1000 : 1000000;
+    const std::uint64_t n = roundUp ? (bytes + unit - 1) / unit : bytes / unit;
+    return std::to_string(n) + (unit == 1000 ? " KB" : " MB");
 }
 
 // A member read into its temporary file, waiting for the end of the archive.
@@ -194,8 +201,9 @@ class Unpacker {
         ArchivePtr reader = openReader(packet_, why);
         if (!reader)
             return fail(UnpackStatus::Damaged, packet_ + ": not a readable archive (" + why + ")");
-        limit_ = limitFor(packet_, workDir_);
+        limits_ = limitsFor(packet_, workDir_);
         UnpackStatus status = readAll(reader.get());
+        if (status == UnpackStatus::Ok && counting_) status = noSpace();
         if (status != UnpackStatus::Ok) return fail(status, error_);
         return commit();
     }
@@ -263,10 +271,13 @@ class Unpacker {
             if (n < 0)
                 return damaged(" at member " + inQuotes(bareName) + " (" + archiveError(a) + ")");
             extracted_ += static_cast<std::uint64_t>(n);
-            if (extracted_ > limit_) return tooBig(bareName);
+            if (extracted_ > limits_.byRatio) return tooBig(bareName);
+            if (extracted_ > limits_.bySpace) startCounting();
+            if (counting_) continue;
             if (!temp->write({buffer.data(), static_cast<std::size_t>(n)}))
                 return writeFailed(target, temp->result().error);
         }
+        if (counting_) return UnpackStatus::Ok;
         // The member keeps its time in the archive; a time that cannot be set is no fault.
         if (archive_entry_mtime_is_set(entry)) {
             struct timespec times[2] = {
@@ -278,10 +289,22 @@ class Unpacker {
         return UnpackStatus::Ok;
     }
 
+    // WORK cannot take the packet: nothing more is written, but the rest is
+    // read to tell how much room it needs (the bomb guard still holds).
+    void startCounting() {
+        if (counting_) return;
+        counting_ = true;
+        pending_.clear();
+    }
+
+    UnpackStatus noSpace() {
+        error_ = noSpaceText(limits_, extracted_);
+        return UnpackStatus::WriteFailed;
+    }
+
     UnpackStatus tooBig(const std::string& bareName) {
-        return refused(bareName,
-                       "takes the packet past " + std::to_string(limit_) +
-                           " bytes unpacked (more than WORK can hold or a packet expands)");
+        return refused(bareName, "takes the packet past " + std::to_string(limits_.byRatio) +
+                                     " bytes unpacked (more than a packet expands)");
     }
 
     UnpackStatus writeFailed(const std::string& path, int err) {
@@ -343,7 +366,8 @@ class Unpacker {
     std::string& error_;
     std::vector<Pending> pending_;
     MemberNames names_;
-    std::uint64_t limit_ = 0;
+    UnpackLimits limits_;
+    bool counting_ = false;       // past the free space: reading on without writing
     std::uint64_t extracted_ = 0; // bytes of all members so far
 };
 
@@ -441,10 +465,29 @@ std::string MemberNames::add(const std::string& bareName) {
            " differ only in letter case";
 }
 
-std::uint64_t unpackLimit(std::uint64_t packetSize, std::uint64_t freeBytes) {
-    std::uint64_t byRatio = std::max(packetSize * kMaxExpansion, kSmallPacketAllowance);
-    std::uint64_t bySpace = freeBytes > kFreeSpaceMargin ? freeBytes - kFreeSpaceMargin : 0;
-    return std::min(byRatio, bySpace);
+std::uint64_t freeSpaceReserve(std::uint64_t diskBytes) {
+    return std::clamp(diskBytes / 20, kMinFreeReserve, kFreeSpaceMargin);
+}
+
+UnpackLimits unpackLimits(std::uint64_t packetSize, std::uint64_t freeBytes,
+                          std::uint64_t diskBytes) {
+    UnpackLimits limits;
+    limits.byRatio = std::max(packetSize * kMaxExpansion, kSmallPacketAllowance);
+    limits.reserve = freeSpaceReserve(diskBytes);
+    limits.freeBytes = freeBytes;
+    limits.bySpace = freeBytes > limits.reserve ? freeBytes - limits.reserve : 0;
+    return limits;
+}
+
+std::uint64_t unpackLimit(std::uint64_t packetSize, std::uint64_t freeBytes,
+                          std::uint64_t diskBytes) {
+    UnpackLimits limits = unpackLimits(packetSize, freeBytes, diskBytes);
+    return std::min(limits.byRatio, limits.bySpace);
+}
+
+std::string noSpaceText(const UnpackLimits& limits, std::uint64_t unpackedBytes) {
+    return "Not enough free space in WORK: " + sizeText(limits.freeBytes, false) + " free, about " +
+           sizeText(unpackedBytes + limits.reserve, true) + " needed";
 }
 
 UnpackResult unpackArchive(const std::string& packet, const std::string& workDir,
