@@ -92,10 +92,11 @@ std::string SaveResult::message() const {
     return path + ": cannot write (" + std::strerror(error) + ")";
 }
 
-SaveFile::SaveFile(std::string target) : target_(std::move(target)) {
+SaveFile::SaveFile(std::string target, unsigned mode) : target_(std::move(target)) {
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         temp_ = tempNameFor(target_, tempNumber());
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                     static_cast<mode_t>(mode & 07777));
         if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) {
@@ -163,8 +164,8 @@ void SaveFile::discard() {
     if (error_ == 0 && !committed_) error_ = ECANCELED;
 }
 
-SaveResult saveFile(std::string_view path, std::string_view bytes) {
-    SaveFile file{std::string(path)};
+SaveResult saveFile(std::string_view path, std::string_view bytes, unsigned mode) {
+    SaveFile file{std::string(path), mode};
     // One write even for an empty file, so the test seam reaches every save.
     if (!file.write(bytes)) {
         SaveResult failed = file.result();

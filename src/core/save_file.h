@@ -34,10 +34,10 @@ std::size_t removeStaleTemporaries(const std::string& dir,
 
 class SaveFile {
   public:
-    // Opens a new temporary in the target's directory. Whether that worked
-    // shows in isOpen() and the result; a write to a file that failed to
-    // open fails.
-    explicit SaveFile(std::string target);
+    // Opens a new temporary in the target's directory, with the permission
+    // bits given (less the umask). Whether that worked shows in isOpen() and
+    // the result; a write to a file that failed to open fails.
+    explicit SaveFile(std::string target, unsigned mode = 0666);
     ~SaveFile();
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
@@ -74,7 +74,7 @@ class SaveFile {
 };
 
 // Saves the bytes as the whole file at path through a SaveFile.
-SaveResult saveFile(std::string_view path, std::string_view bytes);
+SaveResult saveFile(std::string_view path, std::string_view bytes, unsigned mode = 0666);
 
 // Appends the bytes at the end of the existing file at path and flushes
 // them to the disk, whole or not at all: on a fault the file is cut back to
