@@ -91,6 +91,16 @@ std::optional<std::string> moveAsideIfThere(const WorkflowContext& ctx, const Pa
     return std::nullopt;
 }
 
+std::string unusableBbsIdText(std::string_view bbsId) {
+    if (core::rightTrim(bbsId).empty())
+        return "\r\nThe packet gives no BBS ID; replies cannot be saved for it.";
+    std::string shown(bbsId);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return "\r\nThe packet's BBS ID \"" + shown +
+           "\" is not a usable name; replies cannot be saved for it.";
+}
+
 // The name next to the packet that the archiver packs into: the packet is
 // replaced only by a whole new one, once the archiver has ended.
 std::string newPacketPath(const std::string& packetPath) {
@@ -473,7 +483,13 @@ void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const Pack
         }
         state.newPacket = false;
     }
-    if (auto saved = ops.bbs.saveBbsInformation(); !saved)
+    // An ID that names no plain file is no BBS (adoptPacketBbsId): say so
+    // rather than that a file of no name cannot be written.
+    if (ops.bbs.bbsId().empty())
+        tell(ctx,
+             unusableBbsIdText(formats::bbsIdFromPacketId(ctx.config.packetInfo(model::kPacketId))),
+             Icon::Exclamation);
+    else if (auto saved = ops.bbs.saveBbsInformation(); !saved)
         tell(ctx, "\r\n" + saved.message(), Icon::Stop);
     // Mail all to others: the Total list rather than an empty screen. The
     // pick list is built once, by the command that shows it.

@@ -246,6 +246,32 @@ TEST_F(AppDatabasesTest, PackWithDeleteMarkedKeepsKMessagesAndRebuildsTheOpenDat
     EXPECT_EQ(last3, (Lines{"PACK", "PARUSE", "PARUSE"}));
 }
 
+// BIGDB.DB named "BIGDB" is listed, but its name calls for BIGDB___.DB: Pack
+// and a double click say what does not match, and write nothing.
+TEST_F(AppDatabasesTest, PackOfADatabaseWhoseFileNameDoesNotMatchItsNameRecordSaysSo) {
+    const std::string bytes = test::folderFile("BIGDB", {test::record({"a", 0, ' ', 'D'})});
+    home.write("BIGDB.DB", bytes);
+    ASSERT_TRUE(folders::rebuildDatabaseList(home.path()) == folders::RebuildResult::Rebuilt);
+    ui.onDialog("PACK", [](FakeDialogHost& host, platform::DialogLogic&) {
+        auto& list = host.list(pack::kList);
+        list.select(list.findPrefix("BIGDB"));
+        host.press(pack::kPack);
+        host.notify(pack::kList, Notice::DoubleClicked);
+        host.press(platform::kOkId);
+        return platform::kOkId;
+    });
+    const std::size_t before = ui.messages().size();
+    app->onMenuCommand(cmd::kPack);
+    const std::string text =
+        "\r\nThe database \"BIGDB\" is kept in BIGDB.DB, but its name calls for the file "
+        "BIGDB___.DB.\r\nThe file name and the name record do not match: rename the file to "
+        "BIGDB___.DB to use it.";
+    EXPECT_EQ(messageTexts(before), (Lines{text, text}));
+    EXPECT_EQ(home.read("BIGDB.DB"), bytes);
+    EXPECT_FALSE(home.exists("BIGDB___.DB"));
+    EXPECT_FALSE(home.exists("BIGDB.BAK"));
+}
+
 TEST_F(AppDatabasesTest, ProcessAllPacksEveryDatabaseAndRebuildsTheCurrentFolder) {
     home.write("ONE_____.DB",
                test::folderFile("One", {test::record({"a", 0, ' ', 'D'}), test::record({"b"})}));
