@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -153,6 +154,26 @@ INSTANTIATE_TEST_SUITE_P(
                        fs::copy_file(t.file("OLD.QWK"), t.file("WORK/.ks-unpacked.zip"));
                    },
                    0, 2},
+        // A damaged packet whose central directory gives CONTROL.DAT more
+        // compressed bytes than its stream has (found by fuzzing): the
+        // packet's bytes are not copied, CONTROL.DAT is deflated anew.
+        ChangeCase{"CentralDirectoryPromisesMore",
+                   [](const TempDir& t) {
+                       const std::string path = t.file("WORK/.ks-unpacked.zip");
+                       struct stat st {};
+                       ASSERT_EQ(::stat(path.c_str(), &st), 0);
+                       std::string zip = t.read("WORK/.ks-unpacked.zip");
+                       std::size_t at = zip.find(std::string("PK\x01\x02", 4));
+                       while (at != std::string::npos && zip.compare(at + 46, 11, "CONTROL.DAT"))
+                           at = zip.find(std::string("PK\x01\x02", 4), at + 4);
+                       ASSERT_NE(at, std::string::npos);
+                       zip[at + 20] = static_cast<char>(zip[at + 20] + 5);
+                       std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+                       out.write(zip.data(), static_cast<std::streamsize>(zip.size()));
+                       out.close();
+                       setTime(path, st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+                   },
+                   1, 1},
         ChangeCase{"RecordCutShort",
                    [](const TempDir& t) {
                        std::string r = t.read("WORK/.ks-unpacked");
