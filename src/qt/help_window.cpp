@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
@@ -37,7 +38,9 @@ QString pageOf(const QUrl& url) {
 bool askBeforeOpening(QWidget* parent, const QUrl& url) {
     const QString text = "This link leads out of the guide, to\n\n" + url.toDisplayString() +
                          "\n\nOpen it in your web browser?";
-    return QMessageBox::question(parent, "Kestrelon Help", text) == QMessageBox::Yes;
+    // No by default: the Enter that followed the link must not also agree.
+    return QMessageBox::question(parent, "Kestrelon Help", text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 // Time enough to read a line.
@@ -81,8 +84,11 @@ HelpWindow::HelpWindow(const QString& guideDirectory, QWidget* parent)
     // (source() may not have caught up yet when the signal comes)
     connect(browser_, &QTextBrowser::sourceChanged, this,
             [this](const QUrl& url) { pageChanged(url); });
-    connect(browser_, &QTextBrowser::anchorClicked, this,
-            [this](const QUrl& link) { followLink(link); });
+    // After the click or key that chose the link has been handled, so
+    // that a question it brings up does not take that key as its answer.
+    connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        QTimer::singleShot(0, this, [this, link] { followLink(link); });
+    });
 
     QSize size(900, 640);
     if (QScreen* screen = QApplication::primaryScreen())

@@ -229,6 +229,7 @@ TEST(HelpWindowLinks, ShowOnlyTheGuidesPagesAndAskBeforeTheWeb) {
 
     // A click on a page's link goes the same way.
     emit window.browser()->anchorClicked(QUrl("other.html"));
+    QApplication::processEvents(); // followed once the click is handled
     EXPECT_EQ(shownPage(window), "other.html");
     EXPECT_TRUE(window.browser()->toPlainText().contains("The other page"));
 
