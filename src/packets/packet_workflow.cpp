@@ -119,19 +119,25 @@ struct PackList {
     bool whole = false;
 };
 
-// `removed`: a member Close packet dropped on purpose.
+// `removed`: a member Close packet dropped on purpose (a Blue Wave packet's
+// text file; then the files converted from the packet go in with it).
 PackList packListFor(const std::string& workDir, const std::string& packetPath,
                      const std::string& removed) {
     auto record = core::readUnpackRecord(workDir);
     auto packet = core::stampOf(packetPath);
     if (!record || !packet || !(*packet == record->packet)) return {allWorkFiles(workDir), false};
     PackList list{{}, true};
+    bool replaced = false; // a Blue Wave text file, whose mail WORK holds converted
     for (const auto& [name, stamp] : record->members) {
         if (core::fileExists(core::joinPath(workDir, name)))
             list.names.push_back(name);
-        else if (!core::equalsIgnoreCase(name, removed))
+        else if (core::equalsIgnoreCase(name, removed))
+            replaced = true;
+        else
             list.whole = false; // gone from WORK since
     }
+    // The converted files stand in for the text file.
+    if (replaced) list.names = allWorkFiles(workDir);
     return list;
 }
 

@@ -864,6 +864,13 @@ TEST_F(Workflow, ClosePacketPacksTheRecordedMembersOrKeepsTheFormerPacket) {
         {"recorded", true, true, {"CONTROL.DAT", "MESSAGES.DAT"}, false},
         {"no record", false, false, {"CONTROL.DAT", "MESSAGES.DAT", "NOTES.TXT"}, true},
         {"another packet", true, false, {"CONTROL.DAT", "MESSAGES.DAT", "NOTES.TXT"}, true},
+        // A Blue Wave packet: its text file goes, the mail converted from it
+        // goes in with the other members.
+        {"blue wave",
+         true,
+         true,
+         {"CONTROL.DAT", "MESSAGES.DAT", "NODE.FTI", "NODE.INF", "NODE.MIX", "NOTES.TXT"},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -875,9 +882,15 @@ TEST_F(Workflow, ClosePacketPacksTheRecordedMembersOrKeepsTheFormerPacket) {
         unpackedPacket();
         tree.write("QWK/NODE.QWK", "the packet as it came");
         tree.write("QWK/OTHER.QWK", "another packet");
+        const bool blueWave = std::string(c.label) == "blue wave";
+        if (blueWave)
+            for (const char* name : {"NODE.INF", "NODE.MIX", "NODE.FTI", "NODE.DAT"})
+                tree.write(std::string("WORK/") + name, "x");
         if (c.record)
-            recordUnpackOf(tree.path(c.ofThisPacket ? "QWK/NODE.QWK" : "QWK/OTHER.QWK"),
-                           {"CONTROL.DAT", "MESSAGES.DAT"});
+            recordUnpackOf(
+                tree.path(c.ofThisPacket ? "QWK/NODE.QWK" : "QWK/OTHER.QWK"),
+                blueWave ? std::vector<std::string>{"NODE.INF", "NODE.MIX", "NODE.FTI", "NODE.DAT"}
+                         : std::vector<std::string>{"CONTROL.DAT", "MESSAGES.DAT"});
         tree.write("WORK/NOTES.TXT", "written since");
         state.packetPath = tree.path("QWK/NODE.QWK");
         EXPECT_TRUE(packets::closePacket(state, ctx, ops));
