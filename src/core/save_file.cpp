@@ -175,7 +175,7 @@ SaveResult saveFile(std::string_view path, std::string_view bytes, unsigned mode
     return file.commit();
 }
 
-SaveResult appendWhole(std::string_view path, std::string_view bytes) {
+SaveResult appendWhole(std::string_view path, std::string_view bytes, bool flush) {
     SaveResult result{std::string(path), 0};
     int fd = ::open(result.path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
@@ -193,7 +193,7 @@ SaveResult appendWhole(std::string_view path, std::string_view bytes) {
         // As a full disk would: part of the bytes land before the fault.
         (void)!::write(fd, bytes.data(), bytes.size() / 2);
         error = ENOSPC;
-    } else if (writeAll(fd, bytes, error) && ::fsync(fd) != 0) {
+    } else if (writeAll(fd, bytes, error) && flush && ::fsync(fd) != 0) {
         error = errno;
     }
     if (error != 0) {
@@ -203,6 +203,14 @@ SaveResult appendWhole(std::string_view path, std::string_view bytes) {
     }
     if (::close(fd) != 0 && error == 0) error = errno;
     result.error = error;
+    return result;
+}
+
+SaveResult flushFileSystemOf(std::string_view path) {
+    SaveResult result{std::string(path), 0};
+    int fd = ::open(result.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::syncfs(fd) != 0) result.error = errno;
+    if (fd >= 0) ::close(fd);
     return result;
 }
 

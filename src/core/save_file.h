@@ -76,11 +76,14 @@ class SaveFile {
 // Saves the bytes as the whole file at path through a SaveFile.
 SaveResult saveFile(std::string_view path, std::string_view bytes, unsigned mode = 0666);
 
-// Appends the bytes at the end of the existing file at path and flushes
-// them to the disk, whole or not at all: on a fault the file is cut back to
-// the length it had. Links are not followed. The test seam below counts an
-// append as one write.
-SaveResult appendWhole(std::string_view path, std::string_view bytes);
+// Appends the bytes at the end of the existing file at path, whole or not at
+// all: on a fault the file is cut back to the length it had. Links are not
+// followed. With `flush` the bytes are on the disk when it returns; a writer
+// of many files may leave that to one flushFileSystemOf at the end. The test
+// seam below counts an append as one write.
+SaveResult appendWhole(std::string_view path, std::string_view bytes, bool flush = true);
+// Flushes every file written on the file system that holds path (syncfs).
+SaveResult flushFileSystemOf(std::string_view path);
 
 // Tests: the n-th write through a SaveFile from now on fails as on a full
 // disk (1 is the next write); 0 lets every write through. One count for the

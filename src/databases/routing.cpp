@@ -75,6 +75,7 @@ void RoutingRun::routeRecord() {
     std::string destination = destinationFor(formats::parseConferenceNumber(header));
     if (destination == kInboxDestination) {
         ++unrouted_;
+        entry_->done.add(begin, end); // decided for good
         return;
     }
     ++routed_;
@@ -89,7 +90,8 @@ void RoutingRun::routeRecord() {
     to->pending.append(reinterpret_cast<const char*>(header.data()), header.size());
     to->pending.append(reader_->body().data(), reader_->body().size());
     to->messages.add(begin, end);
-    if (to->pending.size() >= input_.batchBytes) (void)flush(*to);
+    pendingBytes_ += header.size() + reader_->body().size();
+    if (pendingBytes_ >= input_.batchBytes) (void)appendRound();
 }
 
 RoutingRun::Receiver* RoutingRun::receiver(const std::string& destination) {
@@ -109,31 +111,61 @@ RoutingRun::Receiver* RoutingRun::receiver(const std::string& destination) {
     return &receivers_.emplace(fileName, Receiver{path, fileName, {}, {}}).first->second;
 }
 
-bool RoutingRun::flush(Receiver& receiver) {
-    if (receiver.pending.empty() || stopped_) return !stopped_;
-    auto sizeBefore = core::fileSize(receiver.path);
-    if (!sizeBefore) {
-        stop("\r\nRouting stopped: cannot append to\r\n" + receiver.path);
+// Every database's waiting records appended: named in KS.RTD first, so a
+// run killed during the round is settled by what the databases then hold.
+bool RoutingRun::appendRound() {
+    if (stopped_) return false;
+    if (pendingBytes_ == 0) return true;
+    if (!nameRound()) return false;
+    std::size_t appended = 0;
+    for (auto& [fileName, receiver] : receivers_) {
+        if (receiver.pending.empty()) continue;
+        core::SaveResult result = core::appendWhole(receiver.path, receiver.pending, false);
+        if (!result) {
+            // Cut back already; the appends before it stand.
+            (void)core::flushFileSystemOf(input_.startDir);
+            endRound(appended);
+            (void)record_.save(input_.startDir);
+            stop("\r\nRouting stopped:\r\n" + result.message());
+            return false;
+        }
+        ++appended;
+    }
+    // Counted done only once the disk holds them.
+    if (core::SaveResult flushed = core::flushFileSystemOf(input_.startDir); !flushed) {
+        stop("\r\nRouting stopped:\r\n" + flushed.message());
         return false;
     }
-    // Named before it is written: a run killed during the append is
-    // settled by what the database then holds.
-    entry_->pending = PendingBatch{receiver.fileName, *sizeBefore, receiver.pending.size(),
-                                   core::fnv1a64(receiver.pending), receiver.messages};
-    if (!saveRecord()) return false;
-    core::SaveResult appended = core::appendWhole(receiver.path, receiver.pending);
-    receiver.pending.clear();
-    if (appended) entry_->done.add(receiver.messages);
-    receiver.messages = {};
-    entry_->pending.reset();
-    if (!appended) {
-        // Nothing of the batch is left to settle; a record that cannot be
-        // saved now is settled the same way next time.
-        (void)record_.save(input_.startDir);
-        stop("\r\nRouting stopped:\r\n" + appended.message());
-        return false;
+    endRound(appended);
+    return saveRecord();
+}
+
+bool RoutingRun::nameRound() {
+    entry_->pending.clear();
+    for (auto& [fileName, receiver] : receivers_) {
+        if (receiver.pending.empty()) continue;
+        auto sizeBefore = core::fileSize(receiver.path);
+        if (!sizeBefore) {
+            entry_->pending.clear();
+            stop("\r\nRouting stopped: cannot append to\r\n" + receiver.path);
+            return false;
+        }
+        entry_->pending.push_back(PendingBatch{fileName, *sizeBefore, receiver.pending.size(),
+                                               core::fnv1a64(receiver.pending), receiver.messages});
     }
     return saveRecord();
+}
+
+// The first `appended` batches of the round count as done; the rest go.
+void RoutingRun::endRound(std::size_t appended) {
+    for (std::size_t i = 0; i < appended && i < entry_->pending.size(); ++i)
+        entry_->done.add(entry_->pending[i].messages);
+    entry_->pending.clear();
+    for (auto& [fileName, receiver] : receivers_) {
+        receiver.pending.clear();
+        receiver.messages = {};
+    }
+    pendingBytes_ = 0;
 }
 
 bool RoutingRun::saveRecord() {
@@ -150,8 +182,7 @@ void RoutingRun::stop(const std::string& text) {
 
 void RoutingRun::end() {
     finished_ = true;
-    for (auto& [fileName, receiver] : receivers_)
-        if (!flush(receiver)) return;
+    (void)appendRound();
 }
 
 std::string RoutingRun::destinationFor(int conference) {

@@ -22,9 +22,10 @@
 
 namespace ks::databases {
 
-// Records are appended a batch at a time: one write (and one save of
-// KS.RTD before and after it) per batch.
-inline constexpr std::size_t kRoutingBatchBytes = 256 * 1024;
+// Records are appended a round at a time, once this many bytes wait for
+// their databases: one write per database, one flush of the disk, and one
+// save of KS.RTD before and after the round.
+inline constexpr std::size_t kRoutingBatchBytes = 4 * 1024 * 1024;
 
 struct RoutingInput {
     std::string workDir, startDir;
@@ -32,7 +33,7 @@ struct RoutingInput {
     std::string userName; // from the packet's control file
     formats::ConferenceLists conferences;
     bool routePersonal = false;
-    // Bytes gathered for one database before they are appended.
+    // Bytes gathered for the databases before they are appended.
     std::size_t batchBytes = kRoutingBatchBytes;
 };
 
@@ -78,7 +79,9 @@ class RoutingRun final : public packets::ProgressTask {
     void end();
     void routeRecord();
     Receiver* receiver(const std::string& destination);
-    bool flush(Receiver& receiver);
+    [[nodiscard]] bool appendRound();
+    [[nodiscard]] bool nameRound();
+    void endRound(std::size_t appended);
     [[nodiscard]] bool saveRecord();
     void stop(const std::string& text);
     std::string destinationFor(int conference);
@@ -94,6 +97,7 @@ class RoutingRun final : public packets::ProgressTask {
     PacketRouting* entry_ = nullptr; // in record_
     long routed_ = 0, unrouted_ = 0;
     std::map<std::string, Receiver> receivers_;
+    std::size_t pendingBytes_ = 0; // of every receiver
 };
 
 } // namespace ks::databases

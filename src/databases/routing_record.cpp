@@ -89,10 +89,11 @@ bool readLine(std::string_view tag, LineReader line, std::vector<PacketRouting>&
             !line.number(batch.fingerprint, 16) || line.rest().empty())
             return false;
         batch.fileName = std::string(line.rest());
-        entry.pending = std::move(batch);
+        entry.pending.push_back(std::move(batch));
         return true;
     }
-    if (tag == "span" && entry.pending) return readSpan(line, entry.pending->messages);
+    if (tag == "span" && !entry.pending.empty())
+        return readSpan(line, entry.pending.back().messages);
     return false;
 }
 
@@ -146,7 +147,7 @@ PacketRouting& RoutingRecord::entryFor(const PacketIdentity& packet) {
     if (packets_.size() >= kKeptPackets)
         packets_.erase(packets_.begin(),
                        packets_.begin() + static_cast<long>(packets_.size() - kKeptPackets + 1));
-    packets_.push_back(PacketRouting{packet, {}, std::nullopt});
+    packets_.push_back(PacketRouting{packet, {}, {}});
     return packets_.back();
 }
 
@@ -156,11 +157,11 @@ std::string RoutingRecord::format() const {
         out += "packet " + std::to_string(entry.packet.size) + ' ' + hex(entry.packet.fingerprint) +
                ' ' + entry.packet.bbsId + '\n';
         formatSpans(out, "done", entry.done);
-        if (!entry.pending) continue;
-        const PendingBatch& b = *entry.pending;
-        out += "pending " + std::to_string(b.sizeBefore) + ' ' + std::to_string(b.length) + ' ' +
-               hex(b.fingerprint) + ' ' + b.fileName + '\n';
-        formatSpans(out, "span", b.messages);
+        for (const PendingBatch& b : entry.pending) {
+            out += "pending " + std::to_string(b.sizeBefore) + ' ' + std::to_string(b.length) +
+                   ' ' + hex(b.fingerprint) + ' ' + b.fileName + '\n';
+            formatSpans(out, "span", b.messages);
+        }
     }
     return out;
 }
@@ -182,24 +183,32 @@ std::optional<RoutingRecord> RoutingRecord::parse(std::string_view text) {
     return record;
 }
 
-bool settlePending(PacketRouting& entry, const std::string& startDir) {
-    if (!entry.pending) return false;
-    const PendingBatch batch = *entry.pending;
-    entry.pending.reset();
-    if (!folders::isSafeFileName(batch.fileName)) return true; // not ours
+namespace {
+
+void settle(const PendingBatch& batch, PacketRouting& entry, const std::string& startDir) {
+    if (!folders::isSafeFileName(batch.fileName)) return; // not ours
     const std::string path = core::resolveName(startDir, batch.fileName);
     auto size = core::fileSize(path);
-    if (!size || *size <= batch.sizeBefore) return true; // the batch never landed
+    if (!size || *size <= batch.sizeBefore) return; // the batch never landed
     if (*size >= batch.sizeBefore + batch.length &&
         fingerprintOf(path, batch.sizeBefore, batch.length) == batch.fingerprint) {
         entry.done.add(batch.messages);
-        return true;
+        return;
     }
     // Part of the batch, and nothing after it: the torn tail goes.
     if (*size < batch.sizeBefore + batch.length) {
         std::error_code ec;
         std::filesystem::resize_file(path, batch.sizeBefore, ec);
     }
+}
+
+} // namespace
+
+bool settlePending(PacketRouting& entry, const std::string& startDir) {
+    if (entry.pending.empty()) return false;
+    for (const PendingBatch& batch : entry.pending)
+        settle(batch, entry, startDir);
+    entry.pending.clear();
     return true;
 }
 

@@ -5,10 +5,11 @@
 //
 // A packet is known by its BBS ID and the size and fingerprint of its
 // MESSAGES.DAT. Its messages are known by their offsets in that file. Before
-// a batch is appended to a database the record names it (the database, its
-// length before the batch, the batch's length and fingerprint); once the
-// append is whole its messages count as done. A batch still named when the
-// packet comes back is settled by what the database holds.
+// the batches of a round are appended to their databases the record names
+// them (each database, its length before the batch, the batch's length and
+// fingerprint); once an append is whole its messages count as done. A batch
+// still named when the packet comes back is settled by what the database
+// holds.
 
 #include <cstdint>
 #include <map>
@@ -62,7 +63,7 @@ struct PendingBatch {
 struct PacketRouting {
     PacketIdentity packet;
     MessageSpans done; // routed, or left in the INBOX for good
-    std::optional<PendingBatch> pending;
+    std::vector<PendingBatch> pending;
     bool operator==(const PacketRouting&) const = default;
 };
 
@@ -84,9 +85,9 @@ class RoutingRecord {
     std::vector<PacketRouting> packets_; // oldest first
 };
 
-// A pending batch of the entry settled against its database: appended whole,
-// its messages count as done; cut short, the database is cut back to its
-// length before. True when the entry changed.
+// The pending batches of the entry settled against their databases:
+// appended whole, a batch's messages count as done; cut short, the database
+// is cut back to its length before. True when the entry changed.
 bool settlePending(PacketRouting& entry, const std::string& startDir);
 
 } // namespace ks::databases
