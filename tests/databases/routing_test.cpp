@@ -199,6 +199,41 @@ TEST_F(RoutingRunTest, AMessageLongerThanTheBodyBufferArrivesByteForByte) {
         test::folderFile("Gen Base", {tagged(records[0]), tagged(records[1]), tagged(records[2])}));
 }
 
+// KS.RTD: spans merge where they touch, the record reads back what it
+// wrote, a damaged one is none, and only the newest packets are kept.
+TEST(RoutingRecordTest, ReadsBackWhatItWroteAndKeepsTheNewestPackets) {
+    MessageSpans spans;
+    spans.add(128, 384);
+    spans.add(640, 768);
+    spans.add(384, 640); // fills the gap
+    spans.add(1024, 1152);
+    EXPECT_EQ(spans.spans(), (std::map<std::uint64_t, std::uint64_t>{{128, 768}, {1024, 1152}}));
+    EXPECT_TRUE(spans.contains(128));
+    EXPECT_TRUE(spans.contains(767));
+    EXPECT_FALSE(spans.contains(768));
+    EXPECT_FALSE(spans.contains(0));
+
+    RoutingRecord record;
+    PacketRouting& entry = record.entryFor({"NODE", 4096, 0xfeedu});
+    entry.done = spans;
+    entry.pending.push_back({"GEN_BASE.DB", 256, 512, 0xabcu, spans});
+    const std::string text = record.format();
+    EXPECT_EQ(text, "ks-routed 1\npacket 4096 feed NODE\ndone 128 768\ndone 1024 1152\n"
+                    "pending 256 512 abc GEN_BASE.DB\nspan 128 768\nspan 1024 1152\n");
+    auto back = RoutingRecord::parse(text);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->packets() == record.packets());
+    for (const std::string& bad :
+         {text.substr(0, text.size() - 1), "ks-routed 2\n" + text.substr(12),
+          std::string("ks-routed 1\ndone 1 2\n"), std::string("ks-routed 1\npacket x y NODE\n")})
+        EXPECT_FALSE(RoutingRecord::parse(bad)) << bad;
+
+    for (std::uint64_t i = 0; i < kKeptPackets + 3; ++i)
+        record.entryFor({"NODE", i, i});
+    ASSERT_EQ(record.packets().size(), kKeptPackets);
+    EXPECT_EQ(record.packets().front().packet.size, 3u);
+}
+
 std::string contents(const std::string& path) {
     return core::readFile(path).value_or("(missing)");
 }
