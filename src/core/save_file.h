@@ -41,10 +41,11 @@ enum class Links { WriteThrough, Replace };
 
 class SaveFile {
   public:
-    // Opens a new temporary in the target's directory. Whether that worked
-    // shows in isOpen() and the result; a write to a file that failed to
-    // open fails.
-    explicit SaveFile(std::string target, Links links = Links::WriteThrough);
+    // Opens a new temporary in the target's directory, with the permission
+    // bits given (less the umask) unless it replaces a file, whose bits it
+    // keeps. Whether that worked shows in isOpen() and the result; a write to
+    // a file that failed to open fails.
+    explicit SaveFile(std::string target, unsigned mode = 0666, Links links = Links::WriteThrough);
     ~SaveFile();
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
@@ -82,11 +83,23 @@ class SaveFile {
 };
 
 // Saves the bytes as the whole file at path through a SaveFile.
-SaveResult saveFile(std::string_view path, std::string_view bytes);
+SaveResult saveFile(std::string_view path, std::string_view bytes, unsigned mode = 0666);
+
+// Appends the bytes at the end of the existing file at path, whole or not at
+// all: on a fault the file is cut back to the length it had. A link leads to
+// its file, as a save does. With `flush` the bytes are on the disk when it returns; a writer
+// of many files may leave that to one flushFileSystemOf at the end. The test
+// seam below counts an append as one write.
+SaveResult appendWhole(std::string_view path, std::string_view bytes, bool flush = true);
+// Flushes every file written on the file system that holds path (syncfs).
+SaveResult flushFileSystemOf(std::string_view path);
 
 // Tests: the n-th write through a SaveFile from now on fails as on a full
 // disk (1 is the next write); 0 lets every write through. One count for the
 // whole process, so a test can reach any save of a user action.
 void failNthSaveWrite(int n);
+// Tests, in a child process: the process is killed (SIGKILL) at the n-th
+// write from now on, half of its bytes written.
+void killAtNthSaveWrite(int n);
 
 } // namespace ks::core

@@ -5,6 +5,7 @@
 
 #include "core/files.h"
 #include "core/text.h"
+#include "core/unpack_record.h"
 #include "folders/folder_files.h"
 #include "formats/bbs_info.h"
 #include "formats/headers_dat.h"
@@ -80,15 +81,26 @@ bool eraseWanted(const WorkflowContext& ctx, std::uint8_t setting, std::string_v
     }
 }
 
-// Moves a file aside when the directory holds it; true when it is no longer
-// in the way. A move that fails is told, naming the file.
-bool moveAsideIfThere(const WorkflowContext& ctx, const PacketDirs& dirs, const std::string& dir,
-                      const std::string& name) {
+// Moves a file aside when the directory holds it: its new path, or the
+// empty text when it was not there. A move that fails is told, naming the
+// file, and gives nullopt.
+std::optional<std::string> moveAsideIfThere(const WorkflowContext& ctx, const PacketDirs& dirs,
+                                            const std::string& dir, const std::string& name) {
     auto source = core::findExisting(dir, name);
-    if (!source || !core::fileExists(*source)) return true;
-    if (moveAside(dirs, dir, name)) return true;
+    if (!source || !core::fileExists(*source)) return std::string();
+    if (auto moved = moveAside(dirs, dir, name)) return moved;
     tell(ctx, "\r\nCould not move\r\n" + *source, Icon::Stop);
-    return false;
+    return std::nullopt;
+}
+
+std::string unusableBbsIdText(std::string_view bbsId) {
+    if (core::rightTrim(bbsId).empty())
+        return "\r\nThe packet gives no BBS ID; replies cannot be saved for it.";
+    std::string shown(bbsId);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return "\r\nThe packet's BBS ID \"" + shown +
+           "\" is not a usable name; replies cannot be saved for it.";
 }
 
 // The name next to the packet that the archiver packs into: the packet is
@@ -98,6 +110,52 @@ std::string newPacketPath(const std::string& packetPath) {
     auto slash = packetPath.rfind('/');
     if (slash == std::string::npos) return prefix + packetPath;
     return packetPath.substr(0, slash + 1) + prefix + packetPath.substr(slash + 1);
+}
+
+// What Close packet packs: when WORK holds the un-archiver's record of a
+// whole unpack of this very packet, its members; otherwise every file of
+// WORK, and the packet's former bytes are kept in BACKUPS, since nothing
+// shows that WORK holds all of them.
+struct PackList {
+    std::vector<std::string> names;
+    bool whole = false;
+};
+
+// `removed`: a member Close packet dropped on purpose (a Blue Wave packet's
+// text file; then the files converted from the packet go in with it).
+PackList packListFor(const std::string& workDir, const std::string& packetPath,
+                     const std::string& removed) {
+    auto record = core::readUnpackRecord(workDir);
+    auto packet = core::stampOf(packetPath);
+    if (!record || !packet || !(*packet == record->packet)) return {allWorkFiles(workDir), false};
+    PackList list{{}, true};
+    bool replaced = false; // a Blue Wave text file, whose mail WORK holds converted
+    for (const auto& [name, stamp] : record->members) {
+        if (core::fileExists(core::joinPath(workDir, name)))
+            list.names.push_back(name);
+        else if (core::equalsIgnoreCase(name, removed))
+            replaced = true;
+        else
+            list.whole = false; // gone from WORK since
+    }
+    // The converted files stand in for the text file.
+    if (replaced) list.names = allWorkFiles(workDir);
+    return list;
+}
+
+// The packet moved into BACKUPS (under a numbered name when BACKUPS has its
+// name already), out of the new one's way. True when it is safe there or
+// there was none; a move that fails is told.
+bool keepFormerPacket(const WorkflowContext& ctx, const PacketDirs& dirs,
+                      const std::string& packetPath) {
+    if (!core::fileExists(packetPath)) return true;
+    auto slash = packetPath.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : packetPath.substr(0, slash);
+    const std::string name = slash == std::string::npos ? packetPath : packetPath.substr(slash + 1);
+    if (moveAside(dirs, dir, name)) return true;
+    tell(ctx, "\r\nCould not keep the packet's former contents in BACKUPS:\r\n" + packetPath,
+         Icon::Stop);
+    return false;
 }
 
 // Puts the archiver's new packet in the old one's place in one rename.
@@ -196,15 +254,26 @@ std::vector<std::string> unarchiverArgv(const std::string& command, const std::s
     return platform::buildArgv(command, {packet, workDir}, aliases);
 }
 
-std::vector<std::string> archiverArgv(const std::string& command, const std::string& packetPath,
-                                      const std::string& workDir,
-                                      const platform::AliasTable& aliases) {
-    // Each file by its own path: a pattern would be taken for a file that a
-    // packet named like it.
+std::vector<std::string> allWorkFiles(const std::string& workDir) {
     std::vector<std::string> names;
     for (const auto& entry : core::findFiles(workDir, "*.*"))
         names.push_back(entry.name);
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> archiverArgv(const std::string& command, const std::string& packetPath,
+                                      const std::string& workDir,
+                                      const platform::AliasTable& aliases) {
+    return archiverArgv(command, packetPath, workDir, allWorkFiles(workDir), aliases);
+}
+
+std::vector<std::string> archiverArgv(const std::string& command, const std::string& packetPath,
+                                      const std::string& workDir,
+                                      const std::vector<std::string>& names,
+                                      const platform::AliasTable& aliases) {
+    // Each file by its own path: a pattern would be taken for a file that a
+    // packet named like it.
     std::vector<std::string> args{packetPath};
     for (const auto& name : names)
         args.push_back(core::joinPath(workDir, name));
@@ -438,16 +507,27 @@ void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const Pack
     ops.bbs.adoptPacketBbsId();
     PacketDirs dirs = ctx.dirs();
     if (state.newPacket && ctx.config.flag(model::cfg::kRoutingEnabled)) {
-        ops.steps.routePacket();
-        // A packet that could not be moved is still where it was, and is
-        // packed there again on Close packet.
-        if (!state.packetFileName.empty() &&
-            moveAsideIfThere(ctx, dirs, dirs.qwk, state.packetFileName))
-            state.packetPath = core::joinPath(dirs.backups, state.packetFileName);
-        moveAsideIfThere(ctx, dirs, dirs.work, ops.bbs.bbsId() + ".PTR");
+        // A packet routed only in part stays in QWK, so that opening it
+        // again routes the rest. One that could not be moved is still where
+        // it was, and is packed there again on Close packet.
+        if (ops.steps.routePacket()) {
+            // Close packet packs into the packet where it went, never into
+            // an older one of the same name in BACKUPS.
+            std::optional<std::string> moved;
+            if (!state.packetFileName.empty())
+                moved = moveAsideIfThere(ctx, dirs, dirs.qwk, state.packetFileName);
+            if (moved && !moved->empty()) state.packetPath = *moved;
+            (void)moveAsideIfThere(ctx, dirs, dirs.work, ops.bbs.bbsId() + ".PTR");
+        }
         state.newPacket = false;
     }
-    if (auto saved = ops.bbs.saveBbsInformation(); !saved)
+    // An ID that names no plain file is no BBS (adoptPacketBbsId): say so
+    // rather than that a file of no name cannot be written.
+    if (ops.bbs.bbsId().empty())
+        tell(ctx,
+             unusableBbsIdText(formats::bbsIdFromPacketId(ctx.config.packetInfo(model::kPacketId))),
+             Icon::Exclamation);
+    else if (auto saved = ops.bbs.saveBbsInformation(); !saved)
         tell(ctx, "\r\n" + saved.message(), Icon::Stop);
     // Mail all to others: the Total list rather than an empty screen. The
     // pick list is built once, by the command that shows it.
@@ -474,16 +554,22 @@ bool closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const Packet
         !core::equalsIgnoreCase(textFile, kMessagesFile) &&
         !core::equalsIgnoreCase(textFile, formats::kHeadersFileName))
         if (auto path = core::findExisting(dirs.work, textFile)) core::removeFile(*path);
+    const PackList list = packListFor(dirs.work, state.packetPath, textFile);
 
     // The old packet stays until the archiver has ended with a new one; one
     // left from an interrupted close is no packet.
     const std::string fresh = newPacketPath(state.packetPath);
     core::removeFile(fresh);
-    auto argv =
-        archiverArgv(ctx.config.packetInfo(model::kArchiverCommand), fresh, dirs.work, ctx.aliases);
+    auto argv = list.names.empty() ? std::vector<std::string>{}
+                                   : archiverArgv(ctx.config.packetInfo(model::kArchiverCommand),
+                                                  fresh, dirs.work, list.names, ctx.aliases);
     state.archiving = true;
-    bool packed = !argv.empty() && ctx.programs.run(argv, "", {});
+    bool packed = !argv.empty() && ctx.programs.run(argv, "", {}) && core::fileExists(fresh);
     state.archiving = false;
+    if (packed && !list.whole && !keepFormerPacket(ctx, dirs, state.packetPath)) {
+        core::removeFile(fresh);
+        return false;
+    }
     if (!packed || !replacePacket(fresh, state.packetPath)) {
         // The packet and WORK stay as they were.
         core::removeFile(fresh);

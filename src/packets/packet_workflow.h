@@ -110,6 +110,13 @@ std::vector<std::string> unarchiverArgv(const std::string& command, const std::s
 std::vector<std::string> archiverArgv(const std::string& command, const std::string& packetPath,
                                       const std::string& workDir,
                                       const platform::AliasTable& aliases);
+// The same for the named files of WORK only.
+std::vector<std::string> archiverArgv(const std::string& command, const std::string& packetPath,
+                                      const std::string& workDir,
+                                      const std::vector<std::string>& names,
+                                      const platform::AliasTable& aliases);
+// The names of WORK's files (hidden ones left out), sorted.
+std::vector<std::string> allWorkFiles(const std::string& workDir);
 
 // Close Packet's archiver packs into this name next to the packet.
 inline constexpr std::string_view kNewPacketPrefix = ".ks-new-";
@@ -193,8 +200,9 @@ class PacketSteps {
     virtual void playSound(int slot) = 0;
     // The View "Welcome" command: the first welcome.* of WORK shown.
     virtual void showWelcome() = 0;
-    // Routing of the packet's messages into databases.
-    virtual void routePacket() = 0;
+    // Routing of the packet's messages into databases; false when it
+    // stopped at a fault (and said so) before every message was routed.
+    virtual bool routePacket() = 0;
     virtual void setTitle(const std::string& title) = 0;
     virtual void repaintWindow() = 0;
     virtual void showWindow() = 0; // shown and repainted

@@ -75,7 +75,7 @@ void App::makeModules() {
     add<accessories::PhoneListModule>(session_);
     auto& bases = add<databases::DatabasesModule>(session_, folder, bbs_,
                                                   [this] { return overviewColours(); });
-    packets.onRoutePacket([&bases] { bases.routePacket(); });
+    packets.onRoutePacket([&bases] { return bases.routePacket(); });
     add<settings::SettingsModule>(session_, bbs_, packets.workflow(), [this](bool shown) {
         auto& window = session_.window();
         int w = session_.clientWidth, h = session_.clientHeight;

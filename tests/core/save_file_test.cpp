@@ -115,7 +115,7 @@ TEST_F(SaveFileTest, AReplacedFileKeepsItsModeAndALinkStaysALink) {
     EXPECT_EQ(dir.read("real/NEW.TAG"), "tag");
 
     // What lands from outside replaces the link and leaves its file alone.
-    SaveFile member(dir.file("KS.SND"), Links::Replace);
+    SaveFile member(dir.file("KS.SND"), 0666, Links::Replace);
     ASSERT_TRUE(member.write("member"));
     ASSERT_TRUE(member.commit());
     ASSERT_EQ(::lstat(dir.file("KS.SND").c_str(), &info), 0);

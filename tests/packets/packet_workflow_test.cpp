@@ -13,6 +13,7 @@
 
 #include "core/files.h"
 #include "core/save_file.h"
+#include "core/unpack_record.h"
 #include "model/config.h"
 #include "packet_builder/qwk_builder.h"
 #include "packet_fixture.h"
@@ -323,6 +324,7 @@ struct RecordingOps : test::StubFolder, test::StubView, formats::CurrentBbs, pac
     int position = 1, messages = 0;
     bool unread = false;
     bool conversionWorks = true;
+    bool routingCompletes = true;
     std::vector<int> sounds;
     std::vector<std::string> titles, texts, converted;
 
@@ -336,7 +338,10 @@ struct RecordingOps : test::StubFolder, test::StubView, formats::CurrentBbs, pac
     // PacketSteps.
     void playSound(int slot) override { sounds.push_back(slot); }
     void showWelcome() override { note("showWelcome"); }
-    void routePacket() override { note("routePacket"); }
+    bool routePacket() override {
+        note("routePacket");
+        return routingCompletes;
+    }
     void setTitle(const std::string& title) override { titles.push_back(title); }
     void repaintWindow() override { note("repaintWindow"); }
     void showWindow() override { note("showWindow"); }
@@ -426,6 +431,14 @@ class Workflow : public ::testing::Test {
         b.addConference(0, "Main");
         b.addMessage({});
         ASSERT_TRUE(b.writeTo(dir.empty() ? tree.dirs.work : dir));
+    }
+    // What ks-unpack records beside the members of `packet` it unpacked.
+    void recordUnpackOf(const std::string& packet, const std::vector<std::string>& members) {
+        core::UnpackRecord record;
+        record.packet = *core::stampOf(packet);
+        for (const auto& name : members)
+            record.members[name] = *core::stampOf(tree.dirs.work + "/" + name);
+        ASSERT_TRUE(core::saveFile(tree.dirs.work + "/.ks-unpacked", core::formatRecord(record)));
     }
     // The members of a Blue Wave packet, as an un-archiver leaves them.
     static void unpackedBlueWave(const std::string& dir) {
@@ -742,8 +755,27 @@ TEST_F(Workflow, ProcessPacketWithRoutingMovesThePacketAndItsPointers) {
     EXPECT_EQ(tree.read("BACKUPS/NODE.QW0"), "this packet");
     EXPECT_EQ(tree.read("BACKUPS/NODE.QWK"), "an older one");
     EXPECT_FALSE(tree.exists("QWK/NODE.QWK"));
-    EXPECT_EQ(state.packetPath, tree.path("BACKUPS/NODE.QWK"));
+    // Close packet packs into this packet, not the older one.
+    EXPECT_EQ(state.packetPath, tree.path("BACKUPS/NODE.QW0"));
     EXPECT_EQ(tree.read("DATABASE/NODE.PTR"), "pointers");
+    EXPECT_FALSE(state.newPacket);
+}
+
+TEST_F(Workflow, ProcessPacketWhoseRoutingStoppedLeavesThePacketInQwk) {
+    unpackedPacket();
+    tree.write("WORK/NODE.PTR", "pointers");
+    tree.write("QWK/NODE.QWK", "this packet");
+    config.setFlag(model::cfg::kRoutingEnabled, true);
+    ops.routingCompletes = false;
+    state.newPacket = true;
+    state.packetFileName = "NODE.QWK";
+    state.packetPath = tree.path("QWK/NODE.QWK");
+    packets::processPacket(state, ctx, ops);
+    EXPECT_TRUE(ops.called("routePacket"));
+    EXPECT_TRUE(ops.called("showPersonalMail"));
+    EXPECT_EQ(tree.read("QWK/NODE.QWK"), "this packet");
+    EXPECT_EQ(state.packetPath, tree.path("QWK/NODE.QWK"));
+    EXPECT_TRUE(tree.exists("WORK/NODE.PTR"));
     EXPECT_FALSE(state.newPacket);
 }
 
@@ -820,6 +852,7 @@ TEST_F(Workflow, ClosePacketErasesWorkOnlyAfterTheArchiverEnded) {
     unpackedPacket();
     tree.write("WORK/NODE.DAT", "blue wave text");
     tree.write("BACKUPS/NODE.QWK", "the packet as it came");
+    recordUnpackOf(tree.path("BACKUPS/NODE.QWK"), {"CONTROL.DAT", "MESSAGES.DAT", "NODE.DAT"});
     state.packetPath = tree.path("BACKUPS/NODE.QWK");
     packets::closePacket(state, ctx, ops);
 
@@ -857,6 +890,61 @@ TEST_F(Workflow, ClosePacketKeepsWorkAndThePacketWhenTheArchiverFails) {
     EXPECT_EQ(state.packetPath, tree.path("BACKUPS/NODE.QWK"));
     EXPECT_EQ(tree.read("BACKUPS/NODE.QWK"), "the packet as it came");
     EXPECT_EQ(core::findFiles(tree.path("BACKUPS"), "*.*").size(), 1u);
+}
+
+// Close packet packs what the un-archiver recorded of this packet, and
+// nothing else WORK holds. Without such a record (an outside un-archiver,
+// or WORK of another packet) it packs all of WORK but keeps the packet's
+// former bytes in BACKUPS: nothing shows that WORK holds every member.
+TEST_F(Workflow, ClosePacketPacksTheRecordedMembersOrKeepsTheFormerPacket) {
+    struct Case {
+        const char* label;
+        bool record;
+        bool ofThisPacket;
+        std::vector<std::string> packed;
+        bool kept;
+    } cases[] = {
+        {"recorded", true, true, {"CONTROL.DAT", "MESSAGES.DAT"}, false},
+        {"no record", false, false, {"CONTROL.DAT", "MESSAGES.DAT", "NOTES.TXT"}, true},
+        {"another packet", true, false, {"CONTROL.DAT", "MESSAGES.DAT", "NOTES.TXT"}, true},
+        // A Blue Wave packet: its text file goes, the mail converted from it
+        // goes in with the other members.
+        {"blue wave",
+         true,
+         true,
+         {"CONTROL.DAT", "MESSAGES.DAT", "NODE.FTI", "NODE.INF", "NODE.MIX", "NOTES.TXT"},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        packets::eraseWork(tree.dirs);
+        core::removeFile(tree.path("BACKUPS/NODE.QWK"));
+        PackingArchiver archiver(ui, true);
+        packets::WorkflowContext ctx{ui,    viewer, archiver,        aliases,
+                                     clock, config, tree.root.path()};
+        unpackedPacket();
+        tree.write("QWK/NODE.QWK", "the packet as it came");
+        tree.write("QWK/OTHER.QWK", "another packet");
+        const bool blueWave = std::string(c.label) == "blue wave";
+        if (blueWave)
+            for (const char* name : {"NODE.INF", "NODE.MIX", "NODE.FTI", "NODE.DAT"})
+                tree.write(std::string("WORK/") + name, "x");
+        if (c.record)
+            recordUnpackOf(
+                tree.path(c.ofThisPacket ? "QWK/NODE.QWK" : "QWK/OTHER.QWK"),
+                blueWave ? std::vector<std::string>{"NODE.INF", "NODE.MIX", "NODE.FTI", "NODE.DAT"}
+                         : std::vector<std::string>{"CONTROL.DAT", "MESSAGES.DAT"});
+        tree.write("WORK/NOTES.TXT", "written since");
+        state.packetPath = tree.path("QWK/NODE.QWK");
+        EXPECT_TRUE(packets::closePacket(state, ctx, ops));
+        EXPECT_EQ(archiver.seen, c.packed);
+        EXPECT_NE(tree.read("QWK/NODE.QWK"), "the packet as it came");
+        if (c.kept)
+            EXPECT_EQ(tree.read("BACKUPS/NODE.QWK"), "the packet as it came");
+        else
+            EXPECT_FALSE(tree.exists("BACKUPS/NODE.QWK"));
+        EXPECT_EQ(ui.messages().back().text, "Wait for archiver.");
+    }
 }
 
 // An archiver that says it worked but wrote nothing (or wrote elsewhere)

@@ -13,6 +13,7 @@
 #include "core/files.h"
 #include "display/display_module.h"
 #include "packet_builder/qwk_builder.h"
+#include "packet_builder/zip_writer.h"
 #include "packets/folder_module.h"
 #include "packets/packet_manager.h"
 #include "packets/packet_module.h"
@@ -341,6 +342,8 @@ TEST_F(ArchivedPacketTest, ReadMarksSurviveANormalExit) {
     EXPECT_EQ(messageTexts().back(), "Wait for archiver.");
     EXPECT_TRUE(core::findFiles(home.file("WORK"), "*.*").empty());
     ASSERT_TRUE(home.exists("QWK/NODE.QWK"));
+    // Unpacked whole by ks-unpack: no former copy is kept.
+    EXPECT_TRUE(core::findFiles(home.file("BACKUPS"), "*.*").empty());
 
     launch(); // offered as new again, and opened
     const std::string bytes = workMessages();
@@ -351,6 +354,29 @@ TEST_F(ArchivedPacketTest, ReadMarksSurviveANormalExit) {
     EXPECT_EQ(window.list(ctl::kPickCombo).items(),
               (std::vector<std::string>{"SYSOP > JOHN DOE : Welcome"}));
     EXPECT_EQ(bytes[640], ' ');
+}
+
+// Two members of one name in another letter case: the packet is refused
+// whole, and Exit packs nothing over it.
+TEST_F(ArchivedPacketTest, APacketOfMembersDifferingOnlyInLetterCaseIsRefusedAndKept) {
+    builder::QwkBuilder b = builder::nodePacket();
+    b.addMessage(msg("SYSOP", "JOHN DOE", "Welcome"));
+    auto members = b.packetMembers();
+    members.push_back({"messages.dat", std::string(128, ' ')});
+    std::filesystem::create_directories(home.file("QWK"));
+    ASSERT_TRUE(builder::writeZip(home.file("QWK/NODE.QWK"), members));
+    const std::string packet = home.read("QWK/NODE.QWK");
+    launch();
+    const std::string expected = "UnArchiver failed.\r\nks-unpack: " + home.file("QWK/NODE.QWK") +
+                                 ": members MESSAGES.DAT and messages.dat differ only in letter "
+                                 "case; nothing extracted";
+    EXPECT_NE(std::find(messageTexts().begin(), messageTexts().end(), expected),
+              messageTexts().end());
+    EXPECT_FALSE(core::findExisting(home.file("WORK"), "MESSAGES.DAT"));
+    ui.setNextAnswer(platform::Answer::Yes);
+    app->onCommand(ctl::kButtonExit);
+    app->shutdown();
+    EXPECT_EQ(home.read("QWK/NODE.QWK"), packet);
 }
 
 TEST_F(ArchivedPacketTest, APacketThatCannotBeUnpackedIsToldAndTheWindowStaysAsItWas) {

@@ -84,6 +84,31 @@ TEST_F(AppTest, FirstStartMakesTheDirectoriesAndShutdownWritesTheFiles) {
     EXPECT_FALSE(window.shown);
 }
 
+// A packet whose BBS ID names no plain file opens, and says that replies
+// cannot be saved for it, naming the ID (not a file of no name).
+TEST_F(AppTest, APacketWhoseBbsIdIsNoUsableNameSaysSo) {
+    for (const char* id : {"../../zz", "/etc/x"}) {
+        SCOPED_TRACE(id);
+        builder::QwkBuilder b = builder::nodePacket();
+        b.control().bbsId = id;
+        b.addMessage({});
+        ASSERT_TRUE(b.writeTo(home.file("WORK")));
+        ui.setNextAnswer(platform::Answer::No); // keep WORK at start-up
+        const std::size_t before = ui.messages().size();
+        start();
+        const auto texts = ui.messageTexts();
+        const std::vector<std::string> shown(texts.begin() + static_cast<long>(before),
+                                             texts.end());
+        const std::string expected = std::string("\r\nThe packet's BBS ID \"") + id +
+                                     "\" is not a usable name; replies cannot be saved for it.";
+        EXPECT_NE(std::find(shown.begin(), shown.end(), expected), shown.end());
+        for (const auto& text : shown)
+            EXPECT_EQ(text.find("cannot write"), std::string::npos) << text;
+        app->shutdown();
+        app.reset();
+    }
+}
+
 TEST_F(AppTest, SecondCopySaysSoAndTouchesNothing) {
     makeApp(home.path());
     EXPECT_FALSE(app->startup(false));
