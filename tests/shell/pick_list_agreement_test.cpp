@@ -77,9 +77,8 @@ class PickListAgreement : public AppOnPacket,
         for (std::size_t i = 0; headersDat && i < g.messages.size(); ++i)
             if (i % 4 != 3) // some messages have no section
                 sections += formats::headersSection(
-                    b.headerOffset(i), {.subject = g.whole[i].subject,
-                                        .to = g.whole[i].to,
-                                        .from = g.whole[i].from});
+                    b.headerOffset(i),
+                    {.subject = g.whole[i].subject, .to = g.whole[i].to, .from = g.whole[i].from});
         if (headersDat) b.addTextFile("HEADERS.DAT", sections);
         ASSERT_TRUE(b.writeTo(home.file("WORK")));
         launch();
