@@ -21,9 +21,8 @@
 #include "packets/folder_module.h"
 #include "packets/packet_manager.h"
 #include "packets/packet_module.h"
-#include "support/app_on_packet.h"
+#include "support/archived_app.h"
 #include "support/doors.h"
-#include "support/spawning_programs.h"
 
 namespace ks::test {
 namespace {
@@ -52,43 +51,15 @@ std::string shownLine(const std::string& line) {
     return text;
 }
 
-class BlueWaveDoorTest : public ::testing::Test {
+class BlueWaveDoorTest : public ArchivedApp<> {
   protected:
-    const std::string buildDir = KS_BUILD_DIR;
-    TempDir home, made;
-    FakeUi ui;
-    FakeMainWindow window;
-    platform::MemoryEditBox editBox;
-    SpawningPrograms programs;
-    platform::FixedClock clock;
-    FakeInstanceLock lock;
-    NoHelp help;
-    std::unique_ptr<shell::App> app;
+    TempDir made;
 
     void SetUp() override {
         KS_SKIP_WITHOUT_DOORS();
-        if (!core::fileExists(buildDir + "/ks-pack") || !core::fileExists(buildDir + "/ks-unpack"))
-            GTEST_SKIP() << "ks-pack and ks-unpack are not built in " << buildDir;
-        fs::create_directories(home.file("QWK"));
-        // The packet manager opens the packet it selects.
-        ui.onDialog("PACKET", [](FakeDialogHost& d, platform::DialogLogic&) {
-            d.press(platform::kOkId);
-            return platform::kOkId;
-        });
+        ArchivedApp::SetUp();
     }
-    void TearDown() override { app.reset(); }
 
-    // The program started; a packet waiting in QWK is offered and opened.
-    void launch() {
-        app =
-            std::make_unique<shell::App>(shell::Services{ui, window, editBox, programs, clock, lock,
-                                                         help, platform::defaultAliases(buildDir)},
-                                         home.path());
-        app->construct();
-        ASSERT_TRUE(app->startup(true));
-        for (int i = 0; i < 6; ++i)
-            app->onTimer(ctl::kMainTimer);
-    }
     // The door's packet in QWK under `name`.
     void waiting(const std::string& packet, const std::string& name) {
         ASSERT_TRUE(core::saveFile(home.file("QWK/" + name), core::readFile(packet).value()).ok());

@@ -19,7 +19,7 @@
 #include "packets/packet_module.h"
 #include "platform/recording_canvas.h"
 #include "support/app_on_packet.h"
-#include "support/spawning_programs.h"
+#include "support/archived_app.h"
 
 namespace ks::test {
 namespace {
@@ -278,47 +278,14 @@ TEST_F(DraftTest, TheHeaderPanelSaysTheMessageWentToTheOutbox) {
 
 // A packet from the QWK directory, opened and unpacked by the real
 // ks-unpack and packed again by ks-pack.
-class ArchivedPacketTest : public ::testing::Test {
+class ArchivedPacketTest : public ArchivedApp<> {
   protected:
-    const std::string buildDir = KS_BUILD_DIR;
-    TempDir home;
-    FakeUi ui;
-    FakeMainWindow window;
-    platform::MemoryEditBox editBox;
-    SpawningPrograms programs;
-    platform::FixedClock clock;
-    FakeInstanceLock lock;
-    NoHelp help;
-    std::unique_ptr<shell::App> app;
-
-    void SetUp() override {
-        if (!core::fileExists(buildDir + "/ks-pack") || !core::fileExists(buildDir + "/ks-unpack"))
-            GTEST_SKIP() << "ks-pack and ks-unpack are not built in " << buildDir;
-        // The packet manager opens the newest packet.
-        ui.onDialog("PACKET", [](FakeDialogHost& d, platform::DialogLogic&) {
-            d.press(platform::kOkId);
-            return platform::kOkId;
-        });
-    }
     void writePacket() {
         builder::QwkBuilder b = builder::nodePacket();
         b.addMessage(msg("SYSOP", "JOHN DOE", "Welcome"));
         b.addMessage(msg("BOB", "ALL", "Hello"));
         b.addMessage(msg("ANN", "ALL", "Rules"));
         ASSERT_TRUE(b.writePacket(home.file("QWK/NODE.QWK")));
-    }
-    // A start with the default settings; the packet manager's choice is
-    // unpacked and the tick opens it.
-    void launch() {
-        app.reset();
-        app =
-            std::make_unique<shell::App>(shell::Services{ui, window, editBox, programs, clock, lock,
-                                                         help, platform::defaultAliases(buildDir)},
-                                         home.path());
-        app->construct();
-        ASSERT_TRUE(app->startup(true));
-        for (int i = 0; i < 6; ++i)
-            app->onTimer(ctl::kMainTimer);
     }
     std::string workMessages() {
         auto path = core::findExisting(home.file("WORK"), "MESSAGES.DAT");

@@ -11,9 +11,8 @@
 #include "core/text.h"
 #include "platform/recording_canvas.h"
 #include "shell/app.h"
-#include "support/app_on_packet.h"
+#include "support/archived_app.h"
 #include "support/doors.h"
-#include "support/spawning_programs.h"
 
 namespace ks::test {
 namespace {
@@ -23,40 +22,8 @@ namespace cmd = model::cmd;
 namespace ctl = model::ctl;
 using K = platform::DrawCall::Kind;
 
-class DoorPacketHeaderPanel : public ::testing::Test {
+class DoorPacketHeaderPanel : public ArchivedApp<> {
   protected:
-    const std::string buildDir = KS_BUILD_DIR;
-    TempDir home;
-    FakeUi ui;
-    FakeMainWindow window;
-    platform::MemoryEditBox editBox;
-    SpawningPrograms programs;
-    platform::FixedClock clock;
-    FakeInstanceLock lock;
-    NoHelp help;
-    std::unique_ptr<shell::App> app;
-
-    void TearDown() override { app.reset(); }
-    // The packet in the QWK directory, chosen in the packet manager and
-    // opened by the tick.
-    void open(const std::string& packet) {
-        std::filesystem::create_directories(home.file("QWK"));
-        std::filesystem::copy_file(
-            doorFixturePath(packet),
-            home.file("QWK/" + std::filesystem::path(packet).filename().string()));
-        ui.onDialog("PACKET", [](FakeDialogHost& d, platform::DialogLogic&) {
-            d.press(platform::kOkId);
-            return platform::kOkId;
-        });
-        app =
-            std::make_unique<shell::App>(shell::Services{ui, window, editBox, programs, clock, lock,
-                                                         help, platform::defaultAliases(buildDir)},
-                                         home.path());
-        app->construct();
-        ASSERT_TRUE(app->startup(true));
-        for (int i = 0; i < 6; ++i)
-            app->onTimer(ctl::kMainTimer);
-    }
     // The texts of the panel (rows 0..58) by row, then x; shadows left out.
     std::map<std::pair<int, int>, std::string> panelTexts() {
         platform::RecordingCanvas canvas;
@@ -77,9 +44,8 @@ bool ascii(const std::string& s) {
 
 TEST_F(DoorPacketHeaderPanel, LongNamesAndSubjectsEndAtTheirColumn) {
     KS_SKIP_WITHOUT_DOORS();
-    if (!core::fileExists(buildDir + "/ks-unpack")) GTEST_SKIP() << "ks-unpack is not built";
     const Json expected = doorExpected("enigma-cormpt-qwk")["packets"]["CORMPT.QWK"]["messages"];
-    open("enigma-cormpt-qwk/CORMPT.QWK");
+    open(doorFixturePath("enigma-cormpt-qwk/CORMPT.QWK"));
     app->onSize(shell::App::SizeKind::Restored, 716, 478);
     app->onMenuCommand(cmd::kPickTotal);
     std::map<std::string, std::string> subjects; // by message number

@@ -18,24 +18,14 @@
 #include "formats/utf8_body.h"
 #include "packets/folder_module.h"
 #include "packets/pick_list.h"
-#include "platform/memory_edit_box.h"
-#include "shell/app.h"
+#include "support/archived_app.h"
 #include "support/doors.h"
 #include "support/fake_dialog_host.h"
-#include "support/fake_instance_lock.h"
-#include "support/fake_main_window.h"
-#include "support/fake_ui.h"
 #include "support/fixtures.h"
 #include "support/next_walk.h"
-#include "support/spawning_programs.h"
-#include "support/temp_dir.h"
 
 namespace ks::test {
 namespace {
-
-struct NoHelp : platform::HelpViewer {
-    bool showIndex(const std::string&) override { return true; }
-};
 
 // A text of expected.json (UTF-8) as the program shows it.
 std::string shown(const std::string& utf8) {
@@ -88,46 +78,16 @@ struct Packet {
     std::string path;
     // The door's account of the packet (null for a packet from the wild).
     Json expected;
-    // Opens only once the Blue Wave conversion keeps whole names (h2's fix):
-    // until then a packet that does not open is skipped, saying so.
-    bool awaitsBlueWaveFix = false;
 };
 
-class DoorPacketTest : public ::testing::Test {
+class DoorPacketTest : public ArchivedApp<> {
   protected:
-    TempDir home;
-    FakeUi ui; // "Erase WORK directory?" is answered No: the packet opens
-    FakeMainWindow window;
-    platform::MemoryEditBox box;
-    SpawningPrograms programs;
-    platform::FixedClock clock;
-    FakeInstanceLock lock;
-    NoHelp help;
-    std::unique_ptr<shell::App> app;
-
-    void TearDown() override { app.reset(); }
-
     // The packet in the QWK directory, chosen in the packet manager at
     // start-up, unpacked by ks-unpack and opened on the timer's ticks (a
     // Blue Wave packet converted first), as a user opens it.
     void open(const std::string& packet) {
-        const std::string buildDir = KS_BUILD_DIR;
-        if (!core::fileExists(buildDir + "/ks-unpack"))
-            GTEST_SKIP() << "ks-unpack is not built in " << buildDir;
-        std::filesystem::create_directories(home.file("QWK"));
-        std::filesystem::copy_file(
-            packet, home.file("QWK/" + std::filesystem::path(packet).filename().string()));
-        ui.onDialog("PACKET", [](FakeDialogHost& d, platform::DialogLogic&) {
-            d.press(platform::kOkId);
-            return platform::kOkId;
-        });
-        app =
-            std::make_unique<shell::App>(model::Services{ui, window, box, programs, clock, lock,
-                                                         help, platform::defaultAliases(buildDir)},
-                                         home.path());
-        app->construct();
-        ASSERT_TRUE(app->startup(true));
-        for (int tick = 0; tick < 12 && folder().counts().messages == 0; ++tick)
+        ArchivedApp::open(packet);
+        for (int tick = 0; tick < 6 && folder().counts().messages == 0; ++tick)
             app->onTimer(model::ctl::kMainTimer);
     }
     packets::FolderModule& folder() { return app->module<packets::FolderModule>(); }
@@ -169,21 +129,9 @@ std::string expectedLine(const Json& m) {
            whole("to", "To", "To") + " : " + whole("subject", "Subject", "Subject");
 }
 
-// The same with each Blue Wave field cut at the header's 25 characters.
-std::string cutLine(const Json& m) {
-    auto cut = [&](const char* field) {
-        return core::rightTrim(headerBytes(m["fti"][field].get<std::string>()).substr(0, 25));
-    };
-    return m.contains("fti") ? cut("from") + " > " + cut("to") + " : " + cut("subject") : "";
-}
-
 void DoorPacketTest::checkPacket(const Packet& p) {
     open(p.path);
     if (HasFatalFailure() || IsSkipped()) return;
-    // What differs only as the Blue Wave fix (h2) will mend it: names and
-    // subjects cut at the header's 25 characters, and so personal mail to a
-    // long login name missed. Everything else is checked in full.
-    std::vector<std::string> awaiting;
     const Json* messages = p.expected.is_null() ? nullptr : &p.expected["messages"];
     const auto order = fileOrder();
     ASSERT_GT(order.size(), 0u);
@@ -217,12 +165,9 @@ void DoorPacketTest::checkPacket(const Packet& p) {
         if (m.contains("offset")) {
             EXPECT_EQ(m["offset"].get<std::uint64_t>(), message.offset) << where;
         }
-        if (p.awaitsBlueWaveFix && line != expectedLine(m) && line == cutLine(m))
-            awaiting.push_back(where + ": " + line);
-        else
-            EXPECT_EQ(line, expectedLine(m)) << where;
+        EXPECT_EQ(line, expectedLine(m)) << where;
         if (m["personal"].get<bool>()) toUser.insert(n);
-        expectSameLines(splitOn(box.text(), "\r\n"),
+        expectSameLines(splitOn(editBox.text(), "\r\n"),
                         splitOn(shown(m["body"].get<std::string>()), "\n"), where);
     }
     EXPECT_EQ(reached.size(), order.size()) << "every message has its line";
@@ -231,9 +176,7 @@ void DoorPacketTest::checkPacket(const Packet& p) {
     std::set<std::size_t> personal;
     if (!toUser.empty()) {
         folder().pickCommand(packets::PickMode::Personal);
-        if (!p.awaitsBlueWaveFix || folder().pickMode() == packets::PickMode::Personal) {
-            ASSERT_EQ(folder().pickMode(), packets::PickMode::Personal);
-        }
+        ASSERT_EQ(folder().pickMode(), packets::PickMode::Personal);
         for (int k = 1; k <= folder().counts().pick; ++k) {
             folder().chooseMessage(k - 1);
             personal.insert(ordinalOf(folder().message().offset));
@@ -241,15 +184,9 @@ void DoorPacketTest::checkPacket(const Packet& p) {
     } else {
         EXPECT_EQ(folder().counts().personal, 0);
     }
-    if (p.awaitsBlueWaveFix && personal != toUser && !awaiting.empty())
-        awaiting.push_back("the Personal list misses mail to " + userName());
-    else
-        EXPECT_EQ(personal, toUser) << p.path;
+    EXPECT_EQ(personal, toUser) << p.path;
     for (const auto& m : ui.messages())
         EXPECT_NE(m.icon, platform::Icon::Stop) << m.text;
-    if (!awaiting.empty())
-        GTEST_SKIP() << "until the Blue Wave conversion keeps whole names (h2):\n"
-                     << testing::PrintToString(awaiting);
 }
 
 // The packet of a door fixture folder and the door's account of it.
@@ -258,7 +195,7 @@ Packet doorPacket(const std::string& folder) {
     const auto& packets = expected["packets"];
     const std::string name = packets.begin().key();
     const Json& account = packets.begin().value();
-    return {doorFixturePath(folder + "/" + name), account, account["format"] == "bluewave"};
+    return {doorFixturePath(folder + "/" + name), account};
 }
 
 class DoorPacket : public DoorPacketTest, public ::testing::WithParamInterface<const char*> {};
@@ -302,7 +239,7 @@ TEST_F(DoorPacketTest, AReplyGoesToTheWholeSenderAndQuotesOnlyTheText) {
         app->onMenuCommand(model::cmd::kReply);
         EXPECT_EQ(core::rightTrim(app->config().text(model::cfg::kMsgTo)),
                   "Bartholomew Fairweather-Lindqvist");
-        const std::string reply = box.text();
+        const std::string reply = editBox.text();
         for (const char* machine : {"@MSGID", "@TZ", "From: ", "Subject: "})
             EXPECT_EQ(reply.find(machine), std::string::npos) << machine << " in\n" << reply;
         EXPECT_NE(reply.find("Revised schedule - please print it:"), std::string::npos) << reply;
@@ -311,9 +248,9 @@ TEST_F(DoorPacketTest, AReplyGoesToTheWholeSenderAndQuotesOnlyTheText) {
     FAIL() << "no message from Bartholomew Fairweather-Lindqvist";
 }
 
-// The Blue Wave packet again, made by the door for a login name that fits
-// the old fields ("Ted Vance"): it opens today, and shows how converted mail
-// reads (lone CR line ends, the .FTI's whole fields).
+// The Blue Wave packet again, made by the door for a short login name
+// ("Ted Vance"): converted mail reads as the door wrote it (lone CR line
+// ends, the .FTI's whole fields).
 TEST_F(DoorPacketTest, ABlueWavePacketForAShortLoginNameReadsAsItsDoorWroteIt) {
     KS_SKIP_WITHOUT_DOORS();
     Json spec =
@@ -333,14 +270,14 @@ TEST_F(DoorPacketTest, ABlueWavePacketForAShortLoginNameReadsAsItsDoorWroteIt) {
     const Json expected = Json::parse(core::readFile(door.file("expected.json")).value_or("null"));
     const auto& packets = expected["packets"];
     ASSERT_EQ(packets.size(), 1u);
-    checkPacket({door.file(packets.begin().key()), packets.begin().value(), true});
+    checkPacket({door.file(packets.begin().key()), packets.begin().value()});
 }
 
 class RealPacket : public DoorPacketTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(RealPacket, EachLineNamesTheMessageItOpens) {
     KS_SKIP_WITHOUT_FIXTURES();
-    checkPacket({fixturePath(GetParam()), Json(), false});
+    checkPacket({fixturePath(GetParam()), Json()});
 }
 
 INSTANTIATE_TEST_SUITE_P(
