@@ -52,6 +52,15 @@ for p in "${packets[@]}"; do
     seed message_record_fuzz "$base" "$msgs"
     seed quick_index_fuzz "$base" "$msgs"
     seed outbox_fuzz "$base" "$msgs"
+    # Save REP of the messages as an outbox: the archiver succeeds, fails on
+    # a full disk, or says it worked and leaves nothing.
+    printf '\001\001\000' >"$scratch/pack-ok"
+    printf '\000\000\002ks-pack: cannot write the archive (No space left on device)' \
+        >"$scratch/pack-full"
+    printf '\001\000\001' >"$scratch/pack-none"
+    for how in ok full none; do
+        seed reply_export_fuzz "$base-$how" "$msgs" "$scratch/no-record" "$scratch/pack-$how"
+    done
     # Routing without a fault, and with one at the third and the eighth write.
     printf '3' >"$scratch/fault-3"
     printf '08' >"$scratch/fault-8"
