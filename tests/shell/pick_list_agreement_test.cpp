@@ -74,11 +74,14 @@ class PickListAgreement : public AppOnPacket,
         for (const auto& m : g.messages)
             b.addMessage(m);
         std::string sections;
-        for (std::size_t i = 0; headersDat && i < g.messages.size(); ++i)
-            if (i % 4 != 3) // some messages have no section
-                sections += formats::headersSection(
-                    b.headerOffset(i),
-                    {.subject = g.whole[i].subject, .to = g.whole[i].to, .from = g.whole[i].from});
+        for (std::size_t i = 0; headersDat && i < g.messages.size(); ++i) {
+            if (i % 4 == 3) continue; // some messages have no section
+            formats::ReplySection section;
+            section.subject = g.whole[i].subject;
+            section.to = g.whole[i].to;
+            section.from = g.whole[i].from;
+            sections += formats::headersSection(b.headerOffset(i), section);
+        }
         if (headersDat) b.addTextFile("HEADERS.DAT", sections);
         ASSERT_TRUE(b.writeTo(home.file("WORK")));
         launch();
