@@ -8,7 +8,10 @@ DESTDIR ?=
 
 .PHONY: run test deps build clean sanitize install uninstall check-install fuzz bench
 
-run: build
+# Only what the demo needs; `make test` builds the rest.
+run: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake --build $(BUILD) --target ks-run
 	bash scripts/run-demo.sh $(BUILD)
 
 test: build
