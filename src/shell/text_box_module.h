@@ -29,13 +29,14 @@ class TextBoxModule final : public model::Module {
     packets::MessageView& view_;
 };
 
-// The Run menu: the desktop programs of its items, started without waiting.
+// The Run menu: the desktop programs of its items, started without waiting;
+// an item with none installed says so.
 class RunMenuModule final : public model::Module {
   public:
     explicit RunMenuModule(model::Session& session);
 
   private:
-    void runProgram(const std::string& commandLine);
+    void runProgram(int item);
     model::Session& session_;
 };
 
