@@ -112,6 +112,7 @@ Desktop systemDesktop() {
     Desktop d;
     d.visual = getEnv("VISUAL");
     d.editor = getEnv("EDITOR");
+    d.wordList = "/usr/share/dict/words";
     const std::string path = getEnv("PATH");
     d.installed = [path](const std::string& program) { return !findOnPath(program, path).empty(); };
     return d;

@@ -54,6 +54,8 @@ std::vector<std::string> buildArgv(const std::string& commandLine,
 // and which programs are installed.
 struct Desktop {
     std::string visual, editor; // $VISUAL and $EDITOR
+    // The system's plain word list, where a first dictionary can come from.
+    std::string wordList;
     // Whether a program is installed; unset, every program counts as
     // installed and starting it tells.
     std::function<bool(const std::string&)> installed;
@@ -62,7 +64,8 @@ struct Desktop {
         return !installed || installed(program);
     }
 };
-// This system's: the environment, and the programs found on PATH.
+// This system's: the environment, the programs found on PATH and
+// /usr/share/dict/words.
 Desktop systemDesktop();
 // The program's full path from the directories of a PATH value; empty when
 // it is in none. A name with a '/' is checked as it is.
