@@ -156,7 +156,8 @@ void PackDialog::packOne(const std::string& name, const PackOptions& options) {
     while (run.step()) {
     }
     if (run.status() == PackRun::Status::Failed) session_.message(run.failure(), Icon::Stop);
-    folders::discardIndexFileOf(session_.startDirectory, run.fileName());
+    if (!folders::discardIndexFileOf(session_.startDirectory, run.fileName()))
+        session_.message("\r\nCannot delete the index file of " + run.fileName(), Icon::Stop);
 }
 
 void PackDialog::remove(platform::DialogHost& host) {

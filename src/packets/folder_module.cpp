@@ -296,9 +296,10 @@ void FolderModule::markRead() {
     if (result == folders::MarkResult::Written) readMarksWritten_ = true;
     // No header where the index says: the index file is stale, and the next
     // opening of the folder rebuilds it from the folder file.
+    // (One that stays is refused there by the fit check.)
     if (result == folders::MarkResult::OutOfRange)
-        folders::discardIndexFileOf(session_.startDirectory,
-                                    session_.config.text(cfg::kFolderFileName));
+        (void)folders::discardIndexFileOf(session_.startDirectory,
+                                          session_.config.text(cfg::kFolderFileName));
 }
 
 void FolderModule::fillFolderList() {
@@ -332,8 +333,9 @@ bool FolderModule::loadCurrentIndexFile() {
                                  session_.lists.messageOffsets}))
         return false;
     if (folders::indexFitsFolder(folderFilePath(), session_.lists.messageOffsets)) return true;
-    // An index of another state of the folder: away with it, and rebuild.
-    folders::discardIndexFileOf(session_.startDirectory, folderFile);
+    // An index of another state of the folder: away with it, and rebuild
+    // (one that stays is refused again next time).
+    (void)folders::discardIndexFileOf(session_.startDirectory, folderFile);
     clearQuickIndex();
     return false;
 }

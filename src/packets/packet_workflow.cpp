@@ -440,20 +440,25 @@ bool closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const Packet
     std::string textFile = id + ".DAT";
     if (formats::isPlainBbsId(id) && !core::equalsIgnoreCase(textFile, formats::kControlFileName) &&
         !core::equalsIgnoreCase(textFile, kMessagesFile))
-        if (auto path = core::findExisting(dirs.work, textFile)) core::removeFile(*path);
+        if (auto path = core::findExisting(dirs.work, textFile); path && !core::removeFile(*path))
+            tell(ctx, "\r\nCannot delete\r\n" + *path, Icon::Stop);
 
     // The old packet stays until the archiver has ended with a new one; one
     // left from an interrupted close is no packet.
     const std::string fresh = newPacketPath(state.packetPath);
-    core::removeFile(fresh);
+    if (!core::removeFile(fresh)) {
+        tell(ctx, "\r\nCannot delete\r\n" + fresh, Icon::Stop);
+        return false;
+    }
     auto argv =
         archiverArgv(ctx.config.packetInfo(model::kArchiverCommand), fresh, dirs.work, ctx.aliases);
     state.archiving = true;
     bool packed = !argv.empty() && ctx.programs.run(argv, "", {});
     state.archiving = false;
     if (!packed || !replacePacket(fresh, state.packetPath)) {
-        // The packet and WORK stay as they were.
-        core::removeFile(fresh);
+        // The packet and WORK stay as they were; a half packet that will not
+        // go now is refused by the next close.
+        (void)core::removeFile(fresh);
         tell(ctx, kArchiverFailedText, Icon::Stop);
         return false;
     }

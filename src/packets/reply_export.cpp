@@ -207,8 +207,9 @@ std::optional<std::string> ReplyExportDialog::writeReplyHeaders(const std::strin
     const auto text = replyHeaders(outboxPath, ctx_.config.packetInfo(model::kUserName));
     // A file left from an earlier export must not travel with this one.
     if (!text || text->empty()) {
-        core::removeFile(path);
-        return std::string();
+        if (core::removeFile(path)) return std::string();
+        tell("\r\nCannot delete\r\n" + path, Icon::Stop);
+        return std::nullopt;
     }
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
@@ -240,8 +241,10 @@ void ReplyExportDialog::remove(DialogHost& host) {
         int at = rep.selected();
         if (at != StringList::kNone) {
             const std::string name(rep.get(at));
-            // A file already gone is no error.
-            if (folders::isSafeFileName(name)) core::removeFile(core::joinPath(repDir(), name));
+            // A file already gone is no error; one that stays stays listed.
+            const std::string path = core::joinPath(repDir(), name);
+            if (folders::isSafeFileName(name) && !core::removeFile(path))
+                return tell("\r\nCannot delete\r\n" + path, Icon::Stop);
             rep.remove(at);
             selectFirst(host, kRepList, kOutboxList);
         }
@@ -249,8 +252,10 @@ void ReplyExportDialog::remove(DialogHost& host) {
         int at = outbox.selected();
         const std::string name(outbox.get(at));
         if (folders::isSafeFileName(name)) {
-            core::removeFile(core::joinPath(folders::outboxDirectory(ctx_.startDir), name));
-            core::removeFile(replyHeadersPath(ctx_.startDir, baseOf(name)));
+            const std::string path = core::joinPath(folders::outboxDirectory(ctx_.startDir), name);
+            if (!core::removeFile(path)) return tell("\r\nCannot delete\r\n" + path, Icon::Stop);
+            const std::string headers = replyHeadersPath(ctx_.startDir, baseOf(name));
+            if (!core::removeFile(headers)) tell("\r\nCannot delete\r\n" + headers, Icon::Stop);
         }
         outbox.remove(at);
         int match = rep.findPrefix(baseOf(name));

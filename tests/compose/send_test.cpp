@@ -441,7 +441,7 @@ TEST_F(SendTest, NewStartsPublicWithoutASubjectReplyCarriesBoth) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        core::removeFile(host.file("OUTBOX/DEMO.MSG"));
+        ASSERT_TRUE(core::removeFile(host.file("OUTBOX/DEMO.MSG")));
         auto& config = host.config();
         config.setText(cfg::kMsgStatus, "*");
         config.setText(cfg::kMsgFrom, "SYSOP");

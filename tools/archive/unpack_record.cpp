@@ -95,26 +95,26 @@ std::optional<UnpackRecord> parseRecord(std::string_view text) {
     return record;
 }
 
-void forgetUnpack(const std::string& workDir) {
-    core::removeFile(core::joinPath(workDir, kRecordName));
-    core::removeFile(core::joinPath(workDir, kPacketLinkName));
+bool forgetUnpack(const std::string& workDir) {
+    const bool record = core::removeFile(core::joinPath(workDir, kRecordName));
+    return core::removeFile(core::joinPath(workDir, kPacketLinkName)) && record;
 }
 
 void recordUnpack(const std::string& packet, const std::string& workDir,
                   const std::vector<std::string>& members) {
-    forgetUnpack(workDir);
-    if (!isZip(packet)) return;
+    // An old record that stays must not be taken for this packet's.
+    if (!forgetUnpack(workDir) || !isZip(packet)) return;
     const std::string link = core::joinPath(workDir, kPacketLinkName);
     if (::link(packet.c_str(), link.c_str()) != 0) return;
     UnpackRecord record;
     auto packetStamp = stampOf(link);
-    if (!packetStamp) return forgetUnpack(workDir);
+    if (!packetStamp) return (void)forgetUnpack(workDir);
     record.packet = *packetStamp;
     for (const auto& name : members)
         if (auto stamp = stampOf(core::joinPath(workDir, name))) record.members[name] = *stamp;
     // Without the record the link is only unused; the packing still works.
     if (!core::saveFile(core::joinPath(workDir, kRecordName), formatRecord(record)))
-        forgetUnpack(workDir);
+        (void)forgetUnpack(workDir);
 }
 
 std::optional<UnpackRecord> readUnpackRecord(const std::string& workDir) {
