@@ -57,8 +57,9 @@ struct DeleteOutcome {
 // that begins with the name leaves `folderList`, whose selection is kept (or
 // moves to the first entry when it was the deleted one), and KS.DBN is
 // rebuilt.
-[[nodiscard]] DeleteOutcome deleteSelectedDatabase(const std::string& startDir, core::StringList& list,
-                                     core::StringList& folderList);
+[[nodiscard]] DeleteOutcome deleteSelectedDatabase(const std::string& startDir,
+                                                   core::StringList& list,
+                                                   core::StringList& folderList);
 
 // KS.DBN rewritten from the *.DB files of the start directory, one line per
 // file in search order: its first 128 bytes (CR, LF and ^Z as spaces).

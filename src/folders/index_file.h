@@ -59,7 +59,6 @@ struct IndexLists {
 // true when there is none now (deleted, or there was none), false when it
 // stays or the name can have none.
 [[nodiscard]] bool discardIndexFile(const std::string& startDir, std::string_view databaseName);
-[[nodiscard]] bool discardIndexFileOf(const std::string& startDir,
-                                      std::string_view folderFileName);
+[[nodiscard]] bool discardIndexFileOf(const std::string& startDir, std::string_view folderFileName);
 
 } // namespace ks::folders
