@@ -250,7 +250,7 @@ void SignatureManager::onCommand(DialogHost& host, int id, Notice notice) {
     case sig::kAppend:
         if (!savePending(host)) break;
         takeSelection(host);
-        signatureCommand(main_);
+        (void)signatureCommand(main_); // a missing file is told there
         host.end(sig::kAppend);
         break;
     case sig::kHelp:

@@ -24,12 +24,12 @@ inline constexpr const char* kEditorFailed = "\r\nUser editor failed.";
 // Append signature: a line break at the end of the box, then every line of
 // the signature file with its line break, placeholders expanded. False, after
 // the stop-icon message, when the file is missing; the box is then unchanged.
-bool appendSignature(platform::EditBox& box, const std::string& startDirectory,
-                     const model::ConfigRecord& config, platform::Ui& ui,
-                     const platform::DateTime& now);
+[[nodiscard]] bool appendSignature(platform::EditBox& box, const std::string& startDirectory,
+                                   const model::ConfigRecord& config, platform::Ui& ui,
+                                   const platform::DateTime& now);
 // The same under the busy flag, the painted text repainted in the Color Text
 // view: command 419, and the manager's Append.
-bool signatureCommand(Host& host);
+[[nodiscard]] bool signatureCommand(Host& host);
 
 namespace sig {
 constexpr int kList = 110, kEnable = 103, kConferenceSpecific = 104;
@@ -58,9 +58,9 @@ class SignatureManager : public platform::DialogLogic {
     void newSignature(platform::DialogHost& host);
     // The box written to the file it shows (a name asked for when none);
     // false when that failed or was cancelled, after saying so.
-    bool save(platform::DialogHost& host);
+    [[nodiscard]] bool save(platform::DialogHost& host);
     // Typed text is never dropped by leaving it: saved first when changed.
-    bool savePending(platform::DialogHost& host) { return !changed_ || save(host); }
+    [[nodiscard]] bool savePending(platform::DialogHost& host) { return !changed_ || save(host); }
 
     Host& main_;
     std::string shown_; // the file name the box shows, "" for none

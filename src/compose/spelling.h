@@ -60,7 +60,7 @@ class Dictionary {
     // dictionary made of it (written to KS.SPL at once); otherwise, or once
     // the offer was declined, "KS.SPL not found!" is shown. False when the
     // list stays empty.
-    bool load(model::Session& session);
+    [[nodiscard]] bool load(model::Session& session);
     // Loads when the list is empty.
     void loadIfEmpty(model::Session& session) {
         if (empty()) (void)load(session);

@@ -54,7 +54,7 @@ class RoutingRun final : public packets::ProgressTask {
         std::string pending;
     };
 
-    bool open();
+    [[nodiscard]] bool open();
     void end();
     void routeRecord();
     Receiver* receiver(const std::string& destination);

@@ -431,7 +431,7 @@ void FolderModule::checkBbsTag(const formats::HeaderBlock& header) {
     auto tag = formats::bbsTagOf(header);
     if (!tag || *tag == current) return;
     // Only to a BBS whose information file is there; a tag names no new one.
-    bbs_.switchBbs(*tag);
+    (void)bbs_.switchBbs(*tag);
 }
 
 void FolderModule::loadMessage() {
@@ -493,16 +493,21 @@ void FolderModule::deleteCommand() {
             deleteOutboxMessage();
         return;
     }
-    folders::toggleDeleteMark(folderFilePath(), session_.config.folderKind(), message_.offset,
-                              session_.config);
+    tellMarkFailure(folders::toggleDeleteMark(folderFilePath(), session_.config.folderKind(),
+                                              message_.offset, session_.config));
     view_.repaintHeader();
 }
 
 void FolderModule::keepCommand() {
     if (counts_.messages <= 0 || session_.config.folderKind() == FolderKind::Outbox) return;
-    folders::toggleKeepMark(folderFilePath(), session_.config.folderKind(), message_.offset,
-                            session_.config);
+    tellMarkFailure(folders::toggleKeepMark(folderFilePath(), session_.config.folderKind(),
+                                            message_.offset, session_.config));
     view_.repaintHeader();
+}
+
+void FolderModule::tellMarkFailure(folders::MarkResult result) {
+    if (result == folders::MarkResult::Failed || result == folders::MarkResult::NoFile)
+        session_.message("\r\nCannot write the mark to\r\n" + folderFilePath(), Icon::Stop);
 }
 
 void FolderModule::deleteOutboxMessage() {

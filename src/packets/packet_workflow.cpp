@@ -300,8 +300,8 @@ namespace {
 
 // Without a program's end to wait for, the un-archiver unpacks straight
 // into WORK and the ticks look for its files after five seconds.
-bool startUnpacking(PacketWorkflow& state, const WorkflowContext& ctx, const PacketDirs& dirs,
-                    const std::string& packet) {
+[[nodiscard]] bool startUnpacking(PacketWorkflow& state, const WorkflowContext& ctx,
+                                  const PacketDirs& dirs, const std::string& packet) {
     auto argv = unarchiverArgv(ctx.config.packetInfo(model::kUnarchiverCommand), packet, dirs.work,
                                ctx.aliases);
     eraseWork(dirs);
@@ -316,8 +316,8 @@ bool startUnpacking(PacketWorkflow& state, const WorkflowContext& ctx, const Pac
 
 // Runs the un-archiver to its end in a directory of its own; only a packet
 // unpacked whole replaces what WORK holds.
-bool unpackWhole(PacketWorkflow& state, const WorkflowContext& ctx, const PacketDirs& dirs,
-                 const std::string& packet) {
+[[nodiscard]] bool unpackWhole(PacketWorkflow& state, const WorkflowContext& ctx,
+                               const PacketDirs& dirs, const std::string& packet) {
     const std::string unpackDir = core::joinPath(dirs.work, std::string(kUnpackDirName));
     std::error_code ec;
     fs::remove_all(unpackDir, ec); // left by a run that was killed
@@ -474,7 +474,7 @@ void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const
     ops.folder.blankBody();
     // The tagline generator is seeded and the sound map loaded by their own
     // modules as the program starts, before this check.
-    ops.bbs.readBbsInformation();
+    (void)ops.bbs.readBbsInformation(); // none yet on a first start
 
     PacketDirs dirs = ctx.dirs();
     refreshPresenceFlags(state, dirs);

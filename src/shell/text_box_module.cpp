@@ -110,7 +110,7 @@ void TextBoxModule::userEditor() {
         session_.message("\r\nWait for editor.", Icon::Information);
     box.hide();
     box.setText("");
-    loadTextFile(file);
+    if (!loadTextFile(file)) session_.message("\r\nCannot read\r\n" + file, Icon::Stop);
     view_.refreshView();
 }
 

@@ -15,8 +15,8 @@ class TextBoxModule final : public model::Module {
     TextBoxModule(model::Session& session, packets::MessageView& view);
 
     // The text box filled from a file of lines, and saved as one.
-    bool loadTextFile(const std::string& path);
-    bool saveTextBox(const std::string& path);
+    [[nodiscard]] bool loadTextFile(const std::string& path);
+    [[nodiscard]] bool saveTextBox(const std::string& path);
 
   private:
     void bindCommands();

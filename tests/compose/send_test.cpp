@@ -141,7 +141,7 @@ TEST_F(SendTest, TheOutboxRecordByteByByte) {
 
 TEST_F(SendTest, PrivateGivesThePlusStatus) {
     onSend([](FakeDialogHost& d) { d.press(sd::kPrivate); });
-    compose::send(host);
+    (void)compose::send(host);
     EXPECT_EQ(outbox()[0].header[0], '+');
     EXPECT_EQ(host.config().text(cfg::kMsgStatus), "+");
 }
@@ -153,7 +153,7 @@ TEST_F(SendTest, LongToAndSubjectGetExtendedHeaderLines) {
         d.type(sd::kTo, to);
         d.type(sd::kSubject, subject);
     });
-    compose::send(host);
+    (void)compose::send(host);
     const auto r = outbox()[0];
     EXPECT_EQ(r.header.substr(21, 25), to.substr(0, 25));
     EXPECT_EQ(r.header.substr(71, 25), subject.substr(0, 25));
@@ -168,7 +168,7 @@ TEST_F(SendTest, LongToAndSubjectGetExtendedHeaderLines) {
 
 TEST_F(SendTest, OnlyALongSubjectGivesOnlyItsLine) {
     onSend([](FakeDialogHost& d) { d.type(sd::kSubject, std::string(26, 'S')); });
-    compose::send(host);
+    (void)compose::send(host);
     const auto r = outbox()[0];
     EXPECT_EQ(r.lines[0].rfind(" @SUBJECT:", 0), 0u);
     EXPECT_EQ(r.lines[1], "");
@@ -180,7 +180,7 @@ TEST_F(SendTest, LongLinesWrapOntoTheNextLineAndLoseNothing) {
     host.box.setText("    " + std::string(96, 'x'));
     const std::string subject(75, 's');
     onSend([&](FakeDialogHost& d) { d.type(sd::kSubject, subject); });
-    compose::send(host);
+    (void)compose::send(host);
     const auto r = outbox()[0];
     // The Subject line is one field: it stays whole, mark and all.
     EXPECT_EQ(r.lines[0], " @SUBJECT:" + subject + "N");
@@ -197,7 +197,7 @@ TEST_F(SendTest, AUrlOf95CharactersReachesTheOutboxWhole) {
     ASSERT_EQ(url.size(), 95u);
     host.box.setText("    see " + url +
                      "\r\n    and a line of words that fits well within the width");
-    compose::send(host);
+    (void)compose::send(host);
     const auto r = outbox()[0];
     ASSERT_GE(r.lines.size(), 4u);
     EXPECT_EQ(r.lines[0], "    see");
@@ -347,14 +347,14 @@ TEST_F(SendTest, AnEmptyConferenceListKeepsTheMessagesConference) {
     host.conferenceNames().clear();
     host.conferenceNumbers().clear();
     host.setConference(5);
-    compose::send(host);
+    (void)compose::send(host);
     EXPECT_EQ(outbox()[0].header.substr(1, 7), "5      ");
     EXPECT_EQ(static_cast<unsigned char>(outbox()[0].header[123]), 5);
 }
 
 TEST_F(SendTest, SendingAgainAppendsAnotherTearAndTagline) {
-    compose::send(host);
-    compose::send(host);
+    (void)compose::send(host);
+    (void)compose::send(host);
     const auto records = outbox();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1].lines,
@@ -365,7 +365,7 @@ TEST_F(SendTest, TheSignatureComesBeforeTheTearLine) {
     host.config().setFlag(cfg::kSignaturesEnabled, true);
     host.config().setText(cfg::kSignatureFileName, "ME.SIG");
     host.writeLines("ME.SIG", {"-- John, %DATE"});
-    compose::send(host);
+    (void)compose::send(host);
     EXPECT_EQ(outbox()[0].lines, (std::vector<std::string>{"    Hello there", "-- John, 3-7-95", "",
                                                            "---", kTagLine}));
 }
@@ -394,7 +394,7 @@ TEST_F(SendTest, WithoutABbsNothingIsWritten) {
 TEST_F(SendTest, TheTaglineIsChosenBeforeTheDialog) {
     host.config().setByte(cfg::kTaglineMode, compose::kPickInSequence);
     onSend([](FakeDialogHost& d) { EXPECT_EQ(d.text(sd::kTagline), "Third tagline"); });
-    compose::send(host);
+    (void)compose::send(host);
     EXPECT_EQ(outbox()[0].lines.back(), " \xFE KS 2.10  \xFE Third tagline");
 }
 

@@ -518,14 +518,14 @@ TEST_F(Workflow, AnUnarchiverThatFailsLeavesWorkAndTheOpenPacketAsTheyWere) {
 
 TEST_F(Workflow, AnUnarchiverThatDoesNotStartIsReported) {
     programs.setStartSucceeds(false);
-    packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
+    (void)packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
     const auto* m = messageSaying("UnArchiver failed.");
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->icon, platform::Icon::Stop);
     EXPECT_EQ(m->caption, "Kestrelon 2.10");
 
     config.setPacketInfo(model::kUnarchiverCommand, "");
-    packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
+    (void)packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
     EXPECT_EQ(ui.messages().size(), 2u);
     EXPECT_EQ(programs.starts().size(), 1u); // an empty command starts nothing
 }
@@ -631,7 +631,7 @@ TEST_F(Workflow, AWaitedUnarchiverOpensThePacketTheMomentItEnds) {
 TEST_F(Workflow, AWaitedUnarchiverThatFailsOpensNothingOfWhatItLeft) {
     programs.waitForEnd([&](const FakePrograms::Start& s) { unpackedPacket(s.argv.back()); },
                         false);
-    packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
+    (void)packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
     const auto* m = messageSaying("UnArchiver failed.");
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->icon, platform::Icon::Stop);
@@ -648,7 +648,7 @@ TEST_F(Workflow, AWaitedUnarchiverWithoutPacketFilesLeavesTheTicksLooking) {
     programs.waitForEnd([&](const FakePrograms::Start& s) {
         EXPECT_TRUE(core::saveFile(s.argv.back() + "/README.TXT", "x").ok());
     });
-    packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
+    (void)packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
     EXPECT_TRUE(state.waiting);
     EXPECT_TRUE(ops.calls.empty());
     EXPECT_TRUE(ui.messages().empty());
@@ -663,7 +663,7 @@ TEST_F(Workflow, AWaitedUnarchiverWithoutPacketFilesLeavesTheTicksLooking) {
 TEST_F(Workflow, AWaitedBlueWavePacketIsConvertedAndOpenedAtOnce) {
     programs.waitForEnd([](const FakePrograms::Start& s) { unpackedBlueWave(s.argv.back()); });
     ops.conversion = [&] { unpackedPacket(); };
-    packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.MO1"));
+    (void)packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.MO1"));
     EXPECT_EQ(ops.converted, std::vector<std::string>{"NODE"});
     Calls expected = {"repaintWindow", "clearQuickIndex", "makeInboxCurrent"};
     expected.insert(expected.end(), kProcessCalls.begin(), kProcessCalls.end());
@@ -674,7 +674,7 @@ TEST_F(Workflow, AWaitedBlueWavePacketIsConvertedAndOpenedAtOnce) {
 TEST_F(Workflow, AWaitedBlueWaveConversionThatFailsIsNotRepeated) {
     programs.waitForEnd([](const FakePrograms::Start& s) { unpackedBlueWave(s.argv.back()); });
     ops.conversionWorks = false;
-    packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.MO1"));
+    (void)packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.MO1"));
     for (int i = 0; i < 10; ++i)
         packets::packetTick(state, ctx, ops, {});
     EXPECT_EQ(ops.converted, std::vector<std::string>{"NODE"});
@@ -736,7 +736,7 @@ TEST_F(Workflow, AttachmentCheckReportsA000File) {
 }
 
 TEST_F(Workflow, ClosePacketWithoutAPacketSaysSo) {
-    packets::closePacket(state, ctx, ops);
+    (void)packets::closePacket(state, ctx, ops);
     ASSERT_NE(messageSaying("No packet loaded!"), nullptr);
     EXPECT_EQ(messageSaying("No packet loaded!")->buttons, platform::Buttons::Ok);
     EXPECT_TRUE(programs.starts().empty());
@@ -750,7 +750,7 @@ class PackingArchiver : public FakePrograms {
     PackingArchiver(const FakeUi& ui, bool succeeds) : ui_(ui), succeeds_(succeeds) {}
     bool run(const Argv& argv, const std::string& workingDir,
              const std::function<void()>& whileWaiting) override {
-        start(argv, workingDir);
+        (void)start(argv, workingDir); // recorded; the packing below is the run
         messagesBefore = ui_.messages().size();
         // The files after the packet, each named by its path.
         std::vector<builder::ZipMember> members;
@@ -760,7 +760,7 @@ class PackingArchiver : public FakePrograms {
             members.push_back({name, *core::readFile(argv[i])});
         }
         if (whileWaiting) whileWaiting();
-        if (succeeds_) builder::writeZip(argv[1], members);
+        if (succeeds_ && !builder::writeZip(argv[1], members)) return false;
         return succeeds_;
     }
     std::vector<std::string> seen;
@@ -778,7 +778,7 @@ TEST_F(Workflow, ClosePacketErasesWorkOnlyAfterTheArchiverEnded) {
     tree.write("WORK/NODE.DAT", "blue wave text");
     tree.write("BACKUPS/NODE.QWK", "the packet as it came");
     state.packetPath = tree.path("BACKUPS/NODE.QWK");
-    packets::closePacket(state, ctx, ops);
+    (void)packets::closePacket(state, ctx, ops);
 
     EXPECT_EQ(ops.sounds, std::vector<int>{15});
     ASSERT_EQ(archiver.starts().size(), 1u);
@@ -805,7 +805,7 @@ TEST_F(Workflow, ClosePacketKeepsWorkAndThePacketWhenTheArchiverFails) {
     unpackedPacket();
     tree.write("BACKUPS/NODE.QWK", "the packet as it came");
     state.packetPath = tree.path("BACKUPS/NODE.QWK");
-    packets::closePacket(state, ctx, ops);
+    (void)packets::closePacket(state, ctx, ops);
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].text, "Archiver failed.");
     EXPECT_EQ(ui.messages()[0].icon, platform::Icon::Stop);
@@ -822,7 +822,7 @@ TEST_F(Workflow, ClosePacketKeepsThePacketWhenTheArchiverWroteNothing) {
     unpackedPacket();
     tree.write("BACKUPS/NODE.QWK", "the packet as it came");
     state.packetPath = tree.path("BACKUPS/NODE.QWK");
-    packets::closePacket(state, ctx, ops);
+    (void)packets::closePacket(state, ctx, ops);
     ASSERT_NE(messageSaying("Archiver failed."), nullptr);
     EXPECT_EQ(tree.read("BACKUPS/NODE.QWK"), "the packet as it came");
     EXPECT_TRUE(tree.exists("WORK/MESSAGES.DAT"));
@@ -835,7 +835,7 @@ TEST_F(Workflow, ClosePacketNeverDeletesTheQwkFilesForAnOddBbsId) {
     state.packetPath = tree.path("BACKUPS/NODE.QWK");
     for (const char* id : {"CONTROL", "messages", "../WORK/CONTROL"}) {
         ops.id = id;
-        packets::closePacket(state, ctx, ops);
+        (void)packets::closePacket(state, ctx, ops);
         EXPECT_TRUE(tree.exists("WORK/CONTROL.DAT")) << id;
         EXPECT_TRUE(tree.exists("WORK/MESSAGES.DAT")) << id;
     }

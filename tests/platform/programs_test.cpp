@@ -244,9 +244,10 @@ TEST(RunMenuChoice, EachItemTakesTheFirstInstalledDesktopProgram) {
         SCOPED_TRACE(c.item);
         const RunChoice choice = runMenuChoice(c.item, "/home/u/ks dir", c.desktop);
         EXPECT_EQ(choice.argv, c.argv);
-        if (c.argv.empty())
+        if (c.argv.empty()) {
             EXPECT_EQ(missingProgramText(choice).rfind(c.missing, 0), 0u)
                 << missingProgramText(choice);
+        }
     }
     EXPECT_TRUE(runMenuChoice(800, "/", Desktop{}).argv.empty());
     EXPECT_TRUE(runMenuChoice(810, "/", Desktop{}).argv.empty());
