@@ -99,7 +99,7 @@ const model::DialogResource& signatureDialog() {
             "For automatic appending to messages, check Enable Signatures.",
             "For manual operation, use the Send button, the menu item",
             "Message|Signature or the keyboard sequence Control-'.",
-            "New writes a signature in the box below; Edit calls your editor.",
+            "Edit will call the ansi editor specified in Setup|Paths.",
         },
         "signature.html"};
     return r;
