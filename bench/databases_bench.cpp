@@ -95,8 +95,10 @@ void BM_RoutePacket(benchmark::State& state) {
     double routed = 0, bare = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // The databases and the record of what was routed: each run routes anew.
         for (const auto& e : fs::directory_iterator(dir.path))
-            if (e.path().extension() == ".DB") fs::remove(e.path());
+            if (e.path().extension() == ".DB" || e.path().filename() == "KS.RTD")
+                fs::remove(e.path());
         bare += bareCopySeconds(dir.file("WORK/MESSAGES.DAT"), dir.file("COPY.DAT"));
         state.ResumeTiming();
         auto start = Clock::now();

@@ -2,7 +2,8 @@
 # The install as a packager runs it: `cmake --install` of a built tree into a
 # temporary DESTDIR under the prefix /usr, every file checked where the
 # desktop looks for it, the desktop entry, packet types and metadata
-# validated, the installed program run, and the uninstall checked to leave
+# validated, the installed program run (and checked to ignore the journeys'
+# KS_MESSAGE_LOG), and the uninstall checked to leave
 # no file behind. Usage: scripts/check-install.sh [BUILD]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,6 +46,32 @@ grep -q "application/x-qwk-reply:\*.rep" "$root/share/mime/globs" || fail "*.rep
 man -l "$root/share/man/man1/kestrelon.1" > /dev/null 2>&1 || fail "the man page does not format"
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/kestrelon" --version)
 [ "$version" = "Kestrelon 2.10" ] || fail "--version printed '$version'"
+
+# The journeys' message log is the test program's (build/kestrelon): the
+# installed program holds no trace of it and, with KS_MESSAGE_LOG set,
+# shows its message boxes rather than answering them. A broken KS.CFG makes
+# the first box ("New KS.CFG created."); --quit-after closes it.
+! grep -aq KS_MESSAGE_LOG "$root/bin/kestrelon" || fail "the installed program reads KS_MESSAGE_LOG"
+if command -v Xvfb > /dev/null && command -v xdotool > /dev/null; then
+    programs=("$root/bin/kestrelon")
+    # The test program, where the build has one, shows the check can fail.
+    test_program=$(grep -q '^KS_TEST_PROGRAM:BOOL=ON' "$build/CMakeCache.txt" && echo "$build/kestrelon" || true)
+    [ -z "$test_program" ] || programs+=("$test_program")
+    for program in "${programs[@]}"; do
+        home="$stage/home-$(basename "$(dirname "$program")")"
+        mkdir -p "$home"
+        echo broken > "$home/KS.CFG"
+        KS_MESSAGE_LOG="$home/messages.log" timeout 60 bash tests/e2e/lib/on_display.sh \
+            "$program" --home "$home" --quit-after 4000 > /dev/null 2>&1 ||
+            fail "$program did not end by itself"
+    done
+    [ ! -e "$stage/home-bin/messages.log" ] || fail "the installed program answered its boxes itself"
+    if [ -n "$test_program" ]; then
+        grep -q "New KS.CFG created" "$stage/home-$(basename "$build")/messages.log" 2> /dev/null ||
+            fail "the test program logged no box"
+    fi
+    rm -rf "$stage"/home-*
+fi
 
 # What update-mime-database wrote is no install's file; the uninstall
 # removes exactly what the install wrote.

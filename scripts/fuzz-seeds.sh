@@ -52,6 +52,12 @@ for p in "${packets[@]}"; do
     seed message_record_fuzz "$base" "$msgs"
     seed quick_index_fuzz "$base" "$msgs"
     seed outbox_fuzz "$base" "$msgs"
+    # Routing without a fault, and with one at the third and the eighth write.
+    printf '3' >"$scratch/fault-3"
+    printf '08' >"$scratch/fault-8"
+    seed routing_fuzz "$base" "$msgs"
+    seed routing_fuzz "$base-3" "$msgs" "$scratch/fault-3"
+    seed routing_fuzz "$base-8" "$msgs" "$scratch/fault-8"
     # Bodies: the first messages' blocks after their headers.
     head -c 4096 "$msgs" | tail -c +257 >"$scratch/body-$base"
     seed body_layout_fuzz "$base" "$scratch/body-$base"
@@ -73,6 +79,13 @@ mkdir -p "$scratch/bw/work"
 "$build/ks-unpack" "$scratch/bw/KNEST.MO1" "$scratch/bw/work"
 cp "$scratch/bw/KNEST.MO1" "$seeds/ks_fuzz_archive_reader_fuzz/"
 w=$scratch/bw/work
+# Re-packing: the archives above, whole and with a fault at the second write.
+mkdir -p "$seeds/ks_fuzz_repack_fuzz"
+printf '2' >"$scratch/fault-2"
+for a in "$seeds/ks_fuzz_archive_reader_fuzz"/*; do
+    seed repack_fuzz "$(basename "$a")" "$a"
+    seed repack_fuzz "$(basename "$a")-2" "$a" "$scratch/fault-2"
+done
 seed bluewave_convert_fuzz demo "$(named "$w" '*.INF')" "$(named "$w" '*.MIX')" \
     "$(named "$w" '*.FTI')" "$(named "$w" '*.DAT')"
 

@@ -8,6 +8,8 @@ set -euo pipefail
 packages=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libarchive-dev libdeflate-dev
           pkg-config zip unzip console-data arj
           googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool python3
+          # The paste journey: a clipboard owner that comes and goes.
+          xclip
           # Printing: the PDF read back in the tests, the fixed-pitch print font.
           libqt6printsupport6 poppler-utils fonts-dejavu-core
           # The checks of .ci/run: the fuzz targets (clang with libFuzzer) and the format.

@@ -31,6 +31,51 @@ void ComposeModule::started() {
     draftGuard_.guardCommands();
 }
 
+// After the packet check of start-up, which shows a message of its own.
+void ComposeModule::afterStart() {
+    draftKeeper_.offerBack();
+}
+
+// A draft still there as the program ends (the session ended, or the end was
+// not asked about) is kept for the next start.
+void ComposeModule::beforeSave() {
+    draftKeeper_.sync();
+}
+
+void ComposeModule::onTimer(int timerId) {
+    if (timerId == ctl::kMainTimer) draftKeeper_.onTick();
+}
+
+// Kept before a command that might not come back, and settled after one
+// that sent or discarded it.
+void ComposeModule::beforeCommand() {
+    draftKeeper_.sync();
+}
+
+void ComposeModule::afterCommand() {
+    draftKeeper_.sync();
+}
+
+bool ComposeModule::holdsDraft() const {
+    return compose::holdsDraft(state_, session_.editBox());
+}
+
+bool ComposeModule::mayEnd() {
+    if (!holdsDraft()) return true;
+    switch (session_.message(kSendDraftQuestion, platform::Icon::Question,
+                             platform::Buttons::YesNoCancel)) {
+    case platform::Answer::Yes: {
+        auto h = host();
+        return send(h) == SendResult::Sent;
+    }
+    case platform::Answer::No:
+        draftKeeper_.discard();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void ComposeModule::onEditChange() {
     auto h = host();
     onTextChanged(h);

@@ -45,8 +45,12 @@ void DraftGuard::guardCommands() {
             });
 }
 
+bool holdsDraft(const ComposeState& state, const platform::EditBox& box) {
+    return state.unsentDraft && box.text() != state.startedText;
+}
+
 bool DraftGuard::mayReplaceDraft() {
-    if (!state_.unsentDraft) return true;
+    if (!holdsDraft(state_, session_.editBox())) return true;
     return session_.message(kDiscardDraftQuestion, platform::Icon::Question,
                             platform::Buttons::YesNo) == Answer::Yes;
 }

@@ -5,7 +5,8 @@
 // manager, Pack and the overview, which open or reload a folder) first asks
 // whether to discard it; No keeps the draft and does nothing else, and a list
 // that was changed shows its old choice again. New asks its own "Erase edit
-// box?".
+// box?". A text that was sent, or is as New or Reply made it, is no draft
+// and is replaced without a question.
 
 #include "compose/host.h"
 #include "model/session.h"
@@ -14,6 +15,14 @@
 namespace ks::compose {
 
 inline constexpr const char* kDiscardDraftQuestion = "\r\nDiscard the message you are writing?";
+// Exit and closing the window with a draft: Yes opens Send, No discards it,
+// Cancel stays.
+inline constexpr const char* kSendDraftQuestion =
+    "\r\nSend the message you are writing to the OUTBOX?";
+
+// Text the user is writing that Send has not saved: New or Reply (or the
+// draft restored at start-up) began it, and the box has changed since.
+[[nodiscard]] bool holdsDraft(const ComposeState& state, const platform::EditBox& box);
 
 class DraftGuard {
   public:

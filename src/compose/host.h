@@ -61,6 +61,9 @@ class Speller {
 struct ComposeState {
     bool compositionStarted = false; // New or Reply began the text being written
     bool unsentDraft = false;        // ... and Send has not saved it yet
+    // The text box as New, Reply or the restored draft left it: a text
+    // still the same is no work of the user's.
+    std::string startedText;
     // The number of the message Reply answers, the reply link of what is sent;
     // empty for New, and for a message that shows no number.
     std::string repliesTo;

@@ -1,5 +1,6 @@
 #include "compose/quoting.h"
 
+#include "compose/draft_guard.h"
 #include "compose/send.h"
 #include "core/text.h"
 
@@ -95,8 +96,10 @@ void prefixQuote(platform::EditBox& box, std::string_view from, char separator, 
     if (quoteBox) insertAt(box, kEndOfText, std::string(kQuoteBoxRuler));
 }
 
-bool startNew(platform::EditBox& box, model::ConfigRecord& config, platform::Ui& ui) {
-    if (tell(ui, kEraseQuestion, Icon::Question, Buttons::YesNo) != Answer::Yes) return false;
+bool startNew(platform::EditBox& box, model::ConfigRecord& config, platform::Ui& ui,
+              bool askFirst) {
+    if (askFirst && tell(ui, kEraseQuestion, Icon::Question, Buttons::YesNo) != Answer::Yes)
+        return false;
     box.setText("");
     box.replaceSelection(leftMargin(config));
     config.setText(cfg::kMsgTo, kToAll);
@@ -135,12 +138,15 @@ std::string numberAnswered(const model::ConfigRecord& config) {
 
 void newCommand(Host& host) {
     BusyScope busy(host.session);
-    if (!startNew(host.session.editBox(), host.session.config, host.session.ui())) return;
+    auto& box = host.session.editBox();
+    // A text sent, shown or left as New or Reply made it is replaced at once.
+    if (!startNew(box, host.session.config, host.session.ui(), holdsDraft(host.state, box))) return;
     // The long texts of the message read would stand in for the new one's.
     host.folder.message().whole = {};
     host.view.showHeaderNotice("");
     host.view.repaintHeader();
     host.state.compositionStarted = host.state.unsentDraft = true;
+    host.state.startedText = box.text();
     host.state.repliesTo.clear();
 }
 
@@ -154,6 +160,7 @@ void replyCommand(Host& host) {
     host.view.showHeaderNotice("");
     host.view.repaintHeader();
     host.state.compositionStarted = host.state.unsentDraft = true;
+    host.state.startedText = host.session.editBox().text();
     host.state.repliesTo = numberAnswered(host.session.config);
     host.view.clearLineMarks();
 }

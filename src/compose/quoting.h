@@ -42,10 +42,12 @@ std::string quoteFromMarks(const platform::EditBox& box, const std::vector<bool>
 // the ruler goes above and below and is not prefixed.
 void prefixQuote(platform::EditBox& box, std::string_view from, char separator, bool quoteBox);
 
-// New without the window's part: asks, empties the box to the left margin and
-// sets To to "ALL", From to the user's own name, an empty subject and the
-// public status. False when declined.
-[[nodiscard]] bool startNew(platform::EditBox& box, model::ConfigRecord& config, platform::Ui& ui);
+// New without the window's part: asks first when askFirst (the box holds a
+// draft), empties the box to the left margin and sets To to "ALL", From to
+// the user's own name, an empty subject and the public status. False when
+// declined.
+[[nodiscard]] bool startNew(platform::EditBox& box, model::ConfigRecord& config, platform::Ui& ui,
+                            bool askFirst);
 // Reply without the window's part: collects the quote (marks in the Color
 // Text view, the selection in the Edit Box view, or the whole box when the
 // user agrees), prefixes it and sets To and From. False when declined; the

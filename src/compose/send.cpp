@@ -1,5 +1,6 @@
 #include "compose/send.h"
 
+#include "compose/send_door.h"
 #include "compose/signatures.h"
 #include "compose/taglines.h"
 #include "compose/word_wrap.h"
@@ -56,14 +57,14 @@ folders::MessageFields outgoingFields(const model::ConfigRecord& config, int con
 namespace {
 
 // Save to outbox and its messages; true when the message was written.
-[[nodiscard]] bool saveOutbox(Host& host) {
+[[nodiscard]] bool saveOutbox(Host& host, const SentBody& body) {
     auto& config = host.session.config;
     auto& ui = host.session.ui();
     const std::string bbsId = config.text(cfg::kBbsId);
-    const auto result = folders::saveToOutbox(
-        host.session.startDirectory, bbsId,
-        outgoingFields(config, host.folder.message().conference, host.state.repliesTo),
-        folders::textBoxLines(host.session.editBox()), host.session.services.clock.now());
+    auto fields = outgoingFields(config, host.folder.message().conference, host.state.repliesTo);
+    if (body.utf8) fields.lineEnd = '\n';
+    const auto result = folders::saveToOutbox(host.session.startDirectory, bbsId, fields,
+                                              body.lines, host.session.services.clock.now());
     switch (result) {
     case folders::AppendResult::Appended:
         return true;
@@ -104,7 +105,15 @@ std::optional<int> conferenceNumberFor(std::string_view chosen, const core::Stri
 }
 
 void insertExtendedHeaderLines(platform::EditBox& box, const std::string& to,
-                               const std::string& subject, core::StringList& users) {
+                               const std::string& subject, core::StringList& users, bool qwke) {
+    if (qwke) {
+        // Inserted at the top in reverse, as the extended lines below.
+        insertAt(box, 0, "\r\n");
+        if (subject.size() > kHeaderNameWidth)
+            insertAt(box, 0, std::string(formats::kQwkeSubjectTag) + subject + "\r\n");
+        if (to.size() > kHeaderNameWidth)
+            insertAt(box, 0, std::string(formats::kQwkeToTag) + to + "\r\n");
+    }
     insertAt(box, 0, "\r\n");
     if (subject.size() > kHeaderNameWidth) {
         insertAt(box, 0, "\r\n");
@@ -117,12 +126,32 @@ void insertExtendedHeaderLines(platform::EditBox& box, const std::string& to,
     }
 }
 
-void wrapLongLines(platform::EditBox& box, int width) {
+namespace {
+
+bool isQwkeLine(const std::string& line) {
+    return line.starts_with(formats::kQwkeToTag) || line.starts_with(formats::kQwkeSubjectTag);
+}
+
+// The first line of the user's text: after the extended header lines and,
+// behind their empty line, the QWKE lines. Those are one field each; split,
+// their end would read as text.
+int firstTextLine(const platform::EditBox& box) {
+    const int count = box.lineCount();
     int i = 0;
-    // The extended header lines are one field each; split, their end would
-    // read as text.
-    while (i < box.lineCount() && formats::isExtendedHeaderLine(box.lineText(i)))
+    while (i < count && formats::isExtendedHeaderLine(box.lineText(i)))
         ++i;
+    if (i == 0 || i + 1 >= count || !box.lineText(i).empty() || !isQwkeLine(box.lineText(i + 1)))
+        return i;
+    ++i;
+    while (i < count && isQwkeLine(box.lineText(i)))
+        ++i;
+    return i;
+}
+
+} // namespace
+
+void wrapLongLines(platform::EditBox& box, int width) {
+    int i = firstTextLine(box);
     for (; i < box.lineCount(); ++i) {
         const std::string line = box.lineText(i);
         if (static_cast<int>(line.size()) <= width) continue;
@@ -148,13 +177,21 @@ SendResult send(Host& host) {
     SendDialog dialog(host);
     if (sendDialog().run(ui, dialog) != senddlg::kSend) return SendResult::Cancelled;
 
+    const DoorReads door = doorReads(config.path(model::kWorkPath), config.text(cfg::kBbsId));
+    const bool utf8 = door.utf8 && !config.flag(cfg::kUtf8RepliesOff);
+    // Said before anything is added, so Cancel leaves the text to change.
+    if (const int lost = sentBody(box, utf8).unsendable;
+        lost > 0 &&
+        !platform::agreed(tell(ui, unsendableText(lost), Icon::Exclamation, Buttons::OkCancel)))
+        return SendResult::Cancelled;
+
     box.hide();
     setHeaderFields(config, dialog.isPublic());
     const std::string to = config.text(cfg::kMsgTo), from = config.text(cfg::kMsgFrom);
     const std::string subject = config.text(cfg::kMsgSubject);
     if (to.size() > kHeaderNameWidth || subject.size() > kHeaderNameWidth) {
         BusyScope busy(host.session);
-        insertExtendedHeaderLines(box, to, subject, host.session.lists.users);
+        insertExtendedHeaderLines(box, to, subject, host.session.lists.users, door.qwke);
     }
     if (toYourself(to, from) && tell(ui, kToYourself, Icon::Stop, Buttons::YesNo) != Answer::Yes)
         return SendResult::Declined;
@@ -166,7 +203,7 @@ SendResult send(Host& host) {
                               host.session.services.clock.now());
     appendTaglineLines(box, config);
     wrapLongLines(box, kSentLineWidth);
-    const bool saved = saveOutbox(host);
+    const bool saved = saveOutbox(host, sentBody(box, utf8));
     if (saved) {
         host.state.unsentDraft = false; // in the outbox now
         host.view.showHeaderNotice(kSentNotice);

@@ -66,11 +66,16 @@ std::vector<BbsEntry> bbsEntries(const std::string& startDirectory);
 using formats::extendedHeaderLine;
 // The To line (when To is longer than 25), the Subject line (when Subject
 // is) and an empty line before the text; a long To joins the user list.
+// With qwke, the QWKE To and Subject lines of the long ones and an empty
+// line follow them, which a door that speaks QWKE reads at the top of the
+// message once the export has left the extended lines out.
 void insertExtendedHeaderLines(platform::EditBox& box, const std::string& to,
-                               const std::string& subject, core::StringList& users);
+                               const std::string& subject, core::StringList& users,
+                               bool qwke = false);
 // Every line longer than width wrapped onto a line of its own after it, at
-// its last space before width or, for a longer word, at width: nothing is
-// dropped. The extended header lines at the head stay whole.
+// a space as findLineBreak says: a word longer than the line (a link) is
+// never cut, and nothing is dropped. The extended header lines at the head
+// stay whole, and the QWKE lines after them.
 void wrapLongLines(platform::EditBox& box, int width);
 
 // The header fields of a message sent: the current message's, with the

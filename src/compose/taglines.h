@@ -12,6 +12,7 @@
 
 #include "compose/host.h"
 #include "model/config.h"
+#include "model/version.h"
 #include "platform/edit_box.h"
 
 namespace ks::compose {
@@ -20,7 +21,7 @@ inline constexpr std::string_view kGeneralTaglineFile = "KS.TAG";
 inline constexpr std::string_view kIgnoreTaglineFile = "IGNORE.TAG";
 inline constexpr std::string_view kTaglinePattern = "*.TAG";
 inline constexpr const char* kTaglineFailed = "The tagline logic has failed!";
-inline constexpr std::string_view kProductStamp = " KS 2.10 ";
+inline constexpr std::string_view kProductStamp = " KS " KS_VERSION " ";
 inline constexpr std::size_t kTaglineLineWidth = 255; // a line read from a tagline file
 inline constexpr char kStealSeparator = '\xFE';       // the PC's small square
 

@@ -44,8 +44,12 @@ LineBreak findLineBreak(std::string_view line, int width) {
     if (textStart >= width) return {length, false};
     for (int p = std::min(length - 2, width - 1); p > textStart; --p)
         if (line[static_cast<std::size_t>(p)] == ' ') return {p, true};
-    // A word longer than the line: broken at the margin, nothing replaced.
-    return {width, false};
+    // A word longer than the line (a link) stays whole on its line: the break
+    // falls at the first space after it, or nowhere. As above, a space just
+    // typed at the end does not count.
+    for (int p = width; p < length - 1; ++p)
+        if (line[static_cast<std::size_t>(p)] == ' ') return {p, true};
+    return {length, false};
 }
 
 void wordWrap(platform::EditBox& box, int leftMargin, int rightMargin) {

@@ -14,9 +14,9 @@ namespace ks::compose {
 
 // Where a line longer than width breaks: at its last space before width that
 // has text before it (the space becomes the line break), else, for a word
-// longer than the line, at width itself, where the break is inserted and no
-// character replaced. A line of only spaces up to width does not break (at
-// is its length then).
+// longer than the line, at the first space after that word, so the word is
+// never cut. A line with no such space, or of only spaces up to width, does
+// not break (at is its length then, replacesSpace false).
 struct LineBreak {
     int at = 0;
     bool replacesSpace = true;

@@ -92,4 +92,12 @@ void writeU32(ByteSpan record, std::size_t offset, std::uint32_t value) {
         record[offset + i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
 }
 
+std::uint64_t fnv1a64(std::string_view bytes, std::uint64_t hash) {
+    for (char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
 } // namespace ks::core

@@ -43,4 +43,9 @@ void writeI16(ByteSpan record, std::size_t offset, std::int16_t value);
 std::uint32_t readU32(ConstByteSpan record, std::size_t offset);
 void writeU32(ByteSpan record, std::size_t offset, std::uint32_t value);
 
+// FNV-1a, 64 bits: a quick fingerprint of bytes (no defence against
+// someone making a clash on purpose). Chained through `hash` over pieces.
+inline constexpr std::uint64_t kFnvStart = 0xcbf29ce484222325ull;
+std::uint64_t fnv1a64(std::string_view bytes, std::uint64_t hash = kFnvStart);
+
 } // namespace ks::core

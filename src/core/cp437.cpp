@@ -66,7 +66,8 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// Decodes one UTF-8 character at i; a malformed byte stands for itself as U+FFFD.
+} // namespace
+
 char32_t nextUtf8(std::string_view s, std::size_t& i) {
     auto b0 = static_cast<unsigned char>(s[i++]);
     if (b0 < 0x80) return b0;
@@ -79,8 +80,6 @@ char32_t nextUtf8(std::string_view s, std::size_t& i) {
     }
     return c;
 }
-
-} // namespace
 
 char32_t cp437Glyph(std::uint8_t byte) {
     return kGlyphs[byte];

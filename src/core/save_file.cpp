@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -19,13 +20,23 @@ namespace ks::core {
 namespace {
 
 std::atomic<int> writesUntilFault{0};
+std::atomic<int> writesUntilKill{0};
 
-// True when the test seam wants this write to fail.
-bool faultThisWrite() {
-    int left = writesUntilFault.load();
-    while (left > 0 && !writesUntilFault.compare_exchange_weak(left, left - 1)) {
+bool countDown(std::atomic<int>& counter) {
+    int left = counter.load();
+    while (left > 0 && !counter.compare_exchange_weak(left, left - 1)) {
     }
     return left == 1;
+}
+
+// True when the test seam wants this write to fail. The kill seam ends the
+// process here, half the bytes written.
+bool faultThisWrite(int fd, std::string_view bytes) {
+    if (countDown(writesUntilKill)) {
+        (void)!::write(fd, bytes.data(), bytes.size() / 2);
+        ::raise(SIGKILL);
+    }
+    return countDown(writesUntilFault);
 }
 
 std::string directoryOf(const std::string& path) {
@@ -50,6 +61,51 @@ unsigned tempNumber() {
     return static_cast<unsigned>(generator());
 }
 
+// The file a save of target replaces: the target itself, or the file its
+// chain of symbolic links ends at (which need not exist yet), so a link
+// stays a link and its file takes the new bytes.
+std::string throughLinks(const std::string& target) {
+    std::string path = target;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096), '\0');
+        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+        if (n <= 0) return path;
+        link.resize(static_cast<std::size_t>(n));
+        path = link.front() == '/' ? link : directoryOf(path) + "/" + link;
+    }
+    return path; // a loop: the rename fails or replaces the last link, as the system decides
+}
+
+// A replaced file keeps its permission bits and, where the system lets us,
+// its owner; a new file gets the usual 0666 less the umask.
+void keepModeAndOwner(int fd, const std::string& destination) {
+    struct stat old {};
+    if (::stat(destination.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
+    (void)::fchmod(fd, old.st_mode & 07777);
+    struct stat mine {};
+    if (::fstat(fd, &mine) == 0 && (mine.st_uid != old.st_uid || mine.st_gid != old.st_gid))
+        (void)::fchown(fd, old.st_uid, old.st_gid);
+}
+
+// Every byte, on through short writes and interrupted calls.
+bool writeAll(int fd, std::string_view bytes, int& error) {
+    const char* data = bytes.data();
+    std::size_t size = bytes.size();
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 // Flushes a directory's entries (a rename in it) to the disk.
 bool syncDirectory(const std::string& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -64,16 +120,21 @@ std::string SaveResult::message() const {
     return path + ": cannot write (" + std::strerror(error) + ")";
 }
 
-SaveFile::SaveFile(std::string target) : target_(std::move(target)) {
+SaveFile::SaveFile(std::string target, unsigned mode, Links links)
+    : target_(std::move(target)),
+      destination_(links == Links::WriteThrough ? throughLinks(target_) : target_) {
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temp_ = tempNameFor(target_, tempNumber());
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        temp_ = tempNameFor(destination_, tempNumber());
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                     static_cast<mode_t>(mode & 07777));
         if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) {
         error_ = errno ? errno : EEXIST;
         temp_.clear();
+        return;
     }
+    keepModeAndOwner(fd_, destination_);
 }
 
 SaveFile::~SaveFile() {
@@ -89,23 +150,14 @@ bool SaveFile::write(std::string_view bytes) {
         fail(EBADF);
         return false;
     }
-    if (faultThisWrite()) {
+    if (faultThisWrite(fd_, bytes)) {
         fail(ENOSPC);
         return false;
     }
-    const char* data = bytes.data();
-    std::size_t size = bytes.size();
-    while (size > 0) {
-        ssize_t n = ::write(fd_, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            fail(n < 0 ? errno : ENOSPC);
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    int error = 0;
+    if (writeAll(fd_, bytes, error)) return true;
+    fail(error);
+    return false;
 }
 
 bool SaveFile::finish() {
@@ -124,7 +176,7 @@ SaveResult SaveFile::commit() {
         discard();
         return result();
     }
-    if (error_ == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
+    if (error_ == 0 && ::rename(temp_.c_str(), destination_.c_str()) != 0) fail(errno);
     if (error_ != 0) {
         discard();
         return result();
@@ -132,7 +184,7 @@ SaveResult SaveFile::commit() {
     committed_ = true;
     // The rename is in place; a directory that cannot be flushed does not
     // undo it.
-    syncDirectory(directoryOf(target_));
+    syncDirectory(directoryOf(destination_));
     return result();
 }
 
@@ -144,8 +196,8 @@ void SaveFile::discard() {
     if (error_ == 0 && !committed_) error_ = ECANCELED;
 }
 
-SaveResult saveFile(std::string_view path, std::string_view bytes) {
-    SaveFile file{std::string(path)};
+SaveResult saveFile(std::string_view path, std::string_view bytes, unsigned mode) {
+    SaveFile file{std::string(path), mode};
     // One write even for an empty file, so the test seam reaches every save.
     if (!file.write(bytes)) {
         SaveResult failed = file.result();
@@ -155,8 +207,51 @@ SaveResult saveFile(std::string_view path, std::string_view bytes) {
     return file.commit();
 }
 
+SaveResult appendWhole(std::string_view path, std::string_view bytes, bool flush) {
+    SaveResult result{std::string(path), 0};
+    int fd = ::open(result.path.c_str(), O_WRONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        result.error = fd < 0 ? errno : EINVAL;
+        if (fd >= 0) ::close(fd);
+        return result;
+    }
+    // Past the end as it is now: a partial write is cut back to this length.
+    const off_t oldSize = st.st_size;
+    int error = 0;
+    if (::lseek(fd, oldSize, SEEK_SET) < 0) {
+        error = errno;
+    } else if (faultThisWrite(fd, bytes)) {
+        // As a full disk would: part of the bytes land before the fault.
+        (void)!::write(fd, bytes.data(), bytes.size() / 2);
+        error = ENOSPC;
+    } else if (writeAll(fd, bytes, error) && flush && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        // The cut is what matters; a failing flush of it changes nothing we could do.
+        (void)!::ftruncate(fd, oldSize);
+        (void)!::fsync(fd);
+    }
+    if (::close(fd) != 0 && error == 0) error = errno;
+    result.error = error;
+    return result;
+}
+
+SaveResult flushFileSystemOf(std::string_view path) {
+    SaveResult result{std::string(path), 0};
+    int fd = ::open(result.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::syncfs(fd) != 0) result.error = errno;
+    if (fd >= 0) ::close(fd);
+    return result;
+}
+
 void failNthSaveWrite(int n) {
     writesUntilFault.store(n > 0 ? n : 0);
+}
+
+void killAtNthSaveWrite(int n) {
+    writesUntilKill.store(n > 0 ? n : 0);
 }
 
 std::size_t removeStaleTemporaries(const std::string& dir,

@@ -4,6 +4,8 @@
 // the disk and closed with its result checked, then renamed over the target
 // and the directory flushed. Until the rename the target is the old file;
 // after it, the new one. A temporary not committed is removed again.
+// A target that is a symbolic link stays one: the file it leads to is the one
+// replaced. The new file keeps the old one's permission bits and owner.
 
 #include <initializer_list>
 #include <string>
@@ -32,12 +34,18 @@ inline constexpr std::string_view kSaveTempPrefix = ".ks-save-";
 std::size_t removeStaleTemporaries(const std::string& dir,
                                    std::initializer_list<std::string_view> prefixes);
 
+// Whether a target that is a symbolic link is written through (the program's
+// own files, which a user may keep elsewhere) or replaced by the new file
+// (what lands from outside, such as archive members, never follows a link).
+enum class Links { WriteThrough, Replace };
+
 class SaveFile {
   public:
-    // Opens a new temporary in the target's directory. Whether that worked
-    // shows in isOpen() and the result; a write to a file that failed to
-    // open fails.
-    explicit SaveFile(std::string target);
+    // Opens a new temporary in the target's directory, with the permission
+    // bits given (less the umask) unless it replaces a file, whose bits it
+    // keeps. Whether that worked shows in isOpen() and the result; a write to
+    // a file that failed to open fails.
+    explicit SaveFile(std::string target, unsigned mode = 0666, Links links = Links::WriteThrough);
     ~SaveFile();
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
@@ -67,6 +75,7 @@ class SaveFile {
 
   private:
     std::string target_;
+    std::string destination_; // target_, or the file its links lead to
     std::string temp_;
     int fd_ = -1;
     int error_ = 0;
@@ -74,11 +83,23 @@ class SaveFile {
 };
 
 // Saves the bytes as the whole file at path through a SaveFile.
-SaveResult saveFile(std::string_view path, std::string_view bytes);
+SaveResult saveFile(std::string_view path, std::string_view bytes, unsigned mode = 0666);
+
+// Appends the bytes at the end of the existing file at path, whole or not at
+// all: on a fault the file is cut back to the length it had. A link leads to
+// its file, as a save does. With `flush` the bytes are on the disk when it returns; a writer
+// of many files may leave that to one flushFileSystemOf at the end. The test
+// seam below counts an append as one write.
+SaveResult appendWhole(std::string_view path, std::string_view bytes, bool flush = true);
+// Flushes every file written on the file system that holds path (syncfs).
+SaveResult flushFileSystemOf(std::string_view path);
 
 // Tests: the n-th write through a SaveFile from now on fails as on a full
 // disk (1 is the next write); 0 lets every write through. One count for the
 // whole process, so a test can reach any save of a user action.
 void failNthSaveWrite(int n);
+// Tests, in a child process: the process is killed (SIGKILL) at the n-th
+// write from now on, half of its bytes written.
+void killAtNthSaveWrite(int n);
 
 } // namespace ks::core

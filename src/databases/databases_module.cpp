@@ -59,7 +59,7 @@ std::optional<std::string> DatabasesModule::askRoute(const std::string& key) {
     return dialog.result();
 }
 
-void DatabasesModule::routePacket() {
+bool DatabasesModule::routePacket() {
     RoutingInput input{session_.config.path(model::kWorkPath),
                        session_.startDirectory,
                        bbs_.bbsId(),
@@ -78,6 +78,7 @@ void DatabasesModule::routePacket() {
         rebuildDatabaseList(session_);
         folder_.fillFolderList();
     }
+    return run.completed();
 }
 
 } // namespace ks::databases

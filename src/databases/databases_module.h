@@ -20,7 +20,8 @@ class DatabasesModule final : public model::Module {
                     formats::CurrentBbs& bbs, std::function<OverviewColours()> colours);
 
     // The routing run over the packet in WORK, in the progress dialog.
-    void routePacket();
+    // False when routing stopped at a fault before its end.
+    [[nodiscard]] bool routePacket();
     const RouteList& routes() const { return routes_; }
 
     // Module.

@@ -156,6 +156,9 @@ void PackDialog::packOne(const std::string& name, const PackOptions& options) {
     while (run.step()) {
     }
     if (run.status() == PackRun::Status::Failed) session_.message(run.failure(), Icon::Stop);
+    if (run.status() == PackRun::Status::NoFile)
+        session_.message(folders::missingDatabaseText(session_.startDirectory, name),
+                         Icon::Exclamation);
     if (!folders::discardIndexFileOf(session_.startDirectory, run.fileName()))
         session_.message("\r\nCannot delete the index file of " + run.fileName(), Icon::Stop);
 }

@@ -1,8 +1,8 @@
 #include "databases/routing.h"
 
-#include <fstream>
-
+#include "core/bytes.h"
 #include "core/files.h"
+#include "core/save_file.h"
 #include "core/text.h"
 #include "folders/database_list.h"
 #include "folders/index_file.h"
@@ -14,8 +14,6 @@ namespace {
 
 // Records per slice of the progress dialog.
 constexpr int kSliceRecords = 200;
-// Records are appended a batch at a time: one open and one write per batch.
-constexpr std::size_t kBatchBytes = 256 * 1024;
 
 } // namespace
 
@@ -32,7 +30,16 @@ bool RoutingRun::open() {
     if (!path) return false;
     reader_.emplace(*path);
     folders::FolderReader::Block nameRecord;
-    return reader_->isOpen() && reader_->readNameRecord(nameRecord);
+    if (!reader_->isOpen() || !reader_->readNameRecord(nameRecord)) return false;
+    auto packet = identifyPacket(input_.bbsId, *path);
+    if (!packet) {
+        stop("\r\nRouting stopped: cannot read\r\n" + *path);
+        return false;
+    }
+    record_.load(input_.startDir);
+    entry_ = &record_.entryFor(*packet);
+    // A batch of a run cut short: in its database whole, or cut back out.
+    return !settlePending(*entry_, input_.startDir) || saveRecord();
 }
 
 bool RoutingRun::step() {
@@ -41,7 +48,7 @@ bool RoutingRun::step() {
         finished_ = true;
         return false;
     }
-    for (int i = 0; i < kSliceRecords; ++i) {
+    for (int i = 0; i < kSliceRecords && !stopped_; ++i) {
         auto kind = reader_->next();
         if (kind == folders::FolderReader::Step::End) {
             end();
@@ -51,10 +58,15 @@ bool RoutingRun::step() {
         // quick index lists it.
         if (kind == folders::FolderReader::Step::Message) routeRecord();
     }
-    return true;
+    return !stopped_;
 }
 
 void RoutingRun::routeRecord() {
+    const std::uint64_t begin = reader_->offset();
+    // Routed by an earlier run of this packet that was cut short.
+    if (entry_->done.contains(begin)) return;
+    const std::uint64_t end =
+        begin + static_cast<std::uint64_t>(reader_->blockCount()) * formats::kHeaderSize;
     auto header = reader_->header();
     // Every copy carries its origin, so it can find its BBS again later.
     std::size_t tag = std::min(input_.bbsId.size(), formats::header::kBbsTag.width);
@@ -63,6 +75,7 @@ void RoutingRun::routeRecord() {
     std::string destination = destinationFor(formats::parseConferenceNumber(header));
     if (destination == kInboxDestination) {
         ++unrouted_;
+        entry_->done.add(begin, end); // decided for good
         return;
     }
     ++routed_;
@@ -76,7 +89,9 @@ void RoutingRun::routeRecord() {
     if (!to) return;
     to->pending.append(reinterpret_cast<const char*>(header.data()), header.size());
     to->pending.append(reader_->body().data(), reader_->body().size());
-    if (to->pending.size() >= kBatchBytes) flush(*to);
+    to->messages.add(begin, end);
+    pendingBytes_ += header.size() + reader_->body().size();
+    if (pendingBytes_ >= input_.batchBytes) (void)appendRound();
 }
 
 RoutingRun::Receiver* RoutingRun::receiver(const std::string& destination) {
@@ -94,23 +109,81 @@ RoutingRun::Receiver* RoutingRun::receiver(const std::string& destination) {
     // The index no longer matches the file it indexes; one that stays is
     // refused by the fit check when the database opens.
     (void)folders::discardIndexFileOf(input_.startDir, fileName);
-    return &receivers_.emplace(fileName, Receiver{path, {}}).first->second;
+    return &receivers_.emplace(fileName, Receiver{path, fileName, {}, {}}).first->second;
 }
 
-void RoutingRun::flush(Receiver& receiver) {
-    if (receiver.pending.empty()) return;
-    std::ofstream out(receiver.path, std::ios::binary | std::ios::app);
-    out.write(receiver.pending.data(), static_cast<std::streamsize>(receiver.pending.size()));
-    out.close();
-    receiver.pending.clear();
-    if (out.fail() && failedFiles_.insert(receiver.path).second)
-        tell_("\r\nCannot append to\r\n" + receiver.path);
+// Every database's waiting records appended: named in KS.RTD first, so a
+// run killed during the round is settled by what the databases then hold.
+bool RoutingRun::appendRound() {
+    if (stopped_) return false;
+    if (pendingBytes_ == 0) return true;
+    if (!nameRound()) return false;
+    std::size_t appended = 0;
+    for (auto& [fileName, receiver] : receivers_) {
+        if (receiver.pending.empty()) continue;
+        core::SaveResult result = core::appendWhole(receiver.path, receiver.pending, false);
+        if (!result) {
+            // Cut back already; the appends before it stand.
+            (void)core::flushFileSystemOf(input_.startDir);
+            endRound(appended);
+            (void)record_.save(input_.startDir);
+            stop("\r\nRouting stopped:\r\n" + result.message());
+            return false;
+        }
+        ++appended;
+    }
+    // Counted done only once the disk holds them.
+    if (core::SaveResult flushed = core::flushFileSystemOf(input_.startDir); !flushed) {
+        stop("\r\nRouting stopped:\r\n" + flushed.message());
+        return false;
+    }
+    endRound(appended);
+    return saveRecord();
+}
+
+bool RoutingRun::nameRound() {
+    entry_->pending.clear();
+    for (auto& [fileName, receiver] : receivers_) {
+        if (receiver.pending.empty()) continue;
+        auto sizeBefore = core::fileSize(receiver.path);
+        if (!sizeBefore) {
+            entry_->pending.clear();
+            stop("\r\nRouting stopped: cannot append to\r\n" + receiver.path);
+            return false;
+        }
+        entry_->pending.push_back(PendingBatch{fileName, *sizeBefore, receiver.pending.size(),
+                                               core::fnv1a64(receiver.pending), receiver.messages});
+    }
+    return saveRecord();
+}
+
+// The first `appended` batches of the round count as done; the rest go.
+void RoutingRun::endRound(std::size_t appended) {
+    for (std::size_t i = 0; i < appended && i < entry_->pending.size(); ++i)
+        entry_->done.add(entry_->pending[i].messages);
+    entry_->pending.clear();
+    for (auto& [fileName, receiver] : receivers_) {
+        receiver.pending.clear();
+        receiver.messages = {};
+    }
+    pendingBytes_ = 0;
+}
+
+bool RoutingRun::saveRecord() {
+    core::SaveResult saved = record_.save(input_.startDir);
+    if (!saved) stop("\r\nRouting stopped:\r\n" + saved.message());
+    return saved.ok();
+}
+
+void RoutingRun::stop(const std::string& text) {
+    if (stopped_) return;
+    stopped_ = finished_ = true;
+    tell_(text + std::string(kRoutingStoppedText));
 }
 
 void RoutingRun::end() {
     finished_ = true;
-    for (auto& [fileName, receiver] : receivers_)
-        flush(receiver);
+    (void)appendRound();
 }
 
 std::string RoutingRun::destinationFor(int conference) {

@@ -3,19 +3,29 @@
 // WORK) copied byte for byte into the databases their BBS and conference
 // pair is routed to, done a slice at a time in the progress dialog. A pair
 // met for the first time is asked about once and learned.
+//
+// Each batch lands in its database whole or not at all, and the run stops at
+// the first one that cannot be written. KS.RTD (databases/routing_record.h)
+// keeps which messages are done, so opening the packet again after a run cut
+// short routes only the rest.
 
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "databases/routes.h"
+#include "databases/routing_record.h"
 #include "folders/folder_files.h"
 #include "formats/bbs_info.h"
 #include "packets/progress_dialog.h"
 
 namespace ks::databases {
+
+// Records are appended a round at a time, once this many bytes wait for
+// their databases: one write per database, one flush of the disk, and one
+// save of KS.RTD before and after the round.
+inline constexpr std::size_t kRoutingBatchBytes = 4 * 1024 * 1024;
 
 struct RoutingInput {
     std::string workDir, startDir;
@@ -23,9 +33,16 @@ struct RoutingInput {
     std::string userName; // from the packet's control file
     formats::ConferenceLists conferences;
     bool routePersonal = false;
+    // Bytes gathered for the databases before they are appended.
+    std::size_t batchBytes = kRoutingBatchBytes;
 };
 
 packets::ProgressTexts routingProgressTexts();
+
+// After the fault that stopped a run.
+inline constexpr std::string_view kRoutingStoppedText =
+    "\r\n\r\nThe packet stays in QWK; the messages not routed yet are routed\r\n"
+    "when it is opened again.";
 
 class RoutingRun final : public packets::ProgressTask {
   public:
@@ -45,20 +62,28 @@ class RoutingRun final : public packets::ProgressTask {
 
     // Whether a new database file was made (the caller rebuilds the lists).
     bool createdDatabase() const { return created_; }
+    // Every message of the packet is where it belongs; false after a fault
+    // (the packet is to be opened again) or before the end.
+    bool completed() const { return finished_ && !stopped_; }
 
   private:
     // A database receiving messages in this run: its file, found or made
     // once, and the records not yet appended to it.
     struct Receiver {
-        std::string path;
+        std::string path, fileName;
         std::string pending;
+        MessageSpans messages; // the records in `pending`
     };
 
     [[nodiscard]] bool open();
     void end();
     void routeRecord();
     Receiver* receiver(const std::string& destination);
-    void flush(Receiver& receiver);
+    [[nodiscard]] bool appendRound();
+    [[nodiscard]] bool nameRound();
+    void endRound(std::size_t appended);
+    [[nodiscard]] bool saveRecord();
+    void stop(const std::string& text);
     std::string destinationFor(int conference);
     std::string learn(const std::string& key);
 
@@ -67,10 +92,12 @@ class RoutingRun final : public packets::ProgressTask {
     Ask ask_;
     Tell tell_;
     std::optional<folders::FolderReader> reader_;
-    bool started_ = false, finished_ = false, created_ = false;
+    bool started_ = false, finished_ = false, created_ = false, stopped_ = false;
+    RoutingRecord record_;
+    PacketRouting* entry_ = nullptr; // in record_
     long routed_ = 0, unrouted_ = 0;
     std::map<std::string, Receiver> receivers_;
-    std::set<std::string> failedFiles_;
+    std::size_t pendingBytes_ = 0; // of every receiver
 };
 
 } // namespace ks::databases

@@ -52,12 +52,15 @@ struct Cursor {
 constexpr int kForeground[] = {8, 12, 10, 14, 9, 13, 11, 15};
 constexpr int kBackground[] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// The art's walk. Without runs it draws nothing and only finds the lowest
+// row a character lands on.
 class AnsiScreen {
   public:
-    AnsiScreen(platform::Canvas& canvas, const PaintSource& source)
-        : runs_(canvas), top_(source.state.topLine), columns_(source.geometry.columns()),
-          rows_(rowsToDraw(source.geometry.fixedRows(), source.box.lineCount(),
-                           source.state.topLine)) {}
+    AnsiScreen() = default;
+    AnsiScreen(TextRuns& runs, int top, int columns, int rows)
+        : runs_(&runs), top_(top), columns_(columns), rows_(rows) {}
+
+    int lowestRow() const { return lowest_; }
 
     // One line of the box; false when it ends the art (a tear line).
     bool line(std::string_view text) {
@@ -86,10 +89,11 @@ class AnsiScreen {
 
   private:
     void draw(char c) {
+        lowest_ = std::max(lowest_, cursor_.y);
         const int row = cursor_.y - top_;
-        if (cursor_.x < columns_ && row >= 0 && row < rows_)
-            runs_.cell(kCellX + 8 * cursor_.x, kCellY + 12 * row, c, paletteColour(fg_),
-                       paletteColour(bg_));
+        if (runs_ && cursor_.x < columns_ && row >= 0 && row < rows_)
+            runs_->cell(kCellX + 8 * cursor_.x, kCellY + 12 * row, c, paletteColour(fg_),
+                        paletteColour(bg_));
         ++cursor_.x;
     }
 
@@ -179,22 +183,39 @@ class AnsiScreen {
         if (!bold_) fg_ = std::max(0, fg_ - 8);
     }
 
-    TextRuns runs_;
-    const int top_, columns_, rows_;
+    TextRuns* runs_ = nullptr;
+    int top_ = 0, columns_ = 0, rows_ = 0;
+    int lowest_ = -1;
     Cursor cursor_, saved_; // the saved cursor starts at the top-left corner
     int fg_ = 15, bg_ = 0;
     bool bold_ = true;
 };
 
+// Every line of the box in the walk, up to a tear line.
+void walk(AnsiScreen& screen, const platform::EditBox& box) {
+    const int n = box.lineCount();
+    for (int i = 0; i < n; ++i)
+        if (!screen.line(box.lineText(i))) break;
+}
+
 } // namespace
+
+int ansiScreenRows(const platform::EditBox& box) {
+    AnsiScreen screen;
+    walk(screen, box);
+    return std::max(box.lineCount(), screen.lowestRow() + 1);
+}
 
 void paintAnsi(platform::Canvas& canvas, const PaintSource& source) {
     clearTextArea(canvas, source.geometry, 0, false);
     canvas.useFixedFont();
-    AnsiScreen screen(canvas, source);
-    const int n = source.box.lineCount();
-    for (int i = 0; i < n; ++i)
-        if (!screen.line(source.box.lineText(i))) break;
+    // A cursor move may put text below the box's last line: the screen is as
+    // tall as the lowest row written.
+    const int top = source.state.topLine;
+    TextRuns runs(canvas);
+    AnsiScreen screen(runs, top, source.geometry.columns(),
+                      rowsToDraw(source.geometry.fixedRows(), ansiScreenRows(source.box), top));
+    walk(screen, source.box);
 }
 
 } // namespace ks::display

@@ -1,5 +1,7 @@
 #include "display/display_module.h"
 
+#include <algorithm>
+
 #include "display/announce.h"
 #include "display/colors_dialog.h"
 #include "display/layout.h"
@@ -53,7 +55,32 @@ void DisplayModule::onMouse(const platform::MouseEvent& event) {
         return;
     }
     auto v = view();
-    if (v.colourTextView()) toggleLineMarkAt(v, event.y);
+    if (!v.colourTextView()) return;
+    if (event.button == platform::MouseEvent::Button::Left)
+        toggleLineMarkAt(v, event.y);
+    else
+        messageMenu(event.x, event.y);
+}
+
+// The right button's menu over the painted message.
+void DisplayModule::messageMenu(int x, int y) {
+    const bool anyMarked = state_.lineMarks.any();
+    const int chosen =
+        session_.window().popupMenu({{cmd::kCopy, "&Copy"},
+                                     {cmd::kCopyMessage, "Copy &Message"},
+                                     {cmd::kMarkAll, "Mark &All"},
+                                     {},
+                                     {cmd::kReply, "&Reply"},
+                                     {cmd::kReply, "Reply &Quoting Marked", anyMarked}},
+                                    x, y);
+    if (chosen != 0) session_.commands.dispatch(chosen);
+}
+
+void DisplayModule::markAll() {
+    const int lines = std::min(session_.editBox().lineCount(), kLineMarks);
+    for (int i = 0; i < lines; ++i)
+        state_.lineMarks.set(static_cast<std::size_t>(i));
+    session_.window().repaint(0);
 }
 
 void DisplayModule::onScroll(ScrollAction action, int position) {
@@ -174,6 +201,7 @@ void DisplayModule::bindCommands() {
     commands.bind(cmd::kColorText, onView(colorText));
     commands.bind(cmd::kEditBox, onView(editBox));
     commands.bind(cmd::kToggleFont, onView(toggleFont));
+    commands.bind(cmd::kMarkAll, [this] { markAll(); });
     commands.bind(cmd::kHideKludges, [this] {
         state_.hideKludges = !state_.hideKludges;
         session_.window().checkMenuItem(cmd::kHideKludges, state_.hideKludges);

@@ -1,8 +1,9 @@
 #pragma once
 // The message display of the main window: the state of the views, painting
-// the window, the clicks on it and the scroll bar, the view, font, slide
-// show, paging, First and Last, colour and font commands. It is the
-// message view the folder, the packet workflow and composition ask for.
+// the window, the clicks on it (the right button's menu over the message)
+// and the scroll bar, the view, font, slide show, paging, First and Last,
+// Mark All, colour and font commands. It is the message view the folder, the
+// packet workflow and composition ask for.
 
 #include <string>
 
@@ -57,6 +58,9 @@ class DisplayModule final : public model::Module, public packets::MessageView {
   private:
     void bindCommands();
     View view();
+    void messageMenu(int x, int y);
+    // Marks every line of the message (up to the last line a mark can take).
+    void markAll();
     // First or Last: the position moved, then the message loaded.
     void go(Go (*step)(int&, int), int count);
 

@@ -21,26 +21,37 @@ constexpr platform::Rgb kLightBlue{128, 128, 255};
 constexpr platform::Rgb kRed{255, 0, 0};
 constexpr platform::Rgb kGreen{0, 255, 0};
 
-// From, To and Subject fill the room before the second column at x 345.
-constexpr std::size_t kPanelField = 33;
-// The second column's values start at x 345; the third column (pick list,
-// origin, mark) at 515, or further right for a long conference name while
-// its widest text, "UNREAD", still ends inside the panel.
+// Each value ends before whatever the panel draws to its right: the first
+// column's values before the labels at x 280, the second column's before the
+// third column at 515 (or further right for a long conference name while its
+// widest text, "UNREAD", still ends inside the panel), the status, with
+// nothing right of it, inside the panel. The third column's short words stay whole.
+constexpr int kFirstColumn = 75;
+constexpr int kLabelColumn = 280;
 constexpr int kSecondColumn = 345;
 constexpr int kThirdColumn = 515;
 constexpr int kThirdColumnChars = 6;
+constexpr std::string_view kEllipsis = "...";
+
+int panelEnd(int clientWidth) {
+    return clientWidth - 64;
+}
 
 int thirdColumn(const std::string& conference, int charWidth, int clientWidth) {
     const int wanted = kSecondColumn + (static_cast<int>(conference.size()) + 1) * charWidth;
-    const int room = clientWidth - 64 - kThirdColumnChars * charWidth;
+    const int room = panelEnd(clientWidth) - kThirdColumnChars * charWidth;
     return std::max(kThirdColumn, std::min(wanted, room));
 }
 
-// As much of the conference name as ends half a character before the third column.
-std::string conferenceText(const std::string& name, int third, int charWidth) {
-    if (charWidth <= 0) return name;
-    const int fits = (third - kSecondColumn - charWidth / 2) / charWidth;
-    return core::cut(name, static_cast<std::size_t>(std::max(fits, 0)));
+// As much of a value drawn at x as ends half a character before end; a value
+// cut there ends in "..." so that it reads as cut. Trailing blanks of a
+// header field are no text to keep.
+std::string fitted(const std::string& value, int x, int end, int charWidth) {
+    if (charWidth <= 0) return value;
+    const auto fits = static_cast<std::size_t>(std::max((end - x - charWidth / 2) / charWidth, 0));
+    if (core::rightTrim(value).size() <= fits || fits <= kEllipsis.size())
+        return core::cut(value, fits);
+    return core::rightTrim(core::cut(value, fits - kEllipsis.size())) + std::string(kEllipsis);
 }
 
 // Bytes 96.. of the message header as the current-message fields hold them.
@@ -68,35 +79,54 @@ void shadowed(platform::Canvas& canvas, int x, int y, const std::string& text,
     canvas.text(x, y, text, colour);
 }
 
-// The record's field, or the whole text it begins; as much as fits.
+// The record's field, or the whole text it begins.
 std::string panelText(const std::string& field, const std::string& whole) {
     const std::string shown = core::rightTrim(field);
     const bool extends = !whole.empty() && whole.size() > shown.size() && whole.starts_with(shown);
-    return core::cut(extends ? whole : field, kPanelField);
+    return extends ? whole : field;
+}
+
+// The first column: date, time and the three names of the message.
+void drawFirstColumn(platform::Canvas& canvas, const model::ConfigRecord& config,
+                     const HeaderPanelData& data) {
+    const int cw = canvas.charWidth();
+    auto fit = [&](const std::string& value, int x) { return fitted(value, x, kLabelColumn, cw); };
+    constexpr int kTimeColumn = 150;
+    canvas.text(kFirstColumn, 43, fitted(config.text(cfg::kMsgDate), kFirstColumn, kTimeColumn, cw),
+                kYellow);
+    canvas.text(kTimeColumn, 43, fit(config.text(cfg::kMsgTime), kTimeColumn), kYellow);
+    canvas.text(kFirstColumn, 17,
+                fit(panelText(config.text(cfg::kMsgTo), data.whole.to), kFirstColumn), kYellow);
+    shadowed(canvas, kFirstColumn, 4,
+             fit(panelText(config.text(cfg::kMsgFrom), data.whole.from), kFirstColumn), kMagenta);
+    canvas.text(kFirstColumn, 30,
+                fit(panelText(config.text(cfg::kMsgSubject), data.whole.subject), kFirstColumn),
+                kYellow);
 }
 
 void drawValues(platform::Canvas& canvas, const model::ConfigRecord& config,
                 const HeaderPanelData& data, int clientWidth) {
     const int cw = canvas.charWidth();
     const int third = thirdColumn(data.conferenceName, cw, clientWidth);
-    canvas.text(75, 43, config.text(cfg::kMsgDate), kYellow);
-    canvas.text(150, 43, config.text(cfg::kMsgTime), kYellow);
-    canvas.text(75, 17, panelText(config.text(cfg::kMsgTo), data.whole.to), kYellow);
-    shadowed(canvas, 75, 4, panelText(config.text(cfg::kMsgFrom), data.whole.from), kMagenta);
-    canvas.text(75, 30, panelText(config.text(cfg::kMsgSubject), data.whole.subject), kYellow);
-    shadowed(canvas, 345, 43,
-             "[" + std::to_string(data.pickPosition) + "/" + std::to_string(data.pickCount) + "]",
+    const int end = panelEnd(clientWidth);
+    drawFirstColumn(canvas, config, data);
+    auto second = [&](const std::string& value) { return fitted(value, kSecondColumn, third, cw); };
+    shadowed(canvas, kSecondColumn, 43,
+             second("[" + std::to_string(data.pickPosition) + "/" + std::to_string(data.pickCount) +
+                    "]"),
              kYellow);
     auto mode = packets::pickModeFromByte(config.byte(cfg::kPickListMode));
     canvas.text(third, 4, std::string(packets::pickModeName(mode)), kLightBlue);
-    std::string conference = conferenceText(data.conferenceName, third, cw);
-    canvas.text(345, 4, conference.empty() ? "?" : conference, kYellow);
-    canvas.text(345, 17, bbsText(config), kYellow);
-    std::string status = config.text(cfg::kMsgStatus);
-    if (!data.notice.empty())
-        canvas.text(345, 30, data.notice, kGreen);
-    else
-        canvas.text(345, 30, statusText(status.empty() ? '\0' : status.front()), kYellow);
+    canvas.text(kSecondColumn, 4, second(data.conferenceName.empty() ? "?" : data.conferenceName),
+                kYellow);
+    canvas.text(kSecondColumn, 17, second(bbsText(config)), kYellow);
+    // Nothing stands right of the status: it has the panel's width.
+    const std::string status = config.text(cfg::kMsgStatus);
+    const bool notice = !data.notice.empty();
+    const std::string shown =
+        notice ? data.notice : statusText(status.empty() ? '\0' : status.front());
+    canvas.text(kSecondColumn, 30, fitted(shown, kSecondColumn, end, cw),
+                notice ? kGreen : kYellow);
     const char mark = passwordByte(config, 0);
     if (mark == 'D') canvas.text(third, 43, "DEL", kRed);
     if (mark == 'K') canvas.text(third, 43, "KEEP", kGreen);

@@ -5,6 +5,7 @@
 
 #include "core/files.h"
 #include "formats/kludges.h"
+#include "formats/text_lines.h"
 #include "formats/utf8_body.h"
 
 namespace ks::display {
@@ -47,22 +48,24 @@ std::string bodyLines(std::string_view body, int leftMargin) {
     std::string out;
     out.reserve(body.size() + body.size() / 32 + 16);
     const std::string tab(static_cast<std::size_t>(std::max(0, leftMargin) + 1), ' ');
-    std::size_t s = 0;
-    for (std::size_t k = 0; k < body.size(); ++k) {
-        const auto c = static_cast<unsigned char>(body[k]);
-        if (c == kLineEnd) {
-            appendBroken(out, body.substr(s, k - s));
-            s = k + 1;
-        } else if (c == '\t') {
-            out.append(body.substr(s, k - s)).append(tab);
-            s = k + 1;
+    for (std::size_t start = 0; start < body.size();) {
+        const formats::TextLine line = formats::lineAt(body, start);
+        start = line.next;
+        std::string_view text = line.text;
+        // Some doors end the last line without a line end: its text is kept;
+        // the space padding of the last block alone is not a line.
+        if (!line.ended) {
+            const std::size_t end = text.find_last_not_of(' ');
+            if (end == std::string_view::npos) break;
+            text = text.substr(0, end + 1);
         }
+        // A tab becomes spaces, and the long-line measure starts after it.
+        for (std::size_t tabAt; (tabAt = text.find('\t')) != std::string_view::npos;) {
+            out.append(text.substr(0, tabAt)).append(tab);
+            text.remove_prefix(tabAt + 1);
+        }
+        appendBroken(out, text);
     }
-    // Some doors end the last line without a line end: its text is kept; the
-    // space padding of the last block alone is not a line.
-    std::string_view rest = body.substr(std::min(s, body.size()));
-    std::size_t end = rest.find_last_not_of(' ');
-    if (end != std::string_view::npos) appendBroken(out, rest.substr(0, end + 1));
     return out;
 }
 
@@ -78,9 +81,7 @@ DisplayKind displayKindOf(std::string_view body) {
 }
 
 std::string shownBody(std::string_view body, bool hideKludges) {
-    std::string text = formats::isUtf8Body(body) || formats::isMarkedUtf8(body)
-                           ? formats::utf8BodyToCp437(body)
-                           : std::string(body);
+    std::string text = formats::readableText(body);
     return hideKludges ? formats::withoutKludges(text) : text;
 }
 

@@ -13,15 +13,15 @@
 
 namespace ks::display {
 
-inline constexpr unsigned char kLineEnd = 0xE3;
 inline constexpr std::size_t kBreakSearchFrom = 70; // a long line breaks at a space at 70..80
 inline constexpr std::size_t kLongLine = 80;
 inline constexpr std::size_t kHardBreak = 250;
 
-// The text-box text of a body: each 0xE3 ends a line (CR LF); lines longer
-// than 80 characters break at the first space at offsets 70..80, or every
-// 250 characters when there is none and more than 250 remain; a tab becomes
-// leftMargin + 1 spaces. Text after the last 0xE3 is not shown.
+// The text-box text of a body: each 0xE3, CR LF, LF or lone CR ends a line
+// (CR LF); lines longer than 80 characters break at the first space at
+// offsets 70..80, or every 250 characters when there is none and more than
+// 250 remain; a tab becomes leftMargin + 1 spaces. Text after the last line
+// end is shown unless it is only spaces.
 std::string bodyLines(std::string_view body, int leftMargin);
 
 // @X, else ESC "[" or "`[" (ANSI), else "!|" (picture).

@@ -27,6 +27,9 @@ void paintPlain(platform::Canvas& canvas, const PaintSource& source);
 void paintAtX(platform::Canvas& canvas, const PaintSource& source);
 // ANSI art: an 80-column screen from the box's first line, scrolled by the top line.
 void paintAnsi(platform::Canvas& canvas, const PaintSource& source);
+// The rows of that screen: the box's lines, or more where a cursor move
+// writes below the last of them.
+int ansiScreenRows(const platform::EditBox& box);
 // "!|" command lines of the RIPscrip subset; the picture does not scroll.
 void paintPicture(platform::Canvas& canvas, const PaintSource& source);
 

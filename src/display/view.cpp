@@ -13,7 +13,10 @@ namespace {
 
 namespace cfg = model::cfg;
 
+// The rows the view scrolls through: ANSI art may write below the box's last line.
 int lineCount(const View& view) {
+    const DisplayKind& kind = view.state.kind;
+    if (kind.ansi && !kind.atX) return ansiScreenRows(view.box);
     return view.box.lineCount();
 }
 

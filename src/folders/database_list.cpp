@@ -129,6 +129,21 @@ RebuildResult rebuildDatabaseList(const std::string& startDir) {
                : RebuildResult::Failed;
 }
 
+std::string missingDatabaseText(const std::string& startDir, std::string_view name) {
+    const std::string wanted = core::rightTrim(std::string(name));
+    const std::string fileName = databaseFileName(wanted);
+    for (const auto& file : core::findFiles(startDir, kDatabasePattern)) {
+        auto record = core::readBlocks(core::joinPath(startDir, file.name), 0, 1);
+        if (!record || core::rightTrim(core::oneLine(std::move(*record))) != wanted) continue;
+        return "\r\nThe database \"" + wanted + "\" is kept in " + file.name +
+               ", but its name calls for the file " + fileName +
+               ".\r\nThe file name and the name record do not match: rename the file to " +
+               fileName + " to use it.";
+    }
+    return "\r\nNo file holds the database \"" + wanted + "\" (its file would be " + fileName +
+           ").";
+}
+
 LoadListResult loadDatabaseList(const std::string& startDir, core::StringList& list) {
     auto path = core::findExisting(startDir, kDatabaseListFileName);
     if (!path) {

@@ -35,6 +35,11 @@ enum class RenameResult { Renamed, NoFile, NameTaken, BadName, Failed, OldKept }
 [[nodiscard]] RenameResult renameDatabase(const std::string& startDir, std::string_view oldName,
                                           std::string_view newName);
 
+// Why the database of a listed name has no file under the file name its name
+// calls for: the *.DB file that holds its name record under another file
+// name, or none at all. The text shown, naming both.
+std::string missingDatabaseText(const std::string& startDir, std::string_view name);
+
 // "OK to delete database:" CR LF and the entry without trailing spaces.
 std::string deleteDatabaseQuestion(std::string_view entry);
 

@@ -20,7 +20,6 @@ namespace cfg = model::cfg;
 
 namespace {
 
-constexpr char kLineEnd = '\xE3';
 constexpr std::size_t kBlock = formats::kHeaderSize;
 
 std::string fitted(std::string_view text, std::size_t width, char pad) {
@@ -74,12 +73,13 @@ std::size_t bodyLength(const std::vector<std::string>& lines) {
 }
 
 // Header and body blocks of one record.
-std::string recordFor(const formats::HeaderBlock& h, const std::vector<std::string>& lines) {
+std::string recordFor(const formats::HeaderBlock& h, const std::vector<std::string>& lines,
+                      char lineEnd) {
     std::string record(h.begin(), h.end());
     record.reserve(kBlock + bodyLength(lines) + kBlock);
     for (const auto& line : lines) {
         record += line;
-        record += kLineEnd;
+        record += lineEnd;
     }
     record.resize((record.size() + kBlock - 1) / kBlock * kBlock, ' ');
     return record;
@@ -145,7 +145,8 @@ AppendResult appendMessage(const std::string& dir, std::string_view fileName,
     auto oldSize = core::fileSize(*path);
     if (!oldSize) return AppendResult::Failed;
 
-    const std::string record = recordFor(headerFor(fileName, fields, bbsId, now, blocks), lines);
+    const std::string record =
+        recordFor(headerFor(fileName, fields, bbsId, now, blocks), lines, fields.lineEnd);
     if (!appendBytes(*path, record, *oldSize)) return AppendResult::Failed;
     auto newSize = core::fileSize(*path);
     if (!newSize) return AppendResult::Failed;

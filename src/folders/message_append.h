@@ -1,6 +1,6 @@
 #pragma once
 // Appending the current message to a folder file: the header written field by
-// field, the body from the message text box with 0xE3 line ends, padded to
+// field, the body from the message text box with 0xE3 (or LF) line ends, padded to
 // whole blocks. Used by Send (the OUTBOX) and the database manager's Add.
 
 #include <optional>
@@ -25,6 +25,9 @@ struct MessageFields {
     std::string reference;     // 8 bytes
     std::string activeFlag;    // 1 byte
     std::string logicalNumber; // 2 bytes
+    // Not a header field: what ends each body line, 0xE3, or LF for a body
+    // Send writes in UTF-8 (where 0xE3 may be part of a character).
+    char lineEnd = '\xE3';
 };
 
 // The current-message fields of the configuration record, with the

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <set>
 
 #include "core/files.h"
 #include "core/text.h"
@@ -35,6 +36,20 @@ std::string valueText(std::string_view value) {
     return isUtf8Body(value) ? utf8BodyToCp437(value) : std::string(value);
 }
 
+// The field a key fills, but for the sender (Sender wins over From).
+std::string* fieldOf(LongHeader& header, std::string_view key) {
+    if (core::equalsIgnoreCase(key, "Subject")) return &header.subject;
+    if (core::equalsIgnoreCase(key, "To")) return &header.to;
+    return nullptr;
+}
+
+std::string ThreadKeys::*threadField(std::string_view key) {
+    if (core::equalsIgnoreCase(key, "Message-ID")) return &ThreadKeys::messageId;
+    if (core::equalsIgnoreCase(key, "In-Reply-To")) return &ThreadKeys::inReplyTo;
+    if (core::equalsIgnoreCase(key, "WhenWritten")) return &ThreadKeys::whenWritten;
+    return nullptr;
+}
+
 } // namespace
 
 std::string headersSectionName(std::uint64_t offset) {
@@ -43,14 +58,42 @@ std::string headersSectionName(std::uint64_t offset) {
     return name;
 }
 
-std::string headersSection(std::uint64_t offset, const LongHeader& header) {
-    return headersSectionName(offset) + "\r\n" + "Subject: " + header.subject + "\r\n" +
-           "To: " + header.to + "\r\n" + "From: " + header.from + "\r\n\r\n";
+std::string headersSection(std::uint64_t offset, const ReplySection& s) {
+    std::string text = headersSectionName(offset) + "\r\n";
+    auto line = [&text](std::string_view key, const std::string& value) {
+        if (!value.empty()) text += std::string(key) + ": " + value + "\r\n";
+    };
+    line("Utf8", s.utf8 ? "true" : "false");
+    line("Subject", s.subject);
+    line("To", s.to);
+    line("Sender", s.from);
+    line("From", s.from);
+    line("WhenWritten", s.whenWritten);
+    line("Message-ID", s.messageId);
+    return text + "\r\n";
 }
 
-LongHeaders parseHeadersDat(std::string_view text) {
+std::string whenWrittenValue(int year, int month, int day, int hour, int minute, int second,
+                             int offsetMinutes) {
+    constexpr unsigned kEast = 0x1000, kWest = 0x2000;
+    const int minutes = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+    const unsigned zone = offsetMinutes == 0  ? 0u
+                          : offsetMinutes > 0 ? kEast | static_cast<unsigned>(minutes)
+                                              : kWest | static_cast<unsigned>(minutes);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d%c%02d%02d %04X", year, month, day,
+                  hour, minute, second, offsetMinutes < 0 ? '-' : '+', minutes / 60, minutes % 60,
+                  zone);
+    return text;
+}
+
+LongHeaders parseHeadersDat(std::string_view text, ThreadKeysByOffset* threads) {
     LongHeaders out;
     LongHeader* current = nullptr;
+    std::uint64_t currentOffset = 0;
+    // Sections whose sender came from "Sender:", which a later "From:" does
+    // not replace.
+    std::set<const LongHeader*> sender;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -60,29 +103,34 @@ LongHeaders parseHeadersDat(std::string_view text) {
         if (!line.empty() && line.front() == '[') {
             auto offset = sectionOffset(line);
             current = offset ? &out[*offset] : nullptr;
+            currentOffset = offset.value_or(0);
             continue;
         }
         const std::size_t colon = line.find(':');
         if (!current || colon == std::string_view::npos) continue;
         const std::string_view key = trimmed(line.substr(0, colon));
         const std::string value = valueText(trimmed(line.substr(colon + 1)));
-        if (core::equalsIgnoreCase(key, "Subject"))
-            current->subject = value;
-        else if (core::equalsIgnoreCase(key, "To"))
-            current->to = value;
-        else if (core::equalsIgnoreCase(key, "From"))
+        if (std::string* field = fieldOf(*current, key)) {
+            *field = value;
+        } else if (core::equalsIgnoreCase(key, "Sender")) {
             current->from = value;
+            sender.insert(current);
+        } else if (core::equalsIgnoreCase(key, "From") && !sender.contains(current)) {
+            current->from = value;
+        } else if (auto field = threadField(key); field && threads) {
+            (*threads)[currentOffset].*field = value;
+        }
     }
     return out;
 }
 
-LongHeaders readHeadersDat(const std::string& workDir) {
+LongHeaders readHeadersDat(const std::string& workDir, ThreadKeysByOffset* threads) {
     auto path = core::findExisting(workDir, kHeadersFileName);
     if (!path) return {};
     auto size = core::fileSize(*path);
     if (!size || *size > kMaxHeadersBytes) return {};
     auto text = core::readFile(*path);
-    return text ? parseHeadersDat(*text) : LongHeaders{};
+    return text ? parseHeadersDat(*text, threads) : LongHeaders{};
 }
 
 } // namespace ks::formats

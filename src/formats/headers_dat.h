@@ -10,7 +10,10 @@
 //   To: the whole addressee
 //   From: the whole sender
 //
-// Packets may hold more keys; only these three are read.
+// Doors write more keys: the sender as "Sender:" (ENiGMA, Synchronet; it
+// wins over From), "Message-ID:", "In-Reply-To:", "WhenWritten:" (kept for
+// threads), "Utf8:" and others, which are skipped. Some write no "Utf8:"
+// line at all.
 
 #include <cstdint>
 #include <map>
@@ -32,19 +35,46 @@ struct LongHeader {
 
 using LongHeaders = std::map<std::uint64_t, LongHeader>;
 
+// The keys that tie a message into its thread, as the packet gives them.
+struct ThreadKeys {
+    std::string messageId;   // Message-ID
+    std::string inReplyTo;   // In-Reply-To
+    std::string whenWritten; // WhenWritten
+    bool operator==(const ThreadKeys&) const = default;
+};
+using ThreadKeysByOffset = std::map<std::uint64_t, ThreadKeys>;
+
 // "[80]" for offset 128.
 std::string headersSectionName(std::uint64_t offset);
-// The section of one message as a reply packet carries it: its name, the
-// three lines and an empty line, each ending CR LF.
-std::string headersSection(std::uint64_t offset, const LongHeader& header);
+
+// One message's section of a reply packet, as the doors write theirs. Texts
+// are UTF-8; an empty WhenWritten or Message-ID is left out.
+struct ReplySection {
+    bool utf8 = false; // the body is UTF-8
+    std::string subject, to, from;
+    std::string whenWritten, messageId;
+};
+// Its name, then "Utf8:" first (a door's reader may take that key without
+// looking whether it is there), Subject, To, the author as Sender (what
+// ENiGMA reads) and From, WhenWritten, Message-ID, and an empty line; each
+// line ends CR LF.
+std::string headersSection(std::uint64_t offset, const ReplySection& section);
+// The WhenWritten value of a local time and its offset east of UTC in
+// minutes: "20261103080500-0600 2168", the time with its offset, then the
+// zone code of Synchronet's message base (0x1000 east, 0x2000 west, and the
+// minutes), which the doors write beside it.
+std::string whenWrittenValue(int year, int month, int day, int hour, int minute, int second,
+                             int offsetMinutes);
 
 // The sections of a HEADERS.DAT text: keys without regard to letter case,
 // lines ending CR LF or LF, values right-trimmed and, when they are UTF-8,
 // turned into CP437. A section whose name is no hex number is skipped.
-LongHeaders parseHeadersDat(std::string_view text);
+// The thread keys go to `threads` when given (sections with none of them
+// get no entry).
+LongHeaders parseHeadersDat(std::string_view text, ThreadKeysByOffset* threads = nullptr);
 
 // HEADERS.DAT of the packet in `workDir` (found whatever its letter case);
 // empty when there is none.
-LongHeaders readHeadersDat(const std::string& workDir);
+LongHeaders readHeadersDat(const std::string& workDir, ThreadKeysByOffset* threads = nullptr);
 
 } // namespace ks::formats

@@ -45,6 +45,13 @@ std::optional<Decoded> decodeAt(std::string_view s, std::size_t at) {
 constexpr std::string_view kLatin1Base =
     "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
 static_assert(kLatin1Base.size() == 64);
+// Latin Extended-A (Polish, Czech, Hungarian, Turkish, ...), U+0100 to U+017F,
+// likewise: "o" for o with double acute.
+constexpr std::string_view kLatinExtendedABase = "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGg"
+                                                 "GgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlL"
+                                                 "lLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSs"
+                                                 "SsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+static_assert(kLatinExtendedABase.size() == 128);
 
 std::optional<std::string_view> standIn(char32_t c) {
     switch (c) {
@@ -95,6 +102,7 @@ std::optional<std::string_view> standIn(char32_t c) {
         break;
     }
     if (c >= 0xC0 && c <= 0xFF) return kLatin1Base.substr(c - 0xC0, 1);
+    if (c >= 0x100 && c <= 0x17F) return kLatinExtendedABase.substr(c - 0x100, 1);
     return std::nullopt;
 }
 
@@ -121,6 +129,10 @@ bool isMarkedUtf8(std::string_view body) {
                                   "@CHRS: UTF-8"})
         if (body.find(mark) != std::string_view::npos) return true;
     return false;
+}
+
+std::string readableText(std::string_view body) {
+    return isUtf8Body(body) || isMarkedUtf8(body) ? utf8BodyToCp437(body) : std::string(body);
 }
 
 std::string cp437For(char32_t c) {

@@ -24,6 +24,10 @@ namespace ks::formats {
 // character stands as it is.
 std::string utf8BodyToCp437(std::string_view body);
 
+// The body as the program shows it: converted as above when it is UTF-8 or
+// marked so, else as it is.
+std::string readableText(std::string_view body);
+
 // The CP437 text for one character: its glyph, a stand-in such as "..." for
 // U+2026, or "?" when there is none.
 std::string cp437For(char32_t c);

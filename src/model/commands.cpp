@@ -96,6 +96,9 @@ std::vector<Accelerator> buildAccelerators() {
     ctrl('W', 406);
     ctrl('Y', 426);
     a.push_back({KeyKind::CtrlApostrophe, '\'', 419});
+    // Copy from the message; Ctrl+C stays the conference pick list.
+    a.push_back({KeyKind::CtrlShift, 'C', 205});
+    a.push_back({KeyKind::CtrlInsert, 0, 205});
     auto num = [&](int digit, int command) { a.push_back({KeyKind::Numpad, digit, command}); };
     num(1, 411);
     num(7, 408);

@@ -25,11 +25,13 @@ struct MenuItem {
 // The menu bar: one MenuItem per popup.
 const std::vector<MenuItem>& menuBar();
 
-enum class KeyKind { Ctrl, CtrlApostrophe, Function, Numpad };
+// CtrlShift takes its letter before the Ctrl binding of that letter, which
+// then does not fire.
+enum class KeyKind { Ctrl, CtrlApostrophe, Function, Numpad, CtrlShift, CtrlInsert };
 
 struct Accelerator {
     KeyKind kind;
-    int key; // Ctrl: the letter 'A'..'Z'; Function: 1..12; Numpad: the digit 0..9
+    int key; // Ctrl, CtrlShift: the letter 'A'..'Z'; Function: 1..12; Numpad: the digit 0..9
     int command;
 };
 
@@ -71,7 +73,8 @@ const std::array<int, 14>& buttonCreationOrder();
 namespace cmd {
 constexpr int kOpenPacket = 101, kImportText = 102, kExportText = 103, kPrint = 104, kExit = 105,
               kSaveRep = 106, kClosePacket = 107;
-constexpr int kUndo = 203, kCut = 204, kCopy = 205, kPaste = 206, kSelectAll = 207;
+constexpr int kUndo = 203, kCut = 204, kCopy = 205, kPaste = 206, kSelectAll = 207,
+              kCopyMessage = 208, kMarkAll = 209;
 constexpr int kPacketInfo = 250, kCharacterPicker = 251, kWelcome = 252, kBulletins = 253,
               kNewFiles = 254, kGoodbye = 255, kPhoneList = 256, kNews = 257, kColorText = 258,
               kEditBox = 259, kSlideShow = 260, kStealTag = 261, kToggleFont = 262,

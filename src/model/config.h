@@ -88,6 +88,9 @@ constexpr Flag kRoutePersonalMail{407};
 constexpr Flag kSignaturesEnabled{408};
 constexpr Flag kWordWrap{409};
 constexpr Flag kTwitListEnabled{410};
+// A spare byte before the path table, 0 in every older file: on, UTF-8
+// replies to a door that sends UTF-8 are turned off (Setup System).
+constexpr Flag kUtf8RepliesOff{411};
 // The path table: ten slots of 68 bytes.
 constexpr std::size_t kPathTable = 412;
 constexpr std::size_t kPathSlotWidth = 68;

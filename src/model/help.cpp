@@ -1,5 +1,6 @@
 #include "model/help.h"
 
+#include "model/version.h"
 #include "platform/canvas.h"
 
 namespace ks::model {
@@ -45,7 +46,8 @@ platform::DialogTemplate buildAboutTemplate() {
     t.width = 300;
     t.height = 200;
     t.controls.push_back({kAboutPicture, ControlKind::Canvas, "", {20, 20, 96, 96}, 0, 0});
-    t.controls.push_back({-1, ControlKind::Static, "Kestrelon v2.10", {132, 50, 150, 20}, 0, 0});
+    t.controls.push_back(
+        {-1, ControlKind::Static, "Kestrelon v" KS_VERSION, {132, 50, 150, 20}, 0, 0});
     t.controls.push_back({platform::kOkId,
                           ControlKind::DefaultButton,
                           "OK",

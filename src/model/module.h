@@ -29,6 +29,9 @@ class Module {
     virtual void afterSave() {}
 
     virtual void onTimer(int timerId) { (void)timerId; }
+    // Around every command: a menu item, key, picture button or list choice.
+    virtual void beforeCommand() {}
+    virtual void afterCommand() {}
     // The message text box changed.
     virtual void onEditChange() {}
     // Painting and clicks of the window itself (not of a child).

@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "formats/bbs_info.h"
 #include "formats/bluewave_records.h"
+#include "formats/headers_dat.h"
 #include "formats/long_body.h"
 #include "formats/message_record.h"
 #include "model/application.h"
@@ -119,6 +120,20 @@ std::optional<std::string> timeOf(std::string_view word) {
 
 std::string fieldText(core::ConstByteSpan record, core::Field f) {
     return core::readZText(record, f);
+}
+
+// The whole texts of a .FTI record as a HEADERS.DAT section for the message
+// whose header is at `offset`: the QWK header keeps only 25 characters. The
+// values stay in the .FTI's own character set, as HEADERS.DAT without a
+// Utf8 line holds them.
+std::string wholeTextsSection(std::uint64_t offset, core::ConstByteSpan record) {
+    auto value = [&record](core::Field f) {
+        return core::rightTrim(core::oneLine(fieldText(record, f)));
+    };
+    const std::string from = value(formats::bw::fti::kFrom);
+    return formats::headersSectionName(offset) + "\r\nSender: " + from + "\r\nFrom: " + from +
+           "\r\nTo: " + value(formats::bw::fti::kTo) +
+           "\r\nSubject: " + value(formats::bw::fti::kSubject) + "\r\n\r\n";
 }
 
 } // namespace
@@ -502,6 +517,7 @@ void BlueWaveConversion::convertRecord(const std::vector<std::uint8_t>& record, 
     body.resize(bodyBlocks * formats::kHeaderSize, ' ');
     // Records that share a text would repeat it without end.
     if (written_ + h.size() + body.size() > outputLimit_) return skip();
+    headersText_ += wholeTextsSection(written_, record);
     written_ += h.size() + body.size();
     ++result_.kept;
     if (!out_->write({reinterpret_cast<const char*>(h.data()), h.size()}) || !out_->write(body))
@@ -567,6 +583,10 @@ void BlueWaveConversion::finish() {
         return;
     }
     if (!out_->commit()) return fail();
+    // Before CONTROL.DAT, whose arrival opens the packet.
+    if (!headersText_.empty() &&
+        !core::saveFile(core::resolveName(workDir_, formats::kHeadersFileName), headersText_))
+        return fail();
     writeControl();
     if (result_.status == ConversionResult::Status::Running)
         result_.status = ConversionResult::Status::Converted;

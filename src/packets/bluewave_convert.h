@@ -2,7 +2,8 @@
 // Convert Blue Wave: the .INF, .MIX, .FTI and .DAT that the un-archiver put
 // into WORK become a QWK MESSAGES.DAT and CONTROL.DAT beside them, which the
 // next timer tick opens like any QWK packet. The converted messages carry the
-// origin byte 'B'. The run goes slice by slice inside the progress dialog.
+// origin byte 'B'; their whole names and subjects, which the headers cut at
+// 25 characters, go into a HEADERS.DAT. The run goes slice by slice inside the progress dialog.
 
 #include <cstdint>
 #include <fstream>
@@ -153,6 +154,8 @@ class BlueWaveConversion : public ProgressTask {
     // the tick never takes a half-written file for the packet.
     std::optional<core::SaveFile> out_;
     std::uint64_t written_ = 0;
+    // HEADERS.DAT beside it: the whole from, to and subject of every message.
+    std::string headersText_;
     // What the .FTI and .DAT can make: a header per record, the .DAT text
     // once, and a block per record for line ends and padding.
     std::uint64_t outputLimit_ = 0;

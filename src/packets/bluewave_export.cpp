@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "formats/bluewave_records.h"
 #include "formats/extended_header.h"
 #include "formats/message_record.h"
+#include "formats/utf8_body.h"
 
 namespace ks::packets {
 
@@ -112,6 +114,15 @@ Bytes upiRecord(const UploadSource& source, const Upload& u) {
     return b;
 }
 
+// A body Send wrote in UTF-8 (for a QWK door that takes it) in the PC set,
+// as the display shows it, with 0xE3 line ends: the upload texts are CP437.
+std::string cp437Body(std::string_view body) {
+    if (formats::bodyLineEnd(body) != '\n' || !formats::isUtf8Body(body)) return std::string(body);
+    std::string text = formats::utf8BodyToCp437(body);
+    std::replace(text.begin(), text.end(), '\n', kLineEnd);
+    return text;
+}
+
 std::optional<long> twoDigitField(std::string_view text, std::size_t at) {
     if (text.size() < at + 2) return std::nullopt;
     std::string_view part = text.substr(at, 2);
@@ -198,7 +209,10 @@ std::optional<UploadPacket> buildUpload(const UploadSource& source) {
         Upload u = uploadOf(source, reader, ordinal);
         upl += text(uplRecord(source, u));
         upi += text(upiRecord(source, u));
-        texts.push_back({u.fileName, uploadText(reader.body())});
+        // The .UPL records hold the whole fields: the lines that carry them
+        // in a QWK body would be posted as text.
+        const std::string_view body(reader.body().data(), reader.body().size());
+        texts.push_back({u.fileName, uploadText(cp437Body(formats::bodyToSend(body, false)))});
         ++packet.messages;
     }
     packet.files.push_back({source.bbsId + ".UPL", std::move(upl)});

@@ -11,6 +11,7 @@
 #include "folders/index_file.h"
 #include "folders/marks.h"
 #include "folders/outbox.h"
+#include "formats/kludges.h"
 #include "formats/message_record.h"
 #include "model/application.h"
 #include "packets/pick_list_setup.h"
@@ -142,8 +143,9 @@ void FolderModule::buildQuickIndex() {
                         {session_.lists.confNumbers, session_.lists.confNames}, session_.config,
                         hooks);
     // Only a packet comes with HEADERS.DAT, beside its MESSAGES.DAT.
+    threadKeys_.clear();
     longHeaders_ = session_.config.folderKind() == model::FolderKind::Inbox
-                       ? formats::readHeadersDat(session_.config.path(kWorkPath))
+                       ? formats::readHeadersDat(session_.config.path(kWorkPath), &threadKeys_)
                        : formats::LongHeaders{};
     scan.useLongHeaders(&longHeaders_);
     if (scan.start(folderFilePath(), session_.config.folderKind())) {
@@ -462,8 +464,11 @@ void FolderModule::loadMessage() {
         return;
     }
     formats::decodeHeader(header, session_.config);
-    auto whole = longHeaders_.find(message_.offset);
-    message_.whole = whole == longHeaders_.end() ? formats::LongHeader{} : whole->second;
+    // HEADERS.DAT's texts, else the QWKE lines', else UTF-8 header fields
+    // converted, as the index line has them.
+    auto dat = longHeaders_.find(message_.offset);
+    message_.whole = formats::wholeFields(dat == longHeaders_.end() ? nullptr : &dat->second,
+                                          message_.bodyText(), header);
     checkBbsTag(header);
     // An unknown conference keeps the name shown for the previous message.
     if (auto name = formats::lookUpConferenceName(

@@ -43,6 +43,8 @@ class FolderModule final : public model::Module, public CurrentFolder {
     void makeDefaultDatabaseCurrent() override;
     [[nodiscard]] bool loadIndexFileAndPickList() override;
     void saveIndexFile() override;
+    // The thread keys HEADERS.DAT gives for the INBOX's messages, by offset.
+    const formats::ThreadKeysByOffset& threadKeys() const { return threadKeys_; }
 
     // Module.
     void started() override;
@@ -98,6 +100,8 @@ class FolderModule final : public model::Module, public CurrentFolder {
     bool readMarksWritten_ = false;
     // HEADERS.DAT of the open packet, while the INBOX is the folder.
     formats::LongHeaders longHeaders_;
+    // Its Message-ID, In-Reply-To and WhenWritten, for threads.
+    formats::ThreadKeysByOffset threadKeys_;
     // The pick-list position; the record keeps a 16-bit copy between runs.
     int position_ = 1;
     std::vector<std::function<void()>> loading_, shown_;

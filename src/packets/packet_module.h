@@ -33,7 +33,7 @@ class PacketModule final : public model::Module, private PacketSteps {
     // asks for them.
     void onReadDataFiles(std::function<void()> read) { readDataFiles_ = std::move(read); }
     // What routes a newly opened packet's messages into databases.
-    void onRoutePacket(std::function<void()> route) { routePacket_ = std::move(route); }
+    void onRoutePacket(std::function<bool()> route) { routePacket_ = std::move(route); }
 
     // Module.
     void afterStart() override;
@@ -45,9 +45,7 @@ class PacketModule final : public model::Module, private PacketSteps {
     // PacketSteps.
     void playSound(int slot) override { session_.playSound(slot); }
     void showWelcome() override { session_.commands.dispatch(model::cmd::kWelcome); }
-    void routePacket() override {
-        if (routePacket_) routePacket_();
-    }
+    bool routePacket() override { return !routePacket_ || routePacket_(); }
     void setTitle(const std::string& title) override { session_.window().setCaption(title); }
     void repaintWindow() override { session_.window().repaint(); }
     void showWindow() override;
@@ -67,7 +65,8 @@ class PacketModule final : public model::Module, private PacketSteps {
     formats::BbsState& bbs_;
     ReplyExportModule& replies_;
     PacketWorkflow workflow_;
-    std::function<void()> readDataFiles_, routePacket_;
+    std::function<void()> readDataFiles_;
+    std::function<bool()> routePacket_;
 };
 
 } // namespace ks::packets

@@ -5,8 +5,10 @@
 
 #include "core/files.h"
 #include "core/text.h"
+#include "core/unpack_record.h"
 #include "folders/folder_files.h"
 #include "formats/bbs_info.h"
+#include "formats/headers_dat.h"
 #include "model/application.h"
 #include "model/message_box.h"
 #include "packets/packet_manager.h"
@@ -67,10 +69,11 @@ bool moveFile(const std::string& from, const std::string& to) {
 }
 
 // Whether WORK is to be erased for an "At startup" or "At exit" setting.
-bool eraseWanted(const WorkflowContext& ctx, std::uint8_t setting, std::string_view question) {
+bool eraseWanted(const WorkflowContext& ctx, std::uint8_t setting, std::string_view question,
+                 Buttons buttons = Buttons::YesNo) {
     switch (setting) {
     case kAskAbout:
-        return tell(ctx, question, Icon::Question, Buttons::YesNo) != Answer::No;
+        return tell(ctx, question, Icon::Question, buttons) != Answer::No;
     case kEraseWork:
         return true;
     default: // "Leave", and anything a damaged KS.CFG holds
@@ -78,15 +81,26 @@ bool eraseWanted(const WorkflowContext& ctx, std::uint8_t setting, std::string_v
     }
 }
 
-// Moves a file aside when the directory holds it; true when it is no longer
-// in the way. A move that fails is told, naming the file.
-bool moveAsideIfThere(const WorkflowContext& ctx, const PacketDirs& dirs, const std::string& dir,
-                      const std::string& name) {
+// Moves a file aside when the directory holds it: its new path, or the
+// empty text when it was not there. A move that fails is told, naming the
+// file, and gives nullopt.
+std::optional<std::string> moveAsideIfThere(const WorkflowContext& ctx, const PacketDirs& dirs,
+                                            const std::string& dir, const std::string& name) {
     auto source = core::findExisting(dir, name);
-    if (!source || !core::fileExists(*source)) return true;
-    if (moveAside(dirs, dir, name)) return true;
+    if (!source || !core::fileExists(*source)) return std::string();
+    if (auto moved = moveAside(dirs, dir, name)) return moved;
     tell(ctx, "\r\nCould not move\r\n" + *source, Icon::Stop);
-    return false;
+    return std::nullopt;
+}
+
+std::string unusableBbsIdText(std::string_view bbsId) {
+    if (core::rightTrim(bbsId).empty())
+        return "\r\nThe packet gives no BBS ID; replies cannot be saved for it.";
+    std::string shown(bbsId);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return "\r\nThe packet's BBS ID \"" + shown +
+           "\" is not a usable name; replies cannot be saved for it.";
 }
 
 // The name next to the packet that the archiver packs into: the packet is
@@ -96,6 +110,52 @@ std::string newPacketPath(const std::string& packetPath) {
     auto slash = packetPath.rfind('/');
     if (slash == std::string::npos) return prefix + packetPath;
     return packetPath.substr(0, slash + 1) + prefix + packetPath.substr(slash + 1);
+}
+
+// What Close packet packs: when WORK holds the un-archiver's record of a
+// whole unpack of this very packet, its members; otherwise every file of
+// WORK, and the packet's former bytes are kept in BACKUPS, since nothing
+// shows that WORK holds all of them.
+struct PackList {
+    std::vector<std::string> names;
+    bool whole = false;
+};
+
+// `removed`: a member Close packet dropped on purpose (a Blue Wave packet's
+// text file; then the files converted from the packet go in with it).
+PackList packListFor(const std::string& workDir, const std::string& packetPath,
+                     const std::string& removed) {
+    auto record = core::readUnpackRecord(workDir);
+    auto packet = core::stampOf(packetPath);
+    if (!record || !packet || !(*packet == record->packet)) return {allWorkFiles(workDir), false};
+    PackList list{{}, true};
+    bool replaced = false; // a Blue Wave text file, whose mail WORK holds converted
+    for (const auto& [name, stamp] : record->members) {
+        if (core::fileExists(core::joinPath(workDir, name)))
+            list.names.push_back(name);
+        else if (core::equalsIgnoreCase(name, removed))
+            replaced = true;
+        else
+            list.whole = false; // gone from WORK since
+    }
+    // The converted files stand in for the text file.
+    if (replaced) list.names = allWorkFiles(workDir);
+    return list;
+}
+
+// The packet moved into BACKUPS (under a numbered name when BACKUPS has its
+// name already), out of the new one's way. True when it is safe there or
+// there was none; a move that fails is told.
+bool keepFormerPacket(const WorkflowContext& ctx, const PacketDirs& dirs,
+                      const std::string& packetPath) {
+    if (!core::fileExists(packetPath)) return true;
+    auto slash = packetPath.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : packetPath.substr(0, slash);
+    const std::string name = slash == std::string::npos ? packetPath : packetPath.substr(slash + 1);
+    if (moveAside(dirs, dir, name)) return true;
+    tell(ctx, "\r\nCould not keep the packet's former contents in BACKUPS:\r\n" + packetPath,
+         Icon::Stop);
+    return false;
 }
 
 // Puts the archiver's new packet in the old one's place in one rename.
@@ -194,15 +254,26 @@ std::vector<std::string> unarchiverArgv(const std::string& command, const std::s
     return platform::buildArgv(command, {packet, workDir}, aliases);
 }
 
-std::vector<std::string> archiverArgv(const std::string& command, const std::string& packetPath,
-                                      const std::string& workDir,
-                                      const platform::AliasTable& aliases) {
-    // Each file by its own path: a pattern would be taken for a file that a
-    // packet named like it.
+std::vector<std::string> allWorkFiles(const std::string& workDir) {
     std::vector<std::string> names;
     for (const auto& entry : core::findFiles(workDir, "*.*"))
         names.push_back(entry.name);
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> archiverArgv(const std::string& command, const std::string& packetPath,
+                                      const std::string& workDir,
+                                      const platform::AliasTable& aliases) {
+    return archiverArgv(command, packetPath, workDir, allWorkFiles(workDir), aliases);
+}
+
+std::vector<std::string> archiverArgv(const std::string& command, const std::string& packetPath,
+                                      const std::string& workDir,
+                                      const std::vector<std::string>& names,
+                                      const platform::AliasTable& aliases) {
+    // Each file by its own path: a pattern would be taken for a file that a
+    // packet named like it.
     std::vector<std::string> args{packetPath};
     for (const auto& name : names)
         args.push_back(core::joinPath(workDir, name));
@@ -267,6 +338,23 @@ std::optional<std::string> blueWaveFilesArrived(const std::string& workDir) {
     return mix->name.substr(0, mix->name.find('.'));
 }
 
+std::optional<std::string> blueWavePacketIn(const std::string& dir) {
+    if (auto bbsId = blueWaveFilesArrived(dir)) return bbsId;
+    auto inf = core::findFiles(dir, "*.INF");
+    if (inf.empty()) return std::nullopt;
+    return inf.front().name.substr(0, inf.front().name.find('.'));
+}
+
+std::optional<std::string> notAPacketText(std::string_view packetName, const std::string& dir) {
+    if (qwkFilesArrived(dir) || blueWavePacketIn(dir)) return std::nullopt;
+    // The first of the two QWK files that is missing or empty.
+    std::string_view file = formats::kControlFileName;
+    if (hasContent(dir, file)) file = kMessagesFile;
+    const bool empty = core::findExisting(dir, file).has_value();
+    return std::string(packetName) + " is not a QWK packet: " +
+           (empty ? std::string(file) + " is empty" : "no " + std::string(file));
+}
+
 std::string titleText(TitleMode mode, int phase, const platform::DateTime& now,
                       std::string_view packetPath) {
     bool alternate = mode == TitleMode::Alternate;
@@ -328,16 +416,23 @@ namespace {
     // No working directory of its own: the paths are whole.
     bool unpacked = !ec && !argv.empty() && ctx.programs.run(argv, "", {});
     state.unpacking = false;
-    if (unpacked) {
-        eraseWork(dirs);
-        unpacked = moveUnpackedFiles(unpackDir, dirs.work);
-    }
-    fs::remove_all(unpackDir, ec);
     if (!unpacked) {
+        fs::remove_all(unpackDir, ec);
         std::string reason = core::rightTrim(ctx.programs.lastErrorOutput());
         tell(ctx, std::string(kUnarchiverFailedText) + (reason.empty() ? "" : "\r\n" + reason),
              Icon::Stop);
+        return false;
     }
+    // An archive of something else: said so, and the packet open stays.
+    if (auto notAPacket = notAPacketText(fs::path(packet).filename().string(), unpackDir)) {
+        fs::remove_all(unpackDir, ec);
+        tell(ctx, *notAPacket, Icon::Stop);
+        return false;
+    }
+    eraseWork(dirs);
+    unpacked = moveUnpackedFiles(unpackDir, dirs.work);
+    fs::remove_all(unpackDir, ec);
+    if (!unpacked) tell(ctx, kUnarchiverFailedText, Icon::Stop);
     return unpacked;
 }
 
@@ -350,9 +445,15 @@ bool openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketO
     if (!unpackWhole(state, ctx, dirs, packet)) return false;
     state.tickCounter = 0;
     state.waiting = true;
-    // Without packet files in WORK the ticks go on looking, as elsewhere.
+    // Unpacked whole, a Blue Wave packet is known by its members, whatever
+    // its name, and opens with no mail at all.
     TickDecision found;
-    lookForArrival(found, dirs.work);
+    if (qwkFilesArrived(dirs.work)) {
+        found.arrival = Arrival::Qwk;
+    } else if (auto bbsId = blueWavePacketIn(dirs.work)) {
+        found.arrival = Arrival::BlueWave;
+        found.blueWaveBbsId = *bbsId;
+    }
     arrive(state, ctx, ops, found);
     // A converted Blue Wave packet opens now rather than on the next tick.
     if (found.arrival == Arrival::BlueWave && state.waiting && qwkFilesArrived(dirs.work)) {
@@ -406,16 +507,27 @@ void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const Pack
     ops.bbs.adoptPacketBbsId();
     PacketDirs dirs = ctx.dirs();
     if (state.newPacket && ctx.config.flag(model::cfg::kRoutingEnabled)) {
-        ops.steps.routePacket();
-        // A packet that could not be moved is still where it was, and is
-        // packed there again on Close packet.
-        if (!state.packetFileName.empty() &&
-            moveAsideIfThere(ctx, dirs, dirs.qwk, state.packetFileName))
-            state.packetPath = core::joinPath(dirs.backups, state.packetFileName);
-        moveAsideIfThere(ctx, dirs, dirs.work, ops.bbs.bbsId() + ".PTR");
+        // A packet routed only in part stays in QWK, so that opening it
+        // again routes the rest. One that could not be moved is still where
+        // it was, and is packed there again on Close packet.
+        if (ops.steps.routePacket()) {
+            // Close packet packs into the packet where it went, never into
+            // an older one of the same name in BACKUPS.
+            std::optional<std::string> moved;
+            if (!state.packetFileName.empty())
+                moved = moveAsideIfThere(ctx, dirs, dirs.qwk, state.packetFileName);
+            if (moved && !moved->empty()) state.packetPath = *moved;
+            (void)moveAsideIfThere(ctx, dirs, dirs.work, ops.bbs.bbsId() + ".PTR");
+        }
         state.newPacket = false;
     }
-    if (auto saved = ops.bbs.saveBbsInformation(); !saved)
+    // An ID that names no plain file is no BBS (adoptPacketBbsId): say so
+    // rather than that a file of no name cannot be written.
+    if (ops.bbs.bbsId().empty())
+        tell(ctx,
+             unusableBbsIdText(formats::bbsIdFromPacketId(ctx.config.packetInfo(model::kPacketId))),
+             Icon::Exclamation);
+    else if (auto saved = ops.bbs.saveBbsInformation(); !saved)
         tell(ctx, "\r\n" + saved.message(), Icon::Stop);
     // Mail all to others: the Total list rather than an empty screen. The
     // pick list is built once, by the command that shows it.
@@ -435,13 +547,15 @@ bool closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const Packet
     ops.steps.playSound(kClosePacketSound);
     PacketDirs dirs = ctx.dirs();
     // The message text file of a Blue Wave packet; never the QWK files
-    // themselves, whatever the BBS ID is called.
+    // themselves (HEADERS.DAT among them), whatever the BBS ID is called.
     std::string id = ops.bbs.bbsId();
     std::string textFile = id + ".DAT";
     if (formats::isPlainBbsId(id) && !core::equalsIgnoreCase(textFile, formats::kControlFileName) &&
-        !core::equalsIgnoreCase(textFile, kMessagesFile))
+        !core::equalsIgnoreCase(textFile, kMessagesFile) &&
+        !core::equalsIgnoreCase(textFile, formats::kHeadersFileName))
         if (auto path = core::findExisting(dirs.work, textFile); path && !core::removeFile(*path))
             tell(ctx, "\r\nCannot delete\r\n" + *path, Icon::Stop);
+    const PackList list = packListFor(dirs.work, state.packetPath, textFile);
 
     // The old packet stays until the archiver has ended with a new one; one
     // left from an interrupted close is no packet.
@@ -450,11 +564,17 @@ bool closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const Packet
         tell(ctx, "\r\nCannot delete\r\n" + fresh, Icon::Stop);
         return false;
     }
-    auto argv =
-        archiverArgv(ctx.config.packetInfo(model::kArchiverCommand), fresh, dirs.work, ctx.aliases);
+    auto argv = list.names.empty() ? std::vector<std::string>{}
+                                   : archiverArgv(ctx.config.packetInfo(model::kArchiverCommand),
+                                                  fresh, dirs.work, list.names, ctx.aliases);
     state.archiving = true;
-    bool packed = !argv.empty() && ctx.programs.run(argv, "", {});
+    bool packed = !argv.empty() && ctx.programs.run(argv, "", {}) && core::fileExists(fresh);
     state.archiving = false;
+    if (packed && !list.whole && !keepFormerPacket(ctx, dirs, state.packetPath)) {
+        // Told there; a half packet that stays is refused by the next close.
+        (void)core::removeFile(fresh);
+        return false;
+    }
     if (!packed || !replacePacket(fresh, state.packetPath)) {
         // The packet and WORK stay as they were; a half packet that will not
         // go now is refused by the next close.
@@ -468,6 +588,27 @@ bool closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const Packet
     return true;
 }
 
+std::string packetLeftInWork(const std::string& workDir) {
+    auto path = core::findExisting(workDir, formats::kControlFileName);
+    if (!path) return {};
+    core::LineReader in(*path);
+    if (!in.isOpen()) return {};
+    std::string packetId;
+    for (int line = 0; line <= model::kPacketId; ++line)
+        packetId = in.nextOrEmpty(formats::kInfoLineWidth);
+    const std::string id = core::rightTrim(formats::bbsIdFromPacketId(packetId));
+    if (!formats::isPlainBbsId(id)) return {};
+    // A Blue Wave packet's own name is not kept; its BBS ID stands for it.
+    if (anyFile(workDir, "*.MIX")) return "The Blue Wave packet " + id;
+    return id + ".QWK";
+}
+
+std::string eraseAtStartupQuestion(const std::string& workDir) {
+    const std::string packet = packetLeftInWork(workDir);
+    if (packet.empty()) return std::string(kEraseAtStartupText);
+    return "\r\n" + packet + " is still open in WORK. Erase it?";
+}
+
 void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
     ops.steps.showWindow();
     ops.view.clearLineMarks();
@@ -479,7 +620,9 @@ void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const
     PacketDirs dirs = ctx.dirs();
     refreshPresenceFlags(state, dirs);
     if (state.presence.packetInWork) {
-        if (eraseWanted(ctx, ctx.config.byte(model::cfg::kAtStartup), kEraseAtStartupText))
+        // WORK holds the read marks of the packet left open: only Yes erases.
+        if (eraseWanted(ctx, ctx.config.byte(model::cfg::kAtStartup),
+                        eraseAtStartupQuestion(dirs.work), Buttons::YesNoDefaultNo))
             eraseWork(dirs);
         refreshPresenceFlags(state, dirs);
     }

@@ -110,6 +110,13 @@ std::vector<std::string> unarchiverArgv(const std::string& command, const std::s
 std::vector<std::string> archiverArgv(const std::string& command, const std::string& packetPath,
                                       const std::string& workDir,
                                       const platform::AliasTable& aliases);
+// The same for the named files of WORK only.
+std::vector<std::string> archiverArgv(const std::string& command, const std::string& packetPath,
+                                      const std::string& workDir,
+                                      const std::vector<std::string>& names,
+                                      const platform::AliasTable& aliases);
+// The names of WORK's files (hidden ones left out), sorted.
+std::vector<std::string> allWorkFiles(const std::string& workDir);
 
 // Close Packet's archiver packs into this name next to the packet.
 inline constexpr std::string_view kNewPacketPrefix = ".ks-new-";
@@ -138,6 +145,16 @@ std::size_t eraseWork(const PacketDirs& dirs);
 // The BBS ID of a Blue Wave packet in WORK (the base name of its first *.MIX)
 // when the first *.DAT, *.FTI and *.MIX are all longer than 0 bytes.
 [[nodiscard]] std::optional<std::string> blueWaveFilesArrived(const std::string& workDir);
+// The BBS ID of a Blue Wave packet unpacked whole into dir, known by its
+// members whatever the packet was called: as blueWaveFilesArrived finds it,
+// else the base name of its first *.INF (a packet without mail, whose .MIX,
+// .FTI and .DAT are empty or missing).
+[[nodiscard]] std::optional<std::string> blueWavePacketIn(const std::string& dir);
+// What the user is told when the files unpacked into dir are no packet,
+// "NODE.BW is not a QWK packet: no CONTROL.DAT"; nothing when they are a QWK
+// or a Blue Wave packet.
+[[nodiscard]] std::optional<std::string> notAPacketText(std::string_view packetName,
+                                                        const std::string& dir);
 
 enum class TitleMode : std::uint8_t { Clock = 0, Version = 1, Alternate = 2, Packet = 3 };
 // The main window's title in a mode; Alternate shows by phase the clock, the
@@ -183,8 +200,9 @@ class PacketSteps {
     virtual void playSound(int slot) = 0;
     // The View "Welcome" command: the first welcome.* of WORK shown.
     virtual void showWelcome() = 0;
-    // Routing of the packet's messages into databases.
-    virtual void routePacket() = 0;
+    // Routing of the packet's messages into databases; false when it
+    // stopped at a fault (and said so) before every message was routed.
+    virtual bool routePacket() = 0;
     virtual void setTitle(const std::string& title) = 0;
     virtual void repaintWindow() = 0;
     virtual void showWindow() = 0; // shown and repainted
@@ -227,7 +245,8 @@ void openPacketCommand(PacketWorkflow& state, const WorkflowContext& ctx, const 
 // while the window goes on painting; only a packet it unpacked whole
 // replaces the files of WORK, and they are opened at once. When it fails,
 // kUnarchiverFailedText and its own reason are shown, WORK is left as it was
-// and false is returned. Elsewhere WORK is erased, the un-archiver started
+// and false is returned; so too, with notAPacketText, when what it unpacked
+// is no packet. Elsewhere WORK is erased, the un-archiver started
 // on it, and the ticks look for the files after five seconds (tick counter 0,
 // waiting set); a start that fails is reported the same way.
 inline constexpr std::string_view kUnpackDirName = ".ks-unpack";
@@ -249,6 +268,12 @@ void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const Pack
 // True when the packet was packed and WORK erased.
 [[nodiscard]] bool closePacket(PacketWorkflow& state, const WorkflowContext& ctx,
                                const PacketOps& ops);
+// The packet a crash left unpacked in WORK, by the BBS ID of its CONTROL.DAT
+// ("NODE.QWK"); empty when WORK gives no plain ID.
+std::string packetLeftInWork(const std::string& workDir);
+// The start-up question about it, naming it where it can (No is the
+// default button: WORK holds its read marks).
+std::string eraseAtStartupQuestion(const std::string& workDir);
 // Once, after the main window is shown.
 void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
 // At shutdown, after the goodbye screen and the saved configuration. A

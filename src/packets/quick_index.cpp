@@ -4,9 +4,11 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 #include "core/files.h"
 #include "core/text.h"
+#include "formats/kludges.h"
 #include "formats/message_record.h"
 
 namespace ks::packets {
@@ -229,8 +231,8 @@ void QuickIndexScan::record() {
         done_ = true;
         return;
     }
-    core::ConstByteSpan header(buffer_.data() + bufferStart_, kBlock);
-    const int blocks = formats::messageBlocksAt(header, position_, size_);
+    const int blocks = formats::messageBlocksAt(
+        core::ConstByteSpan(buffer_.data() + bufferStart_, kBlock), position_, size_);
     position_ += kBlock;
     const std::uint64_t body = blocks > 0 ? static_cast<std::uint64_t>(blocks - 1) * kBlock : 0;
     // A damaged record gives up only its header: there is no body length to
@@ -240,7 +242,9 @@ void QuickIndexScan::record() {
         ++skipped_;
         if (hooks_.playSound) hooks_.playSound(kDamagedRecordSound);
     } else {
-        addEntry(header);
+        const std::string_view leading = leadingBody(body);
+        // fill() may have moved the bytes: the header is taken after it.
+        addEntry(core::ConstByteSpan(buffer_.data() + bufferStart_, kBlock), leading);
         bufferStart_ += kBlock;
         skip(body);
         position_ += body;
@@ -252,7 +256,16 @@ void QuickIndexScan::record() {
     if (position_ + kBlock > size_) done_ = true;
 }
 
-void QuickIndexScan::addEntry(core::ConstByteSpan header) {
+std::string_view QuickIndexScan::leadingBody(std::uint64_t body) {
+    // The header is at bufferStart_; the body's first bytes follow it in the
+    // buffer the scan reads anyway.
+    const auto wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(body, formats::kLeadingBytes));
+    if (wanted == 0 || !fill(kBlock + wanted)) return {};
+    return {reinterpret_cast<const char*>(buffer_.data() + bufferStart_ + kBlock), wanted};
+}
+
+void QuickIndexScan::addEntry(core::ConstByteSpan header, std::string_view body) {
     const int conference = formats::parseConferenceNumber(header);
     if (conference == previousConference_ || previousConference_ == -1)
         ++runCount_;
@@ -260,9 +273,13 @@ void QuickIndexScan::addEntry(core::ConstByteSpan header) {
         closeRun();
     previousConference_ = conference;
     const std::uint64_t offset = position_ - kBlock;
-    const formats::LongHeader* whole = longHeaderAt(offset);
+    const formats::LongHeader* dat = longHeaderAt(offset);
+    std::optional<formats::LongHeader> whole;
+    if (dat || formats::mayLeadWithQwkeLines(body) || formats::namesHoldHighBytes(header))
+        whole = formats::wholeFields(dat, body, header);
+    // Appended in file order, as the offsets are: line k names message k.
     if (whole)
-        lists_.indexLines.add(indexLine(header, *whole));
+        lists_.indexLines.append(indexLine(header, *whole));
     else
         lists_.indexLines.appendWritten(
             kMaxIndexLine, [header](char* out) { return writeIndexLine(header, out); });

@@ -123,7 +123,8 @@ class QuickIndexScan {
     [[nodiscard]] bool fill(std::size_t needed);
     void skip(std::uint64_t bytes);
     void record();
-    void addEntry(core::ConstByteSpan header);
+    std::string_view leadingBody(std::uint64_t body);
+    void addEntry(core::ConstByteSpan header, std::string_view body);
     const formats::LongHeader* longHeaderAt(std::uint64_t offset) const;
     void closeRun();
     const std::string& runName(int conference);

@@ -1,5 +1,7 @@
 #include "packets/reply_export.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -36,7 +38,7 @@ platform::DialogTemplate buildTemplate() {
     t.name = "EXPORT";
     t.caption = "Outbox/Rep Manager";
     t.width = 450;
-    t.height = 290;
+    t.height = 318;
     auto add = [&t](int id, ControlKind kind, const char* text, platform::Rect r,
                     unsigned flags = 0) {
         t.controls.push_back({id, kind, text, r, flags, 0});
@@ -51,13 +53,78 @@ platform::DialogTemplate buildTemplate() {
         platform::kDisabled);
     add(D::kExportAllOutboxes, ControlKind::CheckBox, "Export all outboxes", {240, 206, 190, 22},
         platform::kDisabled);
-    add(D::kExport, ControlKind::Button, "Export", {10, 240, 66, 38});
-    add(D::kExportBlueWave, ControlKind::Button, "Exp. BW", {82, 240, 66, 38});
-    add(D::kDelete, ControlKind::Button, "Delete", {154, 240, 66, 38});
-    add(D::kBackup, ControlKind::Button, "Backup", {226, 240, 66, 38});
-    add(D::kHelp, ControlKind::Button, "Help", {298, 240, 66, 38});
-    add(D::kDone, ControlKind::DefaultButton, "Done", {374, 240, 66, 38}, platform::kDefault);
+    // What became of the selected outbox's messages.
+    add(D::kOutboxState, ControlKind::Static, "", {10, 236, 430, 20});
+    add(D::kExport, ControlKind::Button, "Export", {10, 268, 66, 38});
+    add(D::kExportBlueWave, ControlKind::Button, "Exp. BW", {82, 268, 66, 38});
+    add(D::kDelete, ControlKind::Button, "Delete", {154, 268, 66, 38});
+    add(D::kBackup, ControlKind::Button, "Backup", {226, 268, 66, 38});
+    add(D::kHelp, ControlKind::Button, "Help", {298, 268, 66, 38});
+    add(D::kDone, ControlKind::DefaultButton, "Done", {374, 268, 66, 38}, platform::kDefault);
     return t;
+}
+
+// Makes the button the only default one.
+void makeDefault(platform::DialogTemplate& t, int id) {
+    for (auto& c : t.controls) {
+        const bool wanted = c.id == id;
+        if (c.kind == ControlKind::DefaultButton && !wanted) c.kind = ControlKind::Button;
+        if (wanted) c.kind = ControlKind::DefaultButton;
+        c.flags = wanted ? (c.flags | platform::kDefault) : (c.flags & ~platform::kDefault);
+    }
+}
+
+std::string plural(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The newest export of the messages (stamps compare by year, then date, then time).
+const folders::ExportStamp* newestExport(const std::vector<folders::OutboxMessage>& messages) {
+    const folders::ExportStamp* newest = nullptr;
+    auto key = [](const folders::ExportStamp& s) {
+        return s.date.substr(std::min<std::size_t>(6, s.date.size())) + s.date + s.time;
+    };
+    for (const auto& m : messages)
+        if (m.exported && (!newest || key(*m.exported) > key(*newest))) newest = &*m.exported;
+    return newest;
+}
+
+std::vector<folders::OutboxMessage> exportedOf(const std::vector<folders::OutboxMessage>& all) {
+    std::vector<folders::OutboxMessage> out;
+    for (const auto& m : all)
+        if (m.exported) out.push_back(m);
+    return out;
+}
+
+// A program's error output as message lines: "\r\n" between its lines,
+// none after the last.
+std::string shownReason(const std::string& output) {
+    std::string out;
+    for (char c : output)
+        if (c == '\n')
+            out += "\r\n";
+        else if (c != '\r')
+            out += c;
+    while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back())))
+        out.pop_back();
+    return out;
+}
+
+// A directory inside the start directory by its path from there ("REP"),
+// any other whole.
+std::string shownDirectory(const std::string& dir, const std::string& startDir) {
+    namespace fs = std::filesystem;
+    const fs::path relative =
+        fs::path(dir).lexically_normal().lexically_relative(fs::path(startDir).lexically_normal());
+    if (relative.empty() || *relative.begin() == ".." || relative == ".") return dir;
+    return relative.string();
+}
+
+folders::ExportStamp stampNow(const platform::Clock& clock, const std::string& packet) {
+    const platform::DateTime now = clock.now();
+    return {core::twoDigits(now.month) + "-" + core::twoDigits(now.day) + "-" +
+                core::twoDigits(now.year % 100),
+            core::twoDigits(now.hour) + ":" + core::twoDigits(now.minute), packet};
 }
 
 std::string baseOf(const std::string& name) {
@@ -65,6 +132,45 @@ std::string baseOf(const std::string& name) {
 }
 
 } // namespace
+
+model::DialogResource replyExportDialogFor(const std::string& startDir) {
+    model::DialogResource r = replyExportDialog();
+    const std::string dir = folders::outboxDirectory(startDir);
+    for (const auto& e : core::findFiles(dir, kOutboxPattern)) {
+        const auto messages = folders::readOutboxMessages(core::joinPath(dir, e.name));
+        if (exportedOf(messages).size() < messages.size()) {
+            makeDefault(r.dialog, ReplyExportDialog::kExport);
+            break;
+        }
+    }
+    return r;
+}
+
+std::string exportedAgainQuestion(const std::vector<folders::OutboxMessage>& exported) {
+    const int n = static_cast<int>(exportedOf(exported).size());
+    const folders::ExportStamp* newest = newestExport(exported);
+    return plural(n, "message was", "messages were") + " already exported on " +
+           (newest ? newest->when() : std::string()) + ". Export " + (n == 1 ? "it" : "them") +
+           " again?";
+}
+
+std::string packetWrittenText(const std::string& packet, const std::string& repDir, int messages) {
+    return packet + " written to " + repDir + " (" + plural(messages, "message", "messages") + ")";
+}
+
+std::string outboxStateText(const std::string& name,
+                            const std::vector<folders::OutboxMessage>& messages) {
+    const int total = static_cast<int>(messages.size());
+    const int done = static_cast<int>(exportedOf(messages).size());
+    if (total == 0) return name + ": no messages";
+    if (done == 0)
+        return name + ": " + plural(total, "message", "messages") + ", none exported yet";
+    const folders::ExportStamp* newest = newestExport(messages);
+    const std::string when = " exported on " + newest->when() + " in " + newest->packet;
+    if (total == 1) return name + ": 1 message," + when;
+    if (done == total) return name + ": all " + std::to_string(total) + when;
+    return name + ": " + std::to_string(done) + " of " + std::to_string(total) + when;
+}
 
 const model::DialogResource& replyExportDialog() {
     static const model::DialogResource r{
@@ -123,6 +229,7 @@ void ReplyExportDialog::onInit(DialogHost& host) {
     for (const auto& e : core::findFiles(repDir(), kAllPattern))
         if (e.name.size() >= kShortestName) rep.add(e.name);
     selectFirst(host, kOutboxList, kRepList);
+    showOutboxState(host);
 }
 
 void ReplyExportDialog::onCommand(DialogHost& host, int id, Notice notice) {
@@ -130,6 +237,7 @@ void ReplyExportDialog::onCommand(DialogHost& host, int id, Notice notice) {
         // One selection between the two lists.
         if (notice == Notice::SelChange && host.list(id).selected() != StringList::kNone)
             host.list(id == kOutboxList ? kRepList : kOutboxList).select(StringList::kNone);
+        if (notice == Notice::SelChange) showOutboxState(host);
         return;
     }
     if (notice != Notice::Clicked) return;
@@ -173,51 +281,159 @@ void ReplyExportDialog::exportSelected(DialogHost& host, Kind kind) {
         return;
     }
     const std::string outboxPath = core::joinPath(folders::outboxDirectory(ctx_.startDir), entry);
+    const Choice choice = chooseMessages(outboxPath);
+    if (choice.cancelled) return;
     // The archiver of the BBS current now: the exported one's is read only afterwards.
     const std::string archiver = ctx_.config.packetInfo(model::kArchiverCommand);
     std::vector<std::string> argv;
     std::string made;
+    std::optional<std::string> messageFile;
     if (kind == Kind::Qwk) {
         ops_.selectBbs(bbsId);
-        auto headers = writeReplyHeaders(bbsId, outboxPath);
-        if (!headers) return;
-        argv = qwkExportArgv(archiver, repDir(), bbsId, outboxPath, ctx_.aliases, *headers);
+        messageFile = messageFileFor(bbsId, outboxPath, choice);
+        if (!messageFile) return;
+        auto files = writeReplyFiles(bbsId, *messageFile);
+        if (!files) return;
+        argv =
+            qwkExportArgv(archiver, repDir(), bbsId, files->messages, ctx_.aliases, files->headers);
         made = bbsId + ".REP";
     } else {
         ops_.eraseWork();
         argv = blueWaveExportArgv(archiver, repDir(), bbsId, workDir(), ctx_.aliases);
         made = bbsId + ".NEW";
         ops_.selectBbs(bbsId);
-        if (!exportUpload(bbsId, outboxPath)) {
+        messageFile = messageFileFor(bbsId, outboxPath, choice);
+        if (!messageFile) return;
+        if (!exportUpload(bbsId, *messageFile)) {
             tell(kUploadFailedText, Icon::Stop);
             return;
         }
     }
-    // Outside input never reaches a shell: each path is one argument.
-    if (!argv.empty() && ctx_.programs.start(argv, ""))
-        host.list(kRepList).add(made);
-    else
-        tell(kPkZipFailedText, Icon::Stop);
+    const bool packed = pack(argv, made);
+    // One that stays is written over or removed by the next export.
+    if (*messageFile != outboxPath) (void)core::removeFile(*messageFile);
+    // A failure keeps the dialog open, so the user can free space and try again.
+    if (!packed) return;
+    host.list(kRepList).add(made);
+    // Only a packet that was made counts: killed before this line, the next
+    // export packs the same messages again into a packet made whole anew.
+    recordExport(outboxPath, choice, made);
+    showOutboxState(host);
+    tell(packetWrittenText(made, shownDirectory(repDir(), ctx_.startDir),
+                           static_cast<int>(choice.messages.size())),
+         Icon::Information);
     if (outbox.count() == 1) host.end(kDone);
 }
 
-std::optional<std::string> ReplyExportDialog::writeReplyHeaders(const std::string& bbsId,
-                                                                const std::string& outboxPath) {
-    const std::string path = replyHeadersPath(ctx_.startDir, bbsId);
-    const auto text = replyHeaders(outboxPath, ctx_.config.packetInfo(model::kUserName));
-    // A file left from an earlier export must not travel with this one.
-    if (!text || text->empty()) {
-        if (core::removeFile(path)) return std::string();
-        tell("\r\nCannot delete\r\n" + path, Icon::Stop);
-        return std::nullopt;
+ReplyExportDialog::Choice ReplyExportDialog::chooseMessages(const std::string& outboxPath) {
+    Choice choice;
+    choice.messages = folders::readOutboxMessages(outboxPath);
+    const auto exported = exportedOf(choice.messages);
+    if (exported.empty()) return choice;
+    const auto answer = ctx_.ui.message(exportedAgainQuestion(exported), "", Icon::Question,
+                                        platform::Buttons::YesNoCancel);
+    if (answer == platform::Answer::Yes) return choice;
+    if (answer != platform::Answer::No || exported.size() == choice.messages.size()) {
+        if (answer == platform::Answer::No) tell(kNothingNewText, Icon::Information);
+        choice.cancelled = true;
+        return choice;
     }
+    std::erase_if(choice.messages, [](const auto& m) { return m.exported.has_value(); });
+    choice.all = false;
+    return choice;
+}
+
+std::optional<std::string> ReplyExportDialog::messageFileFor(const std::string& bbsId,
+                                                             const std::string& outboxPath,
+                                                             const Choice& choice) {
+    if (choice.all) return outboxPath;
+    // Where the message file for the archiver goes, under the member's name
+    // in the packet.
+    const std::string path = replyMessagesPath(ctx_.startDir, bbsId);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (auto saved = core::saveFile(path, *text); !saved) {
+    if (auto saved = folders::writeChosenMessages(outboxPath, choice.messages, path); !saved) {
         tell("\r\n" + saved.message(), Icon::Stop);
         return std::nullopt;
     }
     return path;
+}
+
+bool ReplyExportDialog::pack(const std::vector<std::string>& argv, const std::string& packet) {
+    // Outside input never reaches a shell: each path is one argument.
+    if (argv.empty()) {
+        tell(kPkZipFailedText, Icon::Stop);
+        return false;
+    }
+    const std::string target = core::joinPath(repDir(), packet);
+    bool packed = ctx_.programs.run(argv, "", {});
+    std::string reason = shownReason(ctx_.programs.lastErrorOutput());
+    // An archiver that says it worked must have left the packet.
+    if (packed && ctx_.programs.waitsForEnd() && !core::fileExists(target)) {
+        packed = false;
+        if (reason.empty()) reason = target + " was not made";
+    }
+    if (!packed)
+        tell(std::string(kPkZipFailedText) + (reason.empty() ? "" : "\r\n" + reason), Icon::Stop);
+    return packed;
+}
+
+void ReplyExportDialog::recordExport(const std::string& outboxPath, const Choice& choice,
+                                     const std::string& packet) {
+    static const platform::SystemClock systemClock;
+    const folders::ExportStamp stamp = stampNow(ctx_.clock ? *ctx_.clock : systemClock, packet);
+    auto messages = folders::readOutboxMessages(outboxPath);
+    for (auto& m : messages)
+        for (const auto& p : choice.messages)
+            if (m.offset == p.offset && m.fingerprint == p.fingerprint) m.exported = stamp;
+    if (auto saved = folders::saveExportRecord(outboxPath, messages); !saved)
+        tell("\r\n" + saved.message(), Icon::Stop);
+}
+
+void ReplyExportDialog::showOutboxState(DialogHost& host) {
+    StringList& outbox = host.list(kOutboxList);
+    std::string text;
+    if (outbox.selected() != StringList::kNone) {
+        const std::string name(outbox.get(outbox.selected()));
+        text = outboxStateText(name, folders::readOutboxMessages(core::joinPath(
+                                         folders::outboxDirectory(ctx_.startDir), name)));
+    }
+    host.setText(kOutboxState, text);
+}
+
+namespace {
+
+// Writes one file for the archiver, or removes it when it has no text: a
+// file left from an earlier export must not travel with this one. The
+// message to show when that failed; empty when it worked.
+[[nodiscard]] std::string writeOrRemove(const std::string& path, const std::string& text) {
+    if (text.empty())
+        return core::removeFile(path) ? std::string() : "\r\nCannot delete\r\n" + path;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    auto saved = core::saveFile(path, text);
+    return saved ? std::string() : "\r\n" + saved.message();
+}
+
+} // namespace
+
+std::optional<ReplyExportDialog::PackedFiles>
+ReplyExportDialog::writeReplyFiles(const std::string& bbsId, const std::string& outboxPath) {
+    const std::string messagesPath = replyMessagesPath(ctx_.startDir, bbsId);
+    const std::string headersPath = replyHeadersPath(ctx_.startDir, bbsId);
+    auto files = replyFiles(outboxPath, ctx_.config.packetInfo(model::kUserName));
+    if (!files) files.emplace(); // unreadable: the archiver packs what is there
+    for (const auto& [path, text] :
+         {std::pair{messagesPath, files->messages}, std::pair{headersPath, files->headers}}) {
+        // The messages chosen for this export may be that file already.
+        if (text.empty() && path == outboxPath) continue;
+        if (auto failure = writeOrRemove(path, text); !failure.empty()) {
+            tell(failure, Icon::Stop);
+            return std::nullopt;
+        }
+    }
+    return PackedFiles{files->messages.empty() ? outboxPath : messagesPath,
+                       files->headers.empty() ? std::string() : headersPath};
 }
 
 bool ReplyExportDialog::exportUpload(const std::string& bbsId, const std::string& outboxPath) {
@@ -254,8 +470,10 @@ void ReplyExportDialog::remove(DialogHost& host) {
         if (folders::isSafeFileName(name)) {
             const std::string path = core::joinPath(folders::outboxDirectory(ctx_.startDir), name);
             if (!core::removeFile(path)) return tell("\r\nCannot delete\r\n" + path, Icon::Stop);
-            const std::string headers = replyHeadersPath(ctx_.startDir, baseOf(name));
-            if (!core::removeFile(headers)) tell("\r\nCannot delete\r\n" + headers, Icon::Stop);
+            for (const std::string& kept :
+                 {replyHeadersPath(ctx_.startDir, baseOf(name)),
+                  replyMessagesPath(ctx_.startDir, baseOf(name)), folders::exportRecordPath(path)})
+                if (!core::removeFile(kept)) tell("\r\nCannot delete\r\n" + kept, Icon::Stop);
         }
         outbox.remove(at);
         int match = rep.findPrefix(baseOf(name));
@@ -264,6 +482,7 @@ void ReplyExportDialog::remove(DialogHost& host) {
         else
             selectFirst(host, kOutboxList, kRepList);
     }
+    showOutboxState(host);
     if (outbox.empty() && rep.empty()) host.end(kDone);
 }
 
@@ -281,7 +500,7 @@ void ReplyExportDialog::selectFirst(DialogHost& host, int listId, int otherwiseI
 
 void runReplyExport(ReplyExportContext& ctx, ReplyExportOps& ops) {
     ReplyExportDialog logic(ctx, ops);
-    replyExportDialog().run(ctx.ui, logic);
+    replyExportDialogFor(ctx.startDir).run(ctx.ui, logic);
 }
 
 bool startUserTelecom(ReplyExportContext& ctx) {

@@ -2,19 +2,23 @@
 // Reply export, the "Outbox/Rep Manager" (resource EXPORT): the outbox files
 // of the start directory's OUTBOX and the files of the REP directory, with
 // one selection between the two lists. Export packs an outbox file unchanged
-// as the message file of <BBSID>.REP; Exp. BW writes the Blue Wave upload
-// files into WORK and packs them as <BBSID>.NEW; Delete removes a file. User
-// Telecom starts the terminal program and then offers the dialog.
+// as the message file of <BBSID>.REP (or, when the user says so, only its
+// messages never exported); Exp. BW writes the Blue Wave upload files into
+// WORK and packs them as <BBSID>.NEW; each export is kept in the outbox's
+// export record. Delete removes a file. User Telecom starts the terminal
+// program and then offers the dialog.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "folders/export_record.h"
 #include "formats/bbs_info.h"
 #include "model/config.h"
 #include "model/dialog_resource.h"
 #include "model/help.h"
+#include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/help_viewer.h"
 #include "platform/programs.h"
@@ -29,8 +33,23 @@ inline constexpr std::string_view kUserTelecomFailedText = "\r\nUser telecomm fa
 inline constexpr std::string_view kBackupLaterText = "Online in v2.11";
 inline constexpr std::string_view kUploadFailedText =
     "\r\nThe Blue Wave upload files could not be written to the WORK directory.";
+inline constexpr std::string_view kNothingNewText = "Nothing new to export.";
 
+// The resource as it is stored, Done the default button.
 const model::DialogResource& replyExportDialog();
+// The resource the dialog opens with: Export the default button when an
+// outbox file of startDir holds a message not yet exported.
+model::DialogResource replyExportDialogFor(const std::string& startDir);
+
+// The texts about exports. "3 messages were already exported on 01-04-27
+// 14:35. Export them again?", with the newest of their exports.
+std::string exportedAgainQuestion(const std::vector<folders::OutboxMessage>& exported);
+// "NODE.REP written to REP (4 messages)".
+std::string packetWrittenText(const std::string& packet, const std::string& repDir, int messages);
+// What the dialog shows of an outbox file: "NODE.MSG: 3 of 4 exported on
+// 01-04-27 14:35 in NODE.REP", with the newest export.
+std::string outboxStateText(const std::string& name,
+                            const std::vector<folders::OutboxMessage>& messages);
 
 // The argument vectors of the outside programs: the configured command split
 // into words, its program resolved through the aliases, every path one whole
@@ -72,12 +91,14 @@ struct ReplyExportContext {
     const model::ConfigRecord& config;
     formats::ConferenceLists lists;
     std::string startDir;
+    // The time an export is recorded with; none: the system clock.
+    const platform::Clock* clock = nullptr;
 };
 
 class ReplyExportDialog : public platform::DialogLogic {
   public:
     static constexpr int kOutboxList = 101, kRepList = 102;
-    static constexpr int kEraseAllReps = 103, kExportAllOutboxes = 104;
+    static constexpr int kEraseAllReps = 103, kExportAllOutboxes = 104, kOutboxState = 105;
     static constexpr int kExport = 678, kExportBlueWave = 679, kDelete = 528, kBackup = 516,
                          kHelp = 205, kDone = 1;
 
@@ -88,13 +109,37 @@ class ReplyExportDialog : public platform::DialogLogic {
 
   private:
     enum class Kind { Qwk, BlueWave };
+    // The messages a packet is to hold: all, those not yet exported, or
+    // none when the user cancelled.
+    struct Choice {
+        bool cancelled = false;
+        bool all = true;
+        std::vector<folders::OutboxMessage> messages;
+    };
 
     void exportSelected(platform::DialogHost& host, Kind kind);
+    [[nodiscard]] Choice chooseMessages(const std::string& outboxPath);
+    // The message file to pack: the outbox file itself when every message
+    // goes, else a copy of the chosen ones beside HEADERS.DAT; nullopt (told)
+    // when the copy could not be written.
+    [[nodiscard]] std::optional<std::string>
+    messageFileFor(const std::string& bbsId, const std::string& outboxPath, const Choice& choice);
+    // Runs the archiver to its end; false (told, with the archiver's reason)
+    // when it failed or left no packet.
+    [[nodiscard]] bool pack(const std::vector<std::string>& argv, const std::string& packet);
+    void recordExport(const std::string& outboxPath, const Choice& choice,
+                      const std::string& packet);
+    void showOutboxState(platform::DialogHost& host);
     [[nodiscard]] bool exportUpload(const std::string& bbsId, const std::string& outboxPath);
-    // HEADERS.DAT for the outbox's long texts: its path, empty when no
-    // message needs it, nullopt (told) when it could not be written.
-    [[nodiscard]] std::optional<std::string> writeReplyHeaders(const std::string& bbsId,
-                                                               const std::string& outboxPath);
+    // The message file and HEADERS.DAT the archiver packs (packets/
+    // reply_headers.h): the outbox file itself when it needs no change, no
+    // HEADERS.DAT (empty) when no message needs it; nullopt (told) when one
+    // could not be written.
+    struct PackedFiles {
+        std::string messages, headers;
+    };
+    [[nodiscard]] std::optional<PackedFiles> writeReplyFiles(const std::string& bbsId,
+                                                             const std::string& outboxPath);
     void remove(platform::DialogHost& host);
     // Selects an entry of one list and clears the other's selection.
     void select(platform::DialogHost& host, int listId, int index);

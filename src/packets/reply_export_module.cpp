@@ -23,7 +23,8 @@ ReplyExportContext ReplyExportModule::context() {
             s.aliases,
             session_.config,
             {session_.lists.confNumbers, session_.lists.confNames},
-            session_.startDirectory};
+            session_.startDirectory,
+            &s.clock};
 }
 
 void ReplyExportModule::replyExport() {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/cp437.h"
+
 namespace ks::platform {
 
 class EditBox {
@@ -33,6 +35,10 @@ class EditBox {
     virtual int lineLength(int line) const = 0;
     virtual int lineFromChar(int position) const = 0;
     virtual std::string lineText(int line) const = 0;
+    // A line as the user typed it, in UTF-8: a box that holds characters the
+    // PC set lacks (each a '?' in lineText, at the same position) gives them
+    // here, so Send can map them or write them as they are.
+    virtual std::string lineUtf8(int line) const { return core::cp437ToUtf8(lineText(line)); }
 
     [[nodiscard]] virtual bool modified() const = 0;
     virtual void setModified(bool modified) = 0;

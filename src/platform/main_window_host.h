@@ -4,10 +4,18 @@
 // buttons) plus what only a top-level window has.
 
 #include <string>
+#include <vector>
 
 #include "platform/dialog.h"
 
 namespace ks::platform {
+
+// An item of a menu at the pointer; ID 0 is a separator.
+struct PopupItem {
+    int id = 0;
+    std::string text;
+    bool enabled = true;
+};
 
 class MainWindowHost : public DialogHost {
   public:
@@ -37,6 +45,13 @@ class MainWindowHost : public DialogHost {
     virtual void setScrollRange(int id, int minimum, int maximum) = 0;
     virtual void setScrollPos(int id, int position) = 0;
     virtual int scrollPos(int id) const = 0;
+
+    // Text on the clipboard: CP437 bytes with CR LF line ends, placed there
+    // as Unicode text.
+    virtual void copyText(const std::string& text) = 0;
+    // A menu at the client point (x, y); the ID of the chosen item, or 0 when
+    // none was chosen.
+    [[nodiscard]] virtual int popupMenu(const std::vector<PopupItem>& items, int x, int y) = 0;
 };
 
 } // namespace ks::platform

@@ -13,7 +13,9 @@ class DialogLogic;
 struct DialogTemplate;
 
 enum class Icon { None, Stop, Question, Exclamation, Information };
-enum class Buttons { Ok, OkCancel, YesNo };
+// YesNoDefaultNo: Yes and No with No the button Enter presses, for a
+// question whose Yes throws something away. YesNoCancel: Enter presses Yes.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoDefaultNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 
 // Only Yes, or OK where OK/Cancel was asked, counts as agreement.
@@ -26,6 +28,8 @@ class Ui {
     virtual ~Ui() = default;
 
     // A modal message box. An empty caption means the system's default caption.
+    // Closed without a button (Escape, the close box) it answers No, or
+    // Cancel where there is a Cancel button.
     virtual Answer message(const std::string& text, const std::string& caption, Icon icon,
                            Buttons buttons = Buttons::Ok) = 0;
     // One-line input; nullopt when cancelled.

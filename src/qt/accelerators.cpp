@@ -18,11 +18,16 @@ bool matches(const model::Accelerator& a, int key, Qt::KeyboardModifiers mods) {
     const bool ctrl = mods & Qt::ControlModifier;
     const bool alt = mods & Qt::AltModifier;
     const bool keypad = mods & Qt::KeypadModifier;
+    const bool shift = mods & Qt::ShiftModifier;
     switch (a.kind) {
     case KeyKind::Ctrl:
         // Ctrl+I is also the Tab key: both produce the character 9.
         if (a.key == 'I' && key == Qt::Key_Tab && !ctrl && !alt) return true;
         return ctrl && !alt && key == Qt::Key_A + (a.key - 'A');
+    case KeyKind::CtrlShift:
+        return ctrl && shift && !alt && key == Qt::Key_A + (a.key - 'A');
+    case KeyKind::CtrlInsert:
+        return ctrl && !shift && !alt && key == Qt::Key_Insert;
     case KeyKind::CtrlApostrophe:
         return ctrl && !alt && key == Qt::Key_Apostrophe;
     case KeyKind::Function:
@@ -36,9 +41,15 @@ bool matches(const model::Accelerator& a, int key, Qt::KeyboardModifiers mods) {
 } // namespace
 
 int acceleratorCommand(const QKeyEvent& event) {
-    for (const auto& a : model::accelerators())
-        if (matches(a, event.key(), event.modifiers())) return a.command;
-    return 0;
+    // Ctrl+Shift+letter, when bound, is that binding alone: the Ctrl binding
+    // of the letter (which takes Shift too) does not fire with it.
+    int command = 0;
+    for (const auto& a : model::accelerators()) {
+        if (!matches(a, event.key(), event.modifiers())) continue;
+        if (a.kind == KeyKind::CtrlShift) return a.command;
+        if (command == 0) command = a.command;
+    }
+    return command;
 }
 
 std::optional<display::ViewKey> viewKey(const QKeyEvent& event) {

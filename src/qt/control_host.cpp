@@ -199,7 +199,7 @@ QWidget* ControlHost::createButton(Control& c) {
 QWidget* ControlHost::createEdit(Control& c) {
     int id = c.tpl.id;
     if (c.tpl.kind == ControlKind::MultiEdit) {
-        auto* edit = new QPlainTextEdit(&surface_);
+        auto* edit = new TextEdit(&surface_);
         setPlainTextOf(*edit, c.tpl.text);
         edit->setReadOnly(c.tpl.flags & platform::kReadOnly);
         QObject::connect(edit, &QPlainTextEdit::textChanged, edit,

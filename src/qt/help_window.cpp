@@ -3,18 +3,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
@@ -31,6 +35,17 @@ QString pageOf(const QUrl& url) {
     return QFileInfo(url.toLocalFile()).fileName();
 }
 
+bool askBeforeOpening(QWidget* parent, const QUrl& url) {
+    const QString text = "This link leads out of the guide, to\n\n" + url.toDisplayString() +
+                         "\n\nOpen it in your web browser?";
+    // No by default: the Enter that followed the link must not also agree.
+    return QMessageBox::question(parent, "Kestrelon Help", text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+// Time enough to read a line.
+constexpr int kMessageMilliseconds = 10000;
+
 } // namespace
 
 HelpWindow::HelpWindow(const QString& guideDirectory, QWidget* parent)
@@ -38,7 +53,11 @@ HelpWindow::HelpWindow(const QString& guideDirectory, QWidget* parent)
     setObjectName("helpWindow");
     setWindowTitle("Kestrelon Help");
     browser_ = new QTextBrowser;
-    browser_->setOpenExternalLinks(true);
+    // Every link goes through followLink.
+    browser_->setOpenLinks(false);
+    browser_->setOpenExternalLinks(false);
+    askWeb_ = askBeforeOpening;
+    openWeb_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     browser_->setSearchPaths({guideDirectory_});
     // The pages link style.css; the browser takes a style sheet only this way.
     QFile style(QDir(guideDirectory_).filePath("style.css"));
@@ -55,6 +74,7 @@ HelpWindow::HelpWindow(const QString& guideDirectory, QWidget* parent)
     setCentralWidget(split);
     buildToolBar();
     buildFindBar();
+    statusBar(); // made now, so the page keeps its height when a link is told
     loadContents();
 
     connect(contents_, &QTreeWidget::itemActivated, this,
@@ -64,6 +84,11 @@ HelpWindow::HelpWindow(const QString& guideDirectory, QWidget* parent)
     // (source() may not have caught up yet when the signal comes)
     connect(browser_, &QTextBrowser::sourceChanged, this,
             [this](const QUrl& url) { pageChanged(url); });
+    // After the click or key that chose the link has been handled, so
+    // that a question it brings up does not take that key as its answer.
+    connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        QTimer::singleShot(0, this, [this, link] { followLink(link); });
+    });
 
     QSize size(900, 640);
     if (QScreen* screen = QApplication::primaryScreen())
@@ -161,6 +186,57 @@ bool HelpWindow::openPage(const QString& page) {
     if (pageOf(browser_->source()) == page) return true; // no second step in the history
     browser_->setSource(QUrl::fromLocalFile(path));
     return true;
+}
+
+bool HelpWindow::insideGuide(const QString& path) const {
+    // Through links and "..": where the file really is.
+    const QFileInfo file(path);
+    const QString guide = QDir(guideDirectory_).canonicalPath();
+    const QString real = file.canonicalFilePath();
+    if (guide.isEmpty() || real.isEmpty() || !QFileInfo(real).isFile()) return false;
+    const QString suffix = QFileInfo(real).suffix().toLower();
+    return real.startsWith(guide + "/") && (suffix == "html" || suffix == "htm");
+}
+
+HelpWindow::LinkKind HelpWindow::linkKind(const QUrl& link, QUrl* resolved) const {
+    const QUrl url = browser_->source().resolved(link);
+    if (resolved) *resolved = url;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == "http" || scheme == "https")
+        return url.host().isEmpty() ? LinkKind::Refused : LinkKind::Web;
+    if (scheme == "file" && url.host().isEmpty() && insideGuide(url.toLocalFile()))
+        return LinkKind::Page;
+    return LinkKind::Refused;
+}
+
+void HelpWindow::followLink(const QUrl& link) {
+    QUrl url;
+    switch (linkKind(link, &url)) {
+    case LinkKind::Page:
+        statusBar()->clearMessage();
+        browser_->setSource(url);
+        return;
+    case LinkKind::Web:
+        if (!askWeb_(this, url)) return;
+        statusBar()->showMessage("Opened in the web browser: " + url.toDisplayString(),
+                                 kMessageMilliseconds);
+        openWeb_(url);
+        return;
+    case LinkKind::Refused:
+        statusBar()->showMessage("Not opened: " + link.toDisplayString() +
+                                     " is no page of this guide",
+                                 kMessageMilliseconds);
+        return;
+    }
+}
+
+void HelpWindow::setWebLinkHandlers(AskWeb ask, OpenWeb open) {
+    askWeb_ = std::move(ask);
+    openWeb_ = std::move(open);
+}
+
+QString HelpWindow::linkMessage() const {
+    return statusBar()->currentMessage();
 }
 
 void HelpWindow::pageChanged(const QUrl& url) {

@@ -1,10 +1,16 @@
 #pragma once
 // The user guide's window: the guide's contents beside the page shown, Back,
 // Forward and Contents, and a find bar that searches the page.
+//
+// A link in a page shows only a page of the guide's own directory; an http
+// or https link opens in the desktop's browser once the user has seen where
+// it goes and agreed; any other link is refused, saying so.
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -33,6 +39,19 @@ class HelpWindow : public QMainWindow {
     // start when backward); every match is marked. False when there is none.
     bool find(const QString& text, bool backward = false);
 
+    // What a link of the page shown leads to.
+    enum class LinkKind { Page, Web, Refused };
+    LinkKind linkKind(const QUrl& link, QUrl* resolved = nullptr) const;
+    // Follows a link as a click on it does.
+    void followLink(const QUrl& link);
+    // The question asked before a web address opens, and what opens it: a
+    // message box and the desktop's browser unless a test sets others.
+    using AskWeb = std::function<bool(QWidget* parent, const QUrl& url)>;
+    using OpenWeb = std::function<void(const QUrl& url)>;
+    void setWebLinkHandlers(AskWeb ask, OpenWeb open);
+    // The line below the page that told of a link refused or opened.
+    QString linkMessage() const;
+
     QTextBrowser* browser() const { return browser_; }
     QTreeWidget* contents() const { return contents_; }
     QLineEdit* findField() const { return findField_; }
@@ -49,6 +68,7 @@ class HelpWindow : public QMainWindow {
     void loadContents();
     void pageChanged(const QUrl& url);
     void markMatches(const QString& text);
+    bool insideGuide(const QString& path) const;
 
     QString guideDirectory_;
     QTextBrowser* browser_ = nullptr;
@@ -58,6 +78,8 @@ class HelpWindow : public QMainWindow {
     QAction* back_ = nullptr;
     QAction* forward_ = nullptr;
     QPointer<QWidget> openedFrom_; // the window active when the guide came up
+    AskWeb askWeb_;
+    OpenWeb openWeb_;
 };
 
 } // namespace ks::qt

@@ -19,7 +19,9 @@
 #include "platform/clock.h"
 #include "platform/programs.h"
 #include "qt/command_line.h"
+#ifdef KS_JOURNEY_UI
 #include "qt/journey_ui.h"
+#endif
 #include "qt/main_window.h"
 #include "qt/qt_edit_box.h"
 #include "qt/qt_help_viewer.h"
@@ -48,7 +50,7 @@ void endRun(ks::qt::MainWindow& window) {
     }
     // Armed before the close, whose shutdown may run a modal loop of its own.
     QTimer::singleShot(200, qApp, [&window] { endRun(window); });
-    if (window.isVisible()) window.close();
+    if (window.isVisible()) window.endWithoutQuestions();
 }
 
 void scheduleScreenshot(ks::qt::MainWindow& window, const QString& file) {
@@ -132,12 +134,14 @@ int main(int argc, char** argv) {
 
     ks::qt::MainWindow window;
     ks::qt::QtUi qtUi(&window);
-    // Journeys under Xvfb log the message boxes instead of waiting on them.
-    std::unique_ptr<ks::qt::JourneyUi> journeyUi;
-    if (const char* log = std::getenv("KS_MESSAGE_LOG"))
-        journeyUi = std::make_unique<ks::qt::JourneyUi>(
-            qtUi, log, std::getenv("KS_ANSWERS") ? std::getenv("KS_ANSWERS") : "");
+#ifdef KS_JOURNEY_UI
+    // The test program only: journeys under Xvfb log the message boxes
+    // instead of waiting on them.
+    std::unique_ptr<ks::qt::JourneyUi> journeyUi = ks::qt::journeyUiFromEnvironment(qtUi);
     ks::platform::Ui& ui = journeyUi ? static_cast<ks::platform::Ui&>(*journeyUi) : qtUi;
+#else
+    ks::platform::Ui& ui = qtUi;
+#endif
     ks::qt::QtEditBox editBox(*window.editWidget());
     ks::qt::QtPrograms programs;
     ks::platform::SystemClock clock;

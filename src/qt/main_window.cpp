@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenu>
@@ -313,8 +314,34 @@ int MainWindow::scrollPos(int id) const {
     return bar ? bar->value() : 0;
 }
 
+void MainWindow::copyText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(toQTextLines(text));
+}
+
+int MainWindow::popupMenu(const std::vector<platform::PopupItem>& items, int x, int y) {
+    QMenu menu(this);
+    for (const auto& item : items) {
+        if (item.id == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(toQString(item.text));
+        action->setData(item.id);
+        action->setEnabled(item.enabled);
+    }
+    QAction* chosen = menu.exec(client_->mapToGlobal(QPoint(x, y)));
+    return chosen ? chosen->data().toInt() : 0;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (app_ && !app_->shutDown()) app_->shutdown();
+    if (app_ && !app_->shutDown()) {
+        // A draft not yet sent is asked about, unless the run is being ended.
+        if (!ending_ && !app_->closeRequested()) {
+            event->ignore();
+            return;
+        }
+        app_->shutdown();
+    }
     event->accept();
 }
 

@@ -84,12 +84,20 @@ class MainWindow : public QMainWindow, public platform::MainWindowHost {
     void showWindow() override { show(); }
     void hideWindow() override { hide(); }
     void closeWindow() override;
+    // The run ends from outside (--quit-after, --screenshot): the window
+    // closes without questions; a draft is kept in DRAFT.TXT by the shutdown.
+    void endWithoutQuestions() {
+        ending_ = true;
+        close();
+    }
     void checkMenuItem(int id, bool checked) override;
     void enableMenuItem(int id, bool enabled) override;
     void dropDown(int comboId) override;
     void setScrollRange(int id, int minimum, int maximum) override;
     void setScrollPos(int id, int position) override;
     int scrollPos(int id) const override;
+    void copyText(const std::string& text) override;
+    int popupMenu(const std::vector<platform::PopupItem>& items, int x, int y) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -114,6 +122,7 @@ class MainWindow : public QMainWindow, public platform::MainWindowHost {
 
     shell::App* app_ = nullptr;
     int wheelDelta_ = 0; // what a touchpad turned short of a notch
+    bool ending_ = false;
     AppRelay relay_;
     ClientArea* client_ = nullptr;
     std::unique_ptr<ControlHost> host_;

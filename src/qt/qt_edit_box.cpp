@@ -1,7 +1,7 @@
 #include "qt/qt_edit_box.h"
 
 #include <QFontDatabase>
-#include <QPlainTextEdit>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -10,6 +10,22 @@
 #include "qt/qt_text.h"
 
 namespace ks::qt {
+
+namespace {
+
+bool holdsText(const QMimeData* source) {
+    return source && source->hasText() && !source->text().isEmpty();
+}
+
+} // namespace
+
+bool TextEdit::canInsertFromMimeData(const QMimeData* source) const {
+    return holdsText(source) && QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+void TextEdit::insertFromMimeData(const QMimeData* source) {
+    if (holdsText(source)) QPlainTextEdit::insertFromMimeData(source);
+}
 
 std::string plainTextOf(const QPlainTextEdit& edit) {
     std::string out;
@@ -26,7 +42,7 @@ void setPlainTextOf(QPlainTextEdit& edit, const std::string& text) {
 }
 
 QtEditBox::QtEditBox(QWidget* parent) {
-    auto* edit = new QPlainTextEdit(parent);
+    auto* edit = new TextEdit(parent);
     if (!parent) owned_.reset(edit);
     edit_ = edit;
     edit_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -145,6 +161,11 @@ int QtEditBox::lineFromChar(int position) const {
 std::string QtEditBox::lineText(int line) const {
     if (line < 0 || line >= lineCount()) return {};
     return fromQString(edit_->document()->findBlockByNumber(line).text());
+}
+
+std::string QtEditBox::lineUtf8(int line) const {
+    if (line < 0 || line >= lineCount()) return {};
+    return edit_->document()->findBlockByNumber(line).text().toStdString();
 }
 
 bool QtEditBox::modified() const {

@@ -3,15 +3,28 @@
 // as one position where the classic edit control counts CR LF as two; every
 // position goes through toWidget/fromWidget.
 
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <memory>
 
 #include "platform/edit_box.h"
 
-class QPlainTextEdit;
+class QMimeData;
 class QWidget;
 
 namespace ks::qt {
+
+// A QPlainTextEdit that pastes only what a clipboard really holds. When the
+// program that put text on the clipboard has exited, Qt 6.4 hands the edit a
+// null QMimeData on Ctrl+V; a null or empty clipboard pastes nothing.
+class TextEdit : public QPlainTextEdit {
+  public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+  protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+};
 
 // A QPlainTextEdit's text as CP437 with CR LF line ends, and back (CR LF, CR
 // or LF accepted).
@@ -45,6 +58,7 @@ class QtEditBox : public platform::EditBox {
     int lineLength(int line) const override;
     int lineFromChar(int position) const override;
     std::string lineText(int line) const override;
+    std::string lineUtf8(int line) const override;
 
     bool modified() const override;
     void setModified(bool modified) override;

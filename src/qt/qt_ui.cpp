@@ -39,7 +39,10 @@ QMessageBox::StandardButtons toQButtons(Buttons buttons) {
     case Buttons::OkCancel:
         return QMessageBox::Ok | QMessageBox::Cancel;
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
         return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case Buttons::Ok:
         break;
     }
@@ -50,8 +53,10 @@ QMessageBox::StandardButtons toQButtons(Buttons buttons) {
 Answer declined(Buttons buttons) {
     switch (buttons) {
     case Buttons::OkCancel:
+    case Buttons::YesNoCancel:
         return Answer::Cancel;
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
         return Answer::No;
     case Buttons::Ok:
         break;
@@ -105,6 +110,7 @@ Answer QtUi::message(const std::string& text, const std::string& caption, platfo
     QMessageBox box(toQIcon(icon), messageCaption(caption), toQTextLines(text), toQButtons(buttons),
                     parent_);
     box.setTextFormat(Qt::PlainText);
+    if (buttons == Buttons::YesNoDefaultNo) box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Ok:
         return Answer::Ok;

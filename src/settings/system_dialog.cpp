@@ -82,6 +82,9 @@ platform::DialogTemplate buildSystemTemplate() {
     frame("Button Bar", {10, 212, 180, 96});
     radios({{kBarTop, "Top"}, {kBarRight, "Right"}, {kBarNone, "None"}}, 20, 232);
 
+    frame("Replies", {10, 314, 180, 40});
+    add(kUtf8Replies, ControlKind::CheckBox, "UTF-8 replies", {20, 328, 166, 22});
+
     frame("Title", {200, 8, 190, 118});
     radios({{kTitleClock, "Clock"},
             {kTitleVersion, "Version"},
@@ -185,6 +188,7 @@ void SystemDialog::show(platform::DialogHost& host, const ConfigRecord& config) 
     checkChoice(host, kTitleChoices, config.byte(cfg::kTitleMode));
     host.setChecked(kWordWrap, config.flag(cfg::kWordWrap));
     host.setChecked(kQuoteBox, config.flag(cfg::kQuoteBox));
+    host.setChecked(kUtf8Replies, !config.flag(cfg::kUtf8RepliesOff));
     for (int fixed : {kComboBottom, kShowTearline, kQuickLoad, kPickFrom, kPickTo, kPickSubject})
         host.setChecked(fixed, true);
     host.setText(kLeftMargin, std::to_string(config.byte(cfg::kLeftMargin)));
@@ -244,6 +248,7 @@ void SystemDialog::store(platform::DialogHost& host) {
         config.setI16(cfg::kListWidth, static_cast<std::int16_t>(listWidthRule(v)));
     });
     config.setFlag(cfg::kQuoteBox, host.checked(kQuoteBox));
+    config.setFlag(cfg::kUtf8RepliesOff, !host.checked(kUtf8Replies));
 }
 
 // On Yes the controls show the defaults; OK then takes them, Cancel not.

@@ -1,8 +1,9 @@
 #pragma once
 // The system dialog "Setup System" (resource SYSTEM): what happens to WORK
 // at start-up and at exit, the button bar, the title mode, word wrap and its
-// margins, the quote box and the separators, and the width of the message
-// list. Several of its controls are fixed and have no setting behind them.
+// margins, the quote box and the separators, the width of the message
+// list, and whether replies to a door that speaks UTF-8 may be UTF-8. Several of its controls are
+// fixed and have no setting behind them.
 
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@ constexpr int kExitAsk = 197, kExitLeave = 198, kExitErase = 199;
 constexpr int kBarTop = 201, kBarRight = 202, kBarNone = 203;
 constexpr int kTitleClock = 440, kTitlePacket = 441, kTitleVersion = 442, kTitleAlternate = 443;
 constexpr int kWordWrap = 108, kQuoteBox = 113;
+// On: a reply to a door that sends UTF-8 may be written in UTF-8.
+constexpr int kUtf8Replies = 122;
 constexpr int kLeftMargin = 210, kRightMargin = 211, kTaglineSeparator = 207, kQuoteSeparator = 208,
               kTearline = 212, kListWidth = 119;
 // Controls with no setting behind them.

@@ -75,7 +75,7 @@ void App::makeModules() {
     add<accessories::PhoneListModule>(session_);
     auto& bases = add<databases::DatabasesModule>(session_, folder, bbs_,
                                                   [this] { return overviewColours(); });
-    packets.onRoutePacket([&bases] { bases.routePacket(); });
+    packets.onRoutePacket([&bases] { return bases.routePacket(); });
     add<settings::SettingsModule>(session_, bbs_, packets.workflow(), [this](bool shown) {
         auto& window = session_.window();
         int w = session_.clientWidth, h = session_.clientHeight;
@@ -195,10 +195,24 @@ void App::shutdown() {
     window.hideWindow();
 }
 
+// With a draft the question about it stands for "Exit Kestrelon?": each of
+// its answers but Cancel ends the program.
 void App::exitWithConfirmation() {
     session_.playSound(kSoundExitButton);
-    if (session_.message("\r\nExit Kestrelon?", Icon::Exclamation, Buttons::YesNo) == Answer::Yes)
-        session_.window().closeWindow();
+    auto& compose = module<compose::ComposeModule>();
+    if (compose.holdsDraft()) {
+        if (!compose.mayEnd()) return;
+    } else if (session_.message("\r\nExit Kestrelon?", Icon::Exclamation, Buttons::YesNo) !=
+               Answer::Yes) {
+        return;
+    }
+    exitConfirmed_ = true;
+    session_.window().closeWindow();
+}
+
+bool App::closeRequested() {
+    if (shutDown_ || !startedUp_ || exitConfirmed_) return true;
+    return module<compose::ComposeModule>().mayEnd();
 }
 
 void App::onSize(SizeKind kind, int w, int h) {
@@ -235,11 +249,19 @@ void App::onCommand(int id, Notice notice) {
                 m->onEditChange();
         return;
     }
-    if (notice == Notice::Clicked) session_.commands.dispatchButton(id);
+    if (notice == Notice::Clicked) runCommand([&] { session_.commands.dispatchButton(id); });
 }
 
 void App::onMenuCommand(int id) {
-    session_.commands.dispatch(id);
+    runCommand([&] { session_.commands.dispatch(id); });
+}
+
+void App::runCommand(const std::function<void()>& dispatch) {
+    for (auto& m : modules_)
+        m->beforeCommand();
+    dispatch();
+    for (auto& m : modules_)
+        m->afterCommand();
 }
 
 void App::onMouse(const platform::MouseEvent& event) {
@@ -292,7 +314,7 @@ void App::onComboNotice(int id, Notice notice) {
     int l = session_.config.i16(cfg::kListWidth);
     int w = session_.clientWidth, y = session_.clientHeight - kComboRowHeight;
     if (notice == Notice::SelChange) {
-        session_.commands.dispatchSelection(id, window.list(id).selected());
+        runCommand([&] { session_.commands.dispatchSelection(id, window.list(id).selected()); });
         // A choice also closes the list: the box narrows again.
         notice = Notice::CloseUp;
     }

@@ -6,6 +6,7 @@
 // every window event to the modules. Each subject's state and commands live
 // in its module; a new module is written and registered in makeModules().
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ class App {
 
     // Exit with confirmation (button 511 and command 105).
     void exitWithConfirmation();
+    // The window asked to close (its close box, the keyboard): false when
+    // the user chose to stay, for a draft not yet sent.
+    [[nodiscard]] bool closeRequested();
     // Menu state: whether an item can be chosen now.
     bool commandAvailable(int id) const;
 
@@ -85,6 +89,8 @@ class App {
     }
     void bindCommands();
     void onComboNotice(int id, platform::Notice notice);
+    // A command between the modules' beforeCommand and afterCommand.
+    void runCommand(const std::function<void()>& dispatch);
     void reportUnmadeDirectories();
 
     model::Session session_;
@@ -94,6 +100,7 @@ class App {
     bool secondCopy_ = false;
     bool startedUp_ = false;
     bool shutDown_ = false;
+    bool exitConfirmed_ = false; // Exit asked its questions; the close asks none
 };
 
 } // namespace ks::shell

@@ -1,7 +1,14 @@
 #include "shell/handed_packet.h"
 
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+
+#include "compose/compose_module.h"
 #include "core/files.h"
 #include "folders/folder_files.h"
 #include "packets/packet_module.h"
@@ -25,6 +32,38 @@ bool samePlace(const std::string& a, const std::string& b) {
     return fs::equivalent(a, b, ec);
 }
 
+// The bytes of a regular file, links followed, and its permission bits as
+// the copy gets them; one descriptor, so the file checked is the one read.
+struct Source {
+    std::string bytes;
+    unsigned mode = 0;
+};
+std::optional<Source> readSource(const std::string& path, std::string& error) {
+    // Non-blocking: a FIFO must not hang the open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        error = fd < 0 && errno != ENOENT ? "It cannot be read." : "It is not a file.";
+        return std::nullopt;
+    }
+    Source source{{}, static_cast<unsigned>(st.st_mode) & 0644u};
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n < 0) {
+            ::close(fd);
+            error = "It cannot be read.";
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        source.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return source;
+}
+
 } // namespace
 
 bool isReplyPacket(std::string_view fileName) {
@@ -36,20 +75,22 @@ bool isReplyPacket(std::string_view fileName) {
 
 HandedCopy copyIntoDirectory(const std::string& packet, const std::string& dir) {
     const std::string name = fileNameOf(packet);
-    if (!folders::isSafeFileName(name) || !core::fileExists(packet))
-        return {{}, "It is not a file."};
-    if (!core::dirExists(dir)) return {{}, "The directory " + dir + " is missing."};
-    auto bytes = core::readFile(packet);
-    if (!bytes) return {{}, "It cannot be read."};
+    if (!folders::isSafeFileName(name)) return {{}, "It is not a file.", false};
+    std::string error;
+    auto source = readSource(packet, error);
+    if (!source) return {{}, error, false};
+    if (!core::dirExists(dir)) return {{}, "The directory " + dir + " is missing.", false};
     std::string target = core::joinPath(dir, name);
     if (core::fileExists(target)) {
-        if (samePlace(packet, target) || core::readFile(target) == bytes) return {target, {}};
+        if (samePlace(packet, target) || core::readFile(target) == source->bytes)
+            return {target, {}, false};
         auto free = folders::numberedFreeName(dir, name);
-        if (!free) return {{}, "No free name for it in " + dir + "."};
+        if (!free) return {{}, "No free name for it in " + dir + ".", false};
         target = core::joinPath(dir, *free);
     }
-    if (auto saved = core::saveFile(target, *bytes); !saved) return {{}, saved.message()};
-    return {target, {}};
+    if (auto saved = core::saveFile(target, source->bytes, source->mode); !saved)
+        return {{}, saved.message(), false};
+    return {target, {}, true};
 }
 
 void openHandedPacket(App& app, const std::string& packet) {
@@ -73,8 +114,12 @@ void openHandedPacket(App& app, const std::string& packet) {
                         Icon::Information);
         return;
     }
+    // A draft offered back at start-up is not replaced unasked; the packet
+    // waits in QWK.
+    if (!app.module<compose::ComposeModule>().mayReplaceDraft()) return;
     session.playSound(packets::kOpenPacketSound);
-    (void)packetModule.openChosenPacket({copy.path, fileNameOf(copy.path), true});
+    if (!packetModule.openChosenPacket({copy.path, fileNameOf(copy.path), true}) && copy.made)
+        core::removeFile(copy.path);
 }
 
 } // namespace ks::shell

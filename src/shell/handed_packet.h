@@ -16,16 +16,20 @@ class App;
 struct HandedCopy {
     std::string path;  // the packet in the directory; empty when the copy failed
     std::string error; // why it failed
+    bool made = false; // a new copy, not a file that was there
     bool ok() const { return !path.empty(); }
 };
 
 // The packet copied into dir under its own name, or under the numbered free
 // name when another file has that name there; a packet already in dir, or
-// the same bytes under that name, are taken as they are.
+// the same bytes under that name, are taken as they are. Only a regular
+// file (links followed) is copied, and the copy is readable by no more
+// than the packet is: its permission bits, at most 0644.
 HandedCopy copyIntoDirectory(const std::string& packet, const std::string& dir);
 
 // After start-up. A failed copy is told; a packet handed over while another
-// is being unpacked waits in the QWK directory, and the user is told so.
+// is being unpacked waits in the QWK directory, and the user is told so. A
+// copy that does not open as a packet is removed again.
 void openHandedPacket(App& app, const std::string& packet);
 
 } // namespace ks::shell

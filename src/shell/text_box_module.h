@@ -1,6 +1,6 @@
 #pragma once
 // The message text box as a file and the clipboard: Cut, Copy, Paste and
-// Select All, Import Text, Export Text and the user editor.
+// Select All, Copy Message, Import Text, Export Text and the user editor.
 
 #include <string>
 
@@ -20,6 +20,9 @@ class TextBoxModule final : public model::Module {
 
   private:
     void bindCommands();
+    // Copy: the text box's selection while it shows one; otherwise the
+    // message's marked lines, or all of it when none is marked.
+    void copy();
     void importText();
     void exportText();
     void userEditor();

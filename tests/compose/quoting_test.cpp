@@ -151,14 +151,11 @@ TEST_F(ReplyTest, LeftMarginZeroEndsWithAnEmptyLine) {
 
 class NewTest : public ReplyTest {};
 
-TEST_F(NewTest, YesStartsAnEmptyMessageToAll) {
+// The message shown is no draft: New replaces it without a question.
+TEST_F(NewTest, StartsAnEmptyMessageToAllOverTheMessageShown) {
     host.config().setText(cfg::kMsgStatus, "*");
-    host.ui_.setNextAnswer(Answer::Yes);
     compose::newCommand(host);
-    ASSERT_EQ(host.ui_.messages().size(), 1u);
-    EXPECT_EQ(host.ui_.messages()[0].text, "\r\n\r\nErase edit box?");
-    EXPECT_EQ(host.ui_.messages()[0].icon, Icon::Question);
-    EXPECT_EQ(host.ui_.messages()[0].caption, "Kestrelon 2.10");
+    EXPECT_TRUE(host.ui_.messages().empty());
     EXPECT_EQ(host.box.text(), "    ");
     EXPECT_EQ(host.box.selectionStart(), 4);
     EXPECT_EQ(host.config().text(cfg::kMsgTo), "ALL                      ");
@@ -172,12 +169,65 @@ TEST_F(NewTest, YesStartsAnEmptyMessageToAll) {
     EXPECT_FALSE(host.busy());
 }
 
-TEST_F(NewTest, NoKeepsTheBox) {
-    const std::string before = host.box.text();
+// "Erase edit box?" only over text the user wrote and did not send: after
+// Send, or over a New or Reply left as it was made, the keys typed next go
+// into the new message and answer no question.
+TEST_F(NewTest, AsksOnlyOverADraft) {
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        bool asked;
+    } cases[] = {
+        {"a New not typed in", [&] { compose::newCommand(host); }, false},
+        {"a Reply not typed in",
+         [&] {
+             mark({0});
+             compose::replyCommand(host);
+         },
+         false},
+        {"a typed New",
+         [&] {
+             compose::newCommand(host);
+             host.box.replaceSelection("Dear Bob");
+         },
+         true},
+        {"a typed New sent",
+         [&] {
+             compose::newCommand(host);
+             host.box.replaceSelection("Dear Bob");
+             host.state.unsentDraft = false; // what Send leaves
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.state = {};
+        host.box.setText("Line 0\r\nLine 1");
+        c.before();
+        const std::size_t before = host.ui_.messages().size();
+        compose::newCommand(host);
+        EXPECT_EQ(host.ui_.messageTexts(before),
+                  c.asked ? std::vector<std::string>{"\r\n\r\nErase edit box?"}
+                          : std::vector<std::string>{});
+        EXPECT_EQ(host.box.text(), c.asked ? "    Dear Bob" : "    ") << "No keeps the draft";
+    }
+}
+
+TEST_F(NewTest, NoKeepsTheDraft) {
     compose::newCommand(host);
+    host.box.replaceSelection("Dear Bob");
+    host.config().setText(cfg::kMsgTo, "BOB");
+    const std::string before = host.box.text();
+    host.ui_.setNextAnswer(Answer::No);
+    compose::newCommand(host);
+    ASSERT_EQ(host.ui_.messages().size(), 1u);
+    EXPECT_EQ(host.ui_.messages()[0].icon, Icon::Question);
+    EXPECT_EQ(host.ui_.messages()[0].caption, "Kestrelon 2.10");
     EXPECT_EQ(host.box.text(), before);
-    EXPECT_FALSE(host.started);
-    EXPECT_EQ(host.config().text(cfg::kMsgTo), "JOHN DOE                 ");
+    EXPECT_EQ(host.config().text(cfg::kMsgTo), "BOB");
+    host.ui_.setNextAnswer(Answer::Yes);
+    compose::newCommand(host);
+    EXPECT_EQ(host.box.text(), "    ");
 }
 
 TEST(ComposeCommands, EditIsNotWorkingYet) {

@@ -166,6 +166,36 @@ TEST_F(SendTest, LongToAndSubjectGetExtendedHeaderLines) {
     EXPECT_NE(host.users().findExact(to), core::StringList::kNone);
 }
 
+// The packet in WORK is this BBS's and came with TOREADER.EXT: the long
+// fields also go as QWKE lines, whole however long, after the extended lines.
+TEST_F(SendTest, ABbsThatSentQwkeGetsQwkeLinesToo) {
+    host.write("WORK/CONTROL.DAT", host.read("DEMO.DAT"));
+    host.write("WORK/TOREADER.EXT", "AREA 0 a\r\n");
+    const std::string to(30, 'T'), subject(75, 's');
+    onSend([&](FakeDialogHost& d) {
+        d.type(sd::kTo, to);
+        d.type(sd::kSubject, subject);
+    });
+    compose::send(host);
+    const auto r = outbox()[0];
+    ASSERT_GE(r.lines.size(), 7u);
+    EXPECT_EQ(r.lines[0].rfind(" @TO     :", 0), 0u);
+    EXPECT_EQ(r.lines[1].rfind(" @SUBJECT:", 0), 0u);
+    EXPECT_EQ(r.lines[2], "");
+    EXPECT_EQ(r.lines[3], "To: " + to);
+    EXPECT_EQ(r.lines[4], "Subject: " + subject); // 84 characters, not broken
+    EXPECT_EQ(r.lines[5], "");
+    EXPECT_EQ(r.lines[6], "    Hello there");
+
+    // Another BBS's packet in WORK: none.
+    host.write("WORK/CONTROL.DAT", host.read("OTHER.DAT"));
+    host.box.setText("    Hello there");
+    compose::send(host);
+    const auto plain = outbox()[1];
+    EXPECT_EQ(plain.lines[2], "");
+    EXPECT_EQ(plain.lines[3], "    Hello there");
+}
+
 TEST_F(SendTest, OnlyALongSubjectGivesOnlyItsLine) {
     onSend([](FakeDialogHost& d) { d.type(sd::kSubject, std::string(26, 'S')); });
     (void)compose::send(host);
@@ -176,8 +206,9 @@ TEST_F(SendTest, OnlyALongSubjectGivesOnlyItsLine) {
     EXPECT_TRUE(host.users().empty());
 }
 
-TEST_F(SendTest, LongLinesWrapOntoTheNextLineAndLoseNothing) {
-    host.box.setText("    " + std::string(96, 'x'));
+TEST_F(SendTest, LongLinesBreakAtASpaceAndAWordLongerThanALineStaysWhole) {
+    const std::string words = "    " + std::string(70, 'w') + " " + std::string(20, 'v');
+    host.box.setText("    " + std::string(96, 'x') + "\r\n" + words);
     const std::string subject(75, 's');
     onSend([&](FakeDialogHost& d) { d.type(sd::kSubject, subject); });
     (void)compose::send(host);
@@ -185,25 +216,25 @@ TEST_F(SendTest, LongLinesWrapOntoTheNextLineAndLoseNothing) {
     // The Subject line is one field: it stays whole, mark and all.
     EXPECT_EQ(r.lines[0], " @SUBJECT:" + subject + "N");
     EXPECT_EQ(r.lines[1], "");
-    EXPECT_EQ(r.lines[2], "    " + std::string(76, 'x'));
-    EXPECT_EQ(r.lines[3], std::string(20, 'x'));
-    EXPECT_EQ(r.lines[4], "---");
-    for (std::size_t i = 1; i < r.lines.size(); ++i)
-        EXPECT_LE(r.lines[i].size(), 80u) << i;
+    EXPECT_EQ(r.lines[2], "    " + std::string(96, 'x'));
+    EXPECT_EQ(r.lines[3], "    " + std::string(70, 'w'));
+    EXPECT_EQ(r.lines[4], std::string(20, 'v'));
+    EXPECT_EQ(r.lines[5], "---");
 }
 
 TEST_F(SendTest, AUrlOf95CharactersReachesTheOutboxWhole) {
     const std::string url = "http://example.org/" + std::string(76, 'u');
     ASSERT_EQ(url.size(), 95u);
-    host.box.setText("    see " + url +
+    host.box.setText("    see " + url + " and more\r\n    " + url +
                      "\r\n    and a line of words that fits well within the width");
     (void)compose::send(host);
     const auto r = outbox()[0];
-    ASSERT_GE(r.lines.size(), 4u);
+    ASSERT_GE(r.lines.size(), 5u);
     EXPECT_EQ(r.lines[0], "    see");
-    EXPECT_EQ(r.lines[1] + r.lines[2], url);
-    EXPECT_EQ(r.lines[1].size(), 80u);
-    EXPECT_EQ(r.lines[3], "    and a line of words that fits well within the width");
+    EXPECT_EQ(r.lines[1], url);
+    EXPECT_EQ(r.lines[2], "and more");
+    EXPECT_EQ(r.lines[3], "    " + url);
+    EXPECT_EQ(r.lines[4], "    and a line of words that fits well within the width");
 }
 
 // The reply link (108-115) is the number of the message answered, a new
@@ -231,7 +262,7 @@ TEST_F(SendTest, AReplyLinksToTheNumberAnswered) {
         config.setText(cfg::kMsgFrom, "SYSOP");
         config.setText(cfg::kMsgReference, "12345678"); // its own parent: never taken
         host.box.setText("    Quoted text");
-        host.ui_.setNextAnswer(Answer::Yes);
+        if (c.reply) host.ui_.setNextAnswer(Answer::Yes); // quote it all
         if (c.reply)
             compose::replyCommand(host);
         else
@@ -448,8 +479,9 @@ TEST_F(SendTest, NewStartsPublicWithoutASubjectReplyCarriesBoth) {
         config.setText(cfg::kMsgSubject, "Secret plans");
         host.folder.message().whole.subject = "Secret plans";
         host.box.setText("    Read this alone");
-        host.headerNotice = "Sent to the OUTBOX";      // left from an earlier Send
-        host.ui_.setNextAnswer(platform::Answer::Yes); // erase / quote it all
+        host.headerNotice = "Sent to the OUTBOX"; // left from an earlier Send
+        // Reply quotes it all; New asks nothing over the message shown.
+        if (c.command == compose::replyCommand) host.ui_.setNextAnswer(platform::Answer::Yes);
         c.command(host);
         EXPECT_EQ(host.headerNotice, "");
         std::string subjectShown;

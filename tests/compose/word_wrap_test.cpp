@@ -85,33 +85,40 @@ TEST_F(TypingTest, AnEmptyLineStopsTheFlow) {
     EXPECT_EQ(lines[3], "    kept");
 }
 
-TEST_F(TypingTest, AWordFromTheMarginToPastTheLineBreaksAtTheMargin) {
+TEST_F(TypingTest, AWordFromTheMarginToPastTheLineGrowsWholeAndTheNextWordMovesOn) {
     const std::string word(68, 'w');
     start({"    " + word}, 0, 72);
     type("Q");
-    EXPECT_EQ(host.boxLines(), (std::vector<std::string>{"    " + word, "    Q"}));
+    EXPECT_EQ(host.boxLines(), (std::vector<std::string>{"    " + word + "Q"}));
+    EXPECT_EQ(caretColumn(), 73);
+    type(" R");
+    EXPECT_EQ(host.boxLines(), (std::vector<std::string>{"    " + word + "Q", "    R"}));
     EXPECT_EQ(caretLine(), 1);
     EXPECT_EQ(caretColumn(), 5);
 }
 
 // A URL of 95 characters typed with the margin of 4, after some words and on a
-// line of its own: every character arrives, and no line holds only spaces.
-TEST_F(TypingTest, AnOverLongUrlMakesNoLinesOfOnlyTheMargin) {
+// line of its own: it stays whole on a line of its own, what follows moves
+// on, and no line holds only spaces.
+TEST_F(TypingTest, AWordLongerThanTheLineIsNeverCut) {
     const std::string url = "http://example.org/" + std::string(76, 'u');
     ASSERT_EQ(url.size(), 95u);
-    for (const std::string lead : {"", "see "}) {
+    struct Case {
+        std::string typed;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {url + " ok", {"    " + url, "    ok"}},
+        {"see " + url + " ok", {"    see", "    " + url, "    ok"}},
+        {"see " + url, {"    see", "    " + url}},
+        // Text typed on after the link in the same paragraph flows on.
+        {"a " + url + " " + std::string(70, 'w') + " z",
+         {"    a", "    " + url, "    " + std::string(70, 'w'), "    z"}},
+    };
+    for (const auto& c : cases) {
         start({""}, 0, 0);
-        type(lead + url + " ok");
-        const auto lines = host.boxLines();
-        std::string text;
-        for (const auto& line : lines) {
-            EXPECT_NE(line.find_first_not_of(' '), std::string::npos) << "a line of spaces";
-            EXPECT_LE(line.size(), 73u) << line;
-            text += line.substr(std::min(line.size(), std::size_t{4}));
-        }
-        // The space before the URL became the line break.
-        EXPECT_EQ(text, (lead.empty() ? "" : "see") + url + " ok") << lead;
-        EXPECT_EQ(lines.size(), lead.empty() ? 2u : 3u) << lead;
+        type(c.typed);
+        EXPECT_EQ(host.boxLines(), c.lines) << c.typed;
+        EXPECT_EQ(caretLine(), static_cast<int>(c.lines.size()) - 1) << c.typed;
     }
 }
 
@@ -122,11 +129,12 @@ TEST(LineBreak, WhereALongLineBreaks) {
         int at;
         bool replacesSpace;
     } cases[] = {
-        {"    some words and more", 12, 8, true},        // the last space before 12
-        {"    " + std::string(20, 'x'), 12, 12, false},  // a word from the margin on
-        {std::string(20, 'x') + " tail", 12, 12, false}, // no space before the width
-        {std::string(14, ' ') + "x", 12, 15, false},     // only spaces up to the width
-        {"  a " + std::string(20, 'y'), 12, 3, true},    // a space after text counts
+        {"    some words and more", 12, 8, true},             // the last space before 12
+        {"    " + std::string(20, 'x'), 12, 24, false},       // a word from the margin on
+        {std::string(20, 'x') + " tail", 12, 20, true},       // the first space after it
+        {"    " + std::string(20, 'x') + " ", 12, 25, false}, // a space just typed
+        {std::string(14, ' ') + "x", 12, 15, false},          // only spaces up to the width
+        {"  a " + std::string(20, 'y'), 12, 3, true},         // a space after text counts
     };
     for (const auto& c : cases) {
         const auto b = compose::findLineBreak(c.line, c.width);
@@ -135,21 +143,14 @@ TEST(LineBreak, WhereALongLineBreaks) {
     }
 }
 
-TEST_F(TypingTest, ALineWithoutSpacesBreaksAtTheMarginAndLosesNothing) {
-    struct Case {
-        int margin;
-        std::vector<std::string> lines;
-    } cases[] = {
-        {4, {std::string(72, 'a'), "    b"}},
-        {0, {std::string(72, 'a'), "b"}},
-    };
-    for (const auto& c : cases) {
-        host.config().setByte(cfg::kLeftMargin, static_cast<std::uint8_t>(c.margin));
+TEST_F(TypingTest, ALineWithoutSpacesStaysWhole) {
+    for (int margin : {4, 0}) {
+        host.config().setByte(cfg::kLeftMargin, static_cast<std::uint8_t>(margin));
         start({std::string(72, 'a')}, 0, 72);
         type("b");
-        EXPECT_EQ(host.boxLines(), c.lines) << "margin " << c.margin;
-        EXPECT_EQ(caretLine(), 1);
-        EXPECT_EQ(caretColumn(), c.margin + 1);
+        EXPECT_EQ(host.boxLines(), (std::vector<std::string>{std::string(72, 'a') + "b"}))
+            << "margin " << margin;
+        EXPECT_EQ(caretColumn(), 73);
     }
 }
 
@@ -158,10 +159,7 @@ TEST_F(TypingTest, ALongWordTypedAtTheStartKeepsEveryCharacter) {
     start({""}, 0, 0);
     const std::string word(200, 'k');
     type(word);
-    const std::string all = joined(host.boxLines());
-    EXPECT_EQ(count('k', all), "200");
-    for (const auto& line : host.boxLines())
-        EXPECT_LE(line.size(), 73u);
+    EXPECT_EQ(host.boxLines(), (std::vector<std::string>{word}));
 }
 
 TEST_F(TypingTest, TheFirstCharacterOfAnEmptyLineGetsTheLeftMargin) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "core/files.h"
@@ -84,6 +87,41 @@ TEST_F(SaveFileTest, AMissingDirectoryIsToldByName) {
     EXPECT_FALSE(saved);
     EXPECT_EQ(saved.message(),
               dir.file("nope/KS.CFG") + ": cannot write (No such file or directory)");
+}
+
+// What the replaced file was stays: a file only its owner may read stays
+// so, and a link stays a link with its file holding the new bytes.
+TEST_F(SaveFileTest, AReplacedFileKeepsItsModeAndALinkStaysALink) {
+    dir.write("MAILRUN.DAT", "old");
+    ASSERT_EQ(::chmod(dir.file("MAILRUN.DAT").c_str(), 0600), 0);
+    ASSERT_TRUE(saveFile(dir.file("MAILRUN.DAT"), "new"));
+    struct stat info {};
+    ASSERT_EQ(::stat(dir.file("MAILRUN.DAT").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+    ::mkdir(dir.file("real").c_str(), 0755);
+    dir.write("real/KS.SND", "old");
+    ASSERT_EQ(::symlink("real/KS.SND", dir.file("KS.SND").c_str()), 0);
+    ASSERT_TRUE(saveFile(dir.file("KS.SND"), "new sounds"));
+    ASSERT_EQ(::lstat(dir.file("KS.SND").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(dir.read("real/KS.SND"), "new sounds");
+    EXPECT_EQ(names(dir), (std::vector<std::string>{"KS.SND", "MAILRUN.DAT"}));
+    EXPECT_EQ(findFiles(dir.file("real"), "*.*").size(), 1u); // no temporary left
+
+    // A link whose file is not there yet makes that file.
+    ASSERT_EQ(::symlink("real/NEW.TAG", dir.file("NEW.TAG").c_str()), 0);
+    ASSERT_TRUE(saveFile(dir.file("NEW.TAG"), "tag"));
+    EXPECT_EQ(dir.read("real/NEW.TAG"), "tag");
+
+    // What lands from outside replaces the link and leaves its file alone.
+    SaveFile member(dir.file("KS.SND"), 0666, Links::Replace);
+    ASSERT_TRUE(member.write("member"));
+    ASSERT_TRUE(member.commit());
+    ASSERT_EQ(::lstat(dir.file("KS.SND").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(dir.read("KS.SND"), "member");
+    EXPECT_EQ(dir.read("real/KS.SND"), "new sounds");
 }
 
 } // namespace

@@ -77,7 +77,7 @@ TEST_F(AppDatabasesTest, RoutingAsksOncePerPairThenRoutesTheNextPacketWithoutQue
                 folders::CreateResult::Created);
     answerRouter({"Main Base", "Retro Base", std::nullopt});
     std::size_t before = ui.messages().size(), dialogsBefore = ui.dialogsRun().size();
-    bases().routePacket();
+    EXPECT_TRUE(bases().routePacket());
 
     // Each new key is shown in a box with no caption of ours, then asked.
     ASSERT_EQ(messageTexts(before),
@@ -103,7 +103,13 @@ TEST_F(AppDatabasesTest, RoutingAsksOncePerPairThenRoutesTheNextPacketWithoutQue
     });
     bases().readDataFiles();
     before = ui.messages().size();
-    bases().routePacket();
+    // The same packet again: its messages are routed already.
+    EXPECT_TRUE(bases().routePacket());
+    EXPECT_EQ(test::subjects(home.file("MAIN_BAS.DB")), (Lines{"Welcome", "Rules"}));
+    // The next packet of that BBS (another first block).
+    packet[127] = '!';
+    home.write("WORK/MESSAGES.DAT", packet);
+    EXPECT_TRUE(bases().routePacket());
     EXPECT_EQ(messageTexts(before), Lines{});
     EXPECT_EQ(test::subjects(home.file("MAIN_BAS.DB")),
               (Lines{"Welcome", "Rules", "Welcome", "Rules"}));
@@ -240,6 +246,32 @@ TEST_F(AppDatabasesTest, PackWithDeleteMarkedKeepsKMessagesAndRebuildsTheOpenDat
     EXPECT_EQ(last3, (Lines{"PACK", "PARUSE", "PARUSE"}));
 }
 
+// BIGDB.DB named "BIGDB" is listed, but its name calls for BIGDB___.DB: Pack
+// and a double click say what does not match, and write nothing.
+TEST_F(AppDatabasesTest, PackOfADatabaseWhoseFileNameDoesNotMatchItsNameRecordSaysSo) {
+    const std::string bytes = test::folderFile("BIGDB", {test::record({"a", 0, ' ', 'D'})});
+    home.write("BIGDB.DB", bytes);
+    ASSERT_TRUE(folders::rebuildDatabaseList(home.path()) == folders::RebuildResult::Rebuilt);
+    ui.onDialog("PACK", [](FakeDialogHost& host, platform::DialogLogic&) {
+        auto& list = host.list(pack::kList);
+        list.select(list.findPrefix("BIGDB"));
+        host.press(pack::kPack);
+        host.notify(pack::kList, Notice::DoubleClicked);
+        host.press(platform::kOkId);
+        return platform::kOkId;
+    });
+    const std::size_t before = ui.messages().size();
+    app->onMenuCommand(cmd::kPack);
+    const std::string text =
+        "\r\nThe database \"BIGDB\" is kept in BIGDB.DB, but its name calls for the file "
+        "BIGDB___.DB.\r\nThe file name and the name record do not match: rename the file to "
+        "BIGDB___.DB to use it.";
+    EXPECT_EQ(messageTexts(before), (Lines{text, text}));
+    EXPECT_EQ(home.read("BIGDB.DB"), bytes);
+    EXPECT_FALSE(home.exists("BIGDB___.DB"));
+    EXPECT_FALSE(home.exists("BIGDB.BAK"));
+}
+
 TEST_F(AppDatabasesTest, ProcessAllPacksEveryDatabaseAndRebuildsTheCurrentFolder) {
     home.write("ONE_____.DB",
                test::folderFile("One", {test::record({"a", 0, ' ', 'D'}), test::record({"b"})}));
@@ -282,7 +314,7 @@ TEST_F(AppDatabasesTest, RouterAskedForAPairOffersItWithTheInboxAndCanMakeANewDa
         }
         return platform::kCancelId;
     });
-    bases().routePacket();
+    EXPECT_TRUE(bases().routePacket());
     EXPECT_EQ(dialogs, 3u);
     EXPECT_EQ(test::subjects(home.file("FRESH_BA.DB")), (Lines{"Welcome", "Rules"}));
     EXPECT_EQ(window.list(ctl::kFolderCombo).findPrefix("Fresh Base"), 0);

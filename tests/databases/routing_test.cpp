@@ -1,9 +1,18 @@
 #include "databases/routing.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include "base_fixture.h"
+#include "core/files.h"
+#include "core/save_file.h"
 #include "core/string_list.h"
+#include "folders/database_list.h"
+#include "support/small_file_system.h"
 #include "support/temp_dir.h"
 
 namespace ks::databases {
@@ -53,10 +62,15 @@ class RoutingRunTest : public ::testing::Test {
 
     // The run done to the end; every question answered from `answers` (a
     // missing answer is Cancel).
-    RoutingRun run(std::map<std::string, std::optional<std::string>> answers,
-                   bool personal = false) {
-        RoutingInput input{dir.file("WORK"), dir.path(),       "NODE",
-                           "JOE USER",       {numbers, names}, personal};
+    RoutingRun run(std::map<std::string, std::optional<std::string>> answers, bool personal = false,
+                   std::size_t batchBytes = kRoutingBatchBytes) {
+        return runIn(dir.path(), std::move(answers), personal, batchBytes);
+    }
+    RoutingRun runIn(const std::string& home,
+                     std::map<std::string, std::optional<std::string>> answers,
+                     bool personal = false, std::size_t batchBytes = kRoutingBatchBytes) {
+        RoutingInput input{home + "/WORK",   home,     "NODE",    "JOE USER",
+                           {numbers, names}, personal, batchBytes};
         RoutingRun task(
             input, routes,
             [this, answers](const std::string& key) {
@@ -183,6 +197,193 @@ TEST_F(RoutingRunTest, AMessageLongerThanTheBodyBufferArrivesByteForByte) {
     EXPECT_EQ(
         dir.read("GEN_BASE.DB"),
         test::folderFile("Gen Base", {tagged(records[0]), tagged(records[1]), tagged(records[2])}));
+}
+
+// KS.RTD: spans merge where they touch, the record reads back what it
+// wrote, a damaged one is none, and only the newest packets are kept.
+TEST(RoutingRecordTest, ReadsBackWhatItWroteAndKeepsTheNewestPackets) {
+    MessageSpans spans;
+    spans.add(128, 384);
+    spans.add(640, 768);
+    spans.add(384, 640); // fills the gap
+    spans.add(1024, 1152);
+    EXPECT_EQ(spans.spans(), (std::map<std::uint64_t, std::uint64_t>{{128, 768}, {1024, 1152}}));
+    EXPECT_TRUE(spans.contains(128));
+    EXPECT_TRUE(spans.contains(767));
+    EXPECT_FALSE(spans.contains(768));
+    EXPECT_FALSE(spans.contains(0));
+
+    RoutingRecord record;
+    PacketRouting& entry = record.entryFor({"NODE", 4096, 0xfeedu});
+    entry.done = spans;
+    entry.pending.push_back({"GEN_BASE.DB", 256, 512, 0xabcu, spans});
+    const std::string text = record.format();
+    EXPECT_EQ(text, "ks-routed 1\npacket 4096 feed NODE\ndone 128 768\ndone 1024 1152\n"
+                    "pending 256 512 abc GEN_BASE.DB\nspan 128 768\nspan 1024 1152\n");
+    auto back = RoutingRecord::parse(text);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->packets() == record.packets());
+    for (const std::string& bad :
+         {text.substr(0, text.size() - 1), "ks-routed 2\n" + text.substr(12),
+          std::string("ks-routed 1\ndone 1 2\n"), std::string("ks-routed 1\npacket x y NODE\n")})
+        EXPECT_FALSE(RoutingRecord::parse(bad)) << bad;
+
+    for (std::uint64_t i = 0; i < kKeptPackets + 3; ++i)
+        record.entryFor({"NODE", i, i});
+    ASSERT_EQ(record.packets().size(), kKeptPackets);
+    EXPECT_EQ(record.packets().front().packet.size, 3u);
+}
+
+std::string contents(const std::string& path) {
+    return core::readFile(path).value_or("(missing)");
+}
+
+// A packet of two databases' mail, two records a batch: six appends.
+class RoutingFaultTest : public RoutingRunTest {
+  protected:
+    void SetUp() override {
+        RoutingRunTest::SetUp();
+        routes.learn("NODE : General - 1", "Gen Base");
+        routes.learn("NODE : Chat - 12", "Chat");
+        routes.learn("NODE : Ads - 3", "INBOX");
+        for (int i = 0; i < 12; ++i) {
+            int conference = i % 3 == 2 ? 3 : (i % 3 == 0 ? 1 : 12);
+            records.push_back(test::record({"m" + std::to_string(i), conference}));
+            if (conference == 1) gen.push_back(tagged(records.back()));
+            if (conference == 12) chat.push_back(tagged(records.back()));
+        }
+    }
+    void writePacket(const std::string& home) {
+        std::filesystem::create_directories(home + "/WORK");
+        ASSERT_TRUE(core::saveFile(home + "/WORK/MESSAGES.DAT", test::packetFile(records)));
+    }
+    RoutingRun route(const std::string& home) { return runIn(home, {}, false, 2 * 128); }
+    // Each database holds its name record and whole records of its mail, in
+    // order, each once: the first `n` of them.
+    void expectWholePrefixes(const std::string& home, const std::string& when) {
+        for (auto [file, name, all] : {std::tuple{"GEN_BASE.DB", "Gen Base", &gen},
+                                       std::tuple{"CHAT____.DB", "Chat", &chat}}) {
+            auto bytes = core::readFile(home + "/" + file);
+            if (!bytes) continue; // not made yet
+            bool whole = false;
+            for (std::size_t n = 0; n <= all->size() && !whole; ++n)
+                whole = *bytes ==
+                        test::folderFile(name, {all->begin(), all->begin() + static_cast<long>(n)});
+            EXPECT_TRUE(whole) << file << " is no whole prefix of its mail, " << when << ", "
+                               << bytes->size() << " bytes";
+        }
+    }
+    void expectAllRoutedOnce(const std::string& home, const std::string& when) {
+        EXPECT_TRUE(contents(home + "/GEN_BASE.DB") == test::folderFile("Gen Base", gen)) << when;
+        EXPECT_TRUE(contents(home + "/CHAT____.DB") == test::folderFile("Chat", chat)) << when;
+    }
+    void TearDown() override { core::failNthSaveWrite(0); }
+    // A start directory of its own for each run; on a tmpfs where one can be
+    // had, since every save is flushed to the disk.
+    std::string freshHome() {
+        const std::string root = scratch.available() ? scratch.path() : dir.path();
+        std::string home = root + "/run" + std::to_string(++runs);
+        std::filesystem::create_directories(home);
+        return home;
+    }
+
+    ks::test::SmallFileSystem scratch{64 << 20};
+    int runs = 0;
+    std::vector<std::string> records, gen, chat;
+};
+
+TEST_F(RoutingFaultTest, AFullDiskAtAnyWriteStopsWholeAndTheNextOpenRoutesOnlyTheRest) {
+    for (int failing = 1;; ++failing) {
+        const std::string home = freshHome();
+        writePacket(home);
+        told.clear();
+        core::failNthSaveWrite(failing);
+        auto first = route(home);
+        core::failNthSaveWrite(0);
+        if (first.completed()) {
+            // Past the last write: the run was never hurt.
+            EXPECT_TRUE(told.empty());
+            EXPECT_GT(failing, 6);
+            expectAllRoutedOnce(home, "unhurt");
+            break;
+        }
+        const std::string when = "write " + std::to_string(failing);
+        ASSERT_EQ(told.size(), 1u) << when;
+        EXPECT_NE(told[0].find("Routing stopped:"), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find("(No space left on device)"), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find(kRoutingStoppedText), std::string::npos);
+        expectWholePrefixes(home, when);
+        auto second = route(home);
+        EXPECT_TRUE(second.completed()) << when;
+        expectAllRoutedOnce(home, when);
+        // And once more: nothing is left to route.
+        auto third = route(home);
+        EXPECT_EQ(third.firstCount(), 0) << when;
+        expectAllRoutedOnce(home, when);
+    }
+}
+
+TEST_F(RoutingFaultTest, KilledAtAnyWriteTheNextOpenRoutesOnlyTheRest) {
+    for (int killing = 1;; ++killing) {
+        const std::string home = freshHome();
+        writePacket(home);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            core::killAtNthSaveWrite(killing);
+            auto task = route(home);
+            ::_exit(task.completed() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const std::string when = "write " + std::to_string(killing);
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0) << when;
+            EXPECT_GT(killing, 6);
+            expectAllRoutedOnce(home, "not killed");
+            break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << when;
+        auto again = route(home);
+        EXPECT_TRUE(again.completed()) << when;
+        EXPECT_TRUE(told.empty()) << when;
+        expectAllRoutedOnce(home, when);
+    }
+}
+
+TEST_F(RoutingFaultTest, AFullFileSystemStopsAtTheFirstBatchThatDoesNotFit) {
+    ks::test::SmallFileSystem disk(1 << 20);
+    if (!disk.available()) GTEST_SKIP() << "no tmpfs to mount (needs root)";
+    // Large records: 40 of 64 blocks each, two to a batch.
+    records.clear(), gen.clear(), chat.clear();
+    builder::SampleMessage big;
+    big.conference = 1;
+    big.rawBody = std::string(63 * 128 - 1, 'x') + '\xE3';
+    for (int i = 0; i < 40; ++i) {
+        big.subject = "big " + std::to_string(i);
+        records.push_back(builder::messageRecord(big));
+        gen.push_back(tagged(records.back()));
+    }
+    writePacket(disk.path());
+    ASSERT_TRUE(folders::createDatabase(disk.path(), "Gen Base") == folders::CreateResult::Created);
+    // Room for the packet and about a third of its copy.
+    disk.fillUpTo(100 * 1024);
+    auto first = runIn(disk.path(), {}, false, 2 * 64 * 128);
+    EXPECT_FALSE(first.completed());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("(No space left on device)"), std::string::npos) << told[0];
+    expectWholePrefixes(disk.path(), "full");
+    auto partial = core::fileSize(disk.file("GEN_BASE.DB"));
+    ASSERT_TRUE(partial);
+    EXPECT_GT(*partial, 128u);
+    EXPECT_LT(*partial, 128u + 40 * 64 * 128);
+
+    // Room made: the rest, each message once.
+    core::removeFile(disk.file(".filler"));
+    told.clear();
+    EXPECT_TRUE(runIn(disk.path(), {}, false, 2 * 64 * 128).completed());
+    EXPECT_TRUE(told.empty());
+    EXPECT_TRUE(contents(disk.file("GEN_BASE.DB")) == test::folderFile("Gen Base", gen));
 }
 
 TEST_F(RoutingRunTest, NoPacketMessageFileRoutesNothing) {

@@ -137,10 +137,30 @@ TEST_F(AnsiPainter, CursorMoves) {
     }
 }
 
-TEST_F(AnsiPainter, RowsStopWithTheLinesOfTheBox) {
+// A cursor move may write below the box's last line: the screen grows to the
+// lowest row written, as far as the text area reaches.
+TEST_F(AnsiPainter, TextBelowTheLastLineIsDrawn) {
     setLines({kEsc + "[3B#"}); // two lines with the box's empty last one
+    EXPECT_EQ(paint().row(x(0), y(3), 1), "#");
+    setLines({"Logo", kEsc + "[12;30HSigned below" + kEsc + "[1;1H", "after"});
     Cells cells = paint();
-    EXPECT_EQ(cells.size(), 0u);
+    EXPECT_EQ(cells.row(x(0), y(0), 4), "Logo");
+    EXPECT_EQ(cells.row(x(30), y(12), 12), "Signed below");
+    EXPECT_EQ(cells.row(x(0), y(2), 5), "after");
+    EXPECT_EQ(display::ansiScreenRows(box), 13);
+    // Scrolled, the rows move up with the top line.
+    state.topLine = 10;
+    EXPECT_EQ(paint().row(x(30), y(2), 12), "Signed below");
+    // Past the text area's last row, nothing is drawn.
+    state.topLine = 0;
+    setLines({kEsc + "[40;1HToo low"});
+    EXPECT_EQ(paint().size(), 0u);
+    EXPECT_EQ(display::ansiScreenRows(box), 41);
+}
+
+TEST_F(AnsiPainter, TheScreenHasTheLinesOfTheBoxAtLeast) {
+    setLines({"one", "", "three", kEsc + "[2A#"});
+    EXPECT_EQ(display::ansiScreenRows(box), box.lineCount());
 }
 
 TEST_F(AnsiPainter, AnUnknownFinalCharacterIsText) {

@@ -166,10 +166,13 @@ TEST_F(HeaderPanel, BbsTagThenBbsIdThenQuestionMark) {
 }
 
 TEST_F(HeaderPanel, ShortFieldsAndPickModes) {
-    // As much as fits before the second column at x 345: 33 characters of 8 dots.
+    // As much as ends before the labels at x 280: 25 characters of 8 dots; a
+    // longer text is cut to make room for "...".
+    config.setText(cfg::kMsgSubject, std::string(25, 's'));
+    EXPECT_EQ(at(75, 30), std::string(25, 's'));
+    static_assert(75 + 25 * 8 < 280);
     config.setText(cfg::kMsgSubject, std::string(40, 's'));
-    EXPECT_EQ(at(75, 30), std::string(33, 's'));
-    static_assert(75 + 33 * 8 < 345);
+    EXPECT_EQ(at(75, 30), std::string(22, 's') + "...");
     data.conferenceName.clear();
     EXPECT_EQ(at(345, 4), "?");
     const char* modes[] = {"TOTAL", "PERS", "ALL", "OTHER", "CONF", "SRCH", "UNREAD", "SUBJ"};
@@ -191,8 +194,8 @@ TEST_F(HeaderPanel, ALongConferenceNameUsesTheRoomOfTheWiderPanel) {
     };
     const Case cases[] = {
         {704, thirty, thirty, 592},
-        {640, thirty, thirty.substr(0, 22), 528},
-        {600, thirty, thirty.substr(0, 20), 515}, // no room: cut as before
+        {640, thirty, thirty.substr(0, 19) + "...", 528},
+        {600, thirty, thirty.substr(0, 17) + "...", 515}, // no room: 20 characters
         {704, "General - 1", "General - 1", 515},
     };
     config.setByte(cfg::kPickListMode, 6); // UNREAD, the widest
@@ -258,9 +261,68 @@ TEST_F(HeaderPanel, WholeTextsOfHeadersDatWhereTheFieldsBeginThem) {
     config.setText(cfg::kMsgTo, "JOHN DOE");
     config.setText(cfg::kMsgFrom, "Bartholomew Montgomery-Sm");
     data.whole = {subject, "SOMEONE ELSE", "Bartholomew Montgomery-Smythe"};
-    EXPECT_EQ(at(75, 30), subject.substr(0, 33));
-    EXPECT_EQ(at(75, 4), "Bartholomew Montgomery-Smythe");
+    EXPECT_EQ(at(75, 30), subject.substr(0, 22) + "...");
+    EXPECT_EQ(at(75, 4), "Bartholomew Montgomery...");
     EXPECT_EQ(at(75, 17), "JOHN DOE");
+}
+
+} // namespace
+} // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+// Long values of every field at every width: no text of the panel is drawn
+// over another (a shadow only under its own text), none runs out of the
+// panel's second column, and each cut value is its text's beginning followed by "...".
+TEST_F(HeaderPanel, LongValuesEndBeforeTheLabelsAndColumnsRightOfThem) {
+    const std::string from = "Bartholomew Fairweather-Lindqvist";
+    const std::string subject = "Fog signal schedule for the winter season - revised";
+    const std::string to = "Theodosia Brackenridge-Vance";
+    const std::string conference = "Cormorant Point - Lighthouse Keepers' Logbook";
+    config.setText(cfg::kMsgFrom, from.substr(0, 25));
+    config.setText(cfg::kMsgTo, to.substr(0, 25));
+    config.setText(cfg::kMsgSubject, subject.substr(0, 25));
+    config.setText(cfg::kBbsId, "CORMPT");
+    config.setByte(cfg::kPickListMode, 6); // UNREAD, the widest
+    setHeaderByte(formats::header::kMarkByte, 'K');
+    data.whole = {subject, to, from};
+    data.conferenceName = conference;
+    data.pickPosition = 1234;
+    data.pickCount = 5678;
+    data.notice = "Sent to the OUTBOX of the board you are reading now";
+    for (int width : {600, 640, 704, 800, 1024, 1600}) {
+        SCOPED_TRACE(width);
+        draw(width);
+        struct Box {
+            int x, y, right;
+            std::string text;
+        };
+        std::vector<Box> boxes;
+        for (const auto& c : callsOf(canvas, K::Text))
+            if (c.colour != kBlack)
+                boxes.push_back({c.x, c.y, c.x + static_cast<int>(c.text.size()) * 8, c.text});
+        for (const auto& a : boxes) {
+            for (const auto& b : boxes) {
+                if (&a == &b || a.y != b.y) continue;
+                EXPECT_TRUE(a.right <= b.x || b.right <= a.x) << a.text << " over " << b.text;
+            }
+            // The third column's short words stay whole in a narrow window.
+            if (a.x == 345) {
+                EXPECT_LE(a.right, width - 64) << a.text;
+            }
+        }
+        auto shown = [&](int x, int y) { return of(draw(width), x, y).text; };
+        const std::pair<std::string, std::string> cut[] = {
+            {shown(75, 4), from}, {shown(75, 17), to}, {shown(75, 30), subject}};
+        for (const auto& [text, whole] : cut) {
+            ASSERT_TRUE(text.ends_with("...")) << text;
+            EXPECT_TRUE(whole.starts_with(text.substr(0, text.size() - 3))) << text;
+            EXPECT_EQ(text.size(), 25u) << text; // as far as the column lets it
+        }
+        const std::string conf = shown(345, 4);
+        EXPECT_TRUE(conference.starts_with(conf.substr(0, conf.size() - 3))) << conf;
+    }
 }
 
 } // namespace

@@ -60,7 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"TabWithMarginZero", "\t\xE3", 0, " \r\n"},
         // The break rule measures the text after the last tab.
         BreakCase{"TabRestartsTheLineMeasure", letters(60) + "\t" + letters(60) + "\xE3", 4,
-                  letters(60) + "     " + letters(60) + "\r\n"}),
+                  letters(60) + "     " + letters(60) + "\r\n"},
+        // Doors' UTF-8 bodies end lines with LF; others with CR LF or CR.
+        BreakCase{"LfBodyBreaksAtSpacesLikeE3", letters(75) + " " + letters(10) + "\n\nb\n", 0,
+                  letters(75) + "\r\n" + letters(10) + "\r\n\r\nb\r\n"},
+        BreakCase{"EveryLineEndCounts",
+                  "a\r\nb\rc\nd\xE3"
+                  "e   ",
+                  0, "a\r\nb\r\nc\r\nd\r\ne\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct KindCase {
@@ -90,6 +97,17 @@ class LayOutBody : public ::testing::Test {
     model::ConfigRecord config;
     bool busy = false;
 };
+
+// A UTF-8 line is broken where its characters fall as shown, one cell each
+// (a byte count would break it 30 characters early).
+TEST(ShownBody, BreaksAUtf8LineByTheCharactersShown) {
+    std::string line;
+    for (int i = 0; i < 76; ++i)
+        line += "\xC3\xA9"; // e acute, one CP437 glyph
+    const std::string box =
+        display::bodyLines(display::shownBody("@TZ: 103C\n" + line + " tail\n", true), 0);
+    EXPECT_EQ(box, std::string(76, '\x82') + "\r\ntail\r\n");
+}
 
 TEST_F(LayOutBody, FillsTheBoxAndSetsTheKind) {
     auto m = messageWithBody(qwkBody({"@X1FHello", "world"}));

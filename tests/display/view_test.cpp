@@ -111,6 +111,21 @@ TEST_F(ViewTest, LineSteps) {
     EXPECT_EQ(window.windowRepaints, 11);
 }
 
+// ANSI art written below the box's last line by a cursor move can be
+// scrolled to: the view has the rows of the art.
+TEST_F(ViewTest, TheViewScrollsToAnsiTextBelowTheLastLine) {
+    box.setText("Logo\r\n\x1b[59;1HSigned at row 59\r\n");
+    state.kind.ansi = true;
+    display::resetTextView(view);
+    EXPECT_EQ(window.scrollMax, 60 - 30 - 1);
+    ASSERT_TRUE(display::toLastPage(view));
+    EXPECT_EQ(state.topLine, 60 - 30);
+    EXPECT_FALSE(display::lineDown(view));
+    state.kind.ansi = false; // the same lines in the plain painter
+    display::resetTextView(view);
+    EXPECT_EQ(window.scrollMax, 1);
+}
+
 TEST_F(ViewTest, ScrollBarActions) {
     setLineCount(100);
     display::resetTextView(view);

@@ -38,11 +38,12 @@ bash "$on_display" bash -c '
     ks=$!
     names() { for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do xdotool getwindowname "$w"; done | sort; }
     waitfor() { for i in $(seq 1 150); do names | grep -qx "$1" && return 0; sleep 0.1; done; return 1; }
-    # The question about WORK over the main window; Return erases it.
+    # The question about WORK over the main window; Return would keep it
+    # (No is its default), y erases it.
     waitfor "Kestrelon 2.10" || { echo "no main window" >&2; exit 1; }
     sleep 1
     names > "$3/first"
-    xdotool key --delay 100 Return
+    xdotool key --delay 100 y
     waitfor "Inbox/Qwk Manager" || { echo "no packet manager" >&2; exit 1; }
     sleep 0.5
     names > "$3/second"

@@ -3,7 +3,7 @@
 # 1): written in the running program, exported, and the REP's header bytes
 # checked: conference 1 in bytes 1-7 and 123-124, the number answered (4711)
 # in 108-115, the active flag 0xE1 at 122, and a typed URL of 95 characters
-# arrived whole.
+# arrived whole on a line of its own.
 set -euo pipefail
 build=$1
 source "$(dirname "$0")/lib/journey.sh"
@@ -21,7 +21,7 @@ journey_display
 #    URL, Send with what the dialog shows.
 outbox="$home/OUTBOX/DOOR.MSG"
 KS_ANSWERS=N journey_start "$home"
-wait_message 'Erase WORK directory'
+wait_message 'is still open in WORK\. Erase it\?'
 main_window
 send_keys main ctrl+r
 wait_message 'Quote entire message'
@@ -30,15 +30,15 @@ send_keys main ctrl+s
 answer "^Send Message" Return
 wait_filled "$outbox"
 send_keys main alt+f x
-answer "^Outbox/Rep Manager" Return
+answer "^Outbox/Rep Manager" Escape
 wait_end
 
-# 2. The next start offers the export: Export (Tab from the outbox list past
-#    the REP list to the button, Space).
+# 2. The next start offers the export: Enter presses Export, the default
+#    while messages wait; at Exit, Enter is Done again.
 : > "$log"
 rep="$home/REP/DOOR.REP"
 journey_start "$home"
-answer "^Outbox/Rep Manager" Tab Tab space
+answer "^Outbox/Rep Manager" Return
 wait_file "$rep"
 send_keys main alt+f x
 answer "^Outbox/Rep Manager" Return
@@ -65,9 +65,9 @@ check("active flag", h[122], 0xE1)
 check("to", h[21:46], b"SYSOP".ljust(25))
 blocks = int(h[116:122])
 body = data[256:128 + 128 * blocks]
-# Word wrap may break the URL at the margin: the pieces, margin taken off,
-# give it back whole.
+# Word wrap never cuts a word longer than the line: the URL is a line of
+# its own (after the margin).
 lines = [l.lstrip(b" ") for l in body.split(b"\xe3")]
-check("the URL", url in b"".join(lines), True)
+check("the URL on a line of its own", url in lines, True)
 PY
 echo "door reply journey: ok"

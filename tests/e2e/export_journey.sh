@@ -14,8 +14,9 @@ mkdir -p "$home/QWK" "$home/WORK"
 rm "$home/QWK/DEMO.QWK"
 journey_display
 
-# The reply export the program opens when outbox messages wait: Done.
-close_reply_export() { answer "^Outbox/Rep Manager" Return; }
+# The reply export the program opens when outbox messages wait: its close
+# box (Export is the default button while messages wait).
+close_reply_export() { answer "^Outbox/Rep Manager" Escape; }
 
 # 1. Reply to the message shown (the packet left in WORK stays: No), type, send.
 #    The packet opens with its message shown, its tagline offered once for
@@ -35,18 +36,21 @@ wait_end
 [ -f "$outbox" ] || fail "nothing was sent to the OUTBOX"
 grep -q "Thanks for the demo packet." "$outbox" || fail "the reply is not in the outbox"
 
-# 2. The next start offers the export: Export (Tab from the outbox list past
-#    the REP list to the button, Space). The archiver runs on its own and
-#    leaves the REP whole under its name.
+# 2. The next start offers the export: Enter exports, and says so. The
+#    archiver runs to its end and leaves the REP whole under its name. At
+#    Exit every message is in the REP: Done is the default again.
 : > "$log"
 rep="$home/REP/DEMO.REP"
 journey_start "$home"
-answer "^Outbox/Rep Manager" Tab Tab space
+answer "^Outbox/Rep Manager" Return
+wait_message 'DEMO\.REP written to REP \(1 message\)'
 wait_file "$rep"
 send_keys main alt+f x
-close_reply_export
+answer "^Outbox/Rep Manager" Return
 wait_end
 [ -f "$rep" ] || fail "no $rep"
+[ "$(grep -c 'written to REP' "$log")" -eq 1 ] || fail "exported more than once: $(cat "$log")"
+grep -q 'already exported' "$log" && fail "asked about a packed message: $(cat "$log")"
 mkdir "$home/check"
 "$build/ks-unpack" "$rep" "$home/check"
 [ "$(ls "$home/check")" = "DEMO.MSG" ] || fail "the REP holds $(ls "$home/check")"

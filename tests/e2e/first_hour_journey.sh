@@ -20,10 +20,10 @@ demo="$tmp/b/demo-home"
 [ ! -s "$demo/messages.log" ] || fail "make run asked: $(cat "$demo/messages.log")"
 
 # The same home started again, with a display: the main window alone. Its
-# boxes to come are answered in turn: "Erase edit box?" Yes, the discard
-# question No (then Yes for the rest).
+# boxes to come are answered in turn: the discard question No (then the
+# default button for the rest).
 log="$tmp/draft.log"
-export KS_MESSAGE_LOG="$log" KS_ANSWERS=YN
+export KS_MESSAGE_LOG="$log" KS_ANSWERS=N
 journey_start "$demo"
 main_window
 sleep 2
@@ -32,10 +32,9 @@ others=$(for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do xdoto
 [ -z "$others" ] || fail "shown over the first message: $others"
 [ ! -s "$log" ] || fail "asked at start: $(cat "$log")"
 
-# 2. A draft: New ("Erase edit box?" Yes), typed text, Ctrl+T answered No,
-#    then sent as it stands.
+# 2. A draft: New (over the message shown: no question), typed text, Ctrl+T
+#    answered No, then sent as it stands.
 send_keys main ctrl+n
-wait_message 'Erase edit box'
 type_text main "A draft that must not be lost."
 send_keys main ctrl+t
 wait_message 'Discard the message you are writing'
@@ -43,6 +42,7 @@ send_keys main ctrl+s
 answer "^Send Message" Return
 wait_filled "$demo/OUTBOX/DEMO.MSG"
 grep -q "A draft that must not be lost." "$demo/OUTBOX/DEMO.MSG" || fail "the draft was not sent"
+! grep -q 'Erase edit box' "$log" || fail "New asked over the message shown"
 unset KS_ANSWERS
 send_keys main alt+f x
 answer "^Outbox/Rep Manager" Escape

@@ -61,14 +61,14 @@ decline_tagline
 exit_program
 [ -n "$(ls "$home/WORK" | grep -i '^control.dat$')" ] || fail "the packet did not stay in WORK"
 
-# 3. The next start asks about WORK; No reopens the packet.
+# 3. The next start asks about WORK, naming the packet; No reopens it.
 : > "$log"
 KS_ANSWERS=N journey_start "$home"
-wait_message 'Erase WORK directory\?'
+wait_message 'DEMO\.QWK is still open in WORK\. Erase it\?'
 # Offered once, though the start-up shows the message again after the packet opens.
 decline_tagline
 exit_program
-grep -q 'Erase WORK directory?' "$log" || fail "no question about WORK"
+grep -q 'DEMO.QWK is still open in WORK. Erase it?' "$log" || fail "no question about WORK"
 folder=$(dd if="$home/KS.CFG" bs=1 skip=308 count=16 status=none | tr -d '\0')
 [ "$folder" = "MESSAGES.DAT" ] || fail "the packet was not reopened (folder $folder)"
 echo "packet journey: ok"

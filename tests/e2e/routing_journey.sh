@@ -96,9 +96,14 @@ PY
 check_base MAIN_BAS.DB 0 1 || fail "Main Base does not hold the Main Board mail"
 check_base CHAT____.DB 1 1 || fail "Chat does not hold the Local Chatter mail"
 
-# 3. The next packet of the same BBS is routed with no question.
+# 3. The next packet of the same BBS is routed with no question. (The same
+#    packet again is known by its MESSAGES.DAT and routes nothing: the next
+#    one differs in its first block.)
 rm -f "$home"/QWK/*.QWK
-"$build/ks-mkpacket" --demo "$home/QWK"
+mkdir "$home/next"
+"$build/ks-mkpacket" --demo-unpacked "$home/next"
+printf '!' | dd of="$home/next/$(ls "$home/next" | grep -i '^messages.dat$')" bs=1 seek=127 conv=notrunc status=none
+"$build/ks-pack" "$home/QWK/DEMO.QWK" "$home/next/*.*"
 : > "$log"
 journey_start "$home"
 send_keys "^Inbox/Qwk Manager" Return

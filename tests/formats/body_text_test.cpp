@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "formats/kludges.h"
+#include "formats/message_record.h"
+#include "formats/text_lines.h"
 #include "formats/utf8_body.h"
 
 namespace ks::formats {
@@ -48,6 +52,9 @@ TEST(Utf8Body, EachCharacterBecomesItsGlyphOrAStandIn) {
         {"\xE2\x94\x80\xE2\x95\x90\xE2\x96\x88", "\xC4\xCD\xDB"}, // box drawing
         {"\xE2\x80\x9CHi\xE2\x80\x9D \xE2\x80\x94 it\xE2\x80\x99s\xE2\x80\xA6", "\"Hi\" - it's..."},
         {"S\xC3\xA3o Jo\xC3\xA3o \xC3\x98l", "Sao Joao Ol"}, // base letters
+        {"412 z\xC5\x82, \xC5\x81"
+         "eba, \xC5\xA0koda",
+         "412 zl, Leba, Skoda"},
         {"\xE2\x82\xAC"
          "5 \xE2\x84\xA2",
          "EUR5 TM"},
@@ -78,9 +85,103 @@ TEST(Kludges, TopLinesAndMachineLinesAnywhereAreLeftOut) {
         {"a lower-case @ word is no kludge", "@joe: hi\xE3", "@joe: hi\xE3"},
         {"a last line without a line end", "@TZ: 0100\xE3Hi", "Hi"},
         {"nothing but kludges", "@MSGID: 1\xE3@TZ: 2\xE3", ""},
+        // ENiGMA and Synchronet write UTF-8 bodies with LF line ends.
+        {"LF line ends", "@MSGID: <1.2@x>\n@TZ: 103C\nThe board goes read-only.\nBye\n",
+         "The board goes read-only.\nBye\n"},
+        {"CR LF and lone CR", "@TZ: 103C\r\n\x01PID: x\rHi\r\n", "Hi\r\n"},
+        {"QWKE lines, then kludges",
+         "To: Theodosia Brackenridge-Vance\xE3Subject: Your sysop access request and the new "
+         "door hours\xE3@MSGID: <1201.ea@cormorant.example>\xE3@TZ: C1A4\xE3Theodosia,\xE3",
+         "Theodosia,\xE3"},
+        {"kludges, then QWKE lines", "@MSGID: 1\nFrom: Bartholomew Fairweather-Lindqvist\nHi\n",
+         "Hi\n"},
+        {"a QWKE word in the text stays", "Hello\xE3To: whom it may concern\xE3",
+         "Hello\xE3To: whom it may concern\xE3"},
+        // Synchronet's Ctrl-A colour codes: 0x01 and an attribute letter.
+        {"colour lines stay",
+         "\x01hRed alert\xE3\x01"
+         "CCyan text\xE3\x01"
+         "YYellow: and a colon\xE3\x01nplain\xE3",
+         "\x01hRed alert\xE3\x01"
+         "CCyan text\xE3\x01"
+         "YYellow: and a colon\xE3\x01nplain\xE3"},
+        {"old FidoNet kludges without a colon",
+         "Hi\xE3\x01INTL 2:5/1 1:2/3\xE3\x01"
+         "FMPT 4\xE3",
+         "Hi\xE3"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(withoutKludges(c.body), c.shown) << c.label;
+}
+
+// A door that passes UTF-8 through (ViSiON/3) may write it into the header's
+// 25 bytes; with nothing whole beside them, they are read as UTF-8.
+TEST(Kludges, Utf8HeaderFieldsAreReadAsUtf8) {
+    std::array<std::uint8_t, kHeaderSize> header;
+    header.fill(' ');
+    auto put = [&](core::Field f, std::string_view text) {
+        std::copy(text.begin(), text.end(), header.begin() + static_cast<long>(f.offset));
+    };
+    put(header::kFrom, "Micha\xC5\x82 Szczepa\xC5\x84ski");
+    put(header::kSubject, "Cena: 412 z\xC5\x82 za lamp\xC4\x99 \xC5"); // cut in a character
+    put(header::kTo, "Caf\x82 corner");                                // CP437 stays
+    const LongHeader whole = wholeFields(nullptr, "Hello\xE3", header);
+    EXPECT_EQ(whole.from, "Michal Szczepanski");
+    EXPECT_EQ(whole.subject, "Cena: 412 zl za lampe");
+    EXPECT_EQ(whole.to, "");
+    // What HEADERS.DAT or a QWKE line gives whole wins.
+    const LongHeader dat{"", "", "Micha\x88 from HEADERS.DAT"};
+    EXPECT_EQ(wholeFields(&dat, "Subject: Whole subject\xE3Hi\xE3", header),
+              (LongHeader{"Whole subject", "", "Micha\x88 from HEADERS.DAT"}));
+}
+
+TEST(TextLines, EveryLineEndCountsAlike) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::vector<std::string_view> lines;
+    } cases[] = {
+        {"0xE3",
+         "a\xE3\xE3"
+         "b\xE3",
+         {"a", "", "b"}},
+        {"LF", "a\n\nb\n", {"a", "", "b"}},
+        {"CR LF", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"lone CR", "a\r\rb\r", {"a", "", "b"}},
+        {"mixed",
+         "a\xE3"
+         "b\r\nc\nd\re",
+         {"a", "b", "c", "d", "e"}},
+        {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
+        {"no line end", "abc", {"abc"}},
+        {"empty", "", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(splitLines(c.text), c.lines) << c.label;
+    const TextLine last = lineAt("a\r\nbc", 3);
+    EXPECT_EQ(last.text, "bc");
+    EXPECT_FALSE(last.ended);
+    EXPECT_EQ(last.next, 5u);
+}
+
+TEST(Kludges, QwkeLinesGiveTheWholeFieldsUnlessHeadersDatDoes) {
+    const std::string body =
+        "From: Bartholomew Fairweather-Lindqvist\nSubject: Fog signal schedule "
+        "for the winter season \xE2\x80\x94 revised\n@TZ: C1A4\n"
+        "Hello\nTo: a line of text\n";
+    const LongHeader qwke = wholeFields(nullptr, body);
+    EXPECT_EQ(qwke.from, "Bartholomew Fairweather-Lindqvist");
+    EXPECT_EQ(qwke.subject, "Fog signal schedule for the winter season - revised"); // UTF-8 read
+    EXPECT_EQ(qwke.to, ""); // after the leading block: text
+    const LongHeader dat{"From HEADERS.DAT", "", ""};
+    EXPECT_EQ(wholeFields(&dat, body),
+              (LongHeader{"From HEADERS.DAT", "", "Bartholomew Fairweather-Lindqvist"}));
+    EXPECT_EQ(wholeFields(nullptr, "Hello\xE3To: Bob\xE3"), LongHeader{});
+    // Only the first kLeadingBytes are read, cut anywhere: the quick index
+    // reads no more.
+    const std::string cut = "To: Leopold Achterberg-Sinclair\xE3" + std::string(2000, 'x');
+    EXPECT_EQ(wholeFields(nullptr, cut).to, "Leopold Achterberg-Sinclair");
+    EXPECT_EQ(wholeFields(nullptr, std::string(kLeadingBytes - 4, '@') + "\xE3To: Bob").to, "");
 }
 
 } // namespace

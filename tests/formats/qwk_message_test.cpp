@@ -10,6 +10,7 @@
 #include "core/string_list.h"
 #include "formats/current_message.h"
 #include "formats/message_record.h"
+#include "formats/utf8_body.h"
 #include "model/config.h"
 #include "support/temp_dir.h"
 
@@ -367,6 +368,25 @@ TEST_F(FolderFile, ALongBodyIsCutAtItsLastWholeLine) {
     EXPECT_EQ(shown.substr(noteStart), "[... " + std::to_string(body.size() - kept.size()) +
                                            " more bytes of this message not shown ...]\xE3");
     EXPECT_EQ(message.body[shown.size()], '\0');
+}
+
+// A UTF-8 body with LF line ends (0xE3 starts its characters here) is cut at
+// an LF, so it stays UTF-8 and is shown so.
+TEST_F(FolderFile, ALongUtf8BodyIsCutAtAnLf) {
+    std::string body;
+    for (int i = 0; body.size() < 169 * 128; ++i)
+        body += "Line " + std::to_string(i) + " \xE3\x81\x82\xE3\x81\x84 \xE2\x82\xAC\n";
+    body.resize(169 * 128, ' ');
+    addMessage(1, ' ', "170");
+    data += body;
+    save();
+    ASSERT_EQ(read("128"), LoadError::None);
+    const std::string shown(message.bodyText());
+    const std::size_t note = shown.find("[... ");
+    ASSERT_NE(note, std::string::npos);
+    EXPECT_EQ(shown[note - 1], '\n');
+    EXPECT_EQ(body.substr(0, note), shown.substr(0, note));
+    EXPECT_TRUE(isUtf8Body(shown));
 }
 
 // 160 body blocks fill the buffer exactly: nothing is cut.

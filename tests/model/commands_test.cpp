@@ -92,9 +92,19 @@ TEST(Accelerators, TableIsCompleteAndUnique) {
             << "duplicate key " << a.key;
         byKey[{static_cast<int>(a.kind), a.key}] = a.command;
     }
-    EXPECT_EQ(accelerators().size(), 22u + 6u + 12u);
+    // The classic table's 22 Ctrl, 6 keypad and 12 function keys, and the
+    // two copy keys, Ctrl+Shift+C and Ctrl+Insert.
+    EXPECT_EQ(accelerators().size(), 22u + 6u + 12u + 2u);
     auto ctrl = [&](char c) { return byKey[{static_cast<int>(KeyKind::Ctrl), c}]; };
     EXPECT_EQ(ctrl('C'), 424);
+    EXPECT_EQ((byKey[{static_cast<int>(KeyKind::CtrlShift), 'C'}]), 205);
+    EXPECT_EQ((byKey[{static_cast<int>(KeyKind::CtrlInsert), 0}]), 205);
+    // No new binding takes the character accelerators Ctrl+H, Ctrl+I, Ctrl+M.
+    for (const auto& a : accelerators()) {
+        if (a.kind == KeyKind::CtrlShift) {
+            EXPECT_TRUE(a.key != 'H' && a.key != 'I' && a.key != 'M') << a.key;
+        }
+    }
     EXPECT_EQ(ctrl('I'), 407);
     EXPECT_EQ(ctrl('L'), 410);
     EXPECT_EQ(ctrl('W'), 406);

@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "formats/bbs_info.h"
 #include "formats/current_message.h"
+#include "formats/headers_dat.h"
 #include "formats/long_body.h"
 #include "formats/message_record.h"
 #include "model/application.h"
@@ -190,6 +191,41 @@ TEST_F(BlueWaveConvertTest, WritesMessagesAndControlFile) {
                                                    "0", "Main Board", "1", "Chat"}));
     EXPECT_EQ(config.packetInfo(model::kPacketId), "KS1234,NODE");
     EXPECT_EQ(config.packetInfo(model::kLocation), "?");
+}
+
+// The header keeps 25 characters of each text; HEADERS.DAT beside it keeps
+// them whole (the subject of 71 characters fills its field but the NUL),
+// in sections named by the offset of each header.
+TEST_F(BlueWaveConvertTest, KeepsTheWholeNamesAndSubjectsInHeadersDat) {
+    const std::string from = "Bartholomew Fairweather-Lindqvist";
+    const std::string to = "Theodosia Brackenridge-Vance, Esq.";
+    const std::string subject =
+        "Fog signal schedule for the winter season, revised twice since October.";
+    auto p = nodePacket();
+    BwMessage whole = message("0", from, {"A text of", "three blocks" + std::string(200, '.')});
+    whole.to = to;
+    whole.subject = subject;
+    p.addMessage(whole);
+    BwMessage accented = message("1", "Ren\x82 Holmstr\x94m", {"Hej"}); // CP437 é and ö
+    p.addMessage(accented);
+    convert(p);
+
+    auto all = converted();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].field(46, 25), from.substr(0, 25));
+    EXPECT_EQ(all[0].field(21, 25), to.substr(0, 25));
+    EXPECT_EQ(all[0].field(71, 25), subject.substr(0, 25));
+    const std::size_t second = 128 + 128 * static_cast<std::size_t>(all[0].blocks());
+    EXPECT_EQ(work.read("HEADERS.DAT"),
+              "[80]\r\nSender: " + from + "\r\nFrom: " + from + "\r\nTo: " + to +
+                  "\r\nSubject: " + subject + "\r\n\r\n" + formats::headersSectionName(second) +
+                  "\r\nSender: Ren\x82 Holmstr\x94m\r\nFrom: Ren\x82 Holmstr\x94m\r\nTo: ALL"
+                  "\r\nSubject: Test\r\n\r\n");
+    const formats::LongHeaders read = formats::readHeadersDat(work.path());
+    EXPECT_EQ(read.at(128).from, from);
+    EXPECT_EQ(read.at(128).to, to);
+    EXPECT_EQ(read.at(128).subject, subject);
+    EXPECT_EQ(read.at(second).from, "Ren\x82 Holmstr\x94m");
 }
 
 // The door's message numbers (.FTI msgnum) stay in the number field, where a

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/files.h"
+#include "core/save_file.h"
+#include "core/unpack_record.h"
 #include "model/config.h"
 #include "packet_builder/qwk_builder.h"
 #include "packet_fixture.h"
@@ -321,6 +324,7 @@ struct RecordingOps : test::StubFolder, test::StubView, formats::CurrentBbs, pac
     int position = 1, messages = 0;
     bool unread = false;
     bool conversionWorks = true;
+    bool routingCompletes = true;
     std::vector<int> sounds;
     std::vector<std::string> titles, texts, converted;
 
@@ -334,7 +338,10 @@ struct RecordingOps : test::StubFolder, test::StubView, formats::CurrentBbs, pac
     // PacketSteps.
     void playSound(int slot) override { sounds.push_back(slot); }
     void showWelcome() override { note("showWelcome"); }
-    void routePacket() override { note("routePacket"); }
+    bool routePacket() override {
+        note("routePacket");
+        return routingCompletes;
+    }
     void setTitle(const std::string& title) override { titles.push_back(title); }
     void repaintWindow() override { note("repaintWindow"); }
     void showWindow() override { note("showWindow"); }
@@ -425,6 +432,14 @@ class Workflow : public ::testing::Test {
         b.addMessage({});
         ASSERT_TRUE(b.writeTo(dir.empty() ? tree.dirs.work : dir));
     }
+    // What ks-unpack records beside the members of `packet` it unpacked.
+    void recordUnpackOf(const std::string& packet, const std::vector<std::string>& members) {
+        core::UnpackRecord record;
+        record.packet = *core::stampOf(packet);
+        for (const auto& name : members)
+            record.members[name] = *core::stampOf(tree.dirs.work + "/" + name);
+        ASSERT_TRUE(core::saveFile(tree.dirs.work + "/.ks-unpacked", core::formatRecord(record)));
+    }
     // The members of a Blue Wave packet, as an un-archiver leaves them.
     static void unpackedBlueWave(const std::string& dir) {
         for (const char* name : {"/NODE.DAT", "/NODE.FTI", "/NODE.MIX"})
@@ -460,21 +475,20 @@ TEST_F(Workflow, OpenPacketUnpacksAndReplacesTheFilesOfWork) {
     tree.write("QWK/NODE.QWK", "zip");
     tree.write("WORK/OLD.TXT", "left over");
     pressOkInThePacketManager();
-    programs.waitForEnd([](const FakePrograms::Start& s) {
-        EXPECT_TRUE(core::saveFile(s.argv.back() + "/MESSAGES.DAT", "unpacked").ok());
-    });
+    programs.waitForEnd([this](const FakePrograms::Start& s) { unpackedPacket(s.argv.back()); });
     state.tickCounter = 77;
     packets::openPacketCommand(state, ctx, ops);
     EXPECT_EQ(ops.sounds, std::vector<int>{20});
     EXPECT_EQ(ui.dialogsRun(), std::vector<std::string>{"PACKET"});
     EXPECT_FALSE(tree.exists("WORK/OLD.TXT"));
-    EXPECT_EQ(tree.read("WORK/MESSAGES.DAT"), "unpacked");
+    EXPECT_TRUE(tree.exists("WORK/CONTROL.DAT"));
     EXPECT_FALSE(tree.exists("WORK/.ks-unpack"));
     ASSERT_EQ(programs.starts().size(), 1u);
     EXPECT_EQ(programs.starts()[0].argv, (Argv{"/opt/ks/ks-unpack", tree.path("QWK/NODE.QWK"),
                                                tree.dirs.work + "/.ks-unpack"}));
     EXPECT_EQ(programs.starts()[0].workingDir, "");
-    EXPECT_TRUE(state.waiting);
+    EXPECT_TRUE(ops.called("readControlFile")); // opened at once
+    EXPECT_FALSE(state.waiting);
     EXPECT_EQ(state.tickCounter, 0);
     EXPECT_EQ(state.packetPath, tree.path("QWK/NODE.QWK"));
     EXPECT_EQ(state.packetFileName, "NODE.QWK");
@@ -642,22 +656,64 @@ TEST_F(Workflow, AWaitedUnarchiverThatFailsOpensNothingOfWhatItLeft) {
     EXPECT_EQ(ui.messages().size(), 1u);
 }
 
-// An archive without packet files leaves the workflow waiting, and the ticks
-// open what appears later, as where nothing can be waited for.
-TEST_F(Workflow, AWaitedUnarchiverWithoutPacketFilesLeavesTheTicksLooking) {
-    programs.waitForEnd([&](const FakePrograms::Start& s) {
-        EXPECT_TRUE(core::saveFile(s.argv.back() + "/README.TXT", "x").ok());
-    });
-    (void)packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
-    EXPECT_TRUE(state.waiting);
-    EXPECT_TRUE(ops.calls.empty());
-    EXPECT_TRUE(ui.messages().empty());
-    for (int i = 0; i < 5; ++i)
-        packets::packetTick(state, ctx, ops, {});
+// An archive of something else is no packet: the user is told what it
+// lacks, and WORK and the packet open stay as they were.
+TEST_F(Workflow, AWaitedUnarchiverWithoutPacketFilesSaysWhatIsMissing) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> members;
+        const char* told;
+    } cases[] = {
+        {{{"README.TXT", "x"}}, "NODE.BW is not a QWK packet: no CONTROL.DAT"},
+        {{{"MESSAGES.DAT", "m"}}, "NODE.BW is not a QWK packet: no CONTROL.DAT"},
+        {{{"control.dat", "c"}}, "NODE.BW is not a QWK packet: no MESSAGES.DAT"},
+        {{{"CONTROL.DAT", "c"}, {"MESSAGES.DAT", ""}},
+         "NODE.BW is not a QWK packet: MESSAGES.DAT is empty"},
+        {{{"CONTROL.DAT", ""}, {"NODE.FTI", "f"}},
+         "NODE.BW is not a QWK packet: CONTROL.DAT is empty"},
+    };
     unpackedPacket();
-    packets::packetTick(state, ctx, ops, {});
-    EXPECT_FALSE(state.waiting);
-    EXPECT_TRUE(ops.called("readControlFile"));
+    const std::string before = tree.read("WORK/MESSAGES.DAT");
+    state.packetPath = tree.path("QWK/OPEN.QWK");
+    std::size_t told = 0;
+    for (const auto& c : cases) {
+        programs.waitForEnd([&c](const FakePrograms::Start& s) {
+            for (const auto& [name, bytes] : c.members)
+                EXPECT_TRUE(core::saveFile(s.argv.back() + "/" + name, bytes).ok());
+        });
+        EXPECT_FALSE(packets::openChosenPacket(state, ctx, ops,
+                                               {tree.path("QWK/NODE.BW"), "NODE.BW", true}));
+        ASSERT_EQ(ui.messages().size(), ++told) << c.told;
+        EXPECT_EQ(ui.messages().back().text, c.told);
+        EXPECT_EQ(ui.messages().back().icon, platform::Icon::Stop);
+        EXPECT_EQ(tree.read("WORK/MESSAGES.DAT"), before) << c.told;
+        EXPECT_FALSE(tree.exists("WORK/README.TXT"));
+        EXPECT_FALSE(tree.exists("WORK/.ks-unpack"));
+        EXPECT_EQ(state.packetPath, tree.path("QWK/OPEN.QWK"));
+        EXPECT_FALSE(state.waiting);
+    }
+    for (int i = 0; i < 10; ++i)
+        packets::packetTick(state, ctx, ops, {});
+    EXPECT_TRUE(ops.calls.empty());
+}
+
+// A Blue Wave packet is known by its .INF whatever it is called, and one
+// without mail (no .MIX, .FTI or .DAT with anything in them) is converted
+// and opened all the same.
+TEST_F(Workflow, AWaitedBlueWavePacketIsKnownByItsInf) {
+    for (const char* packet : {"QWK/CORMPT.BW", "QWK/CORMPT.QWK"}) {
+        ops.converted.clear();
+        ops.calls.clear();
+        programs.waitForEnd([](const FakePrograms::Start& s) {
+            EXPECT_TRUE(core::saveFile(s.argv.back() + "/CORMPT.INF", "inf").ok());
+            for (const char* name : {"/CORMPT.MIX", "/CORMPT.FTI"})
+                EXPECT_TRUE(core::saveFile(s.argv.back() + name, "").ok());
+        });
+        ops.conversion = [&] { unpackedPacket(); };
+        EXPECT_TRUE(packets::openPacket(state, ctx, ops, tree.path(packet)));
+        EXPECT_EQ(ops.converted, std::vector<std::string>{"CORMPT"}) << packet;
+        EXPECT_TRUE(ops.called("readControlFile")) << packet;
+        EXPECT_TRUE(ui.messages().empty()) << packet;
+    }
 }
 
 TEST_F(Workflow, AWaitedBlueWavePacketIsConvertedAndOpenedAtOnce) {
@@ -699,8 +755,27 @@ TEST_F(Workflow, ProcessPacketWithRoutingMovesThePacketAndItsPointers) {
     EXPECT_EQ(tree.read("BACKUPS/NODE.QW0"), "this packet");
     EXPECT_EQ(tree.read("BACKUPS/NODE.QWK"), "an older one");
     EXPECT_FALSE(tree.exists("QWK/NODE.QWK"));
-    EXPECT_EQ(state.packetPath, tree.path("BACKUPS/NODE.QWK"));
+    // Close packet packs into this packet, not the older one.
+    EXPECT_EQ(state.packetPath, tree.path("BACKUPS/NODE.QW0"));
     EXPECT_EQ(tree.read("DATABASE/NODE.PTR"), "pointers");
+    EXPECT_FALSE(state.newPacket);
+}
+
+TEST_F(Workflow, ProcessPacketWhoseRoutingStoppedLeavesThePacketInQwk) {
+    unpackedPacket();
+    tree.write("WORK/NODE.PTR", "pointers");
+    tree.write("QWK/NODE.QWK", "this packet");
+    config.setFlag(model::cfg::kRoutingEnabled, true);
+    ops.routingCompletes = false;
+    state.newPacket = true;
+    state.packetFileName = "NODE.QWK";
+    state.packetPath = tree.path("QWK/NODE.QWK");
+    packets::processPacket(state, ctx, ops);
+    EXPECT_TRUE(ops.called("routePacket"));
+    EXPECT_TRUE(ops.called("showPersonalMail"));
+    EXPECT_EQ(tree.read("QWK/NODE.QWK"), "this packet");
+    EXPECT_EQ(state.packetPath, tree.path("QWK/NODE.QWK"));
+    EXPECT_TRUE(tree.exists("WORK/NODE.PTR"));
     EXPECT_FALSE(state.newPacket);
 }
 
@@ -777,6 +852,7 @@ TEST_F(Workflow, ClosePacketErasesWorkOnlyAfterTheArchiverEnded) {
     unpackedPacket();
     tree.write("WORK/NODE.DAT", "blue wave text");
     tree.write("BACKUPS/NODE.QWK", "the packet as it came");
+    recordUnpackOf(tree.path("BACKUPS/NODE.QWK"), {"CONTROL.DAT", "MESSAGES.DAT", "NODE.DAT"});
     state.packetPath = tree.path("BACKUPS/NODE.QWK");
     (void)packets::closePacket(state, ctx, ops);
 
@@ -816,6 +892,61 @@ TEST_F(Workflow, ClosePacketKeepsWorkAndThePacketWhenTheArchiverFails) {
     EXPECT_EQ(core::findFiles(tree.path("BACKUPS"), "*.*").size(), 1u);
 }
 
+// Close packet packs what the un-archiver recorded of this packet, and
+// nothing else WORK holds. Without such a record (an outside un-archiver,
+// or WORK of another packet) it packs all of WORK but keeps the packet's
+// former bytes in BACKUPS: nothing shows that WORK holds every member.
+TEST_F(Workflow, ClosePacketPacksTheRecordedMembersOrKeepsTheFormerPacket) {
+    struct Case {
+        const char* label;
+        bool record;
+        bool ofThisPacket;
+        std::vector<std::string> packed;
+        bool kept;
+    } cases[] = {
+        {"recorded", true, true, {"CONTROL.DAT", "MESSAGES.DAT"}, false},
+        {"no record", false, false, {"CONTROL.DAT", "MESSAGES.DAT", "NOTES.TXT"}, true},
+        {"another packet", true, false, {"CONTROL.DAT", "MESSAGES.DAT", "NOTES.TXT"}, true},
+        // A Blue Wave packet: its text file goes, the mail converted from it
+        // goes in with the other members.
+        {"blue wave",
+         true,
+         true,
+         {"CONTROL.DAT", "MESSAGES.DAT", "NODE.FTI", "NODE.INF", "NODE.MIX", "NOTES.TXT"},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        packets::eraseWork(tree.dirs);
+        core::removeFile(tree.path("BACKUPS/NODE.QWK"));
+        PackingArchiver archiver(ui, true);
+        packets::WorkflowContext ctx{ui,    viewer, archiver,        aliases,
+                                     clock, config, tree.root.path()};
+        unpackedPacket();
+        tree.write("QWK/NODE.QWK", "the packet as it came");
+        tree.write("QWK/OTHER.QWK", "another packet");
+        const bool blueWave = std::string(c.label) == "blue wave";
+        if (blueWave)
+            for (const char* name : {"NODE.INF", "NODE.MIX", "NODE.FTI", "NODE.DAT"})
+                tree.write(std::string("WORK/") + name, "x");
+        if (c.record)
+            recordUnpackOf(
+                tree.path(c.ofThisPacket ? "QWK/NODE.QWK" : "QWK/OTHER.QWK"),
+                blueWave ? std::vector<std::string>{"NODE.INF", "NODE.MIX", "NODE.FTI", "NODE.DAT"}
+                         : std::vector<std::string>{"CONTROL.DAT", "MESSAGES.DAT"});
+        tree.write("WORK/NOTES.TXT", "written since");
+        state.packetPath = tree.path("QWK/NODE.QWK");
+        EXPECT_TRUE(packets::closePacket(state, ctx, ops));
+        EXPECT_EQ(archiver.seen, c.packed);
+        EXPECT_NE(tree.read("QWK/NODE.QWK"), "the packet as it came");
+        if (c.kept)
+            EXPECT_EQ(tree.read("BACKUPS/NODE.QWK"), "the packet as it came");
+        else
+            EXPECT_FALSE(tree.exists("BACKUPS/NODE.QWK"));
+        EXPECT_EQ(ui.messages().back().text, "Wait for archiver.");
+    }
+}
+
 // An archiver that says it worked but wrote nothing (or wrote elsewhere)
 // leaves the packet and WORK as they were.
 TEST_F(Workflow, ClosePacketKeepsThePacketWhenTheArchiverWroteNothing) {
@@ -832,12 +963,14 @@ TEST_F(Workflow, ClosePacketKeepsThePacketWhenTheArchiverWroteNothing) {
 TEST_F(Workflow, ClosePacketNeverDeletesTheQwkFilesForAnOddBbsId) {
     programs.setStartSucceeds(false);
     unpackedPacket();
+    tree.write("WORK/HEADERS.DAT", "[80]\r\nTo: The whole name\r\n");
     state.packetPath = tree.path("BACKUPS/NODE.QWK");
-    for (const char* id : {"CONTROL", "messages", "../WORK/CONTROL"}) {
+    for (const char* id : {"CONTROL", "messages", "../WORK/CONTROL", "Headers"}) {
         ops.id = id;
         (void)packets::closePacket(state, ctx, ops);
         EXPECT_TRUE(tree.exists("WORK/CONTROL.DAT")) << id;
         EXPECT_TRUE(tree.exists("WORK/MESSAGES.DAT")) << id;
+        EXPECT_TRUE(tree.exists("WORK/HEADERS.DAT")) << id;
     }
 }
 
@@ -848,9 +981,10 @@ TEST_F(Workflow, StartupAsksAboutAPacketLeftInWorkAndReopensItOnNo) {
     ops.position = 9;
     packets::startupPacketCheck(state, ctx, ops);
     ASSERT_FALSE(ui.messages().empty());
-    EXPECT_EQ(ui.messages()[0].text, "\r\nErase WORK directory?");
+    // It names the packet and defaults to No: WORK holds its read marks.
+    EXPECT_EQ(ui.messages()[0].text, "\r\nNODE.QWK is still open in WORK. Erase it?");
     EXPECT_EQ(ui.messages()[0].icon, platform::Icon::Question);
-    EXPECT_EQ(ui.messages()[0].buttons, platform::Buttons::YesNo);
+    EXPECT_EQ(ui.messages()[0].buttons, platform::Buttons::YesNoDefaultNo);
     EXPECT_TRUE(tree.exists("WORK/CONTROL.DAT"));
     Calls expected = {"showWindow",  "clearLineMarks", "blankBody",     "readBbsInformation",
                       "showWelcome", "fillFolderList", "loadDataFiles", "makeInboxCurrent"};
@@ -860,6 +994,38 @@ TEST_F(Workflow, StartupAsksAboutAPacketLeftInWorkAndReopensItOnNo) {
     EXPECT_EQ(state.packetPath, "No packet opened.");
     EXPECT_EQ(ops.position, 1);
     EXPECT_TRUE(ops.texts.empty());
+}
+
+TEST_F(Workflow, TheStartupQuestionNamesThePacketLeftInWork) {
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+        std::string question;
+    } cases[] = {
+        {"a QWK packet", [&] { unpackedPacket(); },
+         "\r\nNODE.QWK is still open in WORK. Erase it?"},
+        {"a converted Blue Wave packet",
+         [&] {
+             unpackedPacket();
+             unpackedBlueWave(tree.dirs.work);
+         },
+         "\r\nThe Blue Wave packet NODE is still open in WORK. Erase it?"},
+        // An ID that is no file name is not shown as one.
+        {"an ID with a path in it",
+         [&] {
+             unpackedPacket();
+             ASSERT_TRUE(core::saveFile(tree.dirs.work + "/CONTROL.DAT",
+                                        "BBS\r\nTown\r\n555\r\nSysop\r\n0,../X\r\n")
+                             .ok());
+         },
+         "\r\nErase WORK directory?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        packets::eraseWork(ctx.dirs());
+        c.leave();
+        EXPECT_EQ(packets::eraseAtStartupQuestion(tree.dirs.work), c.question);
+    }
 }
 
 TEST_F(Workflow, StartupEraseSettings) {
@@ -885,7 +1051,7 @@ TEST_F(Workflow, StartupEraseSettings) {
         PacketWorkflow s;
         packets::startupPacketCheck(s, context, calls);
         EXPECT_EQ(!fresh.messages().empty() &&
-                      fresh.messages()[0].text == "\r\nErase WORK directory?",
+                      fresh.messages()[0].text == "\r\nNODE.QWK is still open in WORK. Erase it?",
                   c.answer.has_value());
         EXPECT_EQ(!tree.exists("WORK/CONTROL.DAT"), c.erased);
         EXPECT_EQ(calls.called("readControlFile"), !c.erased);

@@ -9,17 +9,22 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/save_file.h"
 #include "core/string_list.h"
+#include "core/text.h"
 #include "folders/folder_files.h"
 #include "folders/message_append.h"
 #include "formats/extended_header.h"
 #include "packets/reply_export.h"
 #include "packets/reply_headers.h"
+#include "support/doors.h"
 #include "support/fake_dialog_host.h"
 #include "support/fake_programs.h"
 #include "support/fake_ui.h"
+#include "support/small_file_system.h"
 #include "support/spawning_programs.h"
 #include "support/temp_dir.h"
+#include "support/time_zone.h"
 #include "support/undeletable.h"
 
 namespace ks::test {
@@ -60,6 +65,13 @@ struct RecordingOps : packets::ReplyExportOps {
     }
 };
 
+std::vector<std::string> namesIn(const std::string& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : core::findFiles(dir, "*.*"))
+        out.push_back(e.name);
+    return out;
+}
+
 class ReplyExportTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -78,12 +90,12 @@ class ReplyExportTest : public ::testing::Test {
     std::string work() const { return config.path(model::kWorkPath); }
     std::string outboxFile(const std::string& name) const { return start.file("OUTBOX/" + name); }
 
-    // An outbox file with one message of conference 0.
-    void outbox(const std::string& bbsId) {
+    // An outbox file with one message of conference 0 (one more each call).
+    void outbox(const std::string& bbsId, const std::string& subject = {}) {
         folders::MessageFields f;
         f.to = "ALL";
         f.from = "JOHN DOE";
-        f.subject = "Hello " + bbsId;
+        f.subject = subject.empty() ? "Hello " + bbsId : subject;
         ASSERT_EQ(folders::saveToOutbox(start.path(), bbsId, f, {"Hi from " + bbsId},
                                         {2024, 3, 5, 14, 7, 0, 2}),
                   folders::AppendResult::Appended);
@@ -107,8 +119,9 @@ class ReplyExportTest : public ::testing::Test {
     FakePrograms programs;
     platform::AliasTable aliases = platform::defaultAliases(kProgramDir);
     StringList numbers{false}, names{false};
-    packets::ReplyExportContext ctx{ui,     viewer,           programs,    aliases,
-                                    config, {numbers, names}, start.path()};
+    platform::FixedClock clock{{2027, 1, 4, 14, 35, 10, 1}};
+    packets::ReplyExportContext ctx{ui,     viewer,           programs,     aliases,
+                                    config, {numbers, names}, start.path(), &clock};
     RecordingOps ops{config};
     std::unique_ptr<ReplyExportDialog> logic;
     std::unique_ptr<FakeDialogHost> host;
@@ -190,20 +203,27 @@ TEST_F(ReplyExportTest, ExportPacksTheOnlyOutboxAndCloses) {
     EXPECT_EQ(host->result(), 1);
     // The outbox file is neither deleted nor changed.
     EXPECT_TRUE(core::fileExists(outboxFile("NODE.MSG")));
-    EXPECT_TRUE(ui.messages().empty());
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(lastText(), "NODE.REP written to REP (1 message)");
+    EXPECT_EQ(ui.lastMessage()->icon, platform::Icon::Information);
 }
 
 // Outbox messages as Send writes them: the header holds 25 characters, the
-// extended header lines the whole To and Subject.
+// extended header lines the whole To and Subject. Written at 14:07 on
+// 03-05-24, New York time (UTC-5 then).
 class ReplyHeadersTest : public ReplyExportTest {
   protected:
+    test::TimeZoneScope zone{test::kNewYork};
+
     void send(const std::string& to, const std::string& subject, const std::string& from,
-              std::vector<std::string> lines) {
+              std::vector<std::string> lines, std::vector<std::string> qwke = {}) {
         std::vector<std::string> head;
         if (to.size() > 25) head.push_back(formats::extendedHeaderLine(formats::kToTag, to));
         if (subject.size() > 25)
             head.push_back(formats::extendedHeaderLine(formats::kSubjectTag, subject));
         if (!head.empty()) head.push_back("");
+        if (!qwke.empty()) qwke.push_back("");
+        head.insert(head.end(), qwke.begin(), qwke.end());
         lines.insert(lines.begin(), head.begin(), head.end());
         folders::MessageFields f;
         f.to = to.substr(0, 25);
@@ -212,56 +232,117 @@ class ReplyHeadersTest : public ReplyExportTest {
         ASSERT_EQ(folders::saveToOutbox(start.path(), "NODE", f, lines, {2024, 3, 5, 14, 7, 0, 2}),
                   folders::AppendResult::Appended);
     }
-    std::optional<std::string> headers(const std::string& user = "JOHN DOE") {
-        return packets::replyHeaders(outboxFile("NODE.MSG"), user);
+    std::optional<packets::ReplyFiles> files(const std::string& user = "JOHN DOE") {
+        return packets::replyFiles(outboxFile("NODE.MSG"), user);
+    }
+    std::string headers(const std::string& user = "JOHN DOE") {
+        auto f = files(user);
+        return f ? f->headers : "(unreadable)";
+    }
+    static std::string section(const std::string& name, const std::string& subject,
+                               const std::string& to, const std::string& from) {
+        return "[" + name + "]\r\nUtf8: false\r\nSubject: " + subject + "\r\nTo: " + to +
+               "\r\nSender: " + from + "\r\nFrom: " + from +
+               "\r\nWhenWritten: 20240305140700-0500 212C\r\n\r\n";
     }
     const std::string subject46 = "Meeting at the club house on Saturday at noon!";
 };
 
-TEST_F(ReplyHeadersTest, ASectionForEachMessageWithALongText) {
+TEST_F(ReplyHeadersTest, ASectionForEachMessageWithALongTextNamedByItsPlaceInTheRep) {
     ASSERT_EQ(subject46.size(), 46u);
     send("ALL", "Short", "JOHN DOE", {"One block"});                     // at 0x80: none
-    send("ALL", subject46, "JOHN DOE", {"Second"});                      // at 0x180
-    send("Somebody With A Long Name Here", "Hi", "JOHN DOE", {"Third"}); // at 0x280
-    send("ALL", std::string(25, 's'), "JOHN DOE", {"Exactly 25: none"}); // at 0x380
-    EXPECT_EQ(headers(), "[180]\r\n"
-                         "Subject: " +
-                             subject46 +
-                             "\r\n"
-                             "To: ALL\r\n"
-                             "From: JOHN DOE\r\n"
-                             "\r\n"
-                             "[280]\r\n"
-                             "Subject: Hi\r\n"
-                             "To: Somebody With A Long Name Here\r\n"
-                             "From: JOHN DOE\r\n"
-                             "\r\n");
+    send("ALL", subject46, "JOHN DOE", {"Second"});                      // outbox 0x180
+    send("Somebody With A Long Name Here", "Hi", "JOHN DOE", {"Third"}); // outbox 0x280
+    send("ALL", std::string(25, 's'), "JOHN DOE", {"Exactly 25: none"});
+    // Without their extended lines the long messages take one body block
+    // each, so the second is at 0x180 and the third at 0x280 still; the
+    // sections say so.
+    EXPECT_EQ(headers(), section("180", subject46, "ALL", "JOHN DOE") +
+                             section("280", "Hi", "Somebody With A Long Name Here", "JOHN DOE"));
+}
+
+TEST_F(ReplyHeadersTest, TheRepMessagesLeaveTheExtendedLinesOutAndKeepQwkeLines) {
+    const std::string to38 = "Maximiliana Featherstonehaugh-Quibbles"; // 38
+    ASSERT_EQ(to38.size(), 38u);
+    send("ALL", "Short", "JOHN DOE", {"Plain"});
+    send(to38, subject46, "JOHN DOE", {std::string(100, 'x'), "last"},
+         {"To: " + to38, "Subject: " + subject46});
+    send("ALL", "Short again", "JOHN DOE", {"After"});
+    const auto f = files();
+    ASSERT_TRUE(f);
+    const std::string& rep = f->messages;
+    ASSERT_EQ(rep.size() % 128, 0u);
+    const std::string outbox = core::readFile(outboxFile("NODE.MSG")).value_or("");
+    // The name record and the first message as they were.
+    EXPECT_EQ(rep.substr(0, 256), outbox.substr(0, 256));
+    // The long one at 0x180: QWKE lines first, then the text, in two body
+    // blocks where the outbox had three.
+    const std::string body = rep.substr(512);
+    EXPECT_EQ(body.substr(0, 43 + 56 + 1),
+              "To: " + to38 + "\xE3" + "Subject: " + subject46 + "\xE3\xE3");
+    EXPECT_EQ(rep.substr(384 + 116, 6), "3     ");
+    // The message after it starts where the block count says.
+    EXPECT_EQ(rep.substr(384 + 3 * 128), outbox.substr(outbox.size() - 256));
+    // Its section names the offset it has in the REP.
+    EXPECT_EQ(f->headers, section("180", subject46, to38, "JOHN DOE"));
 }
 
 TEST_F(ReplyHeadersTest, ALongUserNameIsTheWholeFrom) {
     const std::string user = "Johnathan Quincy Adams-Smithers"; // 31
     send("ALL", "Short", user, {"Text"});
-    EXPECT_EQ(headers(user), "[80]\r\nSubject: Short\r\nTo: ALL\r\nFrom: " + user + "\r\n\r\n");
+    EXPECT_EQ(headers(user), section("80", "Short", "ALL", user));
     // Another name is not taken for the sender's.
     EXPECT_EQ(headers("Somebody Else Entirely Longer"), "");
 }
 
-TEST_F(ReplyHeadersTest, NoLongTextsNoFileAndAMissingOutboxIsNone) {
-    EXPECT_EQ(headers(), std::nullopt);
-    send("ALL", "Short", "JOHN DOE", {"Text"});
-    EXPECT_EQ(headers(), "");
+TEST_F(ReplyHeadersTest, AUtf8BodyGetsItsSectionAndTheWholeTextsInUtf8) {
+    // Send wrote it in UTF-8 with LF line ends: the extended line too.
+    const std::string subject = "Caf\xC3\xA9 Z\xC3\xBCrich and the \xE2\x82\xAC prices today";
+    folders::MessageFields f;
+    f.to = "ALL";
+    f.from = "JOHN DOE";
+    f.subject = "Caf\x82 Z\x81rich and the EUR";
+    f.lineEnd = '\n';
+    ASSERT_EQ(folders::saveToOutbox(
+                  start.path(), "NODE", f,
+                  {formats::extendedHeaderLine(formats::kSubjectTag, subject), "", "\xC5\x91"},
+                  {2024, 3, 5, 14, 7, 0, 2}),
+              folders::AppendResult::Appended);
+    send("ALL", "Caf\x82", "JOHN DOE", {"CP437"});
+    const auto files = this->files();
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->headers, "[80]\r\nUtf8: true\r\nSubject: " + subject +
+                                  "\r\nTo: ALL\r\nSender: JOHN DOE\r\nFrom: JOHN DOE\r\n"
+                                  "WhenWritten: 20240305140700-0500 212C\r\n\r\n");
+    EXPECT_EQ(files->messages.substr(256, 3), "\xC5\x91\n");
 }
 
-TEST_F(ReplyHeadersTest, ExportPacksHeadersDatBesideTheOutboxFile) {
+TEST_F(ReplyHeadersTest, AMessageWithItsOwnIdCarriesItAsMessageId) {
+    send("ALL", subject46, "JOHN DOE", {"@MSGID: <77.1@node.example>", "Text"});
+    const std::string text = headers();
+    EXPECT_NE(text.find("\r\nMessage-ID: <77.1@node.example>\r\n\r\n"), std::string::npos) << text;
+}
+
+TEST_F(ReplyHeadersTest, NoLongTextsNoFileAndAMissingOutboxIsNone) {
+    EXPECT_EQ(files(), std::nullopt);
+    send("ALL", "Short", "JOHN DOE", {"Text"});
+    ASSERT_TRUE(files());
+    EXPECT_EQ(files()->headers, "");
+    EXPECT_EQ(files()->messages, ""); // the outbox file goes as it is
+}
+
+TEST_F(ReplyHeadersTest, ExportPacksTheMessagesAndHeadersDatOfTheBbsFolder) {
     send("ALL", subject46, "JOHN DOE", {"Text"});
     open();
     host->press(D::kExport);
     const std::string headersPath = start.file("OUTBOX/NODE/HEADERS.DAT");
+    const std::string messagesPath = start.file("OUTBOX/NODE/NODE.MSG");
     ASSERT_EQ(programs.starts().size(), 1u);
     EXPECT_EQ(programs.lastStart()->argv,
-              (Argv{"/opt/ks/ks-pack", rep() + "/NODE.REP", outboxFile("NODE.MSG"), headersPath}));
-    EXPECT_EQ(core::readFile(headersPath).value_or(""), headers().value_or("?"));
-    EXPECT_TRUE(ui.messages().empty());
+              (Argv{"/opt/ks/ks-pack", rep() + "/NODE.REP", messagesPath, headersPath}));
+    EXPECT_EQ(core::readFile(headersPath).value_or(""), headers());
+    EXPECT_EQ(core::readFile(messagesPath).value_or(""), files()->messages);
+    EXPECT_EQ(lastText(), "NODE.REP written to REP (1 message)");
 
     // Once the long message is gone, the next export carries no stale file.
     ASSERT_TRUE(core::removeFile(outboxFile("NODE.MSG")));
@@ -271,6 +352,7 @@ TEST_F(ReplyHeadersTest, ExportPacksHeadersDatBesideTheOutboxFile) {
     EXPECT_EQ(programs.lastStart()->argv,
               (Argv{"/opt/ks/ks-pack", rep() + "/NODE.REP", outboxFile("NODE.MSG")}));
     EXPECT_FALSE(core::fileExists(headersPath));
+    EXPECT_FALSE(core::fileExists(messagesPath));
 }
 
 TEST_F(ReplyHeadersTest, AHeadersFileThatCannotBeWrittenStartsNoArchiver) {
@@ -293,7 +375,8 @@ TEST_F(ReplyExportTest, WithTwoOutboxesTheDialogStaysOpen) {
     EXPECT_FALSE(host->ended());
     host->choose(D::kOutboxList, 1);
     host->press(D::kExport);
-    host->press(D::kExport); // again: the list shows the name twice
+    ui.setNextAnswer(platform::Answer::Yes); // packed already: again all the same
+    host->press(D::kExport);                 // again: the list shows the name twice
     EXPECT_FALSE(host->ended());
     ASSERT_EQ(programs.starts().size(), 3u);
     EXPECT_EQ(programs.starts()[0].argv[1], rep() + "/HUB.REP");
@@ -367,8 +450,8 @@ TEST_F(ReplyExportTest, AFailedStartSaysPkZipFailed) {
         // An empty command starts nothing at all.
         EXPECT_EQ(casePrograms.starts().size(), *c.archiver ? 1u : 0u);
         EXPECT_TRUE(h.list(D::kRepList).empty());
-        // One outbox: the dialog closes all the same.
-        EXPECT_TRUE(h.ended());
+        // The dialog stays open to try again, though it holds one outbox.
+        EXPECT_FALSE(h.ended());
     }
 }
 
@@ -510,6 +593,339 @@ TEST_F(ReplyExportTest, BackupHelpAndDone) {
     EXPECT_TRUE(programs.starts().empty());
 }
 
+// Nothing posted twice without asking: the export record and the question.
+class ExportRecordTest : public ReplyExportTest {
+  protected:
+    // Three messages exported on Monday 01-04-27 14:35, one written since;
+    // the clock then says Tuesday.
+    void exportedThreeAndOneNew() {
+        for (const char* s : {"One", "Two", "Three"})
+            outbox("NODE", s);
+        open();
+        host->press(D::kExport);
+        ASSERT_EQ(programs.starts().size(), 1u);
+        outbox("NODE", "Four");
+        clock.set({2027, 1, 5, 9, 2, 0, 2});
+        ui = FakeUi();
+        programs = FakePrograms();
+        // The archiver's view of its message file, taken while it runs.
+        programs.waitForEnd([this](const FakePrograms::Start& s) {
+            packed = core::readFile(s.argv.at(2)).value_or("?");
+            start.write("REP/NODE.REP", "zip");
+        });
+    }
+    std::vector<std::string> subjectsIn(const std::string& messageFile) {
+        TempDir dir;
+        dir.write("X.MSG", messageFile);
+        std::vector<std::string> out;
+        for (const auto& m : folders::readOutboxMessages(dir.file("X.MSG"))) {
+            const std::string record = messageFile.substr(m.offset, 128);
+            out.push_back(core::rightTrim(record.substr(71, 25)));
+        }
+        return out;
+    }
+    std::vector<std::string> whenExported() {
+        std::vector<std::string> out;
+        for (const auto& m : folders::readOutboxMessages(outboxFile("NODE.MSG")))
+            out.push_back(m.exported ? m.exported->when() + " " + m.exported->packet : "-");
+        return out;
+    }
+    std::string packed;
+};
+
+struct AgainCase {
+    platform::Answer answer;
+    bool packs;
+    std::vector<std::string> subjects; // what the packet holds
+    std::vector<std::string> record;   // afterwards
+    const char* told;
+};
+const std::string kMonday = "01-04-27 14:35 NODE.REP", kTuesday = "01-05-27 09:02 NODE.REP";
+
+class ExportAgainTest : public ExportRecordTest, public ::testing::WithParamInterface<AgainCase> {};
+
+// Yes packs every message again, No only those never exported, Cancel nothing.
+TEST_P(ExportAgainTest, AsksBeforePackingMessagesAgain) {
+    const AgainCase& c = GetParam();
+    exportedThreeAndOneNew();
+    ASSERT_EQ(whenExported(), (std::vector<std::string>{kMonday, kMonday, kMonday, "-"}));
+    ui.setNextAnswer(c.answer);
+    open();
+    host->press(D::kExport);
+    ASSERT_FALSE(ui.messages().empty());
+    EXPECT_EQ(ui.messages()[0].text,
+              "3 messages were already exported on 01-04-27 14:35. Export them again?");
+    EXPECT_EQ(ui.messages()[0].buttons, platform::Buttons::YesNoCancel);
+    EXPECT_EQ(ui.messages()[0].icon, platform::Icon::Question);
+    EXPECT_EQ(programs.starts().size(), c.packs ? 1u : 0u);
+    if (c.packs) {
+        EXPECT_EQ(subjectsIn(packed), c.subjects);
+        EXPECT_EQ(packed.substr(0, 128), folders::nameRecord("NODE"));
+        ASSERT_EQ(ui.messages().size(), 2u);
+        EXPECT_EQ(ui.messages()[1].text, c.told);
+    } else {
+        EXPECT_EQ(ui.messages().size(), 1u);
+    }
+    EXPECT_EQ(whenExported(), c.record);
+    // Only the outbox itself is left: no copy of the chosen messages.
+    EXPECT_FALSE(core::fileExists(start.file("OUTBOX/NODE/NODE.MSG")));
+    EXPECT_EQ(host->ended(), c.packs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ExportAgainTest,
+    ::testing::Values(
+        AgainCase{platform::Answer::Yes,
+                  true,
+                  {"One", "Two", "Three", "Four"},
+                  {kTuesday, kTuesday, kTuesday, kTuesday},
+                  "NODE.REP written to REP (4 messages)"},
+        AgainCase{platform::Answer::No,
+                  true,
+                  {"Four"},
+                  {kMonday, kMonday, kMonday, kTuesday},
+                  "NODE.REP written to REP (1 message)"},
+        AgainCase{platform::Answer::Cancel, false, {}, {kMonday, kMonday, kMonday, "-"}, nullptr}),
+    [](const auto& info) {
+        return std::string(info.index == 0 ? "Yes" : info.index == 1 ? "No" : "Cancel");
+    });
+
+// Exp. BW sends the same messages: it asks too, and with No uploads only
+// the message never exported.
+TEST_F(ExportRecordTest, ExportBlueWaveAsksAndUploadsOnlyTheNew) {
+    outbox("NODE", "One");
+    open();
+    host->press(D::kExport);
+    outbox("NODE", "Two");
+    ui = FakeUi();
+    ui.setNextAnswer(platform::Answer::No);
+    open();
+    host->press(D::kExportBlueWave);
+    EXPECT_EQ(ui.messages().at(0).text,
+              "1 message was already exported on 01-04-27 14:35. Export it again?");
+    EXPECT_EQ(lastText(), "NODE.NEW written to REP (1 message)");
+    EXPECT_EQ(namesIn(work()), (std::vector<std::string>{"0.001", "NODE.UPI", "NODE.UPL"}));
+    const std::string upl = start.read("WORK/NODE.UPL");
+    ASSERT_EQ(upl.size(), 256u + 320);
+    EXPECT_EQ(upl.substr(256 + 72, 4), std::string("Two\0", 4)); // the one subject
+    EXPECT_EQ(whenExported(),
+              (std::vector<std::string>{"01-04-27 14:35 NODE.REP", "01-04-27 14:35 NODE.NEW"}));
+}
+
+// The record is written only once the packet is whole: lost after that (a
+// crash, a full disk), the next export asks nothing and its packet, made
+// anew, holds every message once.
+TEST_F(ExportRecordTest, APacketRemadeAfterALostRecordHoldsEachMessageOnce) {
+    outbox("NODE", "One");
+    outbox("NODE", "Two");
+    programs.waitForEnd([this](const FakePrograms::Start& s) {
+        packed = core::readFile(s.argv.at(2)).value_or("?");
+        start.write("REP/NODE.REP", "zip");
+    });
+    open();
+    core::failNthSaveWrite(1); // the record's write
+    host->press(D::kExport);
+    core::failNthSaveWrite(0);
+    ASSERT_EQ(ui.messages().size(), 2u);
+    EXPECT_EQ(ui.messages()[0].text,
+              "\r\n" + start.file("OUTBOX/NODE.XPR") + ": cannot write (No space left on device)");
+    EXPECT_EQ(ui.messages()[1].text, "NODE.REP written to REP (2 messages)");
+    EXPECT_EQ(whenExported(), (std::vector<std::string>{"-", "-"}));
+    ui = FakeUi();
+    open();
+    host->press(D::kExport);
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(lastText(), "NODE.REP written to REP (2 messages)");
+    EXPECT_EQ(subjectsIn(packed), (std::vector<std::string>{"One", "Two"}));
+}
+
+TEST_F(ExportRecordTest, NoWithNothingNewPacksNothing) {
+    outbox("NODE", "One");
+    outbox("NODE", "Two");
+    open();
+    host->press(D::kExport);
+    ui = FakeUi();
+    ui.setNextAnswer(platform::Answer::No);
+    open();
+    host->press(D::kExport);
+    ASSERT_EQ(ui.messages().size(), 2u);
+    EXPECT_EQ(ui.messages()[0].text,
+              "2 messages were already exported on 01-04-27 14:35. Export them again?");
+    EXPECT_EQ(ui.messages()[1].text, "Nothing new to export.");
+    EXPECT_EQ(ui.messages()[1].icon, platform::Icon::Information);
+    EXPECT_EQ(programs.starts().size(), 1u);
+    EXPECT_FALSE(host->ended());
+}
+
+// An archiver that gives its reason on its error output, as ks-pack does.
+struct ReasonedPrograms : FakePrograms {
+    std::string reason;
+    std::string lastErrorOutput() const override { return reason; }
+};
+
+TEST_F(ExportRecordTest, AFailedPackShowsWhyAndRecordsNothing) {
+    struct Case {
+        bool exitsWell;
+        bool leavesPacket;
+        const char* reason;
+        std::string told;
+    };
+    const Case cases[] = {
+        {false, false, "ks-pack: cannot write the archive (No space left on device)\n",
+         "\r\nPKZip failed!\r\nks-pack: cannot write the archive (No space left on device)"},
+        {false, true, "", "\r\nPKZip failed!"},
+        // Ended well, but no packet: no word from it, so ours.
+        {true, false, "", "\r\nPKZip failed!\r\n" + start.file("REP/NODE.REP") + " was not made"},
+    };
+    outbox("NODE", "One");
+    for (const auto& c : cases) {
+        FakeUi caseUi;
+        ReasonedPrograms failing;
+        failing.reason = c.reason;
+        failing.waitForEnd(
+            [&](const FakePrograms::Start&) {
+                if (c.leavesPacket) start.write("REP/NODE.REP", "part");
+            },
+            c.exitsWell);
+        packets::ReplyExportContext caseCtx{caseUi, viewer,           failing,      aliases,
+                                            config, {numbers, names}, start.path(), &clock};
+        ReplyExportDialog dialog(caseCtx, ops);
+        FakeDialogHost h(packets::replyExportDialog().dialog, dialog);
+        h.init();
+        h.press(D::kExport);
+        ASSERT_EQ(caseUi.messages().size(), 1u) << c.told;
+        EXPECT_EQ(caseUi.messages()[0].text, c.told);
+        EXPECT_EQ(caseUi.messages()[0].icon, platform::Icon::Stop);
+        // Open to try again; the packet not listed, no message counted as sent.
+        EXPECT_FALSE(h.ended());
+        EXPECT_TRUE(h.list(D::kRepList).empty());
+        EXPECT_EQ(whenExported(), std::vector<std::string>{"-"});
+        core::removeFile(start.file("REP/NODE.REP"));
+    }
+}
+
+TEST_F(ExportRecordTest, TheManagerShowsWhatEachOutboxHasSent) {
+    outbox("HUB", "One");
+    for (const char* s : {"One", "Two", "Three"})
+        outbox("NODE", s);
+    repFile("HUB.REP");
+    open();
+    EXPECT_EQ(host->text(D::kOutboxState), "HUB.MSG: 1 message, none exported yet");
+    host->choose(D::kOutboxList, 1);
+    host->press(D::kExport);
+    EXPECT_EQ(host->text(D::kOutboxState),
+              "NODE.MSG: all 3 exported on 01-04-27 14:35 in NODE.REP");
+    outbox("NODE", "Four");
+    open();
+    host->choose(D::kOutboxList, 1);
+    EXPECT_EQ(host->text(D::kOutboxState),
+              "NODE.MSG: 3 of 4 exported on 01-04-27 14:35 in NODE.REP");
+    host->choose(D::kRepList, 0);
+    EXPECT_EQ(host->text(D::kOutboxState), "");
+    host->choose(D::kOutboxList, 0);
+    EXPECT_EQ(host->text(D::kOutboxState), "HUB.MSG: 1 message, none exported yet");
+    // Deleting an outbox takes its record along.
+    host->choose(D::kOutboxList, 1);
+    host->press(D::kDelete);
+    EXPECT_FALSE(core::fileExists(start.file("OUTBOX/NODE.XPR")));
+    EXPECT_TRUE(core::fileExists(start.file("OUTBOX/HUB.MSG")));
+}
+
+TEST_F(ExportRecordTest, ExportIsTheDefaultWhileMessagesWait) {
+    auto defaultButton = [this] {
+        int found = 0;
+        ui.onDialog("EXPORT", [&found](FakeDialogHost& h, platform::DialogLogic&) {
+            for (const auto& c : h.dialogTemplate().controls)
+                if (c.flags & platform::kDefault) {
+                    EXPECT_EQ(found, 0) << "two default buttons";
+                    EXPECT_EQ(c.kind, platform::ControlKind::DefaultButton);
+                    found = c.id;
+                }
+            return 1;
+        });
+        packets::runReplyExport(ctx, ops);
+        return found;
+    };
+    EXPECT_EQ(defaultButton(), D::kDone); // nothing in the outbox
+    repFile("NODE.REP");
+    EXPECT_EQ(defaultButton(), D::kDone);
+    outbox("NODE", "One");
+    EXPECT_EQ(defaultButton(), D::kExport);
+    open();
+    host->press(D::kExport);
+    EXPECT_EQ(defaultButton(), D::kDone); // all of it exported
+    outbox("HUB", "One");
+    EXPECT_EQ(defaultButton(), D::kExport);
+    // The stored resource keeps Done.
+    EXPECT_TRUE(packets::replyExportDialog().dialog.find(D::kDone)->flags & platform::kDefault);
+}
+
+// A REP directory on a full file system: ks-pack's reason is shown, the
+// outbox's messages stay unsent, REP/ holds nothing half made.
+TEST_F(ExportRecordTest, AFullDiskSaysSoAndKeepsTheMessagesWaiting) {
+    const std::string buildDir = KS_BUILD_DIR;
+    if (!core::fileExists(buildDir + "/ks-pack")) GTEST_SKIP() << "ks-pack is not built";
+    SmallFileSystem small(1 << 20);
+    if (!small.available()) GTEST_SKIP() << "no small file system can be mounted here";
+    setDirs(small.file("REP"), work());
+    for (int i = 0; i < 8; ++i)
+        outbox("NODE", "Message " + std::to_string(i));
+    small.fillUpTo(0);
+    SpawningPrograms real;
+    platform::AliasTable realAliases = platform::defaultAliases(buildDir);
+    packets::ReplyExportContext realCtx{ui,     viewer,           real,         realAliases,
+                                        config, {numbers, names}, start.path(), &clock};
+    ReplyExportDialog dialog(realCtx, ops);
+    FakeDialogHost h(packets::replyExportDialog().dialog, dialog);
+    h.init();
+    h.press(D::kExport);
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].text, "\r\nPKZip failed!\r\nks-pack: " + rep() +
+                                         "/NODE.REP: cannot write the archive (No space left on "
+                                         "device)");
+    EXPECT_FALSE(h.ended());
+    EXPECT_TRUE(namesIn(rep()).empty());
+    EXPECT_EQ(whenExported(), std::vector<std::string>(8, "-"));
+}
+
+// A REP of only the new messages, read back by the doors' own readers.
+TEST_F(ExportRecordTest, TheDoorsReadOnlyTheNewMessagesOfAReExport) {
+    KS_SKIP_WITHOUT_DOORS();
+    const std::string buildDir = KS_BUILD_DIR;
+    if (!core::fileExists(buildDir + "/ks-pack")) GTEST_SKIP() << "ks-pack is not built";
+    SpawningPrograms real;
+    platform::AliasTable realAliases = platform::defaultAliases(buildDir);
+    packets::ReplyExportContext realCtx{ui,     viewer,           real,         realAliases,
+                                        config, {numbers, names}, start.path(), &clock};
+    auto exportOnce = [&] {
+        ReplyExportDialog dialog(realCtx, ops);
+        FakeDialogHost h(packets::replyExportDialog().dialog, dialog);
+        h.init();
+        h.press(D::kExport);
+    };
+    outbox("NODE", "One");
+    outbox("NODE", "Two");
+    exportOnce();
+    outbox("NODE", "Three");
+    ui.setNextAnswer(platform::Answer::No);
+    exportOnce();
+    EXPECT_EQ(lastText(), "NODE.REP written to REP (1 message)");
+    const std::string repPath = rep() + "/NODE.REP";
+    auto subjects = [](const std::vector<Json>& lines) {
+        std::vector<std::string> out;
+        for (const auto& l : lines)
+            if (l.value("kind", "") == "MESSAGE" || l.contains("subject"))
+                out.push_back(l.value("subject", ""));
+        return out;
+    };
+    const ToolRun enigma = runTool({doorTool("enigma-read"), "--mode", "rep", repPath});
+    ASSERT_EQ(enigma.exitCode, 0) << enigma.err;
+    EXPECT_EQ(subjects(jsonLines(enigma.out)), std::vector<std::string>{"Three"});
+    const ToolRun v3 = runTool({doorTool("v3read"), "-bbsid", "NODE", "-map", "0=MAIN", repPath});
+    ASSERT_EQ(v3.exitCode, 0) << v3.err;
+    EXPECT_EQ(subjects(jsonLines(v3.out)), std::vector<std::string>{"Three"});
+}
+
 // Names holding spaces and shell characters stay whole arguments.
 TEST(ReplyExportArgv, KeepsEveryPathOneArgument) {
     auto aliases = platform::defaultAliases(kProgramDir);
@@ -597,13 +1013,6 @@ TEST_F(ReplyExportTest, RunReplyExportRunsTheDialogModally) {
     EXPECT_EQ(programs.starts().size(), 1u);
 }
 
-std::vector<std::string> namesIn(const std::string& dir) {
-    std::vector<std::string> out;
-    for (const auto& e : core::findFiles(dir, "*.*"))
-        out.push_back(e.name);
-    return out;
-}
-
 TEST_F(ReplyExportTest, TheArchiverMakesARepHoldingTheOutboxUnchanged) {
     const std::string buildDir = KS_BUILD_DIR;
     if (!core::fileExists(buildDir + "/ks-pack") || !core::fileExists(buildDir + "/ks-unpack"))
@@ -630,6 +1039,7 @@ TEST_F(ReplyExportTest, TheArchiverMakesARepHoldingTheOutboxUnchanged) {
     EXPECT_EQ(unpacked.read("NODE.MSG"), core::readFile(outboxFile("NODE.MSG")).value_or("?"));
 
     h.choose(D::kOutboxList, 1);
+    ui.setNextAnswer(platform::Answer::Yes); // the REP holds NODE's message already
     h.press(D::kExportBlueWave);
     ASSERT_TRUE(core::fileExists(rep() + "/NODE.NEW"));
     TempDir upload;

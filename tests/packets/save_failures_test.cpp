@@ -216,6 +216,31 @@ TEST_F(SaveFailures, AFailedBlueWaveConversionIsToldAndLeavesNoMessagesFile) {
     }
 }
 
+// Without its HEADERS.DAT the packet would open with every name cut: it is
+// told like any other failed conversion, and no CONTROL.DAT opens it.
+TEST_F(SaveFailures, AConversionWhoseHeadersDatCannotBeWrittenOpensNothing) {
+    Dirs d;
+    builder::BlueWaveBuilder p("NODE");
+    p.addArea({"0", "GENERAL", "Main Board", {}, {}, false});
+    builder::BwMessage m;
+    m.area = "0";
+    m.lines = {"Hi"};
+    p.addMessage(m);
+    ASSERT_TRUE(p.writeTo(d.work.path()));
+    // MESSAGES.DAT takes the first three writes: its first block, the header, the text.
+    core::failNthSaveWrite(4);
+    packets::BlueWaveConversion task(d.work.path(), d.start.path(), "NODE", d.config, d.ui);
+    for (int guard = 0; task.step() && guard < 1000; ++guard) {
+    }
+    core::failNthSaveWrite(0);
+    EXPECT_EQ(task.result().status, packets::ConversionResult::Status::WriteFailed);
+    EXPECT_FALSE(d.work.exists("HEADERS.DAT"));
+    EXPECT_FALSE(d.work.exists("CONTROL.DAT"));
+    EXPECT_TRUE(temporaries(d.work.path()).empty());
+    ASSERT_EQ(d.ui.messages().size(), 1u);
+    EXPECT_EQ(d.ui.messages()[0].text, packets::kConvertWriteFailedText);
+}
+
 TEST_F(SaveFailures, AnAreaFileThatCannotBeWrittenIsTold) {
     Dirs d;
     builder::BlueWaveBuilder p("NODE");

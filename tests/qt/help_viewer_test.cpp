@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -14,6 +16,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include "model/help.h"
 #include "qt/help_window.h"
@@ -199,6 +202,60 @@ TEST(HelpViewerMissing, TheInstalledGuideIsLookedForBesideTheProgramThenUnderSha
     // The test program lives at the top of the build tree, beside help/.
     EXPECT_EQ(QFileInfo(QString::fromStdString(qt::installedGuideDirectory())).canonicalFilePath(),
               QFileInfo(QString::fromStdString(kGuide)).canonicalFilePath());
+}
+
+// Links of a page: another page of the guide is shown; a web address opens
+// in the desktop's browser only after the question; anything else (files
+// outside the guide, through ".." or a link, other schemes) is refused and
+// the page stays.
+TEST(HelpWindowLinks, ShowOnlyTheGuidesPagesAndAskBeforeTheWeb) {
+    test::TempDir tmp;
+    tmp.write("guide/index.html", "<html><head><title>Guide</title></head><body>"
+                                  "<a href=\"other.html\">Other</a></body></html>");
+    tmp.write("guide/other.html", "<html><body><p>The other page</p></body></html>");
+    tmp.write("guide/style.css", "p { }");
+    tmp.write("outside.html", "<html><body><p>secret outside</p></body></html>");
+    std::filesystem::create_symlink(tmp.file("outside.html"), tmp.file("guide/link.html"));
+    HelpWindow window(QString::fromStdString(tmp.file("guide")));
+    std::vector<QUrl> asked, opened;
+    bool agree = false;
+    window.setWebLinkHandlers(
+        [&](QWidget*, const QUrl& url) {
+            asked.push_back(url);
+            return agree;
+        },
+        [&](const QUrl& url) { opened.push_back(url); });
+    ASSERT_TRUE(window.openPage("index.html"));
+
+    // A click on a page's link goes the same way.
+    emit window.browser()->anchorClicked(QUrl("other.html"));
+    QApplication::processEvents(); // followed once the click is handled
+    EXPECT_EQ(shownPage(window), "other.html");
+    EXPECT_TRUE(window.browser()->toPlainText().contains("The other page"));
+
+    const char* refused[] = {
+        "file:///etc/passwd",  "../outside.html",     "../../../etc/hostname",
+        "link.html",           "style.css",           "mailto:sysop@example.org",
+        "javascript:alert(1)", "ftp://example.org/x", "file://host/x.html"};
+    for (const char* link : refused) {
+        SCOPED_TRACE(link);
+        window.followLink(QUrl(link));
+        EXPECT_EQ(shownPage(window), "other.html");
+        EXPECT_TRUE(window.browser()->toPlainText().contains("The other page"));
+        EXPECT_EQ(window.linkMessage(),
+                  QString("Not opened: ") + link + " is no page of this guide");
+    }
+    EXPECT_TRUE(asked.empty());
+
+    const QUrl web("https://example.org/qwk.html");
+    window.followLink(web);
+    EXPECT_EQ(asked, std::vector<QUrl>{web});
+    EXPECT_TRUE(opened.empty()); // the user said No
+    agree = true;
+    window.followLink(QUrl("http://example.org/"));
+    EXPECT_EQ(opened, std::vector<QUrl>{QUrl("http://example.org/")});
+    EXPECT_EQ(window.linkMessage(), "Opened in the web browser: http://example.org/");
+    EXPECT_EQ(shownPage(window), "other.html");
 }
 
 } // namespace

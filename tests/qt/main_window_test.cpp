@@ -8,14 +8,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
+#include "display/display_module.h"
 #include "packet_builder/qwk_builder.h"
 #include "packets/folder_module.h"
 #include "packets/packet_module.h"
@@ -161,6 +164,58 @@ TEST_F(MainWindowTest, AcceleratorsTakeKeysBeforeTheTextBox) {
     EXPECT_EQ(editBox.text().find("abc"), std::string::npos);
 }
 
+// Ctrl+Shift+C and Ctrl+Insert copy the message as Unicode text: the marked
+// lines, or all of it when none is marked. Ctrl+C stays the conference pick
+// list and does not fire with Shift held.
+TEST_F(MainWindowTest, CopyKeysPutTheMessageOnTheClipboardAsUnicode) {
+    int conferenceCommands = 0;
+    app.commands().bind(model::cmd::kPickConference, [&] { ++conferenceCommands; });
+    app.onMenuCommand(model::cmd::kColorText);
+    editBox.setText("Caf\x82 corner\r\n\xC4\xC4 rule \xAB\r\nthird");
+    auto& marks = app.module<display::DisplayModule>().state().lineMarks;
+    marks.reset();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    QTest::keyClick(window.clientArea(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(clipboard->text(),
+              QString::fromUtf8("Caf\u00e9 corner\n\u2500\u2500 rule \u00bd\nthird"));
+    EXPECT_EQ(conferenceCommands, 0);
+    marks.set(1);
+    QTest::keyClick(window.clientArea(), Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QString::fromUtf8("\u2500\u2500 rule \u00bd\n"));
+    QTest::keyClick(window.clientArea(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(conferenceCommands, 1);
+    EXPECT_EQ(clipboard->text(), QString::fromUtf8("\u2500\u2500 rule \u00bd\n"));
+}
+
+// The right button over the painted message opens its menu; a key of the
+// menu chooses Mark All, and Reply Quoting Marked is there only with marks.
+TEST_F(MainWindowTest, TheMessageMenuAtTheRightButton) {
+    app.onMenuCommand(model::cmd::kColorText);
+    editBox.setText("one\r\ntwo\r\nthree");
+    auto& marks = app.module<display::DisplayModule>().state().lineMarks;
+    marks.reset();
+    QStringList shown;
+    bool quotingEnabled = true;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) {
+                shown << a->text();
+                if (a->text() == QLatin1String("Reply &Quoting Marked"))
+                    quotingEnabled = a->isEnabled();
+            }
+        QTest::keyClick(menu, Qt::Key_A); // Mark &All
+    });
+    QTest::mouseClick(window.clientArea(), Qt::RightButton, {}, QPoint(100, 100));
+    EXPECT_EQ(shown, (QStringList{"&Copy", "Copy &Message", "Mark &All", "&Reply",
+                                  "Reply &Quoting Marked"}));
+    EXPECT_FALSE(quotingEnabled);
+    EXPECT_TRUE(marks.test(0) && marks.test(1) && marks.test(2));
+    EXPECT_FALSE(marks.test(3));
+}
+
 // F8 and "Right" in Setup System: the whole bar shows at once, and the
 // Setup menu offers both settings dialogs.
 TEST_F(MainWindowTest, SetupSystemShowsTheButtonBarAtOnce) {
@@ -207,6 +262,33 @@ TEST_F(MainWindowTest, ClosingTheWindowRunsTheShutdown) {
     EXPECT_TRUE(app.shutDown());
     EXPECT_TRUE(home.exists("KS.CFG"));
     EXPECT_TRUE(home.exists("KS.PTH"));
+}
+
+// The close box with a draft not sent: asked first; Cancel keeps the window.
+TEST_F(MainWindowTest, ClosingTheWindowWithADraftAsksFirst) {
+    app.onMenuCommand(model::cmd::kNew);
+    editBox.replaceSelection("Dear Bob,");
+    ui.setNextAnswer(platform::Answer::Cancel);
+    EXPECT_FALSE(window.close());
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(ui.lastMessage()->buttons, platform::Buttons::YesNoCancel);
+    EXPECT_FALSE(app.shutDown());
+    EXPECT_TRUE(window.isVisible());
+    ui.setNextAnswer(platform::Answer::No);
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(app.shutDown());
+    EXPECT_FALSE(home.exists("DRAFT.TXT"));
+}
+
+// An end from outside (--quit-after) asks nothing; the draft waits in DRAFT.TXT.
+TEST_F(MainWindowTest, AnEndWithoutQuestionsKeepsTheDraft) {
+    app.onMenuCommand(model::cmd::kNew);
+    editBox.replaceSelection("Dear Bob,");
+    const std::size_t asked = ui.messages().size();
+    window.endWithoutQuestions();
+    EXPECT_TRUE(app.shutDown());
+    EXPECT_EQ(ui.messages().size(), asked);
+    EXPECT_NE(home.read("DRAFT.TXT").find("Dear Bob,"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, AStoredRectangleOffTheScreenIsBroughtOntoIt) {

@@ -1,8 +1,14 @@
 #include "qt/qt_edit_box.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextDocument>
 #include <QWidget>
+
+#include "qt/main_window.h"
 
 #include "support/edit_box_conformance.h"
 
@@ -57,6 +63,48 @@ TEST(QtEditBox, WrapsAWidgetItIsGiven) {
     edit->setPlainText(QStringLiteral("x\ny\nz"));
     EXPECT_EQ(box.lineCount(), 3);
     EXPECT_EQ(box.lineIndex(2), 6);
+}
+
+// What Ctrl+V hands the text box when the program that put text on the
+// clipboard has exited: a null QMimeData (Qt 6.4 on X11) or one without
+// text. Either pastes nothing; text pastes as before.
+struct ExposedTextEdit : qt::TextEdit {
+    using qt::TextEdit::canInsertFromMimeData;
+    using qt::TextEdit::insertFromMimeData;
+};
+
+TEST(QtEditBox, AClipboardWithoutTextPastesNothing) {
+    ExposedTextEdit edit;
+    edit.setPlainText(QStringLiteral("kept"));
+    edit.moveCursor(QTextCursor::End);
+    QMimeData empty, picture, text;
+    picture.setData(QStringLiteral("image/png"), QByteArray("\x89PNG"));
+    text.setText(QStringLiteral(" and pasted"));
+    for (const QMimeData* source :
+         {static_cast<const QMimeData*>(nullptr), static_cast<const QMimeData*>(&empty),
+          static_cast<const QMimeData*>(&picture)}) {
+        EXPECT_FALSE(edit.canInsertFromMimeData(source));
+        edit.insertFromMimeData(source);
+        EXPECT_EQ(edit.toPlainText(), QStringLiteral("kept"));
+    }
+    EXPECT_TRUE(edit.canInsertFromMimeData(&text));
+    edit.insertFromMimeData(&text);
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("kept and pasted"));
+}
+
+// Ctrl+V in the main window's text box, through the box's own paste too.
+TEST(QtEditBox, CtrlVInTheMainWindowsTextBoxWithAnEmptyClipboard) {
+    qt::MainWindow window;
+    ASSERT_NE(dynamic_cast<qt::TextEdit*>(window.editWidget()), nullptr);
+    qt::QtEditBox box(*window.editWidget());
+    box.setText("kept");
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(window.editWidget(), Qt::Key_V, Qt::ControlModifier);
+    box.paste();
+    EXPECT_EQ(box.text(), "kept");
+    QGuiApplication::clipboard()->setText(QStringLiteral("new "));
+    QTest::keyClick(window.editWidget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.text(), "new kept");
 }
 
 } // namespace

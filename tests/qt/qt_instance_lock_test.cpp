@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QLockFile>
+
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <unistd.h>
 
@@ -29,6 +32,34 @@ TEST(QtInstanceLock, OtherDirectoriesDoNotMeet) {
     QtInstanceLock first, second;
     EXPECT_TRUE(first.acquire(a.path()));
     EXPECT_TRUE(second.acquire(b.path()));
+}
+
+// KS.LCK names the holder and its start directory; a lock file that names a
+// running copy but is not held (copied in with another start directory's
+// files, or left in the old format) does not stop this one.
+TEST(QtInstanceLock, OnlyTheHolderOfThisDirectorysLockCounts) {
+    test::TempDir a, b, c;
+    QtInstanceLock first;
+    ASSERT_TRUE(first.acquire(a.path()));
+    const std::string content = a.read("KS.LCK");
+    EXPECT_EQ(content, std::to_string(::getpid()) + "\n" +
+                           std::filesystem::weakly_canonical(a.path()).string() + "\n");
+    b.write("KS.LCK", content);
+    QtInstanceLock second;
+    EXPECT_TRUE(second.acquire(b.path()));
+    EXPECT_EQ(b.read("KS.LCK"), std::to_string(::getpid()) + "\n" +
+                                    std::filesystem::weakly_canonical(b.path()).string() + "\n");
+    // The form an older copy wrote (QLockFile: its process, name and host),
+    // of a copy running in another directory.
+    test::TempDir d;
+    QLockFile old(QString::fromStdString(d.file("KS.LCK")));
+    ASSERT_TRUE(old.tryLock(0));
+    c.write("KS.LCK", d.read("KS.LCK"));
+    QtInstanceLock third;
+    EXPECT_TRUE(third.acquire(c.path()));
+    // A's own copy is still refused.
+    QtInstanceLock again;
+    EXPECT_FALSE(again.acquire(a.path()));
 }
 
 TEST(QtInstanceLock, DestructionReleases) {

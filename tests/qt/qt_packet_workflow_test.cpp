@@ -30,7 +30,7 @@ struct QuietOps : test::StubFolder, test::StubView, formats::CurrentBbs, packets
     operator packets::PacketOps() { return {*this, *this, *this, *this}; }
     void playSound(int) override {}
     void showWelcome() override {}
-    void routePacket() override {}
+    bool routePacket() override { return true; }
     void setTitle(const std::string&) override {}
     void repaintWindow() override {}
     void showWindow() override {}

@@ -42,9 +42,9 @@ TEST_F(SystemDialogTest, OpensWithTheRecordsSettingsAndTheFixedControls) {
             checked.push_back(c.id);
     std::sort(checked.begin(), checked.end());
     EXPECT_EQ(checked, (std::vector<int>{sys::kPickFrom, sys::kQuoteBox, sys::kPickTo,
-                                         sys::kPickSubject, sys::kStartupLeave, sys::kExitErase,
-                                         sys::kBarRight, sys::kShowTearline, sys::kComboBottom,
-                                         sys::kTitlePacket, sys::kQuickLoad}));
+                                         sys::kPickSubject, sys::kUtf8Replies, sys::kStartupLeave,
+                                         sys::kExitErase, sys::kBarRight, sys::kShowTearline,
+                                         sys::kComboBottom, sys::kTitlePacket, sys::kQuickLoad}));
     EXPECT_EQ(h.text(sys::kLeftMargin), "4");
     EXPECT_EQ(h.text(sys::kRightMargin), "72");
     EXPECT_EQ(h.text(sys::kTaglineSeparator), "200");
@@ -84,8 +84,9 @@ TEST_F(SystemDialogTest, RadioGroupsAndCheckBoxesStoreTheirValues) {
     host.press(sys::kStartupErase);
     host.press(sys::kExitAsk);
     host.press(sys::kBarTop);
-    host.press(sys::kWordWrap); // on by default: now off
-    host.press(sys::kQuoteBox); // off by default: now on
+    host.press(sys::kWordWrap);    // on by default: now off
+    host.press(sys::kQuoteBox);    // off by default: now on
+    host.press(sys::kUtf8Replies); // on (byte 411 is 0): now off
     host.press(platform::kOkId);
     EXPECT_TRUE(host.ended());
     EXPECT_EQ(host.result(), platform::kOkId);
@@ -94,6 +95,7 @@ TEST_F(SystemDialogTest, RadioGroupsAndCheckBoxesStoreTheirValues) {
     EXPECT_EQ(byteOf(cfg::kButtonBar), 0);
     EXPECT_FALSE(session.config.flag(cfg::kWordWrap));
     EXPECT_TRUE(session.config.flag(cfg::kQuoteBox));
+    EXPECT_EQ(session.config.bytes()[411], 1);
 }
 
 TEST_F(SystemDialogTest, NumbersAreClampedReplacedOrIgnored) {

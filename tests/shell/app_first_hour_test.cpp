@@ -13,12 +13,13 @@
 #include "core/files.h"
 #include "display/display_module.h"
 #include "packet_builder/qwk_builder.h"
+#include "packet_builder/zip_writer.h"
 #include "packets/folder_module.h"
 #include "packets/packet_manager.h"
 #include "packets/packet_module.h"
 #include "platform/recording_canvas.h"
 #include "support/app_on_packet.h"
-#include "support/spawning_programs.h"
+#include "support/archived_app.h"
 
 namespace ks::test {
 namespace {
@@ -157,8 +158,10 @@ class DraftTest : public FirstHourTest {
     void SetUp() override {
         start({msg("SYSOP", "JOHN DOE", "Welcome"), msg("BOB", "ALL", "Hello"),
                msg("ANN", "ALL", "Rules")});
-        ui.setNextAnswer(platform::Answer::Yes); // "Erase edit box?"
+        // Over the message shown New asks nothing.
+        const std::size_t boxes = ui.messages().size();
         app->onMenuCommand(cmd::kNew);
+        ASSERT_EQ(ui.messages().size(), boxes);
         editBox.setSelection(editBox.length(), editBox.length());
         editBox.replaceSelection("Dear Bob, about the meeting");
         ASSERT_EQ(editBox.text(), draft);
@@ -275,47 +278,14 @@ TEST_F(DraftTest, TheHeaderPanelSaysTheMessageWentToTheOutbox) {
 
 // A packet from the QWK directory, opened and unpacked by the real
 // ks-unpack and packed again by ks-pack.
-class ArchivedPacketTest : public ::testing::Test {
+class ArchivedPacketTest : public ArchivedApp<> {
   protected:
-    const std::string buildDir = KS_BUILD_DIR;
-    TempDir home;
-    FakeUi ui;
-    FakeMainWindow window;
-    platform::MemoryEditBox editBox;
-    SpawningPrograms programs;
-    platform::FixedClock clock;
-    FakeInstanceLock lock;
-    NoHelp help;
-    std::unique_ptr<shell::App> app;
-
-    void SetUp() override {
-        if (!core::fileExists(buildDir + "/ks-pack") || !core::fileExists(buildDir + "/ks-unpack"))
-            GTEST_SKIP() << "ks-pack and ks-unpack are not built in " << buildDir;
-        // The packet manager opens the newest packet.
-        ui.onDialog("PACKET", [](FakeDialogHost& d, platform::DialogLogic&) {
-            d.press(platform::kOkId);
-            return platform::kOkId;
-        });
-    }
     void writePacket() {
         builder::QwkBuilder b = builder::nodePacket();
         b.addMessage(msg("SYSOP", "JOHN DOE", "Welcome"));
         b.addMessage(msg("BOB", "ALL", "Hello"));
         b.addMessage(msg("ANN", "ALL", "Rules"));
         ASSERT_TRUE(b.writePacket(home.file("QWK/NODE.QWK")));
-    }
-    // A start with the default settings; the packet manager's choice is
-    // unpacked and the tick opens it.
-    void launch() {
-        app.reset();
-        app =
-            std::make_unique<shell::App>(shell::Services{ui, window, editBox, programs, clock, lock,
-                                                         help, platform::defaultAliases(buildDir)},
-                                         home.path());
-        app->construct();
-        ASSERT_TRUE(app->startup(true));
-        for (int i = 0; i < 6; ++i)
-            app->onTimer(ctl::kMainTimer);
     }
     std::string workMessages() {
         auto path = core::findExisting(home.file("WORK"), "MESSAGES.DAT");
@@ -339,6 +309,8 @@ TEST_F(ArchivedPacketTest, ReadMarksSurviveANormalExit) {
     EXPECT_EQ(messageTexts().back(), "Wait for archiver.");
     EXPECT_TRUE(core::findFiles(home.file("WORK"), "*.*").empty());
     ASSERT_TRUE(home.exists("QWK/NODE.QWK"));
+    // Unpacked whole by ks-unpack: no former copy is kept.
+    EXPECT_TRUE(core::findFiles(home.file("BACKUPS"), "*.*").empty());
 
     launch(); // offered as new again, and opened
     const std::string bytes = workMessages();
@@ -349,6 +321,29 @@ TEST_F(ArchivedPacketTest, ReadMarksSurviveANormalExit) {
     EXPECT_EQ(window.list(ctl::kPickCombo).items(),
               (std::vector<std::string>{"SYSOP > JOHN DOE : Welcome"}));
     EXPECT_EQ(bytes[640], ' ');
+}
+
+// Two members of one name in another letter case: the packet is refused
+// whole, and Exit packs nothing over it.
+TEST_F(ArchivedPacketTest, APacketOfMembersDifferingOnlyInLetterCaseIsRefusedAndKept) {
+    builder::QwkBuilder b = builder::nodePacket();
+    b.addMessage(msg("SYSOP", "JOHN DOE", "Welcome"));
+    auto members = b.packetMembers();
+    members.push_back({"messages.dat", std::string(128, ' ')});
+    std::filesystem::create_directories(home.file("QWK"));
+    ASSERT_TRUE(builder::writeZip(home.file("QWK/NODE.QWK"), members));
+    const std::string packet = home.read("QWK/NODE.QWK");
+    launch();
+    const std::string expected = "UnArchiver failed.\r\nks-unpack: " + home.file("QWK/NODE.QWK") +
+                                 ": members MESSAGES.DAT and messages.dat differ only in letter "
+                                 "case; nothing extracted";
+    EXPECT_NE(std::find(messageTexts().begin(), messageTexts().end(), expected),
+              messageTexts().end());
+    EXPECT_FALSE(core::findExisting(home.file("WORK"), "MESSAGES.DAT"));
+    ui.setNextAnswer(platform::Answer::Yes);
+    app->onCommand(ctl::kButtonExit);
+    app->shutdown();
+    EXPECT_EQ(home.read("QWK/NODE.QWK"), packet);
 }
 
 TEST_F(ArchivedPacketTest, APacketThatCannotBeUnpackedIsToldAndTheWindowStaysAsItWas) {

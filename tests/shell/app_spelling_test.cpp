@@ -47,8 +47,7 @@ class AppSpellingTest : public AppOnPacket {
     void startNew() {
         // From becomes the user's name; its initials guard quoted lines from the typing handler.
         app->config().setPacketInfo(model::kUserName, "JOHN DOE");
-        ui.setNextAnswer(Answer::Yes);
-        app->onMenuCommand(cmd::kNew);
+        app->onMenuCommand(cmd::kNew); // over no draft: no question
     }
     // The user types a text at the caret: one change notice per character.
     void type(const std::string& text) {

@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "display/display_module.h"
 #include "packets/folder_module.h"
+#include "platform/recording_canvas.h"
 #include "shell/app.h"
 #include "shell/main_window_layout.h"
 #include "support/app_on_packet.h"
@@ -81,6 +82,31 @@ TEST_F(AppTest, FirstStartMakesTheDirectoriesAndShutdownWritesTheFiles) {
     ASSERT_EQ(pth.size(), 1280u);
     EXPECT_EQ(pth, cfgBytes.substr(412, 1280));
     EXPECT_FALSE(window.shown);
+}
+
+// A packet whose BBS ID names no plain file opens, and says that replies
+// cannot be saved for it, naming the ID (not a file of no name).
+TEST_F(AppTest, APacketWhoseBbsIdIsNoUsableNameSaysSo) {
+    for (const char* id : {"../../zz", "/etc/x"}) {
+        SCOPED_TRACE(id);
+        builder::QwkBuilder b = builder::nodePacket();
+        b.control().bbsId = id;
+        b.addMessage({});
+        ASSERT_TRUE(b.writeTo(home.file("WORK")));
+        ui.setNextAnswer(platform::Answer::No); // keep WORK at start-up
+        const std::size_t before = ui.messages().size();
+        start();
+        const auto texts = ui.messageTexts();
+        const std::vector<std::string> shown(texts.begin() + static_cast<long>(before),
+                                             texts.end());
+        const std::string expected = std::string("\r\nThe packet's BBS ID \"") + id +
+                                     "\" is not a usable name; replies cannot be saved for it.";
+        EXPECT_NE(std::find(shown.begin(), shown.end(), expected), shown.end());
+        for (const auto& text : shown)
+            EXPECT_EQ(text.find("cannot write"), std::string::npos) << text;
+        app->shutdown();
+        app.reset();
+    }
 }
 
 TEST_F(AppTest, SecondCopySaysSoAndTouchesNothing) {
@@ -246,6 +272,67 @@ TEST_F(AppTest, ImportTextSplitsLongPictureLinesAndRemembersTheMask) {
     EXPECT_EQ(ui.fileDialogs().at(1).prompt, home.path() + "/*.TXT");
     EXPECT_EQ(home.read("OUT.TXT"),
               "first\r\n" + std::string(160, 'a') + "\r\n!|" + std::string(139, 'b') + "\r\n\r\n");
+}
+
+// Lines longer than the 511 characters once read keep every character, in
+// box lines of at most 250: text cut after a space, else at 250; picture
+// command lines cut at a '|', each piece a command line of its own.
+TEST_F(AppTest, ImportTextKeepsEveryCharacterOfALongLine) {
+    start();
+    std::string words, picture = "!|";
+    for (int i = 0; words.size() < 1200; ++i)
+        words += "word" + std::to_string(i) + " ";
+    for (int i = 0; picture.size() < 900; ++i)
+        picture += "L" + std::to_string(1000 + i) + "00AA|"; // 9 characters and a '|'
+
+    struct Case {
+        std::string name, line;
+        bool command; // pieces after the first begin with the "!" put before them
+        std::vector<std::size_t> sizes;
+    };
+    const Case cases[] = {
+        {"no space", std::string(700, 'x'), false, {250, 250, 200}},
+        {"words", words, false, {}},
+        {"picture", picture, true, {}},
+        {"one million", std::string(1000000, 'y'), false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        editBox.setText("");
+        home.write("LONG.TXT", "before\r\n" + c.line + "\r\nafter\r\n");
+        ui.setNextOpenFile(home.file("LONG.TXT"));
+        app->onMenuCommand(model::cmd::kImportText);
+        ASSERT_EQ(editBox.lineText(0), "before");
+        std::vector<std::string> pieces;
+        for (int i = 1; editBox.lineText(i) != "after"; ++i)
+            pieces.push_back(editBox.lineText(i));
+        ASSERT_GT(pieces.size(), 1u);
+        std::string joined;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_LE(pieces[i].size(), 250u) << i;
+            if (c.command) {
+                EXPECT_TRUE(pieces[i].starts_with("!|")) << pieces[i];
+                // Every piece holds whole commands of the line, 9 characters each.
+                std::size_t from = 2;
+                for (std::size_t bar; (bar = pieces[i].find('|', from)) != std::string::npos;
+                     from = bar + 1)
+                    EXPECT_EQ(bar - from, 9u) << pieces[i];
+                EXPECT_TRUE(from == pieces[i].size() || pieces[i].size() - from == 9u) << pieces[i];
+            }
+            joined += i > 0 && c.command ? pieces[i].substr(1) : pieces[i];
+        }
+        EXPECT_EQ(joined, c.line);
+        if (!c.command && c.line.find(' ') != std::string::npos) {
+            for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+                EXPECT_EQ(pieces[i].back(), ' ') << pieces[i];
+        }
+        if (!c.sizes.empty()) {
+            std::vector<std::size_t> sizes;
+            for (const auto& piece : pieces)
+                sizes.push_back(piece.size());
+            EXPECT_EQ(sizes, c.sizes);
+        }
+    }
 }
 
 TEST_F(AppTest, UserEditorStartsWithoutAShellAndReloadsTheText) {
@@ -463,6 +550,115 @@ TEST_F(LoadMessageTest, OffsetErrorsAreReportedAndNothingIsLoaded) {
         EXPECT_EQ(ui.lastMessage()->caption, "Kestrelon 2.10");
     }
     EXPECT_EQ(app->config().text(cfg::kMsgTo), "");
+}
+
+} // namespace
+} // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+// Copy from the message on display: the marked lines, or all of it; the
+// right button's menu over it; the text box's own selection while it shows.
+class CopyFromMessageTest : public AppOnPacket {};
+
+TEST_F(CopyFromMessageTest, MarkedLinesOrTheWholeMessageReachTheClipboard) {
+    writePacket({msg("SYSOP", "JOHN DOE", "Welcome", 4)});
+    launch();
+    app->onSize(App::SizeKind::Restored, 716, 478);
+    ASSERT_EQ(editBox.lineText(1), "Welcome line 2");
+    app->onMenuCommand(model::cmd::kCopy);
+    EXPECT_EQ(window.clipboard, editBox.text()); // nothing marked: all of it
+    window.clipboard.clear();
+    // Left clicks mark the second and the fourth line.
+    const bool fixed = app->module<display::DisplayModule>().state().font.usesFixedFont();
+    ASSERT_TRUE(fixed);
+    app->onMouse({platform::MouseEvent::Button::Left, 100, 61 + 12 * 1});
+    app->onMouse({platform::MouseEvent::Button::Left, 100, 61 + 12 * 3});
+    app->onMenuCommand(model::cmd::kCopy);
+    EXPECT_EQ(window.clipboard, "Welcome line 2\r\nWelcome line 4\r\n");
+    app->onMenuCommand(model::cmd::kCopyMessage);
+    EXPECT_EQ(window.clipboard, editBox.text());
+
+    // The right button opens the menu (marks stay as they are); Reply Quoting
+    // Marked quotes the two lines.
+    window.popupChoice = 0;
+    app->onMouse({platform::MouseEvent::Button::Right, 100, 61 + 12 * 2});
+    ASSERT_EQ(window.popups.size(), 1u);
+    std::vector<std::pair<int, bool>> items;
+    for (const auto& item : window.popups[0])
+        items.push_back({item.id, item.enabled});
+    namespace cmd = model::cmd;
+    EXPECT_EQ(items, (std::vector<std::pair<int, bool>>{{cmd::kCopy, true},
+                                                        {cmd::kCopyMessage, true},
+                                                        {cmd::kMarkAll, true},
+                                                        {0, true},
+                                                        {cmd::kReply, true},
+                                                        {cmd::kReply, true}}));
+    EXPECT_EQ(window.popups[0][5].text, "Reply &Quoting Marked");
+    EXPECT_TRUE(app->module<display::DisplayModule>().lineMarked(1));
+    EXPECT_FALSE(app->module<display::DisplayModule>().lineMarked(2));
+    window.popupChoice = cmd::kReply;
+    app->onMouse({platform::MouseEvent::Button::Right, 100, 61 + 12 * 2});
+    const std::string reply = editBox.text();
+    EXPECT_NE(reply.find("> Welcome line 2"), std::string::npos) << reply;
+    EXPECT_NE(reply.find("> Welcome line 4"), std::string::npos) << reply;
+    EXPECT_EQ(reply.find("Welcome line 3"), std::string::npos) << reply;
+
+    // Writing in the text box: Copy copies its selection, as the box does.
+    editBox.setSelection(0, 5);
+    ASSERT_TRUE(editBox.isVisible());
+    window.clipboard.clear();
+    app->onMenuCommand(cmd::kCopy);
+    EXPECT_EQ(editBox.clipboard(), editBox.selectedText());
+    EXPECT_EQ(window.clipboard, "");
+}
+
+// Mark All from the menu marks every line; without marks the menu's Reply
+// Quoting Marked is off.
+TEST_F(CopyFromMessageTest, MarkAllFromTheMenu) {
+    writePacket({msg("SYSOP", "JOHN DOE", "Welcome", 3)});
+    launch();
+    app->onSize(App::SizeKind::Restored, 716, 478);
+    window.popupChoice = model::cmd::kMarkAll;
+    app->onMouse({platform::MouseEvent::Button::Right, 100, 100});
+    ASSERT_EQ(window.popups.size(), 1u);
+    EXPECT_FALSE(window.popups[0][5].enabled);
+    const auto& display = app->module<display::DisplayModule>();
+    for (int i = 0; i < editBox.lineCount(); ++i)
+        EXPECT_TRUE(display.lineMarked(i)) << i;
+    EXPECT_FALSE(display.lineMarked(editBox.lineCount()));
+    // All lines marked copy as the whole message does.
+    app->onMenuCommand(model::cmd::kCopy);
+    ASSERT_TRUE(editBox.text().ends_with("Welcome line 3\r\n"));
+    EXPECT_EQ(window.clipboard, editBox.text());
+}
+
+} // namespace
+} // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+// An ANSI message whose cursor move writes below its last line, loaded and
+// painted by the whole App: the text there is drawn.
+class PaintedMessageTest : public AppOnPacket {};
+
+TEST_F(PaintedMessageTest, AnsiTextBelowTheLastLineIsDrawn) {
+    builder::SampleMessage art = msg("SYSOP", "JOHN DOE", "Logo");
+    art.bodyLines = {"\x1b[1;37mKestrel's Nest", "\x1b[20;5HSigned below the logo"};
+    writePacket({art});
+    launch();
+    app->onSize(App::SizeKind::Restored, 716, 478);
+    ASSERT_TRUE(app->module<display::DisplayModule>().state().kind.ansi);
+    ASSERT_LT(editBox.lineCount(), 20);
+    platform::RecordingCanvas canvas;
+    app->onPaint(canvas);
+    bool drawn = false;
+    for (const auto& c : canvas.calls())
+        drawn |= c.kind == platform::DrawCall::Kind::TextOpaque &&
+                 c.text == "Signed below the logo" && c.x == 3 + 8 * 5 && c.y == 59 + 12 * 20;
+    EXPECT_TRUE(drawn) << canvas.texts();
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -57,6 +59,45 @@ TEST(HandedPacketTest, CopyFailuresSayWhy) {
     EXPECT_FALSE(dir.exists("QWK/NODE.QWK"));
 }
 
+// The copy is readable by no more than the packet: its bits, at most 0644.
+// A link is followed to a regular file; anything else is refused.
+TEST(HandedPacketTest, CopyKeepsTheSourcesPermissionsAndTakesOnlyARegularFile) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("QWK"));
+    const struct {
+        unsigned source, copy;
+    } cases[] = {{0600, 0600}, {0640, 0640}, {0755, 0644}, {0666, 0644}, {0400, 0400}};
+    const mode_t mask = ::umask(022);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const std::string name = "P" + std::to_string(c.source) + ".QWK";
+        dir.write("in/" + name, "packet " + name);
+        ASSERT_EQ(::chmod(dir.file("in/" + name).c_str(), c.source), 0);
+        std::filesystem::create_symlink(dir.file("in/" + name), dir.file("in/LINK" + name));
+        auto copy = shell::copyIntoDirectory(dir.file("in/LINK" + name), dir.file("QWK"));
+        ASSERT_TRUE(copy.ok()) << copy.error;
+        EXPECT_TRUE(copy.made);
+        EXPECT_EQ(dir.read("QWK/LINK" + name), "packet " + name);
+        struct stat st {};
+        ASSERT_EQ(::lstat(copy.path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, c.copy);
+    }
+    ::umask(mask);
+
+    ASSERT_EQ(::mkfifo(dir.file("in/FIFO.QWK").c_str(), 0644), 0);
+    std::filesystem::create_symlink(dir.file("in/FIFO.QWK"), dir.file("in/TOFIFO.QWK"));
+    std::filesystem::create_symlink("/dev/null", dir.file("in/NULL.QWK"));
+    std::filesystem::create_symlink(dir.file("in/GONE"), dir.file("in/DANGLING.QWK"));
+    for (const char* name : {"FIFO.QWK", "TOFIFO.QWK", "NULL.QWK", "DANGLING.QWK"}) {
+        SCOPED_TRACE(name);
+        auto copy = shell::copyIntoDirectory(dir.file(std::string("in/") + name), dir.file("QWK"));
+        EXPECT_FALSE(copy.ok());
+        EXPECT_EQ(copy.error, "It is not a file.");
+        EXPECT_FALSE(dir.exists(std::string("QWK/") + name));
+    }
+}
+
 class HandedAppTest : public AppOnPacket {
   protected:
     TempDir elsewhere;
@@ -99,6 +140,11 @@ TEST_F(HandedAppTest, APacketThatCannotBeUnpackedLeavesWorkAndThePacketPath) {
     EXPECT_EQ(home.read("WORK/CONTROL.DAT"), "the packet still open");
     EXPECT_EQ(state.packetPath, home.file("QWK/OPEN.QWK"));
     EXPECT_FALSE(state.waiting);
+    // The copy that is no packet is gone again; one that was there stays.
+    EXPECT_FALSE(home.exists("QWK/BAD.QWK"));
+    home.write("QWK/BAD.QWK", "no archive");
+    shell::openHandedPacket(*app, home.file("QWK/BAD.QWK"));
+    EXPECT_TRUE(home.exists("QWK/BAD.QWK"));
 }
 
 TEST_F(HandedAppTest, APacketHandedWhileAnotherUnpacksWaitsInQwk) {

@@ -76,6 +76,15 @@ class FakeMainWindow : public platform::MainWindowHost {
     void setScrollPos(int, int position) override { scrollPosition = position; }
     int scrollPos(int) const override { return scrollPosition; }
     int scrollMin = 0, scrollMax = 100, scrollPosition = 0;
+    void copyText(const std::string& text) override { clipboard = text; }
+    std::string clipboard;
+    // The menus shown at the pointer; each answers popupChoice.
+    int popupMenu(const std::vector<platform::PopupItem>& items, int, int) override {
+        popups.push_back(items);
+        return popupChoice;
+    }
+    std::vector<std::vector<platform::PopupItem>> popups;
+    int popupChoice = 0;
 
   private:
     Child& at(int id);

@@ -16,7 +16,10 @@ bool hasButton(Buttons buttons, Answer a) {
     case Buttons::OkCancel:
         return a == Answer::Ok || a == Answer::Cancel;
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
         return a == Answer::Yes || a == Answer::No;
+    case Buttons::YesNoCancel:
+        return a == Answer::Yes || a == Answer::No || a == Answer::Cancel;
     }
     return false;
 }
@@ -32,7 +35,9 @@ template <class T> std::optional<T> takeNext(std::deque<std::optional<T>>& queue
 
 Answer FakeUi::message(const std::string& text, const std::string& caption, platform::Icon icon,
                        Buttons buttons) {
-    Answer answer = buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    Answer answer = buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok
+                    : buttons == Buttons::YesNoCancel                      ? Answer::Cancel
+                                                                           : Answer::No;
     if (!answers_.empty()) {
         answer = answers_.front();
         answers_.pop_front();

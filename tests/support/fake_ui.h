@@ -32,7 +32,8 @@ class FakeUi : public platform::Ui {
     using DialogHandler = std::function<int(FakeDialogHost&, platform::DialogLogic&)>;
 
     // Answers for the next message boxes, in order. With none left a box is
-    // answered OK (Ok, OkCancel) or No (YesNo). An answer the box has no
+    // answered OK (Ok, OkCancel), No (YesNo, YesNoDefaultNo) or
+    // Cancel (YesNoCancel). An answer the box has no
     // button for fails the test.
     void setNextAnswer(platform::Answer answer) { answers_.push_back(answer); }
     // Answers for input, open, save and font dialogs; nullopt is Cancel, and

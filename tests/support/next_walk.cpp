@@ -1,6 +1,7 @@
 #include "support/next_walk.h"
 
 #include "core/files.h"
+#include "core/text.h"
 #include "formats/message_record.h"
 #include "model/commands.h"
 #include "packets/folder_module.h"
@@ -20,6 +21,21 @@ std::set<std::uint64_t> messageOffsetsIn(const std::string& messagesDat) {
         at += static_cast<std::size_t>(blocks) * kBlock;
     }
     return out;
+}
+
+std::string loadedMessageLine(shell::App& app) {
+    const auto& whole = app.module<packets::FolderModule>().message().whole;
+    auto field = [&](const std::string& text, const model::cfg::Text& header) {
+        return text.empty() ? core::rightTrim(app.config().text(header)) : text;
+    };
+    return field(whole.from, model::cfg::kMsgFrom) + " > " + field(whole.to, model::cfg::kMsgTo) +
+           " : " + field(whole.subject, model::cfg::kMsgSubject);
+}
+
+std::string withoutMarker(std::string line) {
+    if (line.size() >= 2 && (line[0] == '*' || line[0] == '+' || line[0] == '-') && line[1] == ' ')
+        line.erase(0, 2);
+    return line;
 }
 
 std::set<std::uint64_t> offsetsReachedByNext(shell::App& app, int presses) {

@@ -17,6 +17,7 @@
 #include "packet_builder/demo_packet.h"
 #include "packet_builder/zip_writer.h"
 #include "support/fixtures.h"
+#include "support/small_file_system.h"
 #include "support/temp_dir.h"
 
 namespace ks::test {
@@ -331,16 +332,55 @@ TEST(UnpackTest, MembersInDirectoriesLandByTheirBareName) {
               (Files{{"CONTROL.DAT", "control"}, {"messages.dat", "messages"}}));
 }
 
-TEST(UnpackTest, ALaterMemberOfTheSameNameWins) {
-    TempDir tmp;
-    fs::create_directory(tmp.file("WORK"));
-    ASSERT_TRUE(builder::writeZip(tmp.file("P.QWK"),
-                                  {{"A/NEWS", "first"}, {"B/news", "second"}, {"C.TXT", "c"}}));
-    std::string error;
-    auto result = archive::unpackArchive(tmp.file("P.QWK"), tmp.file("WORK"), error);
-    ASSERT_TRUE(result.ok()) << error;
-    EXPECT_EQ(result.written, (std::vector<std::string>{"news", "C.TXT"}));
-    EXPECT_EQ(filesOf(tmp.file("WORK")), (Files{{"news", "second"}, {"C.TXT", "c"}}));
+// Two members would land on one file (one name, letter case ignored, as on
+// DOS): the packet is refused, since either would lose the other for good.
+TEST(UnpackTest, MembersOfOneNameInAnyLetterCaseAreRefusedWhole) {
+    struct Case {
+        const char* label;
+        int format; // 0: the packet builder's zip
+        std::vector<ArchiveMember> members;
+        const char* reason;
+    };
+    auto file = [](const char* name, const char* bytes) {
+        return ArchiveMember{name, bytes, MemberKind::File, ""};
+    };
+    const Case cases[] = {
+        {"zip",
+         0,
+         {file("CONTROL.DAT", "c"), file("MESSAGES.DAT", "7808 bytes"), file("messages.dat", "x")},
+         "members MESSAGES.DAT and messages.dat differ only in letter case"},
+        {"zip in folders",
+         0,
+         {file("A/NEWS", "first"), file("B/news", "second")},
+         "members NEWS and news differ only in letter case"},
+        {"zip stored twice",
+         0,
+         {file("A/NEWS", "first"), file("B/NEWS", "second")},
+         "member NEWS is stored twice"},
+        {"tar",
+         ARCHIVE_FORMAT_TAR_PAX_RESTRICTED,
+         {file("Control.Dat", "c"), file("pkt/CONTROL.DAT", "d")},
+         "members Control.Dat and CONTROL.DAT differ only in letter case"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir tmp;
+        tmp.write("WORK/OLD.TXT", "left alone");
+        if (c.format == 0) {
+            std::vector<builder::ZipMember> zip;
+            for (const auto& m : c.members)
+                zip.push_back({m.name, m.bytes});
+            ASSERT_TRUE(builder::writeZip(tmp.file("P.QWK"), zip));
+        } else {
+            ASSERT_TRUE(writeArchive(tmp.file("P.QWK"), c.format, ARCHIVE_FILTER_NONE, c.members));
+        }
+        const auto before = filesOf(tmp.path());
+        std::string error;
+        auto result = archive::unpackArchive(tmp.file("P.QWK"), tmp.file("WORK"), error);
+        EXPECT_EQ(result.status, UnpackStatus::Refused);
+        EXPECT_EQ(error, tmp.file("P.QWK") + ": " + c.reason + "; nothing extracted");
+        EXPECT_EQ(filesOf(tmp.path()), before);
+    }
 }
 
 // --- refused members ---
@@ -730,17 +770,45 @@ TEST(PacketFileTest, TheDemoPacketUnpacksToTheBuildersFiles) {
 namespace ks::test {
 namespace {
 
-TEST(UnpackLimit, IsTheSmallerOfFreeSpaceAndTheExpansionRatio) {
+TEST(UnpackLimit, IsTheSmallerOfFreeSpaceLessAReserveAndTheExpansionRatio) {
     struct Case {
-        std::uint64_t packet, freeBytes, limit;
+        std::uint64_t packet, freeBytes, diskBytes, limit;
     };
     const std::uint64_t MiB = 1ull << 20;
-    for (const Case& c : {Case{1 * MiB, 10000 * MiB, 200 * MiB}, // the ratio
-                          Case{6656, 10000 * MiB, 16 * MiB},     // a tiny packet's allowance
-                          Case{1 * MiB, 100 * MiB, 36 * MiB},    // free space less the margin
-                          Case{1 * MiB, 10 * MiB, 0}}) {         // a full disk
-        EXPECT_EQ(archive::unpackLimit(c.packet, c.freeBytes), c.limit) << c.packet;
+    const std::uint64_t TiB = MiB << 20;
+    for (const Case& c : {
+             Case{1 * MiB, 10000 * MiB, TiB, 200 * MiB},    // the ratio
+             Case{6656, 10000 * MiB, TiB, 16 * MiB},        // a tiny packet's allowance
+             Case{1 * MiB, 100 * MiB, TiB, 36 * MiB},       // free space less 64 MiB at most
+             Case{1 * MiB, 10 * MiB, TiB, 0},               // a full disk
+             Case{1 * MiB, 20 * MiB, 20 * MiB, 19 * MiB},   // 1 MiB of a small disk at least
+             Case{1 * MiB, 100 * MiB, 400 * MiB, 80 * MiB}, // a twentieth of the disk
+         }) {
+        EXPECT_EQ(archive::unpackLimit(c.packet, c.freeBytes, c.diskBytes), c.limit)
+            << c.packet << " " << c.freeBytes << " " << c.diskBytes;
     }
+}
+
+// The demo packet on an empty 20 MiB file system: unpacked. A packet that
+// needs more than the room left: refused for that reason, WORK as it was.
+TEST(UnpackLimit, ASmallDiskTakesASmallPacketAndNamesTheFreeSpaceItLacks) {
+    SmallFileSystem disk(20u << 20);
+    if (!disk.available()) GTEST_SKIP() << "no tmpfs to mount (needs root)";
+    fs::create_directory(disk.file("WORK"));
+    ASSERT_TRUE(builder::demoPacket().writePacket(disk.file("DEMO.QWK")));
+    std::string error;
+    EXPECT_TRUE(archive::unpackArchive(disk.file("DEMO.QWK"), disk.file("WORK"), error).ok())
+        << error;
+
+    ASSERT_TRUE(
+        builder::writeZip(disk.file("BIG.QWK"), {{"CONTROL.DAT", "control"},
+                                                 {"MESSAGES.DAT", std::string(8u << 20, ' ')}}));
+    disk.fillUpTo(3500000);
+    const auto before = filesOf(disk.file("WORK"));
+    auto result = archive::unpackArchive(disk.file("BIG.QWK"), disk.file("WORK"), error);
+    EXPECT_EQ(result.status, UnpackStatus::WriteFailed);
+    EXPECT_EQ(error, "Not enough free space in WORK: 3 MB free, about 10 MB needed");
+    EXPECT_EQ(filesOf(disk.file("WORK")), before);
 }
 
 // A packet of some kilobytes whose member unpacks to 24 MiB.
@@ -759,7 +827,7 @@ TEST(ArchiveBomb, IsRefusedAndLeavesWorkAsItWas) {
     EXPECT_EQ(result.status, UnpackStatus::Refused);
     EXPECT_EQ(error, tmp.file("BOMB.QWK") +
                          ": member \"MESSAGES.DAT\" takes the packet past 16777216 bytes unpacked "
-                         "(more than WORK can hold or a packet expands); nothing extracted");
+                         "(more than a packet expands); nothing extracted");
     EXPECT_EQ(snapshot(tmp.file("WORK")), before);
 }
 

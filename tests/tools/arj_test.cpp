@@ -119,6 +119,24 @@ TEST(Arj, AHostileMemberIsRefusedWholeAndNothingLands) {
     }
 }
 
+TEST(Arj, MembersOfOneNameInAnotherLetterCaseAreRefusedWhole) {
+    TempDir tmp;
+    tmp.write("A/MESSAGES.DAT", "7808 bytes of mail");
+    tmp.write("B/messages.dat", "x");
+    std::string error;
+    ASSERT_TRUE(archive::packArj(tmp.file("NODE.QWK"),
+                                 {tmp.file("A/MESSAGES.DAT"), tmp.file("B/messages.dat")}, error))
+        << error;
+    tmp.write("WORK/KEEP.TXT", "keep");
+    const auto before = snapshot(tmp.path());
+    auto result = archive::unpackArchive(tmp.file("NODE.QWK"), tmp.file("WORK"), error);
+    EXPECT_EQ(result.status, archive::UnpackStatus::Refused);
+    EXPECT_EQ(error, tmp.file("NODE.QWK") +
+                         ": members MESSAGES.DAT and messages.dat differ only in letter case; "
+                         "nothing extracted");
+    EXPECT_EQ(snapshot(tmp.path()), before);
+}
+
 TEST(Arj, ThePrograms) {
     TempDir tmp;
     for (const auto& [name, bytes] : kPacket)

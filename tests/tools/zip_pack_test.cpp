@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -22,6 +23,7 @@
 #include "archive/unpack_record.h"
 #include "archive/zip_pack.h"
 #include "archive_fixture.h"
+#include "packet_builder/zip_writer.h"
 #include "support/temp_dir.h"
 
 namespace ks::test {
@@ -152,6 +154,26 @@ INSTANTIATE_TEST_SUITE_P(
                        fs::copy_file(t.file("OLD.QWK"), t.file("WORK/.ks-unpacked.zip"));
                    },
                    0, 2},
+        // A damaged packet whose central directory gives CONTROL.DAT more
+        // compressed bytes than its stream has (found by fuzzing): the
+        // packet's bytes are not copied, CONTROL.DAT is deflated anew.
+        ChangeCase{"CentralDirectoryPromisesMore",
+                   [](const TempDir& t) {
+                       const std::string path = t.file("WORK/.ks-unpacked.zip");
+                       struct stat st {};
+                       ASSERT_EQ(::stat(path.c_str(), &st), 0);
+                       std::string zip = t.read("WORK/.ks-unpacked.zip");
+                       std::size_t at = zip.find(std::string("PK\x01\x02", 4));
+                       while (at != std::string::npos && zip.compare(at + 46, 11, "CONTROL.DAT"))
+                           at = zip.find(std::string("PK\x01\x02", 4), at + 4);
+                       ASSERT_NE(at, std::string::npos);
+                       zip[at + 20] = static_cast<char>(zip[at + 20] + 5);
+                       std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+                       out.write(zip.data(), static_cast<std::streamsize>(zip.size()));
+                       out.close();
+                       setTime(path, st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+                   },
+                   1, 1},
         ChangeCase{"RecordCutShort",
                    [](const TempDir& t) {
                        std::string r = t.read("WORK/.ks-unpacked");
@@ -247,9 +269,10 @@ TEST(UnpackRecordTest, ReadsBackWhatItWrote) {
         EXPECT_FALSE(archive::parseRecord(text).has_value()) << text;
 }
 
-// ks-unpack keeps the record of a zip only; an archive of another kind
-// drops the record an earlier zip left.
-TEST(UnpackRecordTest, KsUnpackRecordsAZipAndForgetsItForAnotherKind) {
+// ks-unpack records every packet it unpacked whole, and links in a zip only;
+// an archive of another kind replaces the record and the link an earlier zip
+// left.
+TEST(UnpackRecordTest, KsUnpackRecordsEveryKindAndLinksAZipOnly) {
     TempDir tmp;
     tmp.write("SRC/MESSAGES.DAT", mailText(4000, 1));
     pack(tmp, "SRC", "NODE.QWK");
@@ -267,8 +290,22 @@ TEST(UnpackRecordTest, KsUnpackRecordsAZipAndForgetsItForAnotherKind) {
                              {{"CONTROL.DAT", "control", MemberKind::File, ""}}));
     RunResult tar = runTool({"ks-unpack", tmp.file("NODE.TAR"), tmp.file("WORK")}, tmp.path());
     ASSERT_EQ(tar.exitCode, 0) << tar.stderrText;
-    EXPECT_FALSE(archive::readUnpackRecord(tmp.file("WORK")).has_value());
+    record = archive::readUnpackRecord(tmp.file("WORK"));
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->members.size(), 1u);
+    EXPECT_EQ(record->members.count("CONTROL.DAT"), 1u);
+    EXPECT_TRUE(record->packet == *archive::stampOf(tmp.file("NODE.TAR")));
     EXPECT_EQ(snapshot(tmp.file("WORK")).count(".ks-unpacked.zip"), 0u);
+    EXPECT_EQ(fs::hard_link_count(tmp.file("NODE.QWK")), 1u);
+
+    // A packet refused leaves no record of it.
+    ASSERT_TRUE(builder::writeZip(tmp.file("CASE.QWK"), {{"NEWS", "a"}, {"news", "b"}}));
+    RunResult refused = runTool({"ks-unpack", tmp.file("CASE.QWK"), tmp.file("WORK")}, tmp.path());
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.stderrText, "ks-unpack: " + tmp.file("CASE.QWK") +
+                                      ": members NEWS and news differ only in letter case; "
+                                      "nothing extracted\n");
+    EXPECT_EQ(archive::readUnpackRecord(tmp.file("WORK"))->members.count("CONTROL.DAT"), 1u);
 }
 
 } // namespace

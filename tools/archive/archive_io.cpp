@@ -164,13 +164,20 @@ class Utf8Names {
 };
 
 // The bytes WORK may take from one packet (see unpackLimit).
-std::uint64_t limitFor(const std::string& packet, const std::string& workDir) {
+UnpackLimits limitsFor(const std::string& packet, const std::string& workDir) {
     std::error_code ec;
     std::uint64_t packetSize = fs::file_size(packet, ec);
     if (ec) packetSize = 0;
     fs::space_info space = fs::space(workDir, ec);
-    std::uint64_t freeBytes = ec ? 0 : space.available;
-    return unpackLimit(packetSize, freeBytes);
+    if (ec) space = {};
+    return unpackLimits(packetSize, space.available, space.capacity);
+}
+
+// Whole megabytes (of 1,000,000 bytes), or kilobytes below one.
+std::string sizeText(std::uint64_t bytes, bool roundUp) {
+    const std::uint64_t unit = bytes < 1000000 ? 1000 : 1000000;
+    const std::uint64_t n = roundUp ? (bytes + unit - 1) / unit : bytes / unit;
+    return std::to_string(n) + (unit == 1000 ? " KB" : " MB");
 }
 
 // A member read into its temporary file, waiting for the end of the archive.
@@ -194,8 +201,9 @@ class Unpacker {
         ArchivePtr reader = openReader(packet_, why);
         if (!reader)
             return fail(UnpackStatus::Damaged, packet_ + ": not a readable archive (" + why + ")");
-        limit_ = limitFor(packet_, workDir_);
+        limits_ = limitsFor(packet_, workDir_);
         UnpackStatus status = readAll(reader.get());
+        if (status == UnpackStatus::Ok && counting_) status = noSpace();
         if (status != UnpackStatus::Ok) return fail(status, error_);
         return commit();
     }
@@ -244,13 +252,17 @@ class Unpacker {
             return refused(stored, "is not a regular file");
         MemberName name = memberName(stored);
         if (!name.refusal.empty()) return refused(stored, name.refusal);
+        if (std::string clash = names_.add(name.bareName); !clash.empty()) {
+            error_ = packet_ + ": " + clash + "; nothing extracted";
+            return UnpackStatus::Refused;
+        }
         return extract(a, entry, name.bareName);
     }
 
     UnpackStatus extract(struct archive* a, struct archive_entry* entry,
                          const std::string& bareName) {
         const std::string target = core::joinPath(workDir_, bareName);
-        auto temp = std::make_unique<core::SaveFile>(target);
+        auto temp = std::make_unique<core::SaveFile>(target, 0666, core::Links::Replace);
         if (!temp->isOpen()) return writeFailed(workDir_, temp->result().error);
         std::array<char, kChunk> buffer;
         for (;;) {
@@ -259,10 +271,13 @@ class Unpacker {
             if (n < 0)
                 return damaged(" at member " + inQuotes(bareName) + " (" + archiveError(a) + ")");
             extracted_ += static_cast<std::uint64_t>(n);
-            if (extracted_ > limit_) return tooBig(bareName);
+            if (extracted_ > limits_.byRatio) return tooBig(bareName);
+            if (extracted_ > limits_.bySpace) startCounting();
+            if (counting_) continue;
             if (!temp->write({buffer.data(), static_cast<std::size_t>(n)}))
                 return writeFailed(target, temp->result().error);
         }
+        if (counting_) return UnpackStatus::Ok;
         // The member keeps its time in the archive; a time that cannot be set is no fault.
         if (archive_entry_mtime_is_set(entry)) {
             struct timespec times[2] = {
@@ -274,10 +289,22 @@ class Unpacker {
         return UnpackStatus::Ok;
     }
 
+    // WORK cannot take the packet: nothing more is written, but the rest is
+    // read to tell how much room it needs (the bomb guard still holds).
+    void startCounting() {
+        if (counting_) return;
+        counting_ = true;
+        pending_.clear();
+    }
+
+    UnpackStatus noSpace() {
+        error_ = noSpaceText(limits_, extracted_);
+        return UnpackStatus::WriteFailed;
+    }
+
     UnpackStatus tooBig(const std::string& bareName) {
-        return refused(bareName,
-                       "takes the packet past " + std::to_string(limit_) +
-                           " bytes unpacked (more than WORK can hold or a packet expands)");
+        return refused(bareName, "takes the packet past " + std::to_string(limits_.byRatio) +
+                                     " bytes unpacked (more than a packet expands)");
     }
 
     UnpackStatus writeFailed(const std::string& path, int err) {
@@ -327,29 +354,20 @@ class Unpacker {
             if (!saved) return fail(UnpackStatus::WriteFailed, saved.message());
             removeCaseVariants(work, p.bareName);
         }
-        UnpackResult result{UnpackStatus::Ok, writtenNames()};
+        UnpackResult result{UnpackStatus::Ok, {}};
+        for (const auto& p : pending_)
+            result.written.push_back(p.bareName);
         pending_.clear();
         return result;
-    }
-
-    // The names WORK holds now, in archive order: a member stored again
-    // under a name of another letter case replaced the earlier one.
-    std::vector<std::string> writtenNames() const {
-        std::unordered_map<std::string, std::size_t> last; // capitals -> member
-        for (std::size_t i = 0; i < pending_.size(); ++i)
-            last[core::toUpper(pending_[i].bareName)] = i;
-        std::vector<std::string> names;
-        for (std::size_t i = 0; i < pending_.size(); ++i)
-            if (last.at(core::toUpper(pending_[i].bareName)) == i)
-                names.push_back(pending_[i].bareName);
-        return names;
     }
 
     const std::string& packet_;
     const std::string& workDir_;
     std::string& error_;
     std::vector<Pending> pending_;
-    std::uint64_t limit_ = 0;
+    MemberNames names_;
+    UnpackLimits limits_;
+    bool counting_ = false;       // past the free space: reading on without writing
     std::uint64_t extracted_ = 0; // bytes of all members so far
 };
 
@@ -439,10 +457,37 @@ MemberName memberName(std::string_view storedPath) {
     return {bare, {}};
 }
 
-std::uint64_t unpackLimit(std::uint64_t packetSize, std::uint64_t freeBytes) {
-    std::uint64_t byRatio = std::max(packetSize * kMaxExpansion, kSmallPacketAllowance);
-    std::uint64_t bySpace = freeBytes > kFreeSpaceMargin ? freeBytes - kFreeSpaceMargin : 0;
-    return std::min(byRatio, bySpace);
+std::string MemberNames::add(const std::string& bareName) {
+    auto [it, added] = byCapitals_.emplace(core::toUpper(bareName), bareName);
+    if (added) return {};
+    if (it->second == bareName) return "member " + printable(bareName) + " is stored twice";
+    return "members " + printable(it->second) + " and " + printable(bareName) +
+           " differ only in letter case";
+}
+
+std::uint64_t freeSpaceReserve(std::uint64_t diskBytes) {
+    return std::clamp(diskBytes / 20, kMinFreeReserve, kFreeSpaceMargin);
+}
+
+UnpackLimits unpackLimits(std::uint64_t packetSize, std::uint64_t freeBytes,
+                          std::uint64_t diskBytes) {
+    UnpackLimits limits;
+    limits.byRatio = std::max(packetSize * kMaxExpansion, kSmallPacketAllowance);
+    limits.reserve = freeSpaceReserve(diskBytes);
+    limits.freeBytes = freeBytes;
+    limits.bySpace = freeBytes > limits.reserve ? freeBytes - limits.reserve : 0;
+    return limits;
+}
+
+std::uint64_t unpackLimit(std::uint64_t packetSize, std::uint64_t freeBytes,
+                          std::uint64_t diskBytes) {
+    UnpackLimits limits = unpackLimits(packetSize, freeBytes, diskBytes);
+    return std::min(limits.byRatio, limits.bySpace);
+}
+
+std::string noSpaceText(const UnpackLimits& limits, std::uint64_t unpackedBytes) {
+    return "Not enough free space in WORK: " + sizeText(limits.freeBytes, false) + " free, about " +
+           sizeText(unpackedBytes + limits.reserve, true) + " needed";
 }
 
 UnpackResult unpackArchive(const std::string& packet, const std::string& workDir,

@@ -5,13 +5,15 @@
 // Unpacking is all or nothing: every member goes to a temporary file in the
 // work directory, and only when the whole archive has been read without a
 // fault are they renamed to their names. A damaged archive, or one member with
-// an absolute path, a ".." or a link, leaves the work directory as it was.
+// an absolute path, a ".." or a link, or two members whose names differ only
+// in letter case, leaves the work directory as it was.
 // A packet is flat, so members land by their bare name; directory entries are
 // skipped.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ks::archive {
@@ -42,16 +44,44 @@ struct MemberName {
 // ".." part, and a path whose last part is empty or ".".
 MemberName memberName(std::string_view storedPath);
 
+// The bare names of an archive's members so far. Two of one name, in the
+// same or another letter case, would land on one file of WORK, and DOS
+// readers take the names so: one of them would be lost.
+class MemberNames {
+  public:
+    // Empty when the name is new; otherwise why the archive is refused.
+    std::string add(const std::string& bareName);
+
+  private:
+    std::unordered_map<std::string, std::string> byCapitals_;
+};
+
 // How many bytes the members of a packet may hold together: no more than
-// the free space of WORK's file system less kFreeSpaceMargin, and no more
-// than kMaxExpansion times the packet's size (at least kSmallPacketAllowance,
-// so a tiny packet of padded messages is never refused). Mail packets of
-// text reach 5 to 20 times; a limit past what deflate can do (about 1000)
-// would stop no bomb.
+// kMaxExpansion times the packet's size (at least kSmallPacketAllowance, so
+// a tiny packet of padded messages is never refused), and no more than the
+// free space of WORK's file system less a reserve. Mail packets of text
+// reach 5 to 20 times; a limit past what deflate can do (about 1000) would
+// stop no bomb. The reserve is a twentieth of the file system, between
+// kMinFreeReserve and kFreeSpaceMargin, so that a small disk still takes
+// a small packet.
 inline constexpr std::uint64_t kFreeSpaceMargin = 64ull << 20;
+inline constexpr std::uint64_t kMinFreeReserve = 1ull << 20;
 inline constexpr std::uint64_t kMaxExpansion = 200;
 inline constexpr std::uint64_t kSmallPacketAllowance = 16ull << 20;
-std::uint64_t unpackLimit(std::uint64_t packetSize, std::uint64_t freeBytes);
+struct UnpackLimits {
+    std::uint64_t byRatio = 0; // past it the packet is a bomb
+    std::uint64_t bySpace = 0; // past it WORK would be full
+    std::uint64_t freeBytes = 0, reserve = 0;
+};
+std::uint64_t freeSpaceReserve(std::uint64_t diskBytes);
+UnpackLimits unpackLimits(std::uint64_t packetSize, std::uint64_t freeBytes,
+                          std::uint64_t diskBytes);
+// The smaller of the two.
+std::uint64_t unpackLimit(std::uint64_t packetSize, std::uint64_t freeBytes,
+                          std::uint64_t diskBytes);
+// "Not enough free space in WORK: 18 MB free, about 40 MB needed", for the
+// bytes a packet unpacks to.
+std::string noSpaceText(const UnpackLimits& limits, std::uint64_t unpackedBytes);
 
 // Extracts every member of the archive at `packet` (its format found by its
 // content) into `workDir`. A file of the same name, letter case ignored, is

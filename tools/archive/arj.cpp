@@ -124,6 +124,7 @@ bool copyInto(const std::string& from, const std::string& to) {
 // files, or the refusal.
 UnpackStatus checkMembers(const std::vector<ArjMember>& members, std::set<std::string>& names,
                           std::string& error, const std::string& packet) {
+    MemberNames seen;
     for (const auto& m : members) {
         auto refuse = [&](const std::string& why) {
             error = printable(packet + ": member \"" + m.storedName + "\" " + why +
@@ -141,6 +142,10 @@ UnpackStatus checkMembers(const std::vector<ArjMember>& members, std::set<std::s
         if (m.fileType != kBinary && m.fileType != kText) return refuse("is not a regular file");
         if (m.garbled) return refuse("is protected by a password");
         if (!name.refusal.empty()) return refuse(name.refusal);
+        if (std::string clash = seen.add(name.bareName); !clash.empty()) {
+            error = printable(packet + ": " + clash + "; nothing extracted");
+            return UnpackStatus::Refused;
+        }
         names.insert(core::toUpper(name.bareName));
     }
     return UnpackStatus::Ok;
@@ -271,7 +276,9 @@ UnpackResult unpackArj(const std::string& packet, const std::string& workDir, st
 
     std::vector<Landing> landings;
     for (const auto& name : extracted) {
-        Landing l{std::make_unique<core::SaveFile>(core::joinPath(workDir, name)), name};
+        Landing l{std::make_unique<core::SaveFile>(core::joinPath(workDir, name), 0666,
+                                                   core::Links::Replace),
+                  name};
         auto content = core::readFile(out + "/" + name);
         if (!content || !l.temp->write(*content) || !l.temp->finish())
             return fail(UnpackStatus::WriteFailed, l.temp->result().message());

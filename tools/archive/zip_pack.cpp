@@ -289,7 +289,8 @@ class ZipPacker {
   public:
     ZipPacker(core::SaveFile& out, std::string& error, ZipPackStats& stats)
         : out_(out), error_(error), stats_(stats),
-          compressor_(libdeflate_alloc_compressor(kDeflateLevel), libdeflate_free_compressor) {}
+          compressor_(libdeflate_alloc_compressor(kDeflateLevel), libdeflate_free_compressor),
+          decompressor_(libdeflate_alloc_decompressor(), libdeflate_free_decompressor) {}
 
     [[nodiscard]] bool add(const PackFile& file) {
         FileDescriptor fd(::open(file.path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -341,7 +342,8 @@ class ZipPacker {
     // The compressed form: copied through, deflated, or the bytes themselves.
     std::string_view memberData(const std::string& path, const FileStamp& stamp,
                                 std::string_view bytes, Entry& e) {
-        if (unpackedIn(directoryOf(path)).unchanged(e.name, stamp, e.crc, packed_)) {
+        if (unpackedIn(directoryOf(path)).unchanged(e.name, stamp, e.crc, packed_) &&
+            inflatesTo(packed_.view(), bytes)) {
             e.method = kDeflated;
             e.compressedSize = packed_.size();
             ++stats_.copied;
@@ -365,6 +367,21 @@ class ZipPacker {
         return bytes;
     }
 
+    // The packet's own bytes of a member are copied only when they are a
+    // deflate stream of exactly that length giving exactly the file: in a
+    // damaged packet the central directory can promise other bytes than
+    // the stream the member was unpacked from.
+    bool inflatesTo(std::string_view deflated, std::string_view expected) {
+        if (!decompressor_) return false;
+        inflated_.resize(expected.size());
+        std::size_t in = 0, out = 0;
+        const auto result =
+            libdeflate_deflate_decompress_ex(decompressor_.get(), deflated.data(), deflated.size(),
+                                             inflated_.data(), inflated_.size(), &in, &out);
+        return result == LIBDEFLATE_SUCCESS && in == deflated.size() && out == expected.size() &&
+               inflated_.view() == expected;
+    }
+
     bool write(Entry& e, std::string_view data) {
         e.localOffset = offset_;
         const std::string header = localHeader(e);
@@ -386,10 +403,12 @@ class ZipPacker {
     std::string& error_;
     ZipPackStats& stats_;
     std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor_;
+    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor_;
     std::map<std::string, std::unique_ptr<UnpackedPacket>> unpacked_;
     std::vector<Entry> entries_;
     std::uint64_t offset_ = 0;
     Buffer read_, packed_; // a member's bytes and their compressed form
+    Buffer inflated_;      // a copied member's bytes, inflated to check them
 };
 
 } // namespace
