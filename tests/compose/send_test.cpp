@@ -176,7 +176,7 @@ TEST_F(SendTest, ABbsThatSentQwkeGetsQwkeLinesToo) {
         d.type(sd::kTo, to);
         d.type(sd::kSubject, subject);
     });
-    compose::send(host);
+    (void)compose::send(host);
     const auto r = outbox()[0];
     ASSERT_GE(r.lines.size(), 7u);
     EXPECT_EQ(r.lines[0].rfind(" @TO     :", 0), 0u);
@@ -190,7 +190,7 @@ TEST_F(SendTest, ABbsThatSentQwkeGetsQwkeLinesToo) {
     // Another BBS's packet in WORK: none.
     host.write("WORK/CONTROL.DAT", host.read("OTHER.DAT"));
     host.box.setText("    Hello there");
-    compose::send(host);
+    (void)compose::send(host);
     const auto plain = outbox()[1];
     EXPECT_EQ(plain.lines[2], "");
     EXPECT_EQ(plain.lines[3], "    Hello there");

@@ -918,7 +918,7 @@ TEST_F(Workflow, ClosePacketPacksTheRecordedMembersOrKeepsTheFormerPacket) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         packets::eraseWork(tree.dirs);
-        core::removeFile(tree.path("BACKUPS/NODE.QWK"));
+        ASSERT_TRUE(core::removeFile(tree.path("BACKUPS/NODE.QWK")));
         PackingArchiver archiver(ui, true);
         packets::WorkflowContext ctx{ui,    viewer, archiver,        aliases,
                                      clock, config, tree.root.path()};

@@ -800,7 +800,7 @@ TEST_F(ExportRecordTest, AFailedPackShowsWhyAndRecordsNothing) {
         EXPECT_FALSE(h.ended());
         EXPECT_TRUE(h.list(D::kRepList).empty());
         EXPECT_EQ(whenExported(), std::vector<std::string>{"-"});
-        core::removeFile(start.file("REP/NODE.REP"));
+        ASSERT_TRUE(core::removeFile(start.file("REP/NODE.REP")));
     }
 }
 
