@@ -39,7 +39,7 @@ class PrintDialog : public platform::DialogLogic {
   private:
     // PRINT.TXT written from the boxes checked; false (and reported) when it
     // cannot be.
-    bool writePrintFile(platform::DialogHost& host);
+    [[nodiscard]] bool writePrintFile(platform::DialogHost& host);
     void printJob(platform::DialogHost& host);
     void printToPdf(platform::DialogHost& host);
     std::string printFile() const;

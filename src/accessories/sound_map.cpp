@@ -57,31 +57,35 @@ bool slotOn(const core::StringList& map, int slot) {
 }
 
 void storeSlot(core::StringList& map, int slot, std::string_view path, bool on) {
+    while (map.count() < 2 * (slot + 1))
+        map.append(map.count() % 2 == 0 ? "" : "N");
     map.remove(2 * slot);
     map.remove(2 * slot);
     map.insert(2 * slot, on ? "Y" : "N");
     map.insert(2 * slot, path.substr(0, kMaxStoredPath));
 }
 
-core::SaveResult buildDefaultSoundMap(core::StringList& map, const std::string& startDirectory,
-                                      const std::string& soundsDirectory) {
+std::string soundFile(std::string_view path, const std::string& startDirectory,
+                      const std::string& soundsDirectory) {
+    if (path.empty() || path.find('/') != std::string_view::npos) return std::string(path);
+    if (auto here = core::findExisting(startDirectory, path)) return *here;
+    if (!soundsDirectory.empty())
+        if (auto installed = core::findExisting(soundsDirectory, path)) return *installed;
+    return core::joinPath(startDirectory, path);
+}
+
+core::SaveResult buildDefaultSoundMap(core::StringList& map, const std::string& startDirectory) {
     map.clear();
     for (const auto& slot : soundSlots()) {
-        std::string path = core::joinPath(startDirectory, slot.defaultFile);
-        if (!core::fileExists(path) && !soundsDirectory.empty()) {
-            std::string installed = core::joinPath(soundsDirectory, slot.defaultFile);
-            if (core::fileExists(installed)) path = installed;
-        }
-        map.append(path);
+        map.append(slot.defaultFile);
         map.append("Y");
     }
     return writeSoundMap(map, startDirectory);
 }
 
-core::SaveResult loadSoundMap(core::StringList& map, const std::string& startDirectory,
-                              const std::string& soundsDirectory) {
+core::SaveResult loadSoundMap(core::StringList& map, const std::string& startDirectory) {
     const std::string file = core::joinPath(startDirectory, kSoundMapFile);
-    if (!core::fileExists(file)) return buildDefaultSoundMap(map, startDirectory, soundsDirectory);
+    if (!core::fileExists(file)) return buildDefaultSoundMap(map, startDirectory);
     map.clear();
     core::LineReader reader(file);
     while (auto line = reader.next())

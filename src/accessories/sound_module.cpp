@@ -7,8 +7,8 @@ namespace ks::accessories {
 
 SoundModule::SoundModule(model::Session& session, platform::Sound* device,
                          std::string soundsDirectory)
-    : session_(session), player_(session.lists.soundMap, device),
-      soundsDirectory_(std::move(soundsDirectory)) {
+    : session_(session),
+      player_(session.lists.soundMap, device, session.startDirectory, std::move(soundsDirectory)) {
     session_.sounds = &player_;
     session_.commands.bind(model::cmd::kSounds, [this] { setupSounds(); });
 }
@@ -18,15 +18,13 @@ SoundModule::~SoundModule() {
 }
 
 void SoundModule::started() {
-    if (auto loaded =
-            loadSoundMap(session_.lists.soundMap, session_.startDirectory, soundsDirectory_);
-        !loaded)
+    if (auto loaded = loadSoundMap(session_.lists.soundMap, session_.startDirectory); !loaded)
         session_.message("\r\n" + loaded.message(), platform::Icon::Stop);
 }
 
 void SoundModule::setupSounds() {
     session_.playSound(sounds::kSoundsSound);
-    SoundsDialog dialog(session_, player_, soundsDirectory_);
+    SoundsDialog dialog(session_, player_);
     soundsDialog().run(session_.ui(), dialog);
 }
 

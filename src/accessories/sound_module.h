@@ -14,7 +14,8 @@ namespace ks::accessories {
 class SoundModule final : public model::Module {
   public:
     // device may be null (silent); soundsDirectory holds the sound files
-    // installed with the program, for the default map.
+    // installed with the program, where a bare name not in the start
+    // directory is played from.
     SoundModule(model::Session& session, platform::Sound* device, std::string soundsDirectory);
     ~SoundModule() override;
     SoundModule(const SoundModule&) = delete;
@@ -32,7 +33,6 @@ class SoundModule final : public model::Module {
 
     model::Session& session_;
     SoundPlayer player_;
-    std::string soundsDirectory_;
 };
 
 } // namespace ks::accessories

@@ -7,7 +7,7 @@ namespace ks::accessories {
 void SoundPlayer::play(int slot) {
     stop();
     if (!device_ || slot < 0 || slot >= kSlotCount || !slotOn(map_, slot)) return;
-    if (!device_->open(slotPath(map_, slot))) return;
+    if (!device_->open(soundFile(slotPath(map_, slot), startDirectory_, soundsDirectory_))) return;
     open_ = true;
     const unsigned generation = ++generation_;
     device_->play([this, generation] { ended(generation); });

@@ -3,6 +3,8 @@
 // device, one sound at a time. A new sound cuts off the one playing, the end
 // notice closes the device, and every failure is silent.
 
+#include <string>
+
 #include "core/string_list.h"
 #include "model/session.h"
 #include "platform/sound.h"
@@ -11,9 +13,12 @@ namespace ks::accessories {
 
 class SoundPlayer final : public model::SoundEvents {
   public:
-    // device may be null: every event is then silent.
-    SoundPlayer(const core::StringList& map, platform::Sound* device)
-        : map_(map), device_(device) {}
+    // device may be null: every event is then silent. A bare file name in
+    // the map is looked for in startDirectory, then in soundsDirectory.
+    SoundPlayer(const core::StringList& map, platform::Sound* device,
+                std::string startDirectory = {}, std::string soundsDirectory = {})
+        : map_(map), device_(device), startDirectory_(std::move(startDirectory)),
+          soundsDirectory_(std::move(soundsDirectory)) {}
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
     ~SoundPlayer() override { stop(); }
@@ -27,6 +32,7 @@ class SoundPlayer final : public model::SoundEvents {
 
     const core::StringList& map_;
     platform::Sound* device_;
+    std::string startDirectory_, soundsDirectory_;
     bool open_ = false;
     // Which sound an end notice is for: a notice of a sound already cut off
     // must not close the one playing now.

@@ -119,7 +119,7 @@ void SoundsDialog::defaults() {
     if (session_.message("Reset all sound paths/names to defaults?", Icon::Question,
                          platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
-    report(buildDefaultSoundMap(map(), session_.startDirectory, soundsDirectory_));
+    report(buildDefaultSoundMap(map(), session_.startDirectory));
 }
 
 void SoundsDialog::report(const core::SaveResult& result) {

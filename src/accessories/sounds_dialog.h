@@ -21,8 +21,8 @@ const model::DialogResource& soundsDialog();
 
 class SoundsDialog : public platform::DialogLogic {
   public:
-    SoundsDialog(model::Session& session, SoundPlayer& player, std::string soundsDirectory)
-        : session_(session), player_(player), soundsDirectory_(std::move(soundsDirectory)) {}
+    SoundsDialog(model::Session& session, SoundPlayer& player)
+        : session_(session), player_(player) {}
 
     void onInit(platform::DialogHost& host) override;
     void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
@@ -39,7 +39,6 @@ class SoundsDialog : public platform::DialogLogic {
 
     model::Session& session_;
     SoundPlayer& player_;
-    std::string soundsDirectory_;
     int shown_ = 0;
 };
 

@@ -47,7 +47,7 @@ class ComposeModule final : public model::Module {
     // Until a spell checker is attached: no word is wrong.
     struct NoSpeller final : Speller {
         void checkTypedWord(const std::string&, int, int) override {}
-        SpellResult spellCheck() override { return SpellResult::AllCorrect; }
+        [[nodiscard]] SpellResult spellCheck() override { return SpellResult::AllCorrect; }
     };
 
     Host host() { return {session_, folder_, view_, bbs_, workflow_, state_, *speller_}; }

@@ -54,7 +54,7 @@ class Speller {
   public:
     virtual ~Speller() = default;
     virtual void checkTypedWord(const std::string& word, int start, int end) = 0;
-    virtual SpellResult spellCheck() = 0;
+    [[nodiscard]] virtual SpellResult spellCheck() = 0;
 };
 
 // The run-time state of composition.

@@ -57,7 +57,7 @@ folders::MessageFields outgoingFields(const model::ConfigRecord& config, int con
 namespace {
 
 // Save to outbox and its messages; true when the message was written.
-bool saveOutbox(Host& host, const SentBody& body) {
+[[nodiscard]] bool saveOutbox(Host& host, const SentBody& body) {
     auto& config = host.session.config;
     auto& ui = host.session.ui();
     const std::string bbsId = config.text(cfg::kBbsId);
@@ -197,9 +197,10 @@ SendResult send(Host& host) {
         return SendResult::Declined;
 
     BusyScope busy(host.session);
+    // A missing signature is told there; the send goes on without it.
     if (config.flag(cfg::kSignaturesEnabled))
-        appendSignature(box, host.session.startDirectory, config, ui,
-                        host.session.services.clock.now());
+        (void)appendSignature(box, host.session.startDirectory, config, ui,
+                              host.session.services.clock.now());
     appendTaglineLines(box, config);
     wrapLongLines(box, kSentLineWidth);
     const bool saved = saveOutbox(host, sentBody(box, utf8));
@@ -211,7 +212,7 @@ SendResult send(Host& host) {
     // A BBS chosen in the dialog served this message only. With none before,
     // there is nothing to go back to.
     if (!rememberedBbs.empty() && config.text(cfg::kBbsId) != rememberedBbs)
-        host.bbs.switchBbs(rememberedBbs);
+        (void)host.bbs.switchBbs(rememberedBbs); // its file was read before
     return saved ? SendResult::Sent : SendResult::NotSaved;
 }
 

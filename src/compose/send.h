@@ -112,6 +112,6 @@ enum class SendResult {
 };
 
 // Send: command 413, button 505.
-SendResult send(Host& host);
+[[nodiscard]] SendResult send(Host& host);
 
 } // namespace ks::compose

@@ -1,5 +1,8 @@
 #include "compose/signatures.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "core/files.h"
 #include "core/text.h"
 #include "folders/folder_files.h"
@@ -22,7 +25,7 @@ platform::DialogTemplate buildSignatureTemplate() {
     t.name = "SIGNATURE";
     t.caption = "Signature Manager";
     t.width = 400;
-    t.height = 250;
+    t.height = 400;
     t.controls = {
         {-1, ControlKind::Frame, "Signature files: *.SIG", {10, 8, 200, 230}, 0, 0},
         {sig::kList, ControlKind::ListBox, "", {20, 30, 180, 198}, platform::kSorted, 0},
@@ -37,6 +40,10 @@ platform::DialogTemplate buildSignatureTemplate() {
         {sig::kUpdate, ControlKind::Button, "Update", {306, 80, 76, 34}, 0, 0},
         {sig::kAppend, ControlKind::Button, "Append", {222, 122, 76, 34}, 0, 0},
         {sig::kHelp, ControlKind::Button, "Help", {306, 122, 76, 34}, 0, 0},
+        {sig::kNew, ControlKind::Button, "New", {222, 160, 76, 34}, 0, 0},
+        {sig::kSave, ControlKind::Button, "Save", {306, 160, 76, 34}, 0, 0},
+        {-1, ControlKind::Frame, "Signature text", {10, 244, 380, 146}, 0, 0},
+        {sig::kText, ControlKind::MultiEdit, "", {20, 266, 360, 114}, 0, 0},
         {platform::kOkId,
          ControlKind::DefaultButton,
          "OK",
@@ -109,6 +116,20 @@ void SignatureManager::update(DialogHost& host) {
     for (const auto& f : core::findFiles(main_.session.startDirectory, kSignaturePattern))
         list.add(f.name);
     list.select(list.findPrefix(main_.session.config.text(cfg::kSignatureFileName)));
+    showSelected(host);
+}
+
+void SignatureManager::showSelected(DialogHost& host) {
+    const StringList& list = host.list(sig::kList);
+    shown_ = list.selected() == StringList::kNone ? "" : std::string(list.get(list.selected()));
+    std::string text;
+    if (!shown_.empty()) {
+        core::LineReader in(core::joinPath(main_.session.startDirectory, shown_));
+        while (auto line = in.next(kSignatureLineWidth))
+            text += *line + "\r\n";
+    }
+    host.setText(sig::kText, text);
+    changed_ = false;
 }
 
 void SignatureManager::takeSelection(DialogHost& host) {
@@ -120,36 +141,123 @@ void SignatureManager::takeSelection(DialogHost& host) {
 
 void SignatureManager::edit(DialogHost& host) {
     const StringList& list = host.list(sig::kList);
-    std::vector<std::string> files;
-    if (list.selected() != StringList::kNone)
-        files.push_back(core::joinPath(main_.session.startDirectory, list.get(list.selected())));
-    auto argv = platform::buildArgv(main_.session.config.path(model::kAnsiEditorCommand), files,
-                                    main_.session.services.aliases);
-    if (argv.empty() || !main_.session.services.programs.start(argv, main_.session.startDirectory))
+    if (list.selected() == StringList::kNone || !savePending(host)) return;
+    const std::string file =
+        core::joinPath(main_.session.startDirectory, list.get(list.selected()));
+    auto argv = platform::editorArgv(main_.session.config.path(model::kAnsiEditorCommand), file,
+                                     main_.session.services.desktop);
+    if (argv.empty() ||
+        !main_.session.services.programs.run(argv, main_.session.startDirectory, {}))
         tell(main_.session.ui(), kEditorFailed, Icon::Stop);
+    // What the editor wrote shows in the box.
+    showSelected(host);
+}
+
+void SignatureManager::newSignature(DialogHost& host) {
+    if (!shown_.empty() && !savePending(host)) return;
+    // Text typed before any file was chosen goes into the new one.
+    const std::string typedText = shown_.empty() && changed_ ? host.text(sig::kText) : "";
+    auto typed = main_.session.ui().input("New Signature", "Name of the signature file:", "");
+    if (!typed || typed->empty()) return;
+    // NAME, NAME.SIG and name.sig all make NAME.SIG: the list shows *.SIG only.
+    const std::string base = core::toUpper(typed->substr(0, typed->find('.')));
+    const std::string name = base + ".SIG";
+    const bool plain = !base.empty() && std::all_of(base.begin(), base.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+    if (!plain || name.size() > sig::kMaxName) {
+        tell(main_.session.ui(), "\r\nNot a signature file name:\r\n" + *typed, Icon::Stop);
+        return;
+    }
+    if (!core::findExisting(main_.session.startDirectory, name)) {
+        if (auto made = core::saveFile(core::joinPath(main_.session.startDirectory, name), "");
+            !made) {
+            tell(main_.session.ui(), "\r\n" + made.message(), Icon::Stop);
+            return;
+        }
+    }
+    update(host);
+    StringList& list = host.list(sig::kList);
+    list.select(list.findPrefix(name));
+    showSelected(host);
+    if (!typedText.empty()) {
+        host.setText(sig::kText, typedText);
+        changed_ = true;
+    }
+    host.setFocus(sig::kText);
+}
+
+bool SignatureManager::save(DialogHost& host) {
+    if (shown_.empty()) {
+        // Text typed before any file was chosen: New gives it a file.
+        newSignature(host);
+        if (shown_.empty()) return false;
+    }
+    std::vector<std::string> lines;
+    const std::string text = host.text(sig::kText);
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(from, end - from);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        from = end + 1;
+    }
+    const std::string path = core::joinPath(main_.session.startDirectory, shown_);
+    if (auto saved = core::writeLines(path, lines); !saved) {
+        tell(main_.session.ui(), "\r\n" + saved.message(), Icon::Stop);
+        return false;
+    }
+    changed_ = false;
+    return true;
 }
 
 void SignatureManager::onCommand(DialogHost& host, int id, Notice notice) {
+    if (id == sig::kText) {
+        if (notice == Notice::EditChange) changed_ = true;
+        return;
+    }
+    if (id == sig::kList && notice == Notice::SelChange) {
+        // The text typed for the file shown is kept before another shows.
+        const std::string wanted = host.text(sig::kList);
+        StringList& list = host.list(sig::kList);
+        if (changed_ && !save(host)) {
+            list.select(shown_.empty() ? StringList::kNone : list.findPrefix(shown_));
+            return;
+        }
+        list.select(list.findPrefix(wanted));
+        showSelected(host);
+        return;
+    }
     if (id == sig::kList && notice == Notice::DoubleClicked)
         id = sig::kAppend;
     else if (notice != Notice::Clicked)
         return;
     switch (id) {
     case sig::kUpdate:
-        update(host);
+        if (savePending(host)) update(host);
         break;
     case sig::kEdit:
         edit(host);
         break;
+    case sig::kNew:
+        newSignature(host);
+        break;
+    case sig::kSave:
+        (void)save(host);
+        break;
     case sig::kAppend:
+        if (!savePending(host)) break;
         takeSelection(host);
-        signatureCommand(main_);
+        (void)signatureCommand(main_); // a missing file is told there
         host.end(sig::kAppend);
         break;
     case sig::kHelp:
         signatureDialog().showHelp(main_.session.ui(), main_.session.services.helpViewer);
         break;
     case platform::kOkId:
+        if (!savePending(host)) break;
         takeSelection(host);
         main_.session.config.setFlag(cfg::kSignaturesEnabled, host.checked(sig::kEnable));
         host.end(platform::kOkId);

@@ -90,14 +90,20 @@ void SpellDialog::onInit(platform::DialogHost& host) {
 void SpellDialog::fillSuggestions(platform::DialogHost& host) {
     auto& suggestions = host.list(kSuggestions);
     const int start = dictionary_.suggestionStart(word_);
-    if (start == core::StringList::kNone) {
+    if (start != core::StringList::kNone) {
+        const int end = std::min(start + kSuggestionCount, dictionary_.count());
+        for (int i = start; i < end; ++i)
+            suggestions.add(dictionary_.list().get(i));
+    }
+    // After the entries of the prefix, the words nearest to the one typed
+    // ("recieve": "receive"), in their own order.
+    for (const auto& near : dictionary_.nearestWords(word_, kNearestCount))
+        if (suggestions.findExact(near) == core::StringList::kNone) suggestions.append(near);
+    if (suggestions.empty()) {
         suggestions.add(kNoWorthyMatch);
         session_.playSound(kSpellSound);
         return;
     }
-    const int end = std::min(start + kSuggestionCount, dictionary_.count());
-    for (int i = start; i < end; ++i)
-        suggestions.add(dictionary_.list().get(i));
     suggestions.select(0);
 }
 

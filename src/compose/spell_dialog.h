@@ -27,10 +27,9 @@ inline constexpr const char* kAlreadyInDictionary = " is already in the dictiona
 inline constexpr const char* kNothingToDelete = "Nothing to delete!";
 inline constexpr const char* kNotInDictionary = "Not found in dictionary!";
 inline constexpr const char* kNoTextSelected = "No text selected.";
-// Where Import starts when the Debian word list is installed.
-inline constexpr const char* kSystemWordList = "/usr/share/dict/words";
-// Suggestions shown from the start entry on.
+// Suggestions shown from the start entry on, and the nearest words after them.
 inline constexpr int kSuggestionCount = 9;
+inline constexpr std::size_t kNearestCount = 5;
 
 const model::DialogResource& spellDialog();
 

@@ -31,6 +31,56 @@ void sortWords(std::vector<std::string>& words) {
     std::stable_sort(words.begin(), words.end(), orderedBefore);
 }
 
+// 102229 as "102,229".
+std::string groupedNumber(std::size_t n) {
+    std::string digits = std::to_string(n), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+// The rows of the edit distance table, kept from one entry to the next.
+struct DistanceRows {
+    std::vector<std::size_t> back2, back, row;
+    std::string upper;
+};
+
+// The edit distance of a (upper case) and b (case ignored) where a swap of
+// two neighbours counts 1, or limit + 1 as soon as it must be more.
+std::size_t editDistance(std::string_view a, std::string_view b, std::size_t limit,
+                         DistanceRows& rows) {
+    const std::size_t n = a.size(), m = b.size();
+    if ((n > m ? n - m : m - n) > limit) return limit + 1;
+    rows.upper.assign(b);
+    for (char& c : rows.upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    b = rows.upper;
+    auto& [back2, back, row, upper] = rows;
+    back2.assign(m + 1, 0);
+    back.resize(m + 1);
+    row.assign(m + 1, 0);
+    for (std::size_t j = 0; j <= m; ++j)
+        back[j] = j;
+    for (std::size_t i = 1; i <= n; ++i) {
+        row[0] = i;
+        std::size_t best = row[0];
+        for (std::size_t j = 1; j <= m; ++j) {
+            const char bj = b[j - 1];
+            row[j] =
+                std::min({back[j] + 1, row[j - 1] + 1, back[j - 1] + (a[i - 1] == bj ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == bj)
+                row[j] = std::min(row[j], back2[j - 2] + 1);
+            best = std::min(best, row[j]);
+        }
+        if (best > limit) return limit + 1;
+        std::swap(back2, back);
+        std::swap(back, row);
+    }
+    return back[m];
+}
+
 } // namespace
 
 bool isWordChar(char c) {
@@ -78,6 +128,14 @@ std::string Dictionary::path() const {
 bool Dictionary::load(model::Session& session) {
     core::LineReader in(path());
     if (!in.isOpen()) {
+        switch (offerWordList(session)) {
+        case Offer::Made:
+            return true;
+        case Offer::Declined: // just now: no second word about it
+            return false;
+        case Offer::None:
+            break;
+        }
         session.message(kDictionaryMissing, platform::Icon::Stop);
         return false;
     }
@@ -86,6 +144,33 @@ bool Dictionary::load(model::Session& session) {
         words.push_back(std::move(*line));
     assign(std::move(words));
     return true;
+}
+
+Dictionary::Offer Dictionary::offerWordList(model::Session& session) {
+    const std::string& wordList = session.services.desktop.wordList;
+    if (wordList.empty() || offerDeclined_) return Offer::None;
+    const auto bytes = core::readFile(wordList);
+    if (!bytes) return Offer::None;
+    std::vector<std::string> words = wordListWords(*bytes);
+    sortWords(words);
+    words.erase(std::unique(words.begin(), words.end(),
+                            [](std::string_view a, std::string_view b) {
+                                return core::equalsIgnoreCase(a, b);
+                            }),
+                words.end());
+    if (words.empty()) return Offer::None;
+    const auto answer = session.message("No dictionary yet. Make one from the system word list (" +
+                                            groupedNumber(words.size()) + " words)?",
+                                        platform::Icon::Question, platform::Buttons::YesNo);
+    if (answer != platform::Answer::Yes) {
+        // Asked once: from now on the missing file is told as ever.
+        offerDeclined_ = true;
+        return Offer::Declined;
+    }
+    assign(std::move(words));
+    if (auto saved = save(); !saved)
+        session.message("\r\n" + saved.message(), platform::Icon::Stop);
+    return Offer::Made;
 }
 
 void Dictionary::assign(std::vector<std::string> words) {
@@ -134,6 +219,29 @@ int Dictionary::suggestionStart(std::string_view word) const {
         if (at != core::StringList::kNone) return at;
     }
     return core::StringList::kNone;
+}
+
+std::vector<std::string> Dictionary::nearestWords(std::string_view word, std::size_t limit) const {
+    const std::string target = core::toUpper(word);
+    const std::size_t most = target.size() <= 4 ? 1 : 2;
+    std::vector<std::vector<std::string_view>> byDistance(most + 1);
+    DistanceRows rows;
+    for (std::string_view entry : list_) {
+        if (entry.empty() || entry.size() + most < target.size() ||
+            entry.size() > target.size() + most)
+            continue;
+        const std::size_t d = editDistance(target, entry, most, rows);
+        if (d == 0 || d > most) continue;
+        auto& same = byDistance[d];
+        // Equal entries lie together in the list: only the first counts.
+        if (!same.empty() && core::equalsIgnoreCase(same.back(), entry)) continue;
+        same.push_back(entry);
+    }
+    std::vector<std::string> nearest;
+    for (const auto& same : byDistance)
+        for (std::string_view entry : same)
+            if (nearest.size() < limit) nearest.emplace_back(entry);
+    return nearest;
 }
 
 int Dictionary::merge(std::vector<std::string> words) {

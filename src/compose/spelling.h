@@ -22,6 +22,8 @@ namespace ks::compose {
 
 inline constexpr const char* kDictionaryFile = "KS.SPL";
 inline constexpr const char* kDictionaryMissing = "KS.SPL not found!";
+// Where a new home's dictionary comes from when Debian's word list is installed.
+inline constexpr const char* kSystemWordList = "/usr/share/dict/words";
 // Sound slot of Setup Spelling and of a word nothing in the dictionary resembles.
 inline constexpr int kSpellSound = 8;
 
@@ -53,9 +55,12 @@ class Dictionary {
     int loadedCount() const { return loadedCount_; }
     std::string path() const;
 
-    // Load dictionary: every line of KS.SPL, sorted. False when the file is
-    // missing; "KS.SPL not found!" is then shown and the list stays empty.
-    bool load(model::Session& session);
+    // Load dictionary: every line of KS.SPL, sorted. When the file is
+    // missing and the desktop's word list is there, the user is offered a
+    // dictionary made of it (written to KS.SPL at once); otherwise, or once
+    // the offer was declined, "KS.SPL not found!" is shown. False when the
+    // list stays empty.
+    [[nodiscard]] bool load(model::Session& session);
     // Loads when the list is empty.
     void loadIfEmpty(model::Session& session) {
         if (empty()) (void)load(session);
@@ -78,6 +83,12 @@ class Dictionary {
     // k = length / 2 + 1 characters of the word, else k - 1, ... down to 2;
     // kNone when no prefix of 2 or more characters is found.
     int suggestionStart(std::string_view word) const;
+    // The entries nearest the word by edit distance (a letter added, dropped,
+    // changed, or two neighbours swapped, each counting 1; case ignored): at
+    // most `limit`, none further than 1 for words of up to 4 letters or 2 for
+    // longer ones, nearest first, then in list order; no two equal ignoring
+    // case, none equal to the word.
+    std::vector<std::string> nearestWords(std::string_view word, std::size_t limit) const;
 
     // Sorted insertion; the index of the new entry.
     int add(std::string_view word) { return list_.add(word); }
@@ -92,9 +103,13 @@ class Dictionary {
   private:
     // The first index whose entry is not ordered before the prefix.
     int lowerBound(std::string_view prefix) const;
+    // The offer of a dictionary from the word list.
+    enum class Offer { None, Made, Declined };
+    Offer offerWordList(model::Session& session);
 
     core::StringList& list_;
     std::string startDirectory_;
+    bool offerDeclined_ = false;
     int loadedCount_ = 0;
 };
 

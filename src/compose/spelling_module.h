@@ -21,7 +21,7 @@ class SpellingModule final : public model::Module, public Speller {
 
     // Speller.
     void checkTypedWord(const std::string& word, int start, int end) override;
-    SpellResult spellCheck() override;
+    [[nodiscard]] SpellResult spellCheck() override;
 
     // Module: the word being checked, inverted after the view was painted.
     void onPaint(platform::Canvas& canvas) override { checker_.paintHighlight(canvas); }

@@ -222,7 +222,7 @@ void autoSteal(Host& host) {
         tell(host.session.ui(), kNothingToSteal, Icon::Information);
         return;
     }
-    storeTagline(host, state.stealBuffer, ignore);
+    (void)storeTagline(host, state.stealBuffer, ignore); // a failure is told there
 }
 
 void stealMarkedText(Host& host) {
@@ -240,7 +240,8 @@ void stealMarkedText(Host& host) {
         return;
     }
     host.session.config.setText(cfg::kCurrentTagline, state.stealBuffer);
-    storeTagline(host, state.stealBuffer, result.answer == StealAnswer::Ignore);
+    (void)storeTagline(host, state.stealBuffer,
+                       result.answer == StealAnswer::Ignore); // a failure is told there
 }
 
 } // namespace ks::compose

@@ -68,7 +68,7 @@ void appendTaglineLines(platform::EditBox& box, const model::ConfigRecord& confi
 [[nodiscard]] bool isKnownTagline(Host& host, std::string_view text);
 // Appends the text as a line to the current tagline file, or to IGNORE.TAG.
 // False (after a message) when the file could not be written.
-bool storeTagline(Host& host, std::string_view text, bool ignore);
+[[nodiscard]] bool storeTagline(Host& host, std::string_view text, bool ignore);
 
 // What Auto-steal lifts from the lines of a received message: the dotted line
 // above the tear line, or the text after a separator pair near it. Empty when

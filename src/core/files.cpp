@@ -148,7 +148,8 @@ std::optional<std::uintmax_t> fileSize(std::string_view path) {
 
 bool removeFile(std::string_view path) {
     std::error_code ec;
-    return fs::remove(fs::path(std::string(path)), ec);
+    fs::remove(fs::path(std::string(path)), ec);
+    return !ec;
 }
 
 std::optional<std::string> readFile(std::string_view path) {

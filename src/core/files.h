@@ -51,7 +51,8 @@ std::string resolveName(std::string_view dir, std::string_view name);
 [[nodiscard]] bool dirExists(std::string_view path);
 [[nodiscard]] bool pathExists(std::string_view path);
 [[nodiscard]] std::optional<std::uintmax_t> fileSize(std::string_view path);
-bool removeFile(std::string_view path);
+// True when the file is gone: removed, or there was none.
+[[nodiscard]] bool removeFile(std::string_view path);
 
 // Whole files.
 [[nodiscard]] std::optional<std::string> readFile(std::string_view path);

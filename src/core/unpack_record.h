@@ -37,7 +37,7 @@ struct UnpackRecord {
 };
 
 // The record of workDir; nullopt when there is none or it cannot be read.
-std::optional<UnpackRecord> readUnpackRecord(const std::string& workDir);
+[[nodiscard]] std::optional<UnpackRecord> readUnpackRecord(const std::string& workDir);
 
 // The record as its file holds it, and back.
 std::string formatRecord(const UnpackRecord& record);

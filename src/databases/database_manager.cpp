@@ -142,9 +142,18 @@ void DatabaseManagerDialog::rename(platform::DialogHost& host) {
         core::findExisting(session_.startDirectory, newFile))
         return void(session_.message(std::string(kRenameTakenText), Icon::Stop));
 
+    auto& folderList = session_.window().list(model::ctl::kFolderCombo);
     switch (folders::renameDatabase(session_.startDirectory, oldName, newName)) {
     case folders::RenameResult::Renamed:
         break;
+    case folders::RenameResult::OldKept:
+        // Both files are there now, and both lists show them.
+        list.select(list.add(newName));
+        folderList.add(newName);
+        rebuildDatabaseList(session_);
+        return void(session_.message("\r\nRenamed, but the old file of " + oldName +
+                                         " could not be deleted.",
+                                     Icon::Exclamation));
     case folders::RenameResult::NameTaken:
         return void(session_.message(std::string(kRenameTakenText), Icon::Stop));
     case folders::RenameResult::BadName:
@@ -156,7 +165,7 @@ void DatabaseManagerDialog::rename(platform::DialogHost& host) {
     }
     list.remove(list.selected());
     list.select(list.add(newName));
-    renameInFolderList(session_.window().list(model::ctl::kFolderCombo), oldName, newName);
+    renameInFolderList(folderList, oldName, newName);
     rebuildDatabaseList(session_);
     session_.message(std::string(kRenamedText), Icon::Information);
 }
@@ -169,6 +178,9 @@ void DatabaseManagerDialog::remove(platform::DialogHost& host) {
         return;
     auto outcome = folders::deleteSelectedDatabase(
         session_.startDirectory, list, session_.window().list(model::ctl::kFolderCombo));
+    if (!outcome.notRemoved.empty())
+        session_.message("\r\nCannot delete\r\n" + outcome.notRemoved, Icon::Stop);
+    if (!outcome.deleted) return;
     if (outcome.rebuild == folders::RebuildResult::NoDbFiles)
         session_.message(std::string(folders::kNoDbFilesText), Icon::Exclamation);
     else if (outcome.rebuild == folders::RebuildResult::Failed)

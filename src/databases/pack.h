@@ -60,7 +60,7 @@ class PackRun final : public packets::ProgressTask {
     const std::string& fileName() const { return fileName_; }
 
   private:
-    bool start();
+    [[nodiscard]] bool start();
     void finish();
     void fail(std::string text);
     [[nodiscard]] bool writePending();

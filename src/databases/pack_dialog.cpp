@@ -159,7 +159,8 @@ void PackDialog::packOne(const std::string& name, const PackOptions& options) {
     if (run.status() == PackRun::Status::NoFile)
         session_.message(folders::missingDatabaseText(session_.startDirectory, name),
                          Icon::Exclamation);
-    folders::discardIndexFileOf(session_.startDirectory, run.fileName());
+    if (!folders::discardIndexFileOf(session_.startDirectory, run.fileName()))
+        session_.message("\r\nCannot delete the index file of " + run.fileName(), Icon::Stop);
 }
 
 void PackDialog::remove(platform::DialogHost& host) {

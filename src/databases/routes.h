@@ -36,7 +36,7 @@ class RouteList {
     // A pair learned: appended at the end.
     void learn(std::string_view key, std::string_view destination);
     // The destination of a known key replaced; false when the key is unknown.
-    bool setDestination(std::string_view key, std::string_view destination);
+    [[nodiscard]] bool setDestination(std::string_view key, std::string_view destination);
 
     std::vector<std::string> keys() const;
     const std::vector<std::string>& entries() const { return entries_; }

@@ -106,8 +106,9 @@ RoutingRun::Receiver* RoutingRun::receiver(const std::string& destination) {
             created_ = true;
         path = core::resolveName(input_.startDir, fileName);
     }
-    // The index no longer matches the file it indexes.
-    folders::discardIndexFileOf(input_.startDir, fileName);
+    // The index no longer matches the file it indexes; one that stays is
+    // refused by the fit check when the database opens.
+    (void)folders::discardIndexFileOf(input_.startDir, fileName);
     return &receivers_.emplace(fileName, Receiver{path, fileName, {}, {}}).first->second;
 }
 

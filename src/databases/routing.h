@@ -75,7 +75,7 @@ class RoutingRun final : public packets::ProgressTask {
         MessageSpans messages; // the records in `pending`
     };
 
-    bool open();
+    [[nodiscard]] bool open();
     void end();
     void routeRecord();
     Receiver* receiver(const std::string& destination);

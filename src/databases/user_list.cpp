@@ -40,7 +40,8 @@ LoadUsersResult loadUserList(core::StringList& users, const std::string& startDi
     while (auto line = reader.next()) {
         if (line->empty()) continue;
         if (!addUser(users, *line, capacity)) {
-            core::removeFile(path);
+            // A full list that will not go is rewritten by the next save.
+            (void)core::removeFile(path);
             return LoadUsersResult::Reset;
         }
     }

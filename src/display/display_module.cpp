@@ -33,7 +33,7 @@ void DisplayModule::started() {
 }
 
 void DisplayModule::readDataFiles() {
-    loadFont(state_.font, session_.startDirectory);
+    (void)loadFont(state_.font, session_.startDirectory); // none: the fixed font
 }
 
 void DisplayModule::onPaint(platform::Canvas& canvas) {

@@ -40,7 +40,8 @@ class DisplayModule final : public model::Module, public packets::MessageView {
     void showMessage(formats::CurrentMessage& message) override;
     void announceMessage(int conference) override;
     void forgetAnnouncedConference() override;
-    bool showTextFile(const std::string& workDirectory, const std::string& fileName) override;
+    [[nodiscard]] bool showTextFile(const std::string& workDirectory,
+                                    const std::string& fileName) override;
     void appendText(const std::string& text) override;
     void clearMessageArea() override;
     void refreshView() override;

@@ -13,9 +13,11 @@ namespace ks::folders {
 
 namespace {
 
-bool removeIfPresent(const std::string& dir, std::string_view fileName) {
+// The path of the file when it is there and stays; "" when it is gone.
+std::string removeIfPresent(const std::string& dir, std::string_view fileName) {
     auto path = core::findExisting(dir, fileName);
-    return path && core::fileExists(*path) && core::removeFile(*path);
+    if (!path || !core::fileExists(*path) || core::removeFile(*path)) return {};
+    return *path;
 }
 
 // The new name record, then every byte after the old one, in buffers of
@@ -32,9 +34,12 @@ bool copyWithNewName(const std::string& from, std::string_view newName, core::Sa
     return !in.bad();
 }
 
-void deleteDatabaseFiles(const std::string& startDir, std::string_view fileName) {
-    removeIfPresent(startDir, fileName);
-    discardIndexFileOf(startDir, fileName);
+// The database file and its index; the first that stays, "" when both went.
+std::string deleteDatabaseFiles(const std::string& startDir, std::string_view fileName) {
+    if (auto kept = removeIfPresent(startDir, fileName); !kept.empty()) return kept;
+    if (!discardIndexFileOf(startDir, fileName))
+        return core::resolveName(startDir, indexFileName(fileName));
+    return {};
 }
 
 // Drops the entry that begins with the name; the selection stays on the
@@ -55,7 +60,9 @@ CreateResult createDatabase(const std::string& startDir, std::string_view name) 
     if (name.empty() || !isSafeFileName(fileName)) return CreateResult::BadName;
     switch (createFolderFile(startDir, fileName, name)) {
     case CreateFileResult::Created:
-        discardIndexFileOf(startDir, fileName);
+        // An index left by an earlier database of that name does not fit
+        // the new file, and is rebuilt when it is opened.
+        (void)discardIndexFileOf(startDir, fileName);
         return CreateResult::Created;
     case CreateFileResult::Exists:
         return CreateResult::NameTaken;
@@ -81,7 +88,7 @@ RenameResult renameDatabase(const std::string& startDir, std::string_view oldNam
     const std::string newPath = sameFile ? *oldPath : core::joinPath(startDir, newFile);
     core::SaveFile out(newPath);
     if (!copyWithNewName(*oldPath, newName, out) || !out.commit()) return RenameResult::Failed;
-    if (!sameFile) deleteDatabaseFiles(startDir, oldFile);
+    if (!sameFile && !deleteDatabaseFiles(startDir, oldFile).empty()) return RenameResult::OldKept;
     return RenameResult::Renamed;
 }
 
@@ -94,13 +101,18 @@ DeleteOutcome deleteSelectedDatabase(const std::string& startDir, core::StringLi
     const int index = list.selected();
     if (list.empty() || index < 0 || index >= list.count()) return {};
     const std::string name = core::rightTrim(list.get(index));
+    const std::string fileName = databaseFileName(name);
+    DeleteOutcome outcome;
+    if (isSafeFileName(fileName)) outcome.notRemoved = deleteDatabaseFiles(startDir, fileName);
+    // A database file that stays keeps its entry: the lists tell the disk.
+    if (auto stays = core::findExisting(startDir, fileName); stays && core::fileExists(*stays))
+        return outcome;
     list.remove(index);
     list.select(list.empty() ? core::StringList::kNone : std::max(index - 1, 0));
-
-    const std::string fileName = databaseFileName(name);
-    if (isSafeFileName(fileName)) deleteDatabaseFiles(startDir, fileName);
     removeFromFolderList(folderList, name);
-    return {true, rebuildDatabaseList(startDir)};
+    outcome.deleted = true;
+    outcome.rebuild = rebuildDatabaseList(startDir);
+    return outcome;
 }
 
 RebuildResult rebuildDatabaseList(const std::string& startDir) {

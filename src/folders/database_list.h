@@ -25,7 +25,8 @@ enum class CreateResult {
 // caller rebuilds the database list and adds the name to its lists.
 [[nodiscard]] CreateResult createDatabase(const std::string& startDir, std::string_view name);
 
-enum class RenameResult { Renamed, NoFile, NameTaken, BadName, Failed };
+// OldKept: renamed, but the old file (or its index) could not be deleted.
+enum class RenameResult { Renamed, NoFile, NameTaken, BadName, Failed, OldKept };
 // The database's file rewritten under the new name's file name with the new
 // name record and every byte after the old one's, through a save-path
 // temporary of the start directory; then the old file and its index file are deleted. A new
@@ -50,6 +51,9 @@ enum class RebuildResult {
 
 struct DeleteOutcome {
     bool deleted = false; // an entry was selected and removed
+    // The file that could not be deleted ("" when none): the database file,
+    // whose entry then stays in both lists, or its index file.
+    std::string notRemoved;
     RebuildResult rebuild = RebuildResult::Rebuilt;
 };
 // Delete database, after the caller asked deleteDatabaseQuestion and got OK:
@@ -58,8 +62,9 @@ struct DeleteOutcome {
 // that begins with the name leaves `folderList`, whose selection is kept (or
 // moves to the first entry when it was the deleted one), and KS.DBN is
 // rebuilt.
-DeleteOutcome deleteSelectedDatabase(const std::string& startDir, core::StringList& list,
-                                     core::StringList& folderList);
+[[nodiscard]] DeleteOutcome deleteSelectedDatabase(const std::string& startDir,
+                                                   core::StringList& list,
+                                                   core::StringList& folderList);
 
 // KS.DBN rewritten from the *.DB files of the start directory, one line per
 // file in search order: its first 128 bytes (CR, LF and ^Z as spaces).

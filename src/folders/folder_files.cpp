@@ -217,7 +217,9 @@ CreateFileResult createFolderFile(const std::string& dir, std::string_view fileN
     bool written = std::fwrite(record.data(), 1, record.size(), file) == record.size();
     written = std::fclose(file) == 0 && written;
     if (!written) {
-        core::removeFile(path);
+        // Failed is told either way; a half file that will not go is all
+        // that could be done about it.
+        (void)core::removeFile(path);
         return CreateFileResult::Failed;
     }
     return CreateFileResult::Created;

@@ -87,7 +87,8 @@ std::optional<core::SaveResult> saveIndexFile(const std::string& startDir,
     core::SaveResult saved = core::saveFile(core::resolveName(startDir, *name), out);
     // An old index no longer matches; without one the quick index is rebuilt
     // from the folder file.
-    if (!saved) discardIndexFileOf(startDir, folderFileName);
+    // (One that stays is refused by the fit check when the folder opens.)
+    if (!saved) (void)discardIndexFileOf(startDir, folderFileName);
     return saved;
 }
 
@@ -134,7 +135,7 @@ bool discardIndexFileOf(const std::string& startDir, std::string_view folderFile
     auto name = indexNameFor(folderFileName);
     if (!name) return false;
     auto path = core::findExisting(startDir, *name);
-    return path && core::fileExists(*path) && core::removeFile(*path);
+    return !path || !core::fileExists(*path) || core::removeFile(*path);
 }
 
 bool discardIndexFile(const std::string& startDir, std::string_view databaseName) {

@@ -56,8 +56,9 @@ struct IndexLists {
                                    const core::StringList& messageOffsets);
 
 // Deletes the index file of a database (by its name, or by its file name);
-// true when one was deleted.
-bool discardIndexFile(const std::string& startDir, std::string_view databaseName);
-bool discardIndexFileOf(const std::string& startDir, std::string_view folderFileName);
+// true when there is none now (deleted, or there was none), false when it
+// stays or the name can have none.
+[[nodiscard]] bool discardIndexFile(const std::string& startDir, std::string_view databaseName);
+[[nodiscard]] bool discardIndexFileOf(const std::string& startDir, std::string_view folderFileName);
 
 } // namespace ks::folders

@@ -40,12 +40,14 @@ char toggledMark(char current, char mark);
 [[nodiscard]] MarkResult toggleMark(const std::string& folderPath, FolderKind kind,
                                     std::uint64_t headerOffset, char mark,
                                     model::ConfigRecord& record);
-inline MarkResult toggleDeleteMark(const std::string& folderPath, FolderKind kind,
-                                   std::uint64_t headerOffset, model::ConfigRecord& record) {
+[[nodiscard]] inline MarkResult toggleDeleteMark(const std::string& folderPath, FolderKind kind,
+                                                 std::uint64_t headerOffset,
+                                                 model::ConfigRecord& record) {
     return toggleMark(folderPath, kind, headerOffset, kDeleteMark, record);
 }
-inline MarkResult toggleKeepMark(const std::string& folderPath, FolderKind kind,
-                                 std::uint64_t headerOffset, model::ConfigRecord& record) {
+[[nodiscard]] inline MarkResult toggleKeepMark(const std::string& folderPath, FolderKind kind,
+                                               std::uint64_t headerOffset,
+                                               model::ConfigRecord& record) {
     return toggleMark(folderPath, kind, headerOffset, kKeepMark, record);
 }
 

@@ -162,8 +162,10 @@ AppendResult appendToDatabase(const std::string& startDir, std::string_view data
     if (createFolderFile(startDir, databaseFileName, databaseFileName) == CreateFileResult::Failed)
         return AppendResult::Failed;
     AppendResult result = appendMessage(startDir, databaseFileName, fields, lines, bbsId, now);
+    // An index that stays no longer fits the file, and is rebuilt when the
+    // database opens.
     if (result == AppendResult::Appended || result == AppendResult::InvalidSize)
-        discardIndexFileOf(startDir, databaseFileName);
+        (void)discardIndexFileOf(startDir, databaseFileName);
     return result;
 }
 

@@ -58,8 +58,8 @@ DerivedNames deriveNames(std::string_view bbsId);
 // lists. An empty ID first adopts the first *.DAT of the start directory; the
 // adopted ID is stored in bbsId only when its file was read. False and nothing
 // changed when there is no such file.
-bool readBbsInformation(const std::string& startDir, std::string& bbsId,
-                        model::ConfigRecord& record, ConferenceLists lists);
+[[nodiscard]] bool readBbsInformation(const std::string& startDir, std::string& bbsId,
+                                      model::ConfigRecord& record, ConferenceLists lists);
 
 // Writes <bbsId>.DAT in the start directory as a copy of the WORK directory's
 // CONTROL.DAT with lines 8 and 9 replaced by the archiver and un-archiver

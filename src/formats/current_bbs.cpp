@@ -38,7 +38,8 @@ bool BbsState::switchBbs(const std::string& bbsId) {
 void BbsState::selectBbs(const std::string& bbsId) {
     setBbsId(bbsId);
     std::string id = bbsId;
-    formats::readBbsInformation(startDirectory_, id, config_, lists_);
+    // A BBS not seen before has no information file yet.
+    (void)formats::readBbsInformation(startDirectory_, id, config_, lists_);
 }
 
 } // namespace ks::formats

@@ -19,14 +19,14 @@ class CurrentBbs {
     virtual ~CurrentBbs() = default;
     virtual std::string bbsId() const = 0;
     // CONTROL.DAT of WORK into the slots and lists; false when there is none.
-    virtual bool readControlFile() = 0;
+    [[nodiscard]] virtual bool readControlFile() = 0;
     // The BBS ID taken from the packet ID slot, and the names derived from it.
     virtual void adoptPacketBbsId() = 0;
     // <BBSID>.DAT written from WORK's CONTROL.DAT.
     virtual core::SaveResult saveBbsInformation() = 0;
     // The stored BBS's information read (the first *.DAT adopted when no ID
     // is stored); false and nothing changed when it has no file.
-    virtual bool readBbsInformation() = 0;
+    [[nodiscard]] virtual bool readBbsInformation() = 0;
 };
 
 class BbsState : public CurrentBbs {
@@ -35,17 +35,17 @@ class BbsState : public CurrentBbs {
         : config_(config), lists_(lists), startDirectory_(std::move(startDirectory)) {}
 
     std::string bbsId() const override { return config_.text(model::cfg::kBbsId); }
-    bool readControlFile() override;
+    [[nodiscard]] bool readControlFile() override;
     void adoptPacketBbsId() override;
     core::SaveResult saveBbsInformation() override;
-    bool readBbsInformation() override;
+    [[nodiscard]] bool readBbsInformation() override;
 
     // A new BBS ID and the names derived from it; an ID that is no plain
     // name (isPlainBbsId) leaves no BBS current.
     void setBbsId(const std::string& bbsId);
     // Makes another BBS current when it has a BBS information file; false,
     // and nothing changed, when it has none.
-    virtual bool switchBbs(const std::string& bbsId);
+    [[nodiscard]] virtual bool switchBbs(const std::string& bbsId);
     // Its information read and its ID taken, whether or not it has a file
     // (a message's BBS tag, a reply packet's BBS).
     void selectBbs(const std::string& bbsId);

@@ -118,7 +118,7 @@ LoadResult loadConfiguration(ConfigRecord& record, const std::string& startDirec
     auto size = core::fileSize(*path);
     if (!size) return LoadResult::Failed;
     if (*size / 128 != cfg::kRecordBlocks) {
-        core::removeFile(*path);
+        if (!core::removeFile(*path)) return LoadResult::Failed;
         return LoadResult::Recreated;
     }
     auto data = core::readBlocks(*path, 0, cfg::kRecordBlocks);

@@ -218,7 +218,7 @@ enum class LoadResult { Missing, Loaded, Recreated, Failed };
 [[nodiscard]] LoadResult loadConfiguration(ConfigRecord& record, const std::string& startDirectory);
 // Reads KS.PTH over bytes 412..1691 when it exists. A short file fills only
 // what it holds.
-LoadResult loadPaths(ConfigRecord& record, const std::string& startDirectory);
+[[nodiscard]] LoadResult loadPaths(ConfigRecord& record, const std::string& startDirectory);
 // Both written whole through the save path; the result names the file.
 core::SaveResult saveConfiguration(const ConfigRecord& record, const std::string& startDirectory);
 core::SaveResult savePaths(const ConfigRecord& record, const std::string& startDirectory);
@@ -226,7 +226,7 @@ core::SaveResult savePaths(const ConfigRecord& record, const std::string& startD
 // KS.FNT.
 std::array<std::uint8_t, cfg::kFontRecordSize> encodeFontRecord(const platform::FontRecord& font);
 platform::FontRecord decodeFontRecord(core::ConstByteSpan bytes);
-bool loadFont(platform::FontRecord& font, const std::string& startDirectory);
+[[nodiscard]] bool loadFont(platform::FontRecord& font, const std::string& startDirectory);
 core::SaveResult saveFont(const platform::FontRecord& font, const std::string& startDirectory);
 
 // The WORK path must hold the start directory's text somewhere in it.

@@ -36,6 +36,9 @@ struct Services {
     platform::PrintSpooler* printSpooler = nullptr;
     platform::Sound* sound = nullptr;
     std::string soundsDirectory{};
+    // The editor variables and installed programs the editors and the Run
+    // menu are mapped onto.
+    platform::Desktop desktop{};
 };
 
 // The hidden lists of the main window: plain string lists, never widgets.

@@ -236,8 +236,10 @@ bool writeUpload(const UploadPacket& packet, const std::string& workDir) {
     for (auto& save : saves) {
         if (!save->commit()) {
             // Half an upload is none: take back what was moved already.
+            // (The failure is told; a file that will not go is replaced by
+            // the next export.)
             for (const auto& path : moved)
-                core::removeFile(path);
+                (void)core::removeFile(path);
             return false;
         }
         moved.push_back(save->target());

@@ -50,7 +50,7 @@ class CurrentFolder {
     virtual void makeDefaultDatabaseCurrent() = 0;
     // The current database's index file and the pick list built from it
     // (Total when the mode selects nothing); false when no index file loaded.
-    virtual bool loadIndexFileAndPickList() = 0;
+    [[nodiscard]] virtual bool loadIndexFileAndPickList() = 0;
     virtual void saveIndexFile() = 0;
 };
 

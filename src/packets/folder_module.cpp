@@ -298,9 +298,10 @@ void FolderModule::markRead() {
     if (result == folders::MarkResult::Written) readMarksWritten_ = true;
     // No header where the index says: the index file is stale, and the next
     // opening of the folder rebuilds it from the folder file.
+    // (One that stays is refused there by the fit check.)
     if (result == folders::MarkResult::OutOfRange)
-        folders::discardIndexFileOf(session_.startDirectory,
-                                    session_.config.text(cfg::kFolderFileName));
+        (void)folders::discardIndexFileOf(session_.startDirectory,
+                                          session_.config.text(cfg::kFolderFileName));
 }
 
 void FolderModule::fillFolderList() {
@@ -334,8 +335,9 @@ bool FolderModule::loadCurrentIndexFile() {
                                  session_.lists.messageOffsets}))
         return false;
     if (folders::indexFitsFolder(folderFilePath(), session_.lists.messageOffsets)) return true;
-    // An index of another state of the folder: away with it, and rebuild.
-    folders::discardIndexFileOf(session_.startDirectory, folderFile);
+    // An index of another state of the folder: away with it, and rebuild
+    // (one that stays is refused again next time).
+    (void)folders::discardIndexFileOf(session_.startDirectory, folderFile);
     clearQuickIndex();
     return false;
 }
@@ -431,7 +433,7 @@ void FolderModule::checkBbsTag(const formats::HeaderBlock& header) {
     auto tag = formats::bbsTagOf(header);
     if (!tag || *tag == current) return;
     // Only to a BBS whose information file is there; a tag names no new one.
-    bbs_.switchBbs(*tag);
+    (void)bbs_.switchBbs(*tag);
 }
 
 void FolderModule::loadMessage() {
@@ -496,16 +498,21 @@ void FolderModule::deleteCommand() {
             deleteOutboxMessage();
         return;
     }
-    folders::toggleDeleteMark(folderFilePath(), session_.config.folderKind(), message_.offset,
-                              session_.config);
+    tellMarkFailure(folders::toggleDeleteMark(folderFilePath(), session_.config.folderKind(),
+                                              message_.offset, session_.config));
     view_.repaintHeader();
 }
 
 void FolderModule::keepCommand() {
     if (counts_.messages <= 0 || session_.config.folderKind() == FolderKind::Outbox) return;
-    folders::toggleKeepMark(folderFilePath(), session_.config.folderKind(), message_.offset,
-                            session_.config);
+    tellMarkFailure(folders::toggleKeepMark(folderFilePath(), session_.config.folderKind(),
+                                            message_.offset, session_.config));
     view_.repaintHeader();
+}
+
+void FolderModule::tellMarkFailure(folders::MarkResult result) {
+    if (result == folders::MarkResult::Failed || result == folders::MarkResult::NoFile)
+        session_.message("\r\nCannot write the mark to\r\n" + folderFilePath(), Icon::Stop);
 }
 
 void FolderModule::deleteOutboxMessage() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "folders/marks.h"
 #include "formats/current_bbs.h"
 #include "model/module.h"
 #include "model/session.h"
@@ -40,7 +41,7 @@ class FolderModule final : public model::Module, public CurrentFolder {
     void makeInboxCurrent() override;
     bool inboxIsCurrent() const override;
     void makeDefaultDatabaseCurrent() override;
-    bool loadIndexFileAndPickList() override;
+    [[nodiscard]] bool loadIndexFileAndPickList() override;
     void saveIndexFile() override;
     // The thread keys HEADERS.DAT gives for the INBOX's messages, by offset.
     const formats::ThreadKeysByOffset& threadKeys() const { return threadKeys_; }
@@ -56,6 +57,8 @@ class FolderModule final : public model::Module, public CurrentFolder {
     void chooseMessage(int index);
     void deleteCommand();
     void keepCommand();
+    // A delete or keep mark that did not reach the file.
+    void tellMarkFailure(folders::MarkResult result);
     // The file of the current folder: a database in the start directory,
     // MESSAGES.DAT in WORK for the INBOX, or the outbox file in OUTBOX.
     std::string folderFilePath() const;
@@ -82,7 +85,7 @@ class FolderModule final : public model::Module, public CurrentFolder {
     void refreshPickList();
     void setCheckMarks();
     void buildPick(PickMode mode, int first = 0, int last = 0);
-    bool loadCurrentIndexFile();
+    [[nodiscard]] bool loadCurrentIndexFile();
     int currentRun();
     void afterLoadUpdate();
     void markRead();

@@ -21,7 +21,8 @@ class MessageView {
     virtual void forgetAnnouncedConference() = 0;
     // A text file of WORK shown in place of a message; false when it cannot
     // be read.
-    virtual bool showTextFile(const std::string& workDirectory, const std::string& fileName) = 0;
+    [[nodiscard]] virtual bool showTextFile(const std::string& workDirectory,
+                                            const std::string& fileName) = 0;
     // Text appended to the message text box.
     virtual void appendText(const std::string& text) = 0;
     // The text box emptied and the view refreshed.

@@ -291,7 +291,12 @@ void PacketManagerDialog::remove(DialogHost& host) {
     if (answer != platform::Answer::Yes) return;
     // Only files of the view's directory are deleted, never a Browse entry.
     const Source* source = selectedSource(host);
-    if (source && !source->browsed) core::removeFile(core::joinPath(viewDirectory(), source->name));
+    if (source && !source->browsed) {
+        const std::string path = core::joinPath(viewDirectory(), source->name);
+        if (!core::removeFile(path))
+            model::tell(ui_, "\r\nCannot delete\r\n" + path, platform::Icon::Stop);
+    }
+    // The list shows what is on the disk.
     listView(host);
 }
 

@@ -107,7 +107,7 @@ void PacketModule::bindCommands() {
     commands.bindButton(ctl::kButtonQwk, [this] { session_.commands.dispatch(cmd::kOpenPacket); });
     commands.bind(cmd::kClosePacket, [this] {
         auto o = ops();
-        closePacket(workflow_, context(), o);
+        (void)closePacket(workflow_, context(), o); // a failure is told there
     });
     commands.bind(cmd::kPacketInfo, [this] {
         session_.playSound(kPacketInfoSound);

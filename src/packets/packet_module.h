@@ -28,7 +28,7 @@ class PacketModule final : public model::Module, private PacketSteps {
     void processPacket();
     // A packet chosen elsewhere (handed over) taken over and opened; false
     // when it could not be unpacked, with the workflow as it was.
-    bool openChosenPacket(const PacketChoice& choice);
+    [[nodiscard]] bool openChosenPacket(const PacketChoice& choice);
     // What reads the data files of every module when the start-up check
     // asks for them.
     void onReadDataFiles(std::function<void()> read) { readDataFiles_ = std::move(read); }
@@ -49,7 +49,7 @@ class PacketModule final : public model::Module, private PacketSteps {
     void setTitle(const std::string& title) override { session_.window().setCaption(title); }
     void repaintWindow() override { session_.window().repaint(); }
     void showWindow() override;
-    bool convertBlueWave(const std::string& bbsId) override;
+    [[nodiscard]] bool convertBlueWave(const std::string& bbsId) override;
     void loadDataFiles() override;
     void openReplyExport() override { replies_.replyExport(); }
 

@@ -388,8 +388,8 @@ namespace {
 
 // Without a program's end to wait for, the un-archiver unpacks straight
 // into WORK and the ticks look for its files after five seconds.
-bool startUnpacking(PacketWorkflow& state, const WorkflowContext& ctx, const PacketDirs& dirs,
-                    const std::string& packet) {
+[[nodiscard]] bool startUnpacking(PacketWorkflow& state, const WorkflowContext& ctx,
+                                  const PacketDirs& dirs, const std::string& packet) {
     auto argv = unarchiverArgv(ctx.config.packetInfo(model::kUnarchiverCommand), packet, dirs.work,
                                ctx.aliases);
     eraseWork(dirs);
@@ -404,8 +404,8 @@ bool startUnpacking(PacketWorkflow& state, const WorkflowContext& ctx, const Pac
 
 // Runs the un-archiver to its end in a directory of its own; only a packet
 // unpacked whole replaces what WORK holds.
-bool unpackWhole(PacketWorkflow& state, const WorkflowContext& ctx, const PacketDirs& dirs,
-                 const std::string& packet) {
+[[nodiscard]] bool unpackWhole(PacketWorkflow& state, const WorkflowContext& ctx,
+                               const PacketDirs& dirs, const std::string& packet) {
     const std::string unpackDir = core::joinPath(dirs.work, std::string(kUnpackDirName));
     std::error_code ec;
     fs::remove_all(unpackDir, ec); // left by a run that was killed
@@ -553,13 +553,17 @@ bool closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const Packet
     if (formats::isPlainBbsId(id) && !core::equalsIgnoreCase(textFile, formats::kControlFileName) &&
         !core::equalsIgnoreCase(textFile, kMessagesFile) &&
         !core::equalsIgnoreCase(textFile, formats::kHeadersFileName))
-        if (auto path = core::findExisting(dirs.work, textFile)) core::removeFile(*path);
+        if (auto path = core::findExisting(dirs.work, textFile); path && !core::removeFile(*path))
+            tell(ctx, "\r\nCannot delete\r\n" + *path, Icon::Stop);
     const PackList list = packListFor(dirs.work, state.packetPath, textFile);
 
     // The old packet stays until the archiver has ended with a new one; one
     // left from an interrupted close is no packet.
     const std::string fresh = newPacketPath(state.packetPath);
-    core::removeFile(fresh);
+    if (!core::removeFile(fresh)) {
+        tell(ctx, "\r\nCannot delete\r\n" + fresh, Icon::Stop);
+        return false;
+    }
     auto argv = list.names.empty() ? std::vector<std::string>{}
                                    : archiverArgv(ctx.config.packetInfo(model::kArchiverCommand),
                                                   fresh, dirs.work, list.names, ctx.aliases);
@@ -567,12 +571,14 @@ bool closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const Packet
     bool packed = !argv.empty() && ctx.programs.run(argv, "", {}) && core::fileExists(fresh);
     state.archiving = false;
     if (packed && !list.whole && !keepFormerPacket(ctx, dirs, state.packetPath)) {
-        core::removeFile(fresh);
+        // Told there; a half packet that stays is refused by the next close.
+        (void)core::removeFile(fresh);
         return false;
     }
     if (!packed || !replacePacket(fresh, state.packetPath)) {
-        // The packet and WORK stay as they were.
-        core::removeFile(fresh);
+        // The packet and WORK stay as they were; a half packet that will not
+        // go now is refused by the next close.
+        (void)core::removeFile(fresh);
         tell(ctx, kArchiverFailedText, Icon::Stop);
         return false;
     }
@@ -609,7 +615,7 @@ void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const
     ops.folder.blankBody();
     // The tagline generator is seeded and the sound map loaded by their own
     // modules as the program starts, before this check.
-    ops.bbs.readBbsInformation();
+    (void)ops.bbs.readBbsInformation(); // none yet on a first start
 
     PacketDirs dirs = ctx.dirs();
     refreshPresenceFlags(state, dirs);

@@ -208,7 +208,7 @@ class PacketSteps {
     virtual void showWindow() = 0; // shown and repainted
     // Blue Wave conversion of the packet in WORK into MESSAGES.DAT and
     // CONTROL.DAT; false when it failed (and said so).
-    virtual bool convertBlueWave(const std::string& bbsId) = 0;
+    [[nodiscard]] virtual bool convertBlueWave(const std::string& bbsId) = 0;
     // The route file, the user list, the taglines and the font file.
     virtual void loadDataFiles() = 0;
     virtual void openReplyExport() = 0;
@@ -250,13 +250,13 @@ void openPacketCommand(PacketWorkflow& state, const WorkflowContext& ctx, const 
 // on it, and the ticks look for the files after five seconds (tick counter 0,
 // waiting set); a start that fails is reported the same way.
 inline constexpr std::string_view kUnpackDirName = ".ks-unpack";
-bool openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
-                const std::string& packet);
+[[nodiscard]] bool openPacket(PacketWorkflow& state, const WorkflowContext& ctx,
+                              const PacketOps& ops, const std::string& packet);
 // A packet chosen (in the packet manager, or handed over) taken over and
 // opened; when it cannot be unpacked the packet path, its name and the
 // new-packet flag stay as they were.
-bool openChosenPacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
-                      const PacketChoice& choice);
+[[nodiscard]] bool openChosenPacket(PacketWorkflow& state, const WorkflowContext& ctx,
+                                    const PacketOps& ops, const PacketChoice& choice);
 // The one-second timer of the main window.
 void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
                 const SlideShowState& slideShow);
@@ -266,7 +266,8 @@ void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const Pack
 // only once the archiver has ended. The archiver packs into a new name next
 // to the packet, renamed over it only after the archiver ended with it.
 // True when the packet was packed and WORK erased.
-bool closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
+[[nodiscard]] bool closePacket(PacketWorkflow& state, const WorkflowContext& ctx,
+                               const PacketOps& ops);
 // The packet a crash left unpacked in WORK, by the BBS ID of its CONTROL.DAT
 // ("NODE.QWK"); empty when WORK gives no plain ID.
 std::string packetLeftInWork(const std::string& workDir);

@@ -310,7 +310,8 @@ void ReplyExportDialog::exportSelected(DialogHost& host, Kind kind) {
         }
     }
     const bool packed = pack(argv, made);
-    if (*messageFile != outboxPath) core::removeFile(*messageFile);
+    // One that stays is written over or removed by the next export.
+    if (*messageFile != outboxPath) (void)core::removeFile(*messageFile);
     // A failure keeps the dialog open, so the user can free space and try again.
     if (!packed) return;
     host.list(kRepList).add(made);
@@ -403,15 +404,15 @@ void ReplyExportDialog::showOutboxState(DialogHost& host) {
 namespace {
 
 // Writes one file for the archiver, or removes it when it has no text: a
-// file left from an earlier export must not travel with this one.
-[[nodiscard]] core::SaveResult writeOrRemove(const std::string& path, const std::string& text) {
-    if (text.empty()) {
-        core::removeFile(path);
-        return {};
-    }
+// file left from an earlier export must not travel with this one. The
+// message to show when that failed; empty when it worked.
+[[nodiscard]] std::string writeOrRemove(const std::string& path, const std::string& text) {
+    if (text.empty())
+        return core::removeFile(path) ? std::string() : "\r\nCannot delete\r\n" + path;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    return core::saveFile(path, text);
+    auto saved = core::saveFile(path, text);
+    return saved ? std::string() : "\r\n" + saved.message();
 }
 
 } // namespace
@@ -426,8 +427,8 @@ ReplyExportDialog::writeReplyFiles(const std::string& bbsId, const std::string& 
          {std::pair{messagesPath, files->messages}, std::pair{headersPath, files->headers}}) {
         // The messages chosen for this export may be that file already.
         if (text.empty() && path == outboxPath) continue;
-        if (auto saved = writeOrRemove(path, text); !saved) {
-            tell("\r\n" + saved.message(), Icon::Stop);
+        if (auto failure = writeOrRemove(path, text); !failure.empty()) {
+            tell(failure, Icon::Stop);
             return std::nullopt;
         }
     }
@@ -456,8 +457,10 @@ void ReplyExportDialog::remove(DialogHost& host) {
         int at = rep.selected();
         if (at != StringList::kNone) {
             const std::string name(rep.get(at));
-            // A file already gone is no error.
-            if (folders::isSafeFileName(name)) core::removeFile(core::joinPath(repDir(), name));
+            // A file already gone is no error; one that stays stays listed.
+            const std::string path = core::joinPath(repDir(), name);
+            if (folders::isSafeFileName(name) && !core::removeFile(path))
+                return tell("\r\nCannot delete\r\n" + path, Icon::Stop);
             rep.remove(at);
             selectFirst(host, kRepList, kOutboxList);
         }
@@ -465,11 +468,12 @@ void ReplyExportDialog::remove(DialogHost& host) {
         int at = outbox.selected();
         const std::string name(outbox.get(at));
         if (folders::isSafeFileName(name)) {
-            core::removeFile(core::joinPath(folders::outboxDirectory(ctx_.startDir), name));
-            core::removeFile(replyHeadersPath(ctx_.startDir, baseOf(name)));
-            core::removeFile(replyMessagesPath(ctx_.startDir, baseOf(name)));
-            core::removeFile(folders::exportRecordPath(
-                core::joinPath(folders::outboxDirectory(ctx_.startDir), name)));
+            const std::string path = core::joinPath(folders::outboxDirectory(ctx_.startDir), name);
+            if (!core::removeFile(path)) return tell("\r\nCannot delete\r\n" + path, Icon::Stop);
+            for (const std::string& kept :
+                 {replyHeadersPath(ctx_.startDir, baseOf(name)),
+                  replyMessagesPath(ctx_.startDir, baseOf(name)), folders::exportRecordPath(path)})
+                if (!core::removeFile(kept)) tell("\r\nCannot delete\r\n" + kept, Icon::Stop);
         }
         outbox.remove(at);
         int match = rep.findPrefix(baseOf(name));

@@ -36,8 +36,8 @@ class AliasTable {
 
 // The defaults: PKUNZIP and PKZIP to ks-unpack and ks-pack in programDir,
 // UNARJ to ks-unpack (which knows an ARJ packet by its content) and ARJ to
-// ks-pack --arj, the editors and the Run menu programs to common desktop
-// programs.
+// ks-pack --arj, TELIX to the terminal emulator. (The editors and the Run
+// menu have maps of their own, below.)
 AliasTable defaultAliases(const std::string& programDir);
 
 // Splits a command line into words: blanks separate, double quotes group.
@@ -49,6 +49,49 @@ std::vector<std::string> splitCommandLine(const std::string& commandLine);
 std::vector<std::string> buildArgv(const std::string& commandLine,
                                    const std::vector<std::string>& extraArgs,
                                    const AliasTable& aliases);
+
+// What the desktop offers the editor and the Run menu: the editor variables
+// and which programs are installed.
+struct Desktop {
+    std::string visual, editor; // $VISUAL and $EDITOR
+    // The system's plain word list, where a first dictionary can come from.
+    std::string wordList;
+    // Whether a program is installed; unset, every program counts as
+    // installed and starting it tells.
+    std::function<bool(const std::string&)> installed;
+
+    [[nodiscard]] bool has(const std::string& program) const {
+        return !installed || installed(program);
+    }
+};
+// This system's: the environment, the programs found on PATH and
+// /usr/share/dict/words.
+Desktop systemDesktop();
+// The program's full path from the directories of a PATH value; empty when
+// it is in none. A name with a '/' is checked as it is.
+std::string findOnPath(const std::string& program, const std::string& pathVariable);
+
+// The argument vector that edits `file` with a configured editor command.
+// The DOS defaults (NOTEPAD, PCBEDIT, EDIT) stand for this desktop's editor:
+// $VISUAL, then $EDITOR (a terminal editor inside the terminal emulator),
+// then the text editor of the file's MIME type (xdg-open, else gio open).
+// Any other command is kept: an argument naming the file (its bare name,
+// letter case ignored) becomes its path, else the path is appended. Empty
+// when nothing can edit.
+std::vector<std::string> editorArgv(const std::string& configured, const std::string& file,
+                                    const Desktop& desktop);
+
+// The Run menu (items 801..808) on this desktop.
+struct RunChoice {
+    std::vector<std::string> argv; // empty when none of the programs is installed
+    std::string what;              // "file manager", "calculator", ...
+    std::vector<std::string> candidates;
+};
+// The first installed program of an item's desktop equivalents: the file
+// manager opens the start directory. An unknown item gives an empty choice.
+RunChoice runMenuChoice(int item, const std::string& startDirectory, const Desktop& desktop);
+// "No calculator is installed (gnome-calculator, kcalc or xcalc)."
+std::string missingProgramText(const RunChoice& choice);
 
 class Programs {
   public:

@@ -23,19 +23,21 @@ class JourneyUi : public platform::Ui {
     platform::Answer message(const std::string& text, const std::string& caption,
                              platform::Icon icon,
                              platform::Buttons buttons = platform::Buttons::Ok) override;
-    std::optional<std::string> input(const std::string& caption, const std::string& prompt,
-                                     const std::string& initial) override {
+    [[nodiscard]] std::optional<std::string> input(const std::string& caption,
+                                                   const std::string& prompt,
+                                                   const std::string& initial) override {
         return real_.input(caption, prompt, initial);
     }
-    std::optional<std::string> openFile(const std::string& caption,
-                                        const std::string& initialPath) override {
+    [[nodiscard]] std::optional<std::string> openFile(const std::string& caption,
+                                                      const std::string& initialPath) override {
         return real_.openFile(caption, initialPath);
     }
-    std::optional<std::string> saveFile(const std::string& caption,
-                                        const std::string& initialPath) override {
+    [[nodiscard]] std::optional<std::string> saveFile(const std::string& caption,
+                                                      const std::string& initialPath) override {
         return real_.saveFile(caption, initialPath);
     }
-    std::optional<platform::FontRecord> chooseFont(const platform::FontRecord& current) override {
+    [[nodiscard]] std::optional<platform::FontRecord>
+    chooseFont(const platform::FontRecord& current) override {
         return real_.chooseFont(current);
     }
     int runDialog(const platform::DialogTemplate& t, platform::DialogLogic& logic) override {

@@ -157,6 +157,7 @@ int main(int argc, char** argv) {
     services.printSpooler = &printSpooler;
     services.sound = &sound;
     services.soundsDirectory = ks::qt::installedSoundsDirectory();
+    services.desktop = ks::platform::systemDesktop();
     ks::shell::App app(services, startDirectory);
     window.attach(app);
     app.construct();

@@ -17,8 +17,8 @@ class QtHelpViewer : public platform::HelpViewer {
     // guideDirectory holds the guide's pages (installedGuideDirectory()).
     QtHelpViewer(platform::Ui& ui, std::string guideDirectory);
     ~QtHelpViewer() override;
-    bool showIndex(const std::string& helpFile) override;
-    bool showPage(const std::string& helpFile, const std::string& page) override;
+    [[nodiscard]] bool showIndex(const std::string& helpFile) override;
+    [[nodiscard]] bool showPage(const std::string& helpFile, const std::string& page) override;
     // The guide's window once it has been opened, else null.
     HelpWindow* window() const { return window_.get(); }
 

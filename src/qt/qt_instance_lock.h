@@ -21,7 +21,7 @@ class QtInstanceLock : public platform::InstanceLock {
     // False only when another running copy holds the lock of this start
     // directory. When the lock cannot be made at all (a read-only directory)
     // the copy may run: there is nothing to detect with, and that is logged.
-    bool acquire(const std::string& startDirectory) override;
+    [[nodiscard]] bool acquire(const std::string& startDirectory) override;
     void release() override;
     bool held() const { return fd_ >= 0; }
 

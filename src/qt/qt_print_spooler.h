@@ -12,12 +12,12 @@ namespace ks::qt {
 class QtPrintSpooler : public platform::PrintSpooler {
   public:
     void printFile(const std::string& path, const std::string& jobName) override;
-    bool printFileToPdf(const std::string& path, const std::string& pdfPath,
-                        const std::string& jobName) override;
+    [[nodiscard]] bool printFileToPdf(const std::string& path, const std::string& pdfPath,
+                                      const std::string& jobName) override;
 };
 
 // The pages of the text painted on the printer; false when the printer
 // could not be started or the file read.
-bool printTextFile(QPrinter& printer, const std::string& path);
+[[nodiscard]] bool printTextFile(QPrinter& printer, const std::string& path);
 
 } // namespace ks::qt

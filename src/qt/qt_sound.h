@@ -21,7 +21,7 @@ class QtSound : public QObject, public platform::Sound {
     QtSound();
     ~QtSound() override;
 
-    bool open(const std::string& path) override;
+    [[nodiscard]] bool open(const std::string& path) override;
     void play(std::function<void()> onEnd) override;
     void stop() override;
     void close() override;

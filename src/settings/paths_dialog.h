@@ -38,7 +38,7 @@ class PathsDialog : public platform::DialogLogic {
     void show(platform::DialogHost& host);
     // OK: the boxes into the record. False, with the reason shown and the
     // record unchanged, when a directory is refused.
-    bool store(platform::DialogHost& host);
+    [[nodiscard]] bool store(platform::DialogHost& host);
     [[nodiscard]] bool refuse(platform::DialogHost& host, int box, const std::string& why);
     void defaults(platform::DialogHost& host);
     void rewriteBbsInformation();

@@ -130,7 +130,9 @@ bool App::startup(bool firstInstance) {
         window.showWindow();
         ui.message("New KS.CFG created.", "", Icon::Stop);
     }
-    loadPaths(config, start);
+    // Missing, the default paths stay.
+    if (loadPaths(config, start) == LoadResult::Failed)
+        ui.message("\r\nCannot read KS.PTH", "", Icon::Stop);
     window.setCaption(kApplicationTitle);
 
     // WORK is erased: a path outside the start directory, or one that

@@ -32,7 +32,7 @@ class App {
     // The start-up sequence. False when the program must end at once (a
     // second copy, or a start directory the paths cannot hold); the window
     // is then closed without any of the shutdown's saving.
-    bool startup(bool firstInstance);
+    [[nodiscard]] bool startup(bool firstInstance);
     // The shutdown sequence of the main window's destruction.
     void shutdown();
     bool shutDown() const { return shutDown_; }

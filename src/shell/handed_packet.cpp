@@ -118,8 +118,10 @@ void openHandedPacket(App& app, const std::string& packet) {
     // waits in QWK.
     if (!app.module<compose::ComposeModule>().mayReplaceDraft()) return;
     session.playSound(packets::kOpenPacketSound);
+    // The failure is told there; a copy that stays is listed in the packet
+    // manager, where it can be deleted.
     if (!packetModule.openChosenPacket({copy.path, fileNameOf(copy.path), true}) && copy.made)
-        core::removeFile(copy.path);
+        (void)core::removeFile(copy.path);
 }
 
 } // namespace ks::shell

@@ -1,6 +1,5 @@
 #include "shell/text_box_module.h"
 
-#include <array>
 #include <limits>
 #include <string_view>
 
@@ -169,37 +168,34 @@ void TextBoxModule::userEditor() {
         session_.message("\r\nCannot write\r\n" + file, Icon::Stop);
         return;
     }
-    auto argv = platform::buildArgv(session_.config.path(kTextEditorCommand), {},
-                                    session_.services.aliases);
-    // The default command names the file in lower case; point it at the file we wrote.
-    for (std::size_t i = 1; i < argv.size(); ++i)
-        if (auto existing = core::findExisting(start, argv[i])) argv[i] = *existing;
-    bool started = !argv.empty() && session_.services.programs.start(argv, start);
-    if (started)
-        session_.message("\r\nWait for editor.", Icon::Information);
-    else
+    auto& programs = session_.services.programs;
+    const auto before = core::readFile(file);
+    auto argv = platform::editorArgv(session_.config.path(kTextEditorCommand), file,
+                                     session_.services.desktop);
+    if (argv.empty() || !programs.run(argv, start, {}))
         session_.message("\r\nUser editor failed.", Icon::Stop);
+    else if (!programs.waitsForEnd() || core::readFile(file) == before)
+        // An editor that handed the file on (xdg-open, a running instance)
+        // is still at work: the user says when it is done.
+        session_.message("\r\nWait for editor.", Icon::Information);
     box.hide();
     box.setText("");
-    loadTextFile(file);
+    if (!loadTextFile(file)) session_.message("\r\nCannot read\r\n" + file, Icon::Stop);
     view_.refreshView();
 }
 
 RunMenuModule::RunMenuModule(model::Session& session) : session_(session) {
-    static const std::array<const char*, 8> kRunPrograms = {
-        "calendar.exe", "winfile.exe", "progman.exe", "notepad.exe",
-        "calc.exe",     "taskman.exe", "control.exe", "charmap.exe terminal"};
-    for (int id = cmd::kRunFirst; id <= cmd::kRunLast; ++id) {
-        std::string line = kRunPrograms[static_cast<std::size_t>(id - cmd::kRunFirst)];
-        session_.commands.bind(id, [this, line] { runProgram(line); });
-    }
+    for (int id = cmd::kRunFirst; id <= cmd::kRunLast; ++id)
+        session_.commands.bind(id, [this, id] { runProgram(id); });
 }
 
-void RunMenuModule::runProgram(const std::string& commandLine) {
-    auto argv = platform::buildArgv(commandLine, {}, session_.services.aliases);
-    if (!argv.empty())
-        session_.services.programs.start(argv,
-                                         session_.startDirectory); // a failure is not reported
+void RunMenuModule::runProgram(int item) {
+    const auto choice =
+        platform::runMenuChoice(item, session_.startDirectory, session_.services.desktop);
+    if (choice.argv.empty())
+        session_.message("\r\n" + platform::missingProgramText(choice), Icon::Exclamation);
+    else if (!session_.services.programs.start(choice.argv, session_.startDirectory))
+        session_.message("\r\nCannot start " + choice.argv.front(), Icon::Stop);
 }
 
 } // namespace ks::shell

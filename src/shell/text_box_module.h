@@ -15,8 +15,8 @@ class TextBoxModule final : public model::Module {
     TextBoxModule(model::Session& session, packets::MessageView& view);
 
     // The text box filled from a file of lines, and saved as one.
-    bool loadTextFile(const std::string& path);
-    bool saveTextBox(const std::string& path);
+    [[nodiscard]] bool loadTextFile(const std::string& path);
+    [[nodiscard]] bool saveTextBox(const std::string& path);
 
   private:
     void bindCommands();
@@ -32,13 +32,14 @@ class TextBoxModule final : public model::Module {
     packets::MessageView& view_;
 };
 
-// The Run menu: the desktop programs of its items, started without waiting.
+// The Run menu: the desktop programs of its items, started without waiting;
+// an item with none installed says so.
 class RunMenuModule final : public model::Module {
   public:
     explicit RunMenuModule(model::Session& session);
 
   private:
-    void runProgram(const std::string& commandLine);
+    void runProgram(int item);
     model::Session& session_;
 };
 

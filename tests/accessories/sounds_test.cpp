@@ -20,9 +20,12 @@ class SoundsTest : public AccessoriesTest {
   protected:
     core::StringList& map = session.lists.soundMap;
 
-    std::string defaultPath(int slot) const {
-        return home.file(std::string(soundSlots()[static_cast<std::size_t>(slot)].defaultFile));
+    // A default as the map holds it: the bare file name.
+    static std::string defaultName(int slot) {
+        return std::string(soundSlots()[static_cast<std::size_t>(slot)].defaultFile);
     }
+    // The file the device opens for a default found nowhere.
+    std::string defaultPath(int slot) const { return home.file(defaultName(slot)); }
     // The 62 lines of KS.SND as they are on disk.
     std::vector<std::string> fileLines() const {
         std::vector<std::string> lines;
@@ -46,31 +49,59 @@ TEST_F(SoundsTest, TheLabelsSortIntoSlotOrder) {
     EXPECT_EQ(soundSlots()[26].defaultFile, "command.wav");
 }
 
+// The defaults are bare names: a start directory or an install moved
+// elsewhere keeps every sound.
 TEST_F(SoundsTest, AMissingSoundFileIsWrittenWithTheDefaults) {
-    ASSERT_TRUE(loadSoundMap(map, home.path(), ""));
+    ASSERT_TRUE(loadSoundMap(map, home.path()));
     std::string expected;
     for (const auto& slot : soundSlots())
-        expected += home.file(std::string(slot.defaultFile)) + "\r\nY\r\n";
+        expected += std::string(slot.defaultFile) + "\r\nY\r\n";
     EXPECT_EQ(home.read("KS.SND"), expected);
     EXPECT_EQ(map.count(), 62);
-    EXPECT_EQ(map.get(0), home.file("bigcukoo.wav"));
+    EXPECT_EQ(map.get(0), "bigcukoo.wav");
     EXPECT_EQ(map.get(61), "Y");
 }
 
-TEST_F(SoundsTest, TheDefaultsTakeAnInstalledSoundOnlyWhenTheStartDirectoryHasNone) {
+TEST_F(SoundsTest, ABareNameIsFoundAtPlayTimeInTheStartDirectoryThenTheInstall) {
     installed.write("whizz.wav", "RIFF");
     installed.write("himan.wav", "RIFF");
-    home.write("himan.wav", "RIFF");
-    ASSERT_TRUE(loadSoundMap(map, home.path(), installed.path()));
-    EXPECT_EQ(slotPath(map, 7), installed.file("whizz.wav"));
-    EXPECT_EQ(slotPath(map, 1), home.file("himan.wav"));
-    EXPECT_EQ(slotPath(map, 0),
-              home.file("bigcukoo.wav")); // in neither: the start directory, as ever
+    home.write("HIMAN.WAV", "RIFF");
+    const auto file = [&](const char* path) {
+        return soundFile(path, home.path(), installed.path());
+    };
+    EXPECT_EQ(file("whizz.wav"), installed.file("whizz.wav"));
+    EXPECT_EQ(file("himan.wav"), home.file("HIMAN.WAV"));
+    EXPECT_EQ(file("bigcukoo.wav"), home.file("bigcukoo.wav")); // in neither: silent there
+    EXPECT_EQ(file("/snd/whizz.wav"), "/snd/whizz.wav");        // a path stays as it is
+    EXPECT_EQ(file(""), "");
+    // The player looks there when it plays.
+    ASSERT_TRUE(loadSoundMap(map, home.path()));
+    SoundPlayer player{map, &sound, home.path(), installed.path()};
+    player.play(7);
+    EXPECT_EQ(sound.calls, (Calls{"open " + installed.file("whizz.wav"), "play"}));
+}
+
+// A short KS.SND: a slot stored past its end lands at its own lines, the
+// slots between stay silent.
+TEST_F(SoundsTest, AShortSoundFileGetsTheMissingSlotsBeforeAStoredOne) {
+    home.write("KS.SND", "a.wav\r\nY\r\nb.wav\r\n");
+    ASSERT_TRUE(loadSoundMap(map, home.path()));
+    storeSlot(map, 4, "/snd/four.wav", true);
+    ASSERT_TRUE(writeSoundMap(map, home.path()));
+    const auto lines = fileLines();
+    ASSERT_EQ(lines.size(), 62u);
+    EXPECT_EQ((Calls{lines.begin(), lines.begin() + 10}),
+              (Calls{"a.wav", "Y", "b.wav", "N", "", "N", "", "N", "/snd/four.wav", "Y"}));
+    EXPECT_EQ(lines[10], "");
+    EXPECT_EQ(slotPath(map, 4), "/snd/four.wav");
+    EXPECT_TRUE(slotOn(map, 4));
+    EXPECT_FALSE(slotOn(map, 1));
+    EXPECT_FALSE(slotOn(map, 3));
 }
 
 TEST_F(SoundsTest, AnExistingSoundFileIsReadAsItIs) {
     home.write("KS.SND", "/snd/a.wav\r\nN\r\n  odd path  \r\nyes\r\nx.wav\r\n");
-    ASSERT_TRUE(loadSoundMap(map, home.path(), ""));
+    ASSERT_TRUE(loadSoundMap(map, home.path()));
     EXPECT_EQ(map.items(), (Calls{"/snd/a.wav", "N", "  odd path  ", "yes", "x.wav"}));
     EXPECT_FALSE(slotOn(map, 0));
     EXPECT_FALSE(slotOn(map, 1)); // "yes" does not start with 'Y'
@@ -171,11 +202,11 @@ TEST_F(SoundsTest, SetupSoundsPlaysItsSlotAndOpensTheDialog) {
 class SoundsDialogTest : public SoundsTest {
   protected:
     SoundPlayer player{map, &sound};
-    SoundsDialog logic{session, player, ""};
+    SoundsDialog logic{session, player};
     std::unique_ptr<FakeDialogHost> host;
 
     void SetUp() override {
-        ASSERT_TRUE(loadSoundMap(map, home.path(), ""));
+        ASSERT_TRUE(loadSoundMap(map, home.path()));
         host = std::make_unique<FakeDialogHost>(soundsDialog().dialog, logic);
         host->init();
     }
@@ -188,7 +219,7 @@ TEST_F(SoundsDialogTest, OpensOnTheFirstEventWithItsPathAndFlag) {
     EXPECT_EQ(events.get(0), "* App Error");
     EXPECT_EQ(events.get(30), "Win Help");
     EXPECT_EQ(events.selected(), 0);
-    EXPECT_EQ(host->text(sounds::kPath), defaultPath(0));
+    EXPECT_EQ(host->text(sounds::kPath), defaultName(0));
     EXPECT_TRUE(host->checked(sounds::kEnable));
     EXPECT_TRUE(host->dialogTemplate().find(platform::kCancelId)->flags & platform::kDefault);
 }
@@ -199,7 +230,7 @@ TEST_F(SoundsDialogTest, ChoosingAnotherEventStoresTheOneShownButWritesNothing) 
     host->press(sounds::kEnable); // off
     host->choose(sounds::kEvents, 5);
     EXPECT_EQ(logic.shown(), 5);
-    EXPECT_EQ(host->text(sounds::kPath), defaultPath(5));
+    EXPECT_EQ(host->text(sounds::kPath), defaultName(5));
     EXPECT_EQ(slotPath(map, 0), "/new/zero.wav");
     EXPECT_FALSE(slotOn(map, 0));
     EXPECT_EQ(map.count(), 62);
@@ -239,7 +270,7 @@ TEST_F(SoundsDialogTest, OkStoresTheEventShownAndWritesTheFile) {
     ASSERT_EQ(lines.size(), 62u);
     EXPECT_EQ(lines[60], "/help.wav");
     EXPECT_EQ(lines[61], "N");
-    EXPECT_EQ(lines[0], defaultPath(0));
+    EXPECT_EQ(lines[0], defaultName(0));
 }
 
 TEST_F(SoundsDialogTest, DefaultsThenOkKeepsTheDefaultsButTheSlotShownGetsTheField) {
@@ -253,12 +284,12 @@ TEST_F(SoundsDialogTest, DefaultsThenOkKeepsTheDefaultsButTheSlotShownGetsTheFie
     EXPECT_EQ(ui.messages()[0].text, "Reset all sound paths/names to defaults?");
     EXPECT_EQ(ui.messages()[0].buttons, platform::Buttons::YesNo);
     EXPECT_EQ(host->text(sounds::kPath), "/shown.wav"); // the fields are not refreshed
-    EXPECT_EQ(fileLines()[4], defaultPath(2));          // written at once
+    EXPECT_EQ(fileLines()[4], defaultName(2));          // written at once
     host->press(platform::kOkId);
     auto lines = fileLines();
-    EXPECT_EQ(lines[4], defaultPath(2));
+    EXPECT_EQ(lines[4], defaultName(2));
     EXPECT_EQ(lines[8], "/shown.wav");
-    EXPECT_EQ(lines[0], defaultPath(0));
+    EXPECT_EQ(lines[0], defaultName(0));
 }
 
 TEST_F(SoundsDialogTest, DefaultsAnsweredNoChangesNothing) {

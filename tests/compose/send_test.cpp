@@ -141,7 +141,7 @@ TEST_F(SendTest, TheOutboxRecordByteByByte) {
 
 TEST_F(SendTest, PrivateGivesThePlusStatus) {
     onSend([](FakeDialogHost& d) { d.press(sd::kPrivate); });
-    compose::send(host);
+    (void)compose::send(host);
     EXPECT_EQ(outbox()[0].header[0], '+');
     EXPECT_EQ(host.config().text(cfg::kMsgStatus), "+");
 }
@@ -153,7 +153,7 @@ TEST_F(SendTest, LongToAndSubjectGetExtendedHeaderLines) {
         d.type(sd::kTo, to);
         d.type(sd::kSubject, subject);
     });
-    compose::send(host);
+    (void)compose::send(host);
     const auto r = outbox()[0];
     EXPECT_EQ(r.header.substr(21, 25), to.substr(0, 25));
     EXPECT_EQ(r.header.substr(71, 25), subject.substr(0, 25));
@@ -176,7 +176,7 @@ TEST_F(SendTest, ABbsThatSentQwkeGetsQwkeLinesToo) {
         d.type(sd::kTo, to);
         d.type(sd::kSubject, subject);
     });
-    compose::send(host);
+    (void)compose::send(host);
     const auto r = outbox()[0];
     ASSERT_GE(r.lines.size(), 7u);
     EXPECT_EQ(r.lines[0].rfind(" @TO     :", 0), 0u);
@@ -190,7 +190,7 @@ TEST_F(SendTest, ABbsThatSentQwkeGetsQwkeLinesToo) {
     // Another BBS's packet in WORK: none.
     host.write("WORK/CONTROL.DAT", host.read("OTHER.DAT"));
     host.box.setText("    Hello there");
-    compose::send(host);
+    (void)compose::send(host);
     const auto plain = outbox()[1];
     EXPECT_EQ(plain.lines[2], "");
     EXPECT_EQ(plain.lines[3], "    Hello there");
@@ -198,7 +198,7 @@ TEST_F(SendTest, ABbsThatSentQwkeGetsQwkeLinesToo) {
 
 TEST_F(SendTest, OnlyALongSubjectGivesOnlyItsLine) {
     onSend([](FakeDialogHost& d) { d.type(sd::kSubject, std::string(26, 'S')); });
-    compose::send(host);
+    (void)compose::send(host);
     const auto r = outbox()[0];
     EXPECT_EQ(r.lines[0].rfind(" @SUBJECT:", 0), 0u);
     EXPECT_EQ(r.lines[1], "");
@@ -211,7 +211,7 @@ TEST_F(SendTest, LongLinesBreakAtASpaceAndAWordLongerThanALineStaysWhole) {
     host.box.setText("    " + std::string(96, 'x') + "\r\n" + words);
     const std::string subject(75, 's');
     onSend([&](FakeDialogHost& d) { d.type(sd::kSubject, subject); });
-    compose::send(host);
+    (void)compose::send(host);
     const auto r = outbox()[0];
     // The Subject line is one field: it stays whole, mark and all.
     EXPECT_EQ(r.lines[0], " @SUBJECT:" + subject + "N");
@@ -227,7 +227,7 @@ TEST_F(SendTest, AUrlOf95CharactersReachesTheOutboxWhole) {
     ASSERT_EQ(url.size(), 95u);
     host.box.setText("    see " + url + " and more\r\n    " + url +
                      "\r\n    and a line of words that fits well within the width");
-    compose::send(host);
+    (void)compose::send(host);
     const auto r = outbox()[0];
     ASSERT_GE(r.lines.size(), 5u);
     EXPECT_EQ(r.lines[0], "    see");
@@ -378,14 +378,14 @@ TEST_F(SendTest, AnEmptyConferenceListKeepsTheMessagesConference) {
     host.conferenceNames().clear();
     host.conferenceNumbers().clear();
     host.setConference(5);
-    compose::send(host);
+    (void)compose::send(host);
     EXPECT_EQ(outbox()[0].header.substr(1, 7), "5      ");
     EXPECT_EQ(static_cast<unsigned char>(outbox()[0].header[123]), 5);
 }
 
 TEST_F(SendTest, SendingAgainAppendsAnotherTearAndTagline) {
-    compose::send(host);
-    compose::send(host);
+    (void)compose::send(host);
+    (void)compose::send(host);
     const auto records = outbox();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1].lines,
@@ -396,7 +396,7 @@ TEST_F(SendTest, TheSignatureComesBeforeTheTearLine) {
     host.config().setFlag(cfg::kSignaturesEnabled, true);
     host.config().setText(cfg::kSignatureFileName, "ME.SIG");
     host.writeLines("ME.SIG", {"-- John, %DATE"});
-    compose::send(host);
+    (void)compose::send(host);
     EXPECT_EQ(outbox()[0].lines, (std::vector<std::string>{"    Hello there", "-- John, 3-7-95", "",
                                                            "---", kTagLine}));
 }
@@ -425,7 +425,7 @@ TEST_F(SendTest, WithoutABbsNothingIsWritten) {
 TEST_F(SendTest, TheTaglineIsChosenBeforeTheDialog) {
     host.config().setByte(cfg::kTaglineMode, compose::kPickInSequence);
     onSend([](FakeDialogHost& d) { EXPECT_EQ(d.text(sd::kTagline), "Third tagline"); });
-    compose::send(host);
+    (void)compose::send(host);
     EXPECT_EQ(outbox()[0].lines.back(), " \xFE KS 2.10  \xFE Third tagline");
 }
 
@@ -472,7 +472,7 @@ TEST_F(SendTest, NewStartsPublicWithoutASubjectReplyCarriesBoth) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        core::removeFile(host.file("OUTBOX/DEMO.MSG"));
+        ASSERT_TRUE(core::removeFile(host.file("OUTBOX/DEMO.MSG")));
         auto& config = host.config();
         config.setText(cfg::kMsgStatus, "*");
         config.setText(cfg::kMsgFrom, "SYSOP");

@@ -151,7 +151,7 @@ TEST_F(SignatureManagerTest, EditStartsTheAnsiEditorWithoutAShell) {
     ASSERT_NE(host.programs_.lastStart(), nullptr);
     const auto& start = *host.programs_.lastStart();
     ASSERT_EQ(start.argv.size(), 2u);
-    EXPECT_EQ(start.argv[0], host.aliases().resolve("PCBEDIT.EXE"));
+    EXPECT_EQ(start.argv[0], "xdg-open"); // PCBEDIT.EXE: the desktop's editor
     EXPECT_EQ(start.argv[1], host.file("ZED.SIG"));
     EXPECT_EQ(start.workingDir, host.dir());
     EXPECT_FALSE(d.ended());
@@ -162,6 +162,73 @@ TEST_F(SignatureManagerTest, EditStartsTheAnsiEditorWithoutAShell) {
     EXPECT_EQ(host.messageTexts(), (std::vector<std::string>{"\r\nUser editor failed."}));
     EXPECT_EQ(host.ui_.messages()[0].icon, Icon::Stop);
     EXPECT_FALSE(d.ended());
+}
+
+// A signature written in the manager's own box, no outside editor.
+TEST_F(SignatureManagerTest, NewWritesASignatureInTheManagersOwnBox) {
+    auto& d = open();
+    EXPECT_EQ(d.text(compose::sig::kText), "Me %DATE\r\n"); // the file selected
+    host.ui_.setNextInput("work");
+    d.press(compose::sig::kNew);
+    ASSERT_EQ(host.ui_.inputs().size(), 1u);
+    EXPECT_EQ(host.ui_.inputs()[0].caption, "New Signature");
+    EXPECT_EQ(files().items(),
+              (std::vector<std::string>{"AAA.SIG", "ME.SIG", "WORK.SIG", "ZED.SIG"}));
+    EXPECT_EQ(files().selected(), 2);
+    EXPECT_EQ(d.text(compose::sig::kText), "");
+    d.type(compose::sig::kText, "Jo Doe\r\n\r\n%DATE");
+    d.press(compose::sig::kSave);
+    EXPECT_EQ(host.read("WORK.SIG"), "Jo Doe\r\n\r\n%DATE\r\n");
+    // Typed and left by choosing another: saved, not dropped.
+    d.type(compose::sig::kText, "Jo Doe, Esq.");
+    d.choose(compose::sig::kList, 0);
+    EXPECT_EQ(host.read("WORK.SIG"), "Jo Doe, Esq.\r\n");
+    EXPECT_EQ(d.text(compose::sig::kText), "Aaa\r\n");
+    // OK saves what was typed and takes the file; Append then appends it.
+    d.type(compose::sig::kText, "Aaa\r\nBbb");
+    d.press(1);
+    EXPECT_EQ(host.read("AAA.SIG"), "Aaa\r\nBbb\r\n");
+    EXPECT_EQ(host.config().text(cfg::kSignatureFileName), "AAA.SIG");
+    EXPECT_TRUE(host.ui_.messages().empty());
+}
+
+TEST_F(SignatureManagerTest, NewNamesAndTextTypedBeforeAnyFile) {
+    host.config().setText(cfg::kSignatureFileName, "GONE.SIG");
+    auto& d = open();
+    EXPECT_EQ(d.text(compose::sig::kText), "");
+    // Save with no file shown asks for one and keeps the text.
+    d.type(compose::sig::kText, "Hi");
+    host.ui_.setNextInput("Club.txt");
+    d.press(compose::sig::kSave);
+    EXPECT_EQ(host.read("CLUB.SIG"), "Hi\r\n");
+    EXPECT_EQ(std::string(files().get(files().selected())), "CLUB.SIG");
+    // An existing name is chosen, not emptied; a bad name or Cancel makes nothing.
+    host.ui_.setNextInput("zed");
+    d.press(compose::sig::kNew);
+    EXPECT_EQ(host.read("ZED.SIG"), "Zed\r\n");
+    EXPECT_EQ(d.text(compose::sig::kText), "Zed\r\n");
+    host.ui_.setNextInput("../../x");
+    d.press(compose::sig::kNew);
+    ASSERT_EQ(host.messageTexts(),
+              (std::vector<std::string>{"\r\nNot a signature file name:\r\n../../x"}));
+    EXPECT_EQ(host.ui_.messages().back().icon, Icon::Stop);
+    host.ui_.setNextInput(std::nullopt);
+    d.press(compose::sig::kNew);
+    EXPECT_EQ(files().count(), 4);
+    EXPECT_FALSE(d.ended());
+}
+
+TEST_F(SignatureManagerTest, EditWaitsForTheEditorAndShowsWhatItWrote) {
+    auto& d = open();
+    d.choose(compose::sig::kList, 2);
+    host.programs_.waitForEnd([&](const FakePrograms::Start& s) {
+        ASSERT_TRUE(core::writeLines(s.argv.back(), {"Zed, edited"}));
+    });
+    d.press(compose::sig::kEdit);
+    EXPECT_EQ(host.programs_.lastStart()->argv,
+              (std::vector<std::string>{"xdg-open", host.file("ZED.SIG")}));
+    EXPECT_EQ(d.text(compose::sig::kText), "Zed, edited\r\n");
+    EXPECT_TRUE(host.ui_.messages().empty());
 }
 
 TEST_F(SignatureManagerTest, CancelChangesNothing) {

@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "compose/spell_dialog.h"
@@ -395,6 +397,89 @@ TEST_F(SpellingTest, ImportWithoutADictionaryMakesOne) {
         EXPECT_EQ(asked[0].prompt, compose::kSystemWordList);
     else
         EXPECT_EQ(asked[0].prompt, core::joinPath(host.dir(), "*.*"));
+}
+
+// A new home: no KS.SPL, but the system's word list is there.
+TEST_F(SpellingTest, WithoutADictionaryTheSystemWordListIsOffered) {
+    host.write("words", "the\nThe\ncat\nhouses\n3rd\nnaïve\n");
+    host.session.services.desktop.wordList = host.file("words");
+    host.ui_.setNextAnswer(platform::Answer::Yes);
+    EXPECT_TRUE(dictionary.load(host.session));
+    ASSERT_EQ(host.ui_.messages().size(), 1u);
+    EXPECT_EQ(host.ui_.messages()[0].text,
+              "No dictionary yet. Make one from the system word list (3 words)?");
+    EXPECT_EQ(host.ui_.messages()[0].icon, Icon::Question);
+    EXPECT_EQ(host.ui_.messages()[0].buttons, platform::Buttons::YesNo);
+    EXPECT_EQ(host.read("KS.SPL"), "cat\r\nhouses\r\nthe\r\n");
+    EXPECT_EQ(dictionary.loadedCount(), 3);
+    EXPECT_TRUE(dictionary.accepts("HOUSED"));
+}
+
+TEST_F(SpellingTest, TheOfferDeclinedIsMadeOnceThenTheFileIsMissingAsEver) {
+    host.write("words", "the\ncat\n");
+    host.session.services.desktop.wordList = host.file("words");
+    host.ui_.setNextAnswer(platform::Answer::No);
+    EXPECT_FALSE(dictionary.load(host.session));
+    EXPECT_FALSE(dictionary.load(host.session));
+    EXPECT_EQ(host.messageTexts(),
+              (std::vector<std::string>{
+                  "No dictionary yet. Make one from the system word list (2 words)?",
+                  "KS.SPL not found!"}));
+    EXPECT_FALSE(host.exists("KS.SPL"));
+    // A word list that is missing or holds no words is not offered.
+    Dictionary other{host.session.lists.dictionary, host.dir()};
+    host.session.services.desktop.wordList = host.file("gone");
+    EXPECT_FALSE(other.load(host.session));
+    EXPECT_EQ(host.messageTexts().back(), "KS.SPL not found!");
+}
+
+TEST_F(SpellingTest, NearestWordsByEditDistance) {
+    words({"RECEIVE", "receive", "RECEIVED", "RELIEVE", "RECIPE", "deceive", "CAT", "COT", "CART",
+           "ACT", "", "HOUSES"});
+    struct Case {
+        const char* word;
+        std::vector<std::string> nearest;
+    };
+    const Case cases[] = {
+        // A swap counts 1, as a changed letter; equal entries once; the
+        // farther ones after, in list order.
+        {"recieve", {"RECEIVE", "RELIEVE", "deceive", "RECEIVED", "RECIPE"}},
+        // Up to 4 letters, only 1 edit away (ACT is 2).
+        {"cta", {"CAT"}},
+        {"cat", {"ACT", "CART", "COT"}}, // the word itself is no suggestion
+        {"xqztrv", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dictionary.nearestWords(c.word, 5), c.nearest) << c.word;
+    EXPECT_EQ(dictionary.nearestWords("recieve", 1), (std::vector<std::string>{"RECEIVE"}));
+}
+
+TEST_F(SpellingTest, NearWordsComeAfterThePrefixSuggestions) {
+    words({"RECEIVE", "RECIPE", "RECITAL", "RECITE", "ZEBRA"});
+    // "recieve": k = 4, "RECI" begins RECIPE: the prefix rule's entries first.
+    auto& d = openDialog("recieve");
+    EXPECT_EQ(suggestions(d),
+              (std::vector<std::string>{"RECIPE", "RECITAL", "RECITE", "ZEBRA", "RECEIVE"}));
+    EXPECT_EQ(d.list(spell::kSuggestions).selected(), 0);
+    // No prefix but a near word: it is offered, no "no worthy match".
+    auto& near = openDialog("ezbra");
+    EXPECT_EQ(suggestions(near), (std::vector<std::string>{"ZEBRA"}));
+}
+
+// The nearest words of the system's 100,000 words are found while the
+// dialog opens.
+TEST_F(SpellingTest, NearestWordsAreQuickInTheSystemWordList) {
+    const auto bytes = core::readFile(compose::kSystemWordList);
+    if (!bytes) GTEST_SKIP() << "no " << compose::kSystemWordList;
+    dictionary.assign(compose::wordListWords(*bytes));
+    ASSERT_GT(dictionary.count(), 90000);
+    const auto began = std::chrono::steady_clock::now();
+    const auto nearest = dictionary.nearestWords("recieve", 5);
+    const auto took = std::chrono::steady_clock::now() - began;
+    ASSERT_FALSE(nearest.empty());
+    EXPECT_EQ(nearest.front(), "receive");
+    // Generous for a sanitizer build; about 6 ms in a release build.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1500);
 }
 
 } // namespace

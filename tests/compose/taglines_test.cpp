@@ -174,7 +174,7 @@ TEST_F(KnownTest, StoreAppendsALine) {
     EXPECT_TRUE(compose::storeTagline(host, "Not for me", true));
     EXPECT_EQ(host.read("IGNORE.TAG"), "Not for me\r\n");
     host.write("IGNORE.TAG", "no line end");
-    compose::storeTagline(host, "next", true);
+    EXPECT_TRUE(compose::storeTagline(host, "next", true));
     EXPECT_EQ(host.read("IGNORE.TAG"), "no line end\r\nnext\r\n");
 }
 

@@ -222,7 +222,7 @@ TEST_F(AppSearchTest, UsersAscHoldsTheSendersAfterExitAndIsReadOnTheNextStart) {
 
     // The next run starts with the names, before any packet adds to them.
     home.write("USERS.ASC", users + "REMEMBERED\r\n");
-    core::removeFile(home.file("WORK/MESSAGES.DAT"));
+    ASSERT_TRUE(core::removeFile(home.file("WORK/MESSAGES.DAT")));
     FakeMainWindow window2;
     shell::App next(shell::Services{ui, window2, editBox, programs, clock, lock, help, {}},
                     home.path());

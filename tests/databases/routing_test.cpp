@@ -379,7 +379,7 @@ TEST_F(RoutingFaultTest, AFullFileSystemStopsAtTheFirstBatchThatDoesNotFit) {
     EXPECT_LT(*partial, 128u + 40 * 64 * 128);
 
     // Room made: the rest, each message once.
-    core::removeFile(disk.file(".filler"));
+    ASSERT_TRUE(core::removeFile(disk.file(".filler")));
     told.clear();
     EXPECT_TRUE(runIn(disk.path(), {}, false, 2 * 64 * 128).completed());
     EXPECT_TRUE(told.empty());

@@ -10,6 +10,7 @@
 #include "folders/folder_files.h"
 #include "folders/folder_fixture.h"
 #include "support/temp_dir.h"
+#include "support/undeletable.h"
 
 namespace ks::folders {
 namespace {
@@ -216,6 +217,29 @@ TEST_F(DeleteDatabase, TheLastDatabaseLeavesNoDbFiles) {
     EXPECT_EQ(list.selected(), core::StringList::kNone);
     EXPECT_EQ(entries(folders), (std::vector<std::string>{"INBOX", "OUTBOX"}));
     EXPECT_FALSE(deleteSelectedDatabase(start.path(), list, folders).deleted);
+}
+
+// A database file that will not go keeps its entry in both lists and is
+// named; an index file that stays is named, the database gone.
+TEST_F(DeleteDatabase, AFileThatStaysIsNamedAndKeepsTheListsTrue) {
+    {
+        ks::test::Undeletable pinned(start.file("BETA____.DB"));
+        KS_SKIP_WITHOUT_UNDELETABLE(pinned);
+        list.select(1);
+        DeleteOutcome outcome = deleteSelectedDatabase(start.path(), list, folders);
+        EXPECT_FALSE(outcome.deleted);
+        EXPECT_EQ(outcome.notRemoved, start.file("BETA____.DB"));
+        EXPECT_EQ(list.count(), 3);
+        EXPECT_NE(folders.findPrefix("Beta"), core::StringList::kNone);
+        EXPECT_TRUE(start.exists("BETA____.DB"));
+    }
+    ks::test::Undeletable pinned(start.file("BETA____.NDX"));
+    list.select(1);
+    DeleteOutcome outcome = deleteSelectedDatabase(start.path(), list, folders);
+    EXPECT_TRUE(outcome.deleted);
+    EXPECT_EQ(outcome.notRemoved, start.file("BETA____.NDX"));
+    EXPECT_FALSE(start.exists("BETA____.DB"));
+    EXPECT_EQ(entries(list), (std::vector<std::string>{nameRecord("Alpha"), nameRecord("Gamma")}));
 }
 
 } // namespace

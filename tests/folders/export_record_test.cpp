@@ -125,7 +125,7 @@ TEST(ExportRecord, LinesThatDoNotReadCountAsNotExported) {
     }
     // A missing outbox holds no messages; a missing record marks none.
     EXPECT_TRUE(readOutboxMessages(box.start.file("OUTBOX/NONE.MSG")).empty());
-    core::removeFile(exportRecordPath(box.path));
+    ASSERT_TRUE(core::removeFile(exportRecordPath(box.path)));
     EXPECT_EQ(box.stamps(), (Stamps{std::nullopt, std::nullopt}));
 }
 
@@ -139,7 +139,7 @@ TEST(ExportRecord, WritesTheChosenMessagesAsAMessageFile) {
     EXPECT_EQ(core::readFile(target).value_or(""), folderFile("NODE", {kA, kC}));
     // The outbox changed under it: nothing half written.
     box.start.write("OUTBOX/NODE.MSG", folderFile("NODE", {kA}));
-    core::removeFile(target);
+    ASSERT_TRUE(core::removeFile(target));
     EXPECT_FALSE(writeChosenMessages(box.path, {messages[0], messages[2]}, target));
     EXPECT_FALSE(core::fileExists(target));
 }

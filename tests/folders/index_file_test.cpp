@@ -134,7 +134,7 @@ TEST(IndexFile, DiscardByDatabaseName) {
     EXPECT_TRUE(discardIndexFile(start.path(), "Fido Net"));
     EXPECT_FALSE(start.exists("FIDO_NET.NDX"));
     EXPECT_TRUE(start.exists("FIDO_NET.DB"));
-    EXPECT_FALSE(discardIndexFile(start.path(), "Fido Net"));
+    EXPECT_TRUE(discardIndexFile(start.path(), "Fido Net")); // none: nothing stays
     EXPECT_FALSE(discardIndexFile(start.path(), "../../etc"));
 }
 

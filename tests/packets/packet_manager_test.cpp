@@ -11,6 +11,7 @@
 #include "packets/packet_manager.h"
 #include "support/fake_dialog_host.h"
 #include "support/fake_ui.h"
+#include "support/undeletable.h"
 
 namespace ks::test {
 namespace {
@@ -300,6 +301,19 @@ TEST_F(PacketManager, DeleteAsksFirstAndDeletesOnlyTheSelectedFile) {
     EXPECT_TRUE(tree.exists("QWK/mail"));
     ASSERT_EQ(entries().size(), 1u);
     EXPECT_EQ(entries()[0].substr(0, 7), "mail : ");
+}
+
+TEST_F(PacketManager, APacketThatCannotBeDeletedIsNamedAndStaysListed) {
+    tree.write("QWK/NODE.QWK", "1");
+    test::Undeletable pinned(tree.root.file("QWK/NODE.QWK"));
+    KS_SKIP_WITHOUT_UNDELETABLE(pinned);
+    open();
+    host->choose(D::kList, indexOf("NODE.QWK"));
+    ui.setNextAnswer(platform::Answer::Yes);
+    host->press(D::kDelete);
+    EXPECT_EQ(ui.lastMessage()->text, "\r\nCannot delete\r\n" + tree.root.file("QWK/NODE.QWK"));
+    EXPECT_EQ(ui.lastMessage()->icon, platform::Icon::Stop);
+    EXPECT_NE(indexOf("NODE.QWK"), -1);
 }
 
 TEST_F(PacketManager, DeleteLeavesABrowsedFileAlone) {

@@ -532,14 +532,14 @@ TEST_F(Workflow, AnUnarchiverThatFailsLeavesWorkAndTheOpenPacketAsTheyWere) {
 
 TEST_F(Workflow, AnUnarchiverThatDoesNotStartIsReported) {
     programs.setStartSucceeds(false);
-    packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
+    (void)packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
     const auto* m = messageSaying("UnArchiver failed.");
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->icon, platform::Icon::Stop);
     EXPECT_EQ(m->caption, "Kestrelon 2.10");
 
     config.setPacketInfo(model::kUnarchiverCommand, "");
-    packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
+    (void)packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
     EXPECT_EQ(ui.messages().size(), 2u);
     EXPECT_EQ(programs.starts().size(), 1u); // an empty command starts nothing
 }
@@ -645,7 +645,7 @@ TEST_F(Workflow, AWaitedUnarchiverOpensThePacketTheMomentItEnds) {
 TEST_F(Workflow, AWaitedUnarchiverThatFailsOpensNothingOfWhatItLeft) {
     programs.waitForEnd([&](const FakePrograms::Start& s) { unpackedPacket(s.argv.back()); },
                         false);
-    packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
+    (void)packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.QWK"));
     const auto* m = messageSaying("UnArchiver failed.");
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->icon, platform::Icon::Stop);
@@ -719,7 +719,7 @@ TEST_F(Workflow, AWaitedBlueWavePacketIsKnownByItsInf) {
 TEST_F(Workflow, AWaitedBlueWavePacketIsConvertedAndOpenedAtOnce) {
     programs.waitForEnd([](const FakePrograms::Start& s) { unpackedBlueWave(s.argv.back()); });
     ops.conversion = [&] { unpackedPacket(); };
-    packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.MO1"));
+    (void)packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.MO1"));
     EXPECT_EQ(ops.converted, std::vector<std::string>{"NODE"});
     Calls expected = {"repaintWindow", "clearQuickIndex", "makeInboxCurrent"};
     expected.insert(expected.end(), kProcessCalls.begin(), kProcessCalls.end());
@@ -730,7 +730,7 @@ TEST_F(Workflow, AWaitedBlueWavePacketIsConvertedAndOpenedAtOnce) {
 TEST_F(Workflow, AWaitedBlueWaveConversionThatFailsIsNotRepeated) {
     programs.waitForEnd([](const FakePrograms::Start& s) { unpackedBlueWave(s.argv.back()); });
     ops.conversionWorks = false;
-    packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.MO1"));
+    (void)packets::openPacket(state, ctx, ops, tree.path("QWK/NODE.MO1"));
     for (int i = 0; i < 10; ++i)
         packets::packetTick(state, ctx, ops, {});
     EXPECT_EQ(ops.converted, std::vector<std::string>{"NODE"});
@@ -811,7 +811,7 @@ TEST_F(Workflow, AttachmentCheckReportsA000File) {
 }
 
 TEST_F(Workflow, ClosePacketWithoutAPacketSaysSo) {
-    packets::closePacket(state, ctx, ops);
+    (void)packets::closePacket(state, ctx, ops);
     ASSERT_NE(messageSaying("No packet loaded!"), nullptr);
     EXPECT_EQ(messageSaying("No packet loaded!")->buttons, platform::Buttons::Ok);
     EXPECT_TRUE(programs.starts().empty());
@@ -825,7 +825,7 @@ class PackingArchiver : public FakePrograms {
     PackingArchiver(const FakeUi& ui, bool succeeds) : ui_(ui), succeeds_(succeeds) {}
     bool run(const Argv& argv, const std::string& workingDir,
              const std::function<void()>& whileWaiting) override {
-        start(argv, workingDir);
+        (void)start(argv, workingDir); // recorded; the packing below is the run
         messagesBefore = ui_.messages().size();
         // The files after the packet, each named by its path.
         std::vector<builder::ZipMember> members;
@@ -835,7 +835,7 @@ class PackingArchiver : public FakePrograms {
             members.push_back({name, *core::readFile(argv[i])});
         }
         if (whileWaiting) whileWaiting();
-        if (succeeds_) builder::writeZip(argv[1], members);
+        if (succeeds_ && !builder::writeZip(argv[1], members)) return false;
         return succeeds_;
     }
     std::vector<std::string> seen;
@@ -854,7 +854,7 @@ TEST_F(Workflow, ClosePacketErasesWorkOnlyAfterTheArchiverEnded) {
     tree.write("BACKUPS/NODE.QWK", "the packet as it came");
     recordUnpackOf(tree.path("BACKUPS/NODE.QWK"), {"CONTROL.DAT", "MESSAGES.DAT", "NODE.DAT"});
     state.packetPath = tree.path("BACKUPS/NODE.QWK");
-    packets::closePacket(state, ctx, ops);
+    (void)packets::closePacket(state, ctx, ops);
 
     EXPECT_EQ(ops.sounds, std::vector<int>{15});
     ASSERT_EQ(archiver.starts().size(), 1u);
@@ -881,7 +881,7 @@ TEST_F(Workflow, ClosePacketKeepsWorkAndThePacketWhenTheArchiverFails) {
     unpackedPacket();
     tree.write("BACKUPS/NODE.QWK", "the packet as it came");
     state.packetPath = tree.path("BACKUPS/NODE.QWK");
-    packets::closePacket(state, ctx, ops);
+    (void)packets::closePacket(state, ctx, ops);
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].text, "Archiver failed.");
     EXPECT_EQ(ui.messages()[0].icon, platform::Icon::Stop);
@@ -918,7 +918,7 @@ TEST_F(Workflow, ClosePacketPacksTheRecordedMembersOrKeepsTheFormerPacket) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         packets::eraseWork(tree.dirs);
-        core::removeFile(tree.path("BACKUPS/NODE.QWK"));
+        ASSERT_TRUE(core::removeFile(tree.path("BACKUPS/NODE.QWK")));
         PackingArchiver archiver(ui, true);
         packets::WorkflowContext ctx{ui,    viewer, archiver,        aliases,
                                      clock, config, tree.root.path()};
@@ -953,7 +953,7 @@ TEST_F(Workflow, ClosePacketKeepsThePacketWhenTheArchiverWroteNothing) {
     unpackedPacket();
     tree.write("BACKUPS/NODE.QWK", "the packet as it came");
     state.packetPath = tree.path("BACKUPS/NODE.QWK");
-    packets::closePacket(state, ctx, ops);
+    (void)packets::closePacket(state, ctx, ops);
     ASSERT_NE(messageSaying("Archiver failed."), nullptr);
     EXPECT_EQ(tree.read("BACKUPS/NODE.QWK"), "the packet as it came");
     EXPECT_TRUE(tree.exists("WORK/MESSAGES.DAT"));
@@ -967,7 +967,7 @@ TEST_F(Workflow, ClosePacketNeverDeletesTheQwkFilesForAnOddBbsId) {
     state.packetPath = tree.path("BACKUPS/NODE.QWK");
     for (const char* id : {"CONTROL", "messages", "../WORK/CONTROL", "Headers"}) {
         ops.id = id;
-        packets::closePacket(state, ctx, ops);
+        (void)packets::closePacket(state, ctx, ops);
         EXPECT_TRUE(tree.exists("WORK/CONTROL.DAT")) << id;
         EXPECT_TRUE(tree.exists("WORK/MESSAGES.DAT")) << id;
         EXPECT_TRUE(tree.exists("WORK/HEADERS.DAT")) << id;

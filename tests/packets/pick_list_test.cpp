@@ -380,7 +380,7 @@ TEST(SubjectMode, EqualsTheLiteralRuleOnRandomLines) {
 // Index lines and offsets of a generated packet, through the real scan.
 Lists scannedPacket(int messages, unsigned seed) {
     test::TempDir dir;
-    builder::generatedPacket(messages, seed).writeTo(dir.path());
+    EXPECT_TRUE(builder::generatedPacket(messages, seed).writeTo(dir.path()));
     Lists l;
     StringList users(true), subjects(true), numbers(true), names(true);
     IndexCounts counts;

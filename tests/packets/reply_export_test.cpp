@@ -25,6 +25,7 @@
 #include "support/spawning_programs.h"
 #include "support/temp_dir.h"
 #include "support/time_zone.h"
+#include "support/undeletable.h"
 
 namespace ks::test {
 namespace {
@@ -60,7 +61,7 @@ struct RecordingOps : packets::ReplyExportOps {
         ++erased;
         std::string work = config.path(model::kWorkPath);
         for (const auto& e : core::findFiles(work, "*.*"))
-            core::removeFile(core::joinPath(work, e.name));
+            ASSERT_TRUE(core::removeFile(core::joinPath(work, e.name)));
     }
 };
 
@@ -344,7 +345,7 @@ TEST_F(ReplyHeadersTest, ExportPacksTheMessagesAndHeadersDatOfTheBbsFolder) {
     EXPECT_EQ(lastText(), "NODE.REP written to REP (1 message)");
 
     // Once the long message is gone, the next export carries no stale file.
-    core::removeFile(outboxFile("NODE.MSG"));
+    ASSERT_TRUE(core::removeFile(outboxFile("NODE.MSG")));
     send("ALL", "Short", "JOHN DOE", {"Text"});
     open();
     host->press(D::kExport);
@@ -550,6 +551,25 @@ TEST_F(ReplyExportTest, DeletingARepSelectsTheFirstRepOrOutbox) {
     EXPECT_TRUE(ui.messages().empty());
     EXPECT_TRUE(host->ended());
     EXPECT_EQ(host->result(), 1);
+}
+
+TEST_F(ReplyExportTest, AFileThatCannotBeDeletedIsNamedAndStaysListed) {
+    outbox("NODE");
+    repFile("NODE.REP");
+    test::Undeletable rep(start.file("REP/NODE.REP"));
+    test::Undeletable msg(outboxFile("NODE.MSG"));
+    KS_SKIP_WITHOUT_UNDELETABLE(rep);
+    open();
+    host->choose(D::kRepList, 0);
+    host->press(D::kDelete);
+    EXPECT_EQ(ui.lastMessage()->text, "\r\nCannot delete\r\n" + start.file("REP/NODE.REP"));
+    EXPECT_EQ(repList().items(), (std::vector<std::string>{"NODE.REP"}));
+    host->choose(D::kOutboxList, 0);
+    host->press(D::kDelete);
+    EXPECT_EQ(ui.lastMessage()->text, "\r\nCannot delete\r\n" + outboxFile("NODE.MSG"));
+    EXPECT_EQ(outboxList().items(), (std::vector<std::string>{"NODE.MSG"}));
+    EXPECT_EQ(ui.messages().size(), 2u);
+    EXPECT_FALSE(host->ended());
 }
 
 TEST_F(ReplyExportTest, BackupHelpAndDone) {
@@ -780,7 +800,7 @@ TEST_F(ExportRecordTest, AFailedPackShowsWhyAndRecordsNothing) {
         EXPECT_FALSE(h.ended());
         EXPECT_TRUE(h.list(D::kRepList).empty());
         EXPECT_EQ(whenExported(), std::vector<std::string>{"-"});
-        core::removeFile(start.file("REP/NODE.REP"));
+        ASSERT_TRUE(core::removeFile(start.file("REP/NODE.REP")));
     }
 }
 

@@ -1,6 +1,11 @@
 #include "platform/programs.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace ks::platform {
 namespace {
@@ -60,9 +65,9 @@ TEST(AliasTable, ResolvesDefaultsAndLeavesOtherNames) {
         {"PKUNZIP", "/opt/ks/ks-unpack"},
         {"pkunzip.exe", "/opt/ks/ks-unpack"},
         {"C:\\PKWARE\\PKZIP.EXE", "/opt/ks/ks-pack"},
-        {"NOTEPAD.EXE", "xdg-open"},
-        {"PCBEDIT.EXE", "xdg-open"},
-        {"calc.exe", "gnome-calculator"},
+        // The editors and the Run menu have maps of their own.
+        {"NOTEPAD.EXE", "NOTEPAD.EXE"},
+        {"calc.exe", "calc.exe"},
         {"/usr/bin/vim", "/usr/bin/vim"},
         {"unknown.exe", "unknown.exe"},
     };
@@ -115,7 +120,7 @@ TEST(BuildArgv, ExtraArgumentsStayWhole) {
          "UNARJ",
          {"/q/NODE.QWK", "/w"},
          {"/opt/ks/ks-unpack", "/q/NODE.QWK", "/w"}},
-        {"empty argument kept", "NOTEPAD", {""}, {"xdg-open", ""}},
+        {"empty argument kept", "TELIX", {""}, {"x-terminal-emulator", ""}},
         {"no extra arguments", "TELIX", {}, {"x-terminal-emulator"}},
         {"empty command line", "", {"/x/file.txt"}, {}},
         {"blank command line", "   ", {"/x/file.txt"}, {}},
@@ -129,6 +134,145 @@ TEST(BuildArgv, ExtraArgumentsStayWhole) {
 TEST(BuildArgv, OnlyTheProgramGoesThroughTheAliases) {
     AliasTable t = defaultAliases("/opt/ks");
     EXPECT_EQ(buildArgv("xdg-open PKZIP", {"PKUNZIP"}, t), (Words{"xdg-open", "PKZIP", "PKUNZIP"}));
+}
+
+// A desktop with these programs installed and these editor variables.
+Desktop desktopWith(std::vector<std::string> programs, std::string visual = {},
+                    std::string editor = {}) {
+    Desktop d;
+    d.visual = std::move(visual);
+    d.editor = std::move(editor);
+    d.installed = [programs](const std::string& p) {
+        return std::find(programs.begin(), programs.end(), p) != programs.end();
+    };
+    return d;
+}
+
+TEST(EditorArgv, TheDosDefaultsGoToThisDesktopsEditor) {
+    const std::string file = "/home/u/ks/USEREDIT.TXT";
+    struct Case {
+        const char* name;
+        const char* configured;
+        Desktop desktop;
+        Words argv;
+    };
+    const Case cases[] = {
+        {"$VISUAL first, its own words kept",
+         "NOTEPAD useredit.txt",
+         desktopWith({"code", "nano", "xdg-open"}, "code --wait", "nano"),
+         {"code", "--wait", file}},
+        {"$VISUAL not installed: $EDITOR",
+         "NOTEPAD useredit.txt",
+         desktopWith({"mousepad", "xdg-open"}, "zed", "mousepad"),
+         {"mousepad", file}},
+        {"a terminal editor inside the terminal emulator",
+         "PCBEDIT.EXE",
+         desktopWith({"vim", "x-terminal-emulator"}, "", "vim"),
+         {"x-terminal-emulator", "-e", "vim", file}},
+        {"xterm when there is no x-terminal-emulator",
+         "PCBEDIT.EXE",
+         desktopWith({"/usr/bin/nano", "xterm"}, "/usr/bin/nano"),
+         {"xterm", "-e", "/usr/bin/nano", file}},
+        {"emacs -nw needs the terminal, emacs has a window",
+         "NOTEPAD",
+         desktopWith({"emacs", "xterm"}, "emacs -nw"),
+         {"xterm", "-e", "emacs", "-nw", file}},
+        {"emacs in a window", "NOTEPAD", desktopWith({"emacs"}, "emacs"), {"emacs", file}},
+        {"a terminal editor without a terminal: the desktop's editor",
+         "notepad.exe",
+         desktopWith({"vi", "xdg-open"}, "vi"),
+         {"xdg-open", file}},
+        {"no variables: the text editor of the MIME type",
+         "NOTEPAD useredit.txt",
+         desktopWith({"xdg-open", "gio"}),
+         {"xdg-open", file}},
+        {"gio without xdg-open", "EDIT", desktopWith({"gio"}), {"gio", "open", file}},
+        {"nothing can edit", "NOTEPAD useredit.txt", desktopWith({}), {}},
+        {"an empty command is the desktop's editor",
+         "",
+         desktopWith({"xdg-open"}),
+         {"xdg-open", file}},
+        {"a command of the user's own: the file named in it becomes the path",
+         "gedit --new-window UseRedit.Txt",
+         desktopWith({}, "vim"),
+         {"gedit", "--new-window", file}},
+        {"a command of the user's own without the file: appended",
+         "\"/opt/My Editor/ed\" -x",
+         desktopWith({}),
+         {"/opt/My Editor/ed", "-x", file}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(editorArgv(c.configured, file, c.desktop), c.argv);
+    }
+    // A path with blanks and shell characters stays one argument.
+    EXPECT_EQ(editorArgv("PCBEDIT.EXE", "/h/a b;$(x).SIG", desktopWith({"xdg-open"})),
+              (Words{"xdg-open", "/h/a b;$(x).SIG"}));
+}
+
+TEST(RunMenuChoice, EachItemTakesTheFirstInstalledDesktopProgram) {
+    struct Case {
+        int item;
+        Desktop desktop;
+        Words argv;
+        const char* missing; // the message when argv is empty
+    };
+    const Case cases[] = {
+        {801, desktopWith({"korganizer"}), {"korganizer"}, ""},
+        {802, desktopWith({"thunar", "dolphin"}), {"thunar", "/home/u/ks dir"}, ""},
+        {803, desktopWith({"rofi"}), {"rofi", "-show", "drun"}, ""},
+        {804, desktopWith({"kate", "gedit"}), {"gedit"}, ""},
+        {805, desktopWith({"xcalc"}), {"xcalc"}, ""},
+        {806,
+         desktopWith({"x-terminal-emulator", "top"}),
+         {"x-terminal-emulator", "-e", "top"},
+         ""},
+        {806, desktopWith({"x-terminal-emulator"}), {}, "No task manager is installed"},
+        {807, desktopWith({"systemsettings"}), {"systemsettings"}, ""},
+        {808, desktopWith({"gnome-characters"}), {"gnome-characters"}, ""},
+        {805,
+         desktopWith({}),
+         {},
+         "No calculator is installed (gnome-calculator, kcalc, galculator, mate-calc, "
+         "qalculate-gtk or xcalc)."},
+        {802, desktopWith({"xdg-open"}), {}, "No file manager is installed (nautilus, "},
+        // A platform that cannot tell takes the first and lets the start tell.
+        {805, Desktop{}, {"gnome-calculator"}, ""},
+        {802, Desktop{}, {"nautilus", "/home/u/ks dir"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const RunChoice choice = runMenuChoice(c.item, "/home/u/ks dir", c.desktop);
+        EXPECT_EQ(choice.argv, c.argv);
+        if (c.argv.empty()) {
+            EXPECT_EQ(missingProgramText(choice).rfind(c.missing, 0), 0u)
+                << missingProgramText(choice);
+        }
+    }
+    EXPECT_TRUE(runMenuChoice(800, "/", Desktop{}).argv.empty());
+    EXPECT_TRUE(runMenuChoice(810, "/", Desktop{}).argv.empty());
+}
+
+TEST(FindOnPath, LooksThroughEachDirectoryForARunnableFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("ks-path-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "a");
+    fs::create_directories(dir / "b");
+    auto make = [](const fs::path& p, bool runnable) {
+        std::ofstream(p) << "#!/bin/sh\n";
+        fs::permissions(p, runnable ? fs::perms::owner_all : fs::perms::owner_read);
+    };
+    make(dir / "a" / "plain", false);
+    make(dir / "b" / "plain", true);
+    make(dir / "b" / "tool", true);
+    const std::string path = (dir / "a").string() + ":" + (dir / "b").string();
+    EXPECT_EQ(findOnPath("plain", path), (dir / "b" / "plain").string()); // a's is not runnable
+    EXPECT_EQ(findOnPath("tool", path), (dir / "b" / "tool").string());
+    EXPECT_EQ(findOnPath("none", path), "");
+    EXPECT_EQ(findOnPath("a", path), ""); // a directory
+    EXPECT_EQ(findOnPath((dir / "b" / "tool").string(), ""), (dir / "b" / "tool").string());
+    EXPECT_EQ(findOnPath("", path), "");
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST(PacketWorkflowWithArchivers, OpensAndRepacksAPacketWithReadMarks) {
     packets::applyChoice(state, {packet, "my node;touch pwned $(id).qwk", true});
     QuietOps ops;
     // ks-unpack is waited for, and its end opens the packet without a tick.
-    packets::openPacket(state, ctx, ops, packet);
+    (void)packets::openPacket(state, ctx, ops, packet);
     ASSERT_TRUE(ui.messages().empty()) << ui.messages()[0].text;
     EXPECT_FALSE(state.waiting);
     EXPECT_EQ(state.tickCounter, 0);
@@ -96,7 +96,7 @@ TEST(PacketWorkflowWithArchivers, OpensAndRepacksAPacketWithReadMarks) {
     bytes[128] = '-';
     ASSERT_TRUE(core::saveFile(*messages, bytes));
 
-    packets::closePacket(state, ctx, ops);
+    (void)packets::closePacket(state, ctx, ops);
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].text, "Wait for archiver.");
     EXPECT_TRUE(core::findFiles(inputs.workDir, "*.*").empty());

@@ -152,7 +152,7 @@ TEST_F(AppDraftTest, ExitAsksAboutADraftNotSent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.answer) * 10 + c.sendPressed);
-        core::removeFile(home.file("OUTBOX/NODE.MSG"));
+        ASSERT_TRUE(core::removeFile(home.file("OUTBOX/NODE.MSG")));
         window.closed = false;
         crashAndRestart({Answer::No}); // a fresh run on the packet
         app->onMenuCommand(cmd::kNew);

@@ -90,6 +90,24 @@ TEST_F(AppSpellingTest, WithoutTheDictionarySpellcheckSaysSoOnceAndChecksNothing
     EXPECT_EQ(editBox.text(), "The hosue cat and a dog");
 }
 
+TEST_F(AppSpellingTest, ANewHomeIsOfferedTheSystemWordListAndChecksWithIt) {
+    std::filesystem::remove(home.file("KS.SPL"));
+    home.write("words", "cat\nhouse\nthe\n");
+    app->session().services.desktop.wordList = home.file("words");
+    startNew();
+    editBox.setText("The hosue cat");
+    const std::size_t before = ui.messages().size();
+    ui.setNextAnswer(Answer::Yes);
+    app->onMenuCommand(cmd::kSpellcheck);
+    ASSERT_GT(ui.messages().size(), before);
+    EXPECT_EQ(ui.messages()[before].text,
+              "No dictionary yet. Make one from the system word list (3 words)?");
+    EXPECT_EQ(home.read("KS.SPL"), "cat\r\nhouse\r\nthe\r\n");
+    // Checked at once with it: the swapped letters find HOUSE.
+    EXPECT_EQ(dialogWords, (std::vector<std::string>{"hosue"}));
+    EXPECT_EQ(editBox.text(), "The house cat");
+}
+
 TEST_F(AppSpellingTest, CheckWhileTypingLooksUpEachFinishedWord) {
     app->config().setFlag(cfg::kCheckWhileTyping, true);
     startNew(); // the box holds the four spaces of the left margin

@@ -353,13 +353,53 @@ TEST_F(AppTest, UserEditorStartsWithoutAShellAndReloadsTheText) {
     EXPECT_EQ(editBox.lineText(0), "hello");
 }
 
-TEST_F(AppTest, RunMenuProgramsGoThroughTheAliasTable) {
+// NOTEPAD useredit.txt on this desktop: $VISUAL, waited for, its file read back.
+TEST_F(AppTest, UserEditorWaitsForTheDesktopsEditorAndReadsTheFileBack) {
+    start();
+    auto& desktop = app->session().services.desktop;
+    desktop.visual = "mousepad";
+    desktop.installed = [](const std::string& p) { return p == "mousepad" || p == "xdg-open"; };
+    programs.waitForEnd([](const FakePrograms::Start& s) {
+        ASSERT_TRUE(core::writeLines(s.argv.back(), {"edited", "text"}));
+    });
+    editBox.setText("hello");
+    app->onMenuCommand(model::cmd::kUserEditor);
+    EXPECT_EQ(programs.starts().back().argv,
+              (std::vector<std::string>{"mousepad", home.file("USEREDIT.TXT")}));
+    EXPECT_TRUE(ui.messages().empty()); // it has ended: nothing to wait for
+    EXPECT_EQ(editBox.lineText(0), "edited");
+    EXPECT_EQ(editBox.lineText(1), "text");
+    // An editor that hands the file on ends at once, the file untouched: the
+    // user says when the editing is done.
+    desktop.visual.clear();
+    programs.waitForEnd([](const FakePrograms::Start&) {});
+    app->onMenuCommand(model::cmd::kUserEditor);
+    EXPECT_EQ(programs.starts().back().argv,
+              (std::vector<std::string>{"xdg-open", home.file("USEREDIT.TXT")}));
+    EXPECT_EQ(ui.lastMessage()->text, "\r\nWait for editor.");
+    EXPECT_EQ(editBox.lineText(0), "edited");
+}
+
+TEST_F(AppTest, RunMenuProgramsAreTheDesktopsAndAMissingOneIsNamed) {
     start();
     app->onMenuCommand(805);
-    app->onMenuCommand(808);
+    app->onMenuCommand(802);
     ASSERT_EQ(programs.starts().size(), 2u);
     EXPECT_EQ(programs.starts()[0].argv, std::vector<std::string>{"gnome-calculator"});
-    EXPECT_EQ(programs.starts()[1].argv, (std::vector<std::string>{"gucharmap", "terminal"}));
+    EXPECT_EQ(programs.starts()[1].argv, (std::vector<std::string>{"nautilus", home.path()}));
+    EXPECT_TRUE(ui.messages().empty());
+    app->session().services.desktop.installed = [](const std::string& p) {
+        return p == "kcharselect";
+    };
+    app->onMenuCommand(808);
+    EXPECT_EQ(programs.starts().back().argv, std::vector<std::string>{"kcharselect"});
+    app->onMenuCommand(805);
+    EXPECT_EQ(programs.starts().size(), 3u);
+    EXPECT_EQ(ui.lastMessage()->text, "\r\nNo calculator is installed (gnome-calculator, kcalc, "
+                                      "galculator, mate-calc, qalculate-gtk or xcalc).");
+    programs.setStartSucceeds(false);
+    app->onMenuCommand(808);
+    EXPECT_EQ(ui.lastMessage()->text, "\r\nCannot start kcharselect");
 }
 
 TEST_F(AppTest, HelpIndexShowsTheNewUserLinesAndItsButtonOpensTheHelpFile) {

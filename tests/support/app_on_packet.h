@@ -24,7 +24,7 @@ namespace ks::test {
 
 // A help viewer that shows nothing and says it did.
 struct NoHelp : platform::HelpViewer {
-    bool showIndex(const std::string&) override { return true; }
+    [[nodiscard]] bool showIndex(const std::string&) override { return true; }
 };
 
 // A message for conference 0 whose body is LINES numbered lines of its subject.

@@ -11,7 +11,7 @@ class FakeInstanceLock : public platform::InstanceLock {
   public:
     void setOtherCopyRunning(bool running) { otherCopy_ = running; }
 
-    bool acquire(const std::string& startDirectory) override {
+    [[nodiscard]] bool acquire(const std::string& startDirectory) override {
         directory_ = startDirectory;
         held_ = !otherCopy_;
         return held_;

@@ -21,8 +21,8 @@ class FakePrintSpooler : public platform::PrintSpooler {
     void printFile(const std::string& path, const std::string& jobName) override {
         jobs.push_back({path, jobName, core::readFile(path).value_or("<unreadable>"), ""});
     }
-    bool printFileToPdf(const std::string& path, const std::string& pdfPath,
-                        const std::string& jobName) override {
+    [[nodiscard]] bool printFileToPdf(const std::string& path, const std::string& pdfPath,
+                                      const std::string& jobName) override {
         jobs.push_back({path, jobName, core::readFile(path).value_or("<unreadable>"), pdfPath});
         return !pdfFails;
     }

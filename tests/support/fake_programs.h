@@ -26,7 +26,8 @@ class FakePrograms : public platform::Programs {
     using Effect = std::function<bool(const std::vector<std::string>& argv)>;
     void onStart(Effect effect) { effect_ = std::move(effect); }
 
-    bool start(const std::vector<std::string>& argv, const std::string& workingDir) override {
+    [[nodiscard]] bool start(const std::vector<std::string>& argv,
+                             const std::string& workingDir) override {
         starts_.push_back({argv, workingDir});
         if (effect_) return effect_(argv);
         return succeeds_;
@@ -41,8 +42,8 @@ class FakePrograms : public platform::Programs {
         waits_ = true;
     }
     bool waitsForEnd() const override { return waits_; }
-    bool run(const std::vector<std::string>& argv, const std::string& workingDir,
-             const std::function<void()>& whileWaiting) override {
+    [[nodiscard]] bool run(const std::vector<std::string>& argv, const std::string& workingDir,
+                           const std::function<void()>& whileWaiting) override {
         if (!waits_) return Programs::run(argv, workingDir, whileWaiting);
         if (!start(argv, workingDir)) return false;
         if (program_) program_(starts_.back());

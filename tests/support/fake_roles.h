@@ -29,7 +29,7 @@ class StubFolder : public packets::CurrentFolder {
     void makeInboxCurrent() override {}
     bool inboxIsCurrent() const override { return false; }
     void makeDefaultDatabaseCurrent() override {}
-    bool loadIndexFileAndPickList() override { return false; }
+    [[nodiscard]] bool loadIndexFileAndPickList() override { return false; }
     void saveIndexFile() override {}
 
   protected:
@@ -44,7 +44,9 @@ class StubView : public packets::MessageView {
     void showMessage(formats::CurrentMessage&) override {}
     void announceMessage(int) override {}
     void forgetAnnouncedConference() override {}
-    bool showTextFile(const std::string&, const std::string&) override { return true; }
+    [[nodiscard]] bool showTextFile(const std::string&, const std::string&) override {
+        return true;
+    }
     void appendText(const std::string&) override {}
     void clearMessageArea() override {}
     void refreshView() override {}

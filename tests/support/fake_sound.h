@@ -17,7 +17,7 @@ class FakeSound : public platform::Sound {
     std::vector<std::string> calls;
     std::set<std::string> refused;
 
-    bool open(const std::string& path) override {
+    [[nodiscard]] bool open(const std::string& path) override {
         calls.push_back("open " + path);
         if (refused.count(path)) return false;
         opened_ = path;

@@ -66,13 +66,15 @@ class FakeUi : public platform::Ui {
 
     platform::Answer message(const std::string& text, const std::string& caption,
                              platform::Icon icon, platform::Buttons buttons) override;
-    std::optional<std::string> input(const std::string& caption, const std::string& prompt,
-                                     const std::string& initial) override;
-    std::optional<std::string> openFile(const std::string& caption,
-                                        const std::string& initialPath) override;
-    std::optional<std::string> saveFile(const std::string& caption,
-                                        const std::string& initialPath) override;
-    std::optional<platform::FontRecord> chooseFont(const platform::FontRecord& current) override;
+    [[nodiscard]] std::optional<std::string> input(const std::string& caption,
+                                                   const std::string& prompt,
+                                                   const std::string& initial) override;
+    [[nodiscard]] std::optional<std::string> openFile(const std::string& caption,
+                                                      const std::string& initialPath) override;
+    [[nodiscard]] std::optional<std::string> saveFile(const std::string& caption,
+                                                      const std::string& initialPath) override;
+    [[nodiscard]] std::optional<platform::FontRecord>
+    chooseFont(const platform::FontRecord& current) override;
     int runDialog(const platform::DialogTemplate& dialogTemplate,
                   platform::DialogLogic& logic) override;
 

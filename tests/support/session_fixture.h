@@ -20,7 +20,7 @@
 namespace ks::test {
 
 struct HelpOpened : platform::HelpViewer {
-    bool showIndex(const std::string&) override { return true; }
+    [[nodiscard]] bool showIndex(const std::string&) override { return true; }
 };
 
 class SessionTest : public ::testing::Test {

@@ -23,11 +23,11 @@ namespace ks::test {
 struct SpawningPrograms : platform::Programs {
     std::vector<int> statuses; // the wait status of every program run
 
-    bool start(const std::vector<std::string>& argv, const std::string&) override {
+    [[nodiscard]] bool start(const std::vector<std::string>& argv, const std::string&) override {
         return spawn(argv) >= 0;
     }
-    bool run(const std::vector<std::string>& argv, const std::string&,
-             const std::function<void()>&) override {
+    [[nodiscard]] bool run(const std::vector<std::string>& argv, const std::string&,
+                           const std::function<void()>&) override {
         int status = spawn(argv);
         return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }

@@ -86,8 +86,8 @@ std::string noSpaceText(const UnpackLimits& limits, std::uint64_t unpackedBytes)
 // Extracts every member of the archive at `packet` (its format found by its
 // content) into `workDir`. A file of the same name, letter case ignored, is
 // replaced; nothing else in workDir changes. `error` gets a one-line reason.
-UnpackResult unpackArchive(const std::string& packet, const std::string& workDir,
-                           std::string& error);
+[[nodiscard]] UnpackResult unpackArchive(const std::string& packet, const std::string& workDir,
+                                         std::string& error);
 
 // One argument of the archiver's command line, split at its last '/' or '\'
 // (a backslash becomes '/' in the directory part).
@@ -111,14 +111,14 @@ struct PackFile {
 // that matches, symbolic links left out. The archive itself is never one of
 // them. False, with `error` set, for a missing file or directory, two
 // different files of the same bare name, or nothing at all to pack.
-bool expandPackArgs(const std::vector<std::string>& args, const std::string& archive,
-                    std::vector<PackFile>& files, std::string& error);
+[[nodiscard]] bool expandPackArgs(const std::vector<std::string>& args, const std::string& archive,
+                                  std::vector<PackFile>& files, std::string& error);
 
 // Creates or replaces the zip archive at `archive` with the files the
 // arguments name, stored by bare file name. The archive is written to a
 // temporary file next to it and renamed over at the end; on any failure the
 // temporary is removed and an old archive stays as it was.
-bool packFiles(const std::string& archive, const std::vector<std::string>& args,
-               std::string& error);
+[[nodiscard]] bool packFiles(const std::string& archive, const std::vector<std::string>& args,
+                             std::string& error);
 
 } // namespace ks::archive

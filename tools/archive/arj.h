@@ -33,12 +33,15 @@ struct ArjMember {
 
 // The members of an ARJ archive's bytes, in archive order; false, with `error`
 // set, when the headers do not hold together.
-bool readArjMembers(const std::string& bytes, std::vector<ArjMember>& members, std::string& error);
+[[nodiscard]] bool readArjMembers(const std::string& bytes, std::vector<ArjMember>& members,
+                                  std::string& error);
 
-UnpackResult unpackArj(const std::string& packet, const std::string& workDir, std::string& error);
+[[nodiscard]] UnpackResult unpackArj(const std::string& packet, const std::string& workDir,
+                                     std::string& error);
 
 // Creates or replaces the ARJ archive at `archive` with the files the
 // arguments name (as packFiles does for zip), stored by bare name.
-bool packArj(const std::string& archive, const std::vector<std::string>& args, std::string& error);
+[[nodiscard]] bool packArj(const std::string& archive, const std::vector<std::string>& args,
+                           std::string& error);
 
 } // namespace ks::archive

@@ -24,18 +24,19 @@ bool isZip(const std::string& path) {
 
 } // namespace
 
-void forgetUnpack(const std::string& workDir) {
-    core::removeFile(core::joinPath(workDir, kRecordName));
-    core::removeFile(core::joinPath(workDir, kPacketLinkName));
+bool forgetUnpack(const std::string& workDir) {
+    const bool record = core::removeFile(core::joinPath(workDir, kRecordName));
+    return core::removeFile(core::joinPath(workDir, kPacketLinkName)) && record;
 }
 
 void recordUnpack(const std::string& packet, const std::string& workDir,
                   const std::vector<std::string>& members) {
-    forgetUnpack(workDir);
+    // An old record that stays must not be taken for this packet's.
+    if (!forgetUnpack(workDir)) return;
     const std::string link = core::joinPath(workDir, kPacketLinkName);
     const bool linked = isZip(packet) && ::link(packet.c_str(), link.c_str()) == 0;
     auto packetStamp = stampOf(linked ? link : packet);
-    if (!packetStamp) return forgetUnpack(workDir);
+    if (!packetStamp) return (void)forgetUnpack(workDir);
     UnpackRecord record;
     record.packet = *packetStamp;
     for (const auto& name : members)
@@ -43,7 +44,7 @@ void recordUnpack(const std::string& packet, const std::string& workDir,
     // Without the record the link is only unused; the packing still works,
     // and Close packet keeps the packet's former bytes.
     if (!core::saveFile(core::joinPath(workDir, kRecordName), formatRecord(record)))
-        forgetUnpack(workDir);
+        (void)forgetUnpack(workDir);
 }
 
 } // namespace ks::archive

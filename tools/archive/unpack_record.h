@@ -26,6 +26,7 @@ void recordUnpack(const std::string& packet, const std::string& workDir,
                   const std::vector<std::string>& members);
 
 // Drops the record and the link: WORK no longer holds that packet's files.
-void forgetUnpack(const std::string& workDir);
+// False when either stays.
+[[nodiscard]] bool forgetUnpack(const std::string& workDir);
 
 } // namespace ks::archive

@@ -292,7 +292,7 @@ class ZipPacker {
           compressor_(libdeflate_alloc_compressor(kDeflateLevel), libdeflate_free_compressor),
           decompressor_(libdeflate_alloc_decompressor(), libdeflate_free_decompressor) {}
 
-    bool add(const PackFile& file) {
+    [[nodiscard]] bool add(const PackFile& file) {
         FileDescriptor fd(::open(file.path.c_str(), O_RDONLY | O_CLOEXEC));
         if (fd.get() < 0) return fail(file.path + ": cannot read (" + systemError(errno) + ")");
         auto stamp = stampOf(fd.get());
@@ -311,7 +311,7 @@ class ZipPacker {
         return write(e, data);
     }
 
-    bool finish() {
+    [[nodiscard]] bool finish() {
         std::string directory;
         for (const Entry& e : entries_)
             directory += centralHeader(e);

@@ -27,7 +27,7 @@ struct ZipPackStats {
 // Writes the files into the temporary `out` as one zip; false with `error`
 // set on a fault (a file that cannot be read or changed while it was packed,
 // a member past the 4 GiB of a plain zip, a write that failed).
-bool writeZipPacket(core::SaveFile& out, const std::vector<PackFile>& files, std::string& error,
-                    ZipPackStats* stats = nullptr);
+[[nodiscard]] bool writeZipPacket(core::SaveFile& out, const std::vector<PackFile>& files,
+                                  std::string& error, ZipPackStats* stats = nullptr);
 
 } // namespace ks::archive

@@ -83,9 +83,9 @@ class BlueWaveBuilder {
     std::vector<BwMessage> ftiOrder() const;
 
     // <ID>.INF, .MIX, .FTI and .DAT in dir (made when missing).
-    bool writeTo(const std::string& dir) const;
+    [[nodiscard]] bool writeTo(const std::string& dir) const;
     // The four files zipped into one packet (normally <ID>.MO1).
-    bool writePacket(const std::string& path) const;
+    [[nodiscard]] bool writePacket(const std::string& path) const;
 
   private:
     std::string bbsId_;

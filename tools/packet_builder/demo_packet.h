@@ -30,6 +30,6 @@ QwkBuilder generatedPacket(int messages, unsigned seed);
 // path with the messages made one at a time: it holds MESSAGES.DAT once, not
 // every message as well, so a packet of a gigabyte can be made. False when
 // it cannot be written.
-bool writeGeneratedPacket(int messages, unsigned seed, const std::string& path);
+[[nodiscard]] bool writeGeneratedPacket(int messages, unsigned seed, const std::string& path);
 
 } // namespace ks::builder

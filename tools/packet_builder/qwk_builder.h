@@ -124,10 +124,10 @@ class QwkBuilder {
     // CONTROL.DAT, MESSAGES.DAT and the text files in dir (made when missing).
     // False when a file cannot be written or a text file name is not a bare
     // name.
-    bool writeTo(const std::string& dir) const;
+    [[nodiscard]] bool writeTo(const std::string& dir) const;
     // The same files zipped into one archive (normally <BBSID>.QWK), stamped
     // with the packet's creation time.
-    bool writePacket(const std::string& path) const;
+    [[nodiscard]] bool writePacket(const std::string& path) const;
     std::vector<ZipMember> packetMembers() const;
 
   private:

@@ -35,12 +35,12 @@ std::uint32_t crc32(std::string_view bytes);
 // The whole archive as bytes; nullopt when it does not fit the classic ZIP
 // limits (a member or the archive of 4 GiB or more, 65535 members or more, a
 // name of 64 KiB or more). Member names are written as given.
-std::optional<std::string> zipArchive(const std::vector<ZipMember>& members,
-                                      const ZipTime& time = {});
+[[nodiscard]] std::optional<std::string> zipArchive(const std::vector<ZipMember>& members,
+                                                    const ZipTime& time = {});
 
 // Writes the archive through a temporary file and a rename; false when it
 // cannot be built or written.
-bool writeZip(const std::string& path, const std::vector<ZipMember>& members,
-              const ZipTime& time = {});
+[[nodiscard]] bool writeZip(const std::string& path, const std::vector<ZipMember>& members,
+                            const ZipTime& time = {});
 
 } // namespace ks::builder
