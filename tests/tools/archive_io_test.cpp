@@ -66,8 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"pkt\\..\\x", "", "has \"..\" in its path"},
         NameCase{"/tmp/x", "", "has an absolute path"}, NameCase{"\\x", "", "has an absolute path"},
         NameCase{"C:\\AUTOEXEC.BAT", "", "has a drive in its path"},
-        NameCase{"c:x", "", "has a drive in its path"}, NameCase{"pkt/", "", "has no file name"},
-        NameCase{"pkt/.", "", "has no file name"}, NameCase{"", "", "has no name"}));
+        NameCase{"c:x", "", "has a drive in its path"},
+        // The bare name is what a packet packed again stores: it must pass too.
+        NameCase{"DOOR/I:", "", "has a drive in its name"},
+        NameCase{"pkt/", "", "has no file name"}, NameCase{"pkt/.", "", "has no file name"},
+        NameCase{"", "", "has no name"}));
 
 // --- the archiver's arguments ---
 

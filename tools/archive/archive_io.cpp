@@ -134,6 +134,8 @@ std::string unsafeReason(std::string_view path) {
 // listings and from the packet packed again. Empty when it is plain.
 std::string plainNameReason(std::string_view bare) {
     if (bare.find_first_of("*?") != std::string_view::npos) return "has a wildcard in its name";
+    // "DOOR/I:" would land as "I:", which a packet packed again stores as a drive.
+    if (bare.size() >= 2 && bare[1] == ':') return "has a drive in its name";
     for (char c : bare)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             return "has a control character in its name";
