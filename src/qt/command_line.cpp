@@ -1,5 +1,8 @@
 #include "qt/command_line.h"
 
+#include <QCommandLineParser>
+#include <QStringList>
+
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -26,6 +29,7 @@ constexpr std::array kQtOptionsWithValue{"platform",
                                          "stylesheet",
                                          "session"};
 constexpr std::array kQtFlags{"reverse", "widgetcount", "nograb", "dograb", "sync"};
+constexpr std::array kOwnOptionsWithValue{"home", "screenshot", "quit-after"};
 
 template <std::size_t N>
 bool listed(const std::array<const char*, N>& names, std::string_view word) {
@@ -34,11 +38,16 @@ bool listed(const std::array<const char*, N>& names, std::string_view word) {
     return false;
 }
 
-// The option's name without its dashes; empty for a word that is no option.
+bool takesValue(std::string_view name) {
+    return listed(kOwnOptionsWithValue, name) || listed(kQtOptionsWithValue, name);
+}
+
+// The option's name without its dashes and any "=value"; empty for a word
+// that is no option.
 std::string_view optionName(std::string_view arg) {
     if (arg.size() < 2 || arg[0] != '-') return {};
     arg.remove_prefix(arg[1] == '-' ? 2 : 1);
-    return arg;
+    return arg.substr(0, arg.find('='));
 }
 
 std::optional<int> milliseconds(std::string_view text) {
@@ -59,59 +68,93 @@ CommandLine usage(std::string error) {
     return only(CommandLine::Action::Usage, std::move(error));
 }
 
-} // namespace
+// Every option the program and QApplication take, one dash or two alike
+// (-home as --home, -platform as Qt writes it).
+void declareOptions(QCommandLineParser& parser) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    parser.addOption(QCommandLineOption(QStringList{"help", "h"}));
+    parser.addOption(QCommandLineOption("version"));
+    parser.addOption(QCommandLineOption("desktop"));
+    for (const char* name : kOwnOptionsWithValue)
+        parser.addOption(QCommandLineOption(name, {}, "value"));
+    for (const char* name : kQtOptionsWithValue)
+        parser.addOption(QCommandLineOption(name, {}, "value"));
+    for (const char* name : kQtFlags)
+        parser.addOption(QCommandLineOption(name));
+}
 
-CommandLine parseCommandLine(const std::vector<std::string>& args) {
-    CommandLine line;
+// What was wrong with a line the parser refused, named by the argument that
+// was, as the user typed it: an unknown option, a flag given a value
+// (--desktop=yes), or an option without its value.
+std::string lineError(const QCommandLineParser& parser, const std::vector<std::string>& args) {
+    const QStringList unknown = parser.unknownOptionNames();
     bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--" && !optionsEnded) {
-            optionsEnded = true;
-            continue;
-        }
+        if (arg == "--") optionsEnded = true;
         std::string_view name = optionsEnded ? std::string_view{} : optionName(arg);
-        if (name.empty()) {
-            if (arg == "-" || arg.empty()) return usage("not a packet: '" + arg + "'");
-            if (!line.packet.empty()) return usage("only one packet can be opened at a time");
-            line.packet = arg;
-            continue;
-        }
-        // --name=value and --name value are the same.
-        std::optional<std::string> value;
-        if (auto eq = name.find('='); eq != std::string_view::npos) {
-            value = std::string(name.substr(eq + 1));
-            name = name.substr(0, eq);
-        }
-        auto takeValue = [&]() -> std::optional<std::string> {
-            if (value) return value;
-            if (i + 1 < args.size()) return args[++i];
-            return std::nullopt;
-        };
-        if (name == "help" || name == "h") return only(CommandLine::Action::Help);
-        if (name == "version") return only(CommandLine::Action::Version);
-        if (name == "desktop" && !value) {
-            line.desktop = true;
-        } else if (name == "home" || name == "screenshot" || name == "quit-after") {
-            auto v = takeValue();
-            if (!v || v->empty()) return usage("--" + std::string(name) + " needs a value");
-            if (name == "home") line.home = *v;
-            if (name == "screenshot") line.screenshot = *v;
-            if (name == "quit-after") {
-                auto ms = milliseconds(*v);
-                if (!ms)
-                    return usage("--quit-after needs a number of milliseconds, not '" + *v + "'");
-                line.quitAfterMs = *ms;
-            }
-        } else if (listed(kQtOptionsWithValue, name)) {
-            if (!value && !takeValue()) return usage(arg + " needs a value");
-        } else if (listed(kQtFlags, name) && !value) {
-            // left to QApplication
-        } else {
-            return usage("unknown option " + arg);
+        if (name.empty()) continue;
+        const bool hasValue = arg.find('=') != std::string::npos;
+        if (unknown.contains(QString::fromStdString(std::string(name))) ||
+            (!takesValue(name) && hasValue))
+            return "unknown option " + arg;
+        if (takesValue(name) && !hasValue && i + 1 == args.size())
+            return (listed(kOwnOptionsWithValue, name) ? "--" + std::string(name) : arg) +
+                   " needs a value";
+        if (takesValue(name) && !hasValue) ++i;
+    }
+    return parser.errorText().toStdString();
+}
+
+// --help and --version win wherever they stand; the first of them counts.
+std::optional<CommandLine::Action> askedToPrint(const QCommandLineParser& parser) {
+    for (const QString& name : parser.optionNames()) {
+        if (name == "help" || name == "h") return CommandLine::Action::Help;
+        if (name == "version") return CommandLine::Action::Version;
+    }
+    return std::nullopt;
+}
+
+CommandLine readOptions(const QCommandLineParser& parser) {
+    CommandLine line;
+    line.desktop = parser.isSet("desktop");
+    for (const char* name : kOwnOptionsWithValue) {
+        if (!parser.isSet(name)) continue;
+        const std::string value = parser.value(name).toStdString();
+        if (value.empty()) return usage("--" + std::string(name) + " needs a value");
+        if (name == std::string_view("home")) line.home = value;
+        if (name == std::string_view("screenshot")) line.screenshot = value;
+        if (name == std::string_view("quit-after")) {
+            auto ms = milliseconds(value);
+            if (!ms)
+                return usage("--quit-after needs a number of milliseconds, not '" + value + "'");
+            line.quitAfterMs = *ms;
         }
     }
+    const QStringList packets = parser.positionalArguments();
+    if (packets.size() > 1) return usage("only one packet can be opened at a time");
+    if (!packets.isEmpty()) {
+        line.packet = packets.front().toStdString();
+        if (line.packet == "-" || line.packet.empty())
+            return usage("not a packet: '" + line.packet + "'");
+    }
     return line;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+    QCommandLineParser parser;
+    declareOptions(parser);
+    QStringList words;
+    for (const std::string& arg : args)
+        words << QString::fromStdString(arg);
+    if (words.isEmpty()) words << "kestrelon";
+    const bool parsed = parser.parse(words);
+    if (auto action = askedToPrint(parser)) return only(*action);
+    if (!parsed) return usage(lineError(parser, args));
+    return readOptions(parser);
 }
 
 std::string usageText() {

@@ -1,6 +1,6 @@
 #pragma once
-// The program's command line, read before the window system is opened, so
-// --help and --version work without a display:
+// The program's command line, read by QCommandLineParser before the window
+// system is opened, so --help and --version work without a display:
 //   kestrelon [--home DIR] [--desktop] [--screenshot FILE] [--quit-after MS] [PACKET]
 // and where the program keeps its files: --home DIR; the desktop entry's
 // --desktop the per-user data directory; otherwise the current directory.

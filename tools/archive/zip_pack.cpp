@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,13 +80,15 @@ struct Entry {
     std::uint32_t crc = 0;
     std::uint64_t compressedSize = 0, size = 0, localOffset = 0;
     std::int64_t mtime = 0;
+    DosStamp stamp;
+    bool timeExtra = false; // the UTC modification time follows the name
 };
 
 // The DOS time and date of the local time t (1980 at the earliest).
-std::pair<std::uint16_t, std::uint16_t> dosTime(std::int64_t t) {
+DosStamp dosStampOf(std::int64_t t) {
     std::time_t when = static_cast<std::time_t>(t);
     std::tm tm{};
-    if (!::localtime_r(&when, &tm) || tm.tm_year < 80) return {0, (1 << 5) | 1};
+    if (!::localtime_r(&when, &tm) || tm.tm_year < 80) return {};
     const int year = std::min(tm.tm_year - 80, 127);
     return {static_cast<std::uint16_t>(tm.tm_hour << 11 | tm.tm_min << 5 | tm.tm_sec / 2),
             static_cast<std::uint16_t>(year << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday)};
@@ -105,17 +108,16 @@ void putTimeExtra(std::string& out, std::int64_t t) {
 // The fields the local header and the central directory share, from the
 // version needed on.
 void putCommon(std::string& out, const Entry& e) {
-    auto [time, date] = dosTime(e.mtime);
     put16(out, e.method == kDeflated ? 20 : 10);
     put16(out, 0);
     put16(out, e.method);
-    put16(out, time);
-    put16(out, date);
+    put16(out, e.stamp.time);
+    put16(out, e.stamp.date);
     put32(out, e.crc);
     put32(out, static_cast<std::uint32_t>(e.compressedSize));
     put32(out, static_cast<std::uint32_t>(e.size));
     put16(out, static_cast<std::uint32_t>(e.name.size()));
-    put16(out, hasTimeExtra(e.mtime) ? 9 : 0);
+    put16(out, e.timeExtra ? 9 : 0);
 }
 
 std::string localHeader(const Entry& e) {
@@ -123,7 +125,7 @@ std::string localHeader(const Entry& e) {
     put32(out, kLocalSignature);
     putCommon(out, e);
     out += e.name;
-    if (hasTimeExtra(e.mtime)) putTimeExtra(out, e.mtime);
+    if (e.timeExtra) putTimeExtra(out, e.mtime);
     return out;
 }
 
@@ -138,7 +140,7 @@ std::string centralHeader(const Entry& e) {
     put32(out, kFileAttributes);
     put32(out, static_cast<std::uint32_t>(e.localOffset));
     out += e.name;
-    if (hasTimeExtra(e.mtime)) putTimeExtra(out, e.mtime);
+    if (e.timeExtra) putTimeExtra(out, e.mtime);
     return out;
 }
 
@@ -306,6 +308,8 @@ class ZipPacker {
         e.name = file.memberName;
         e.size = bytes.size();
         e.mtime = stamp->seconds;
+        e.stamp = dosStampOf(e.mtime);
+        e.timeExtra = hasTimeExtra(e.mtime);
         e.crc = libdeflate_crc32(0, bytes.data(), bytes.size());
         const std::string_view data = memberData(file.path, *stamp, bytes.view(), e);
         return write(e, data);
@@ -411,7 +415,44 @@ class ZipPacker {
     Buffer inflated_;      // a copied member's bytes, inflated to check them
 };
 
+// Within the plain zip's limits: fewer than 65535 members, names under
+// 64 KiB, members and the whole archive under 4 GiB.
+bool fitsPlainZip(const std::vector<ZipMemberBytes>& members) {
+    constexpr std::size_t kMax16 = std::numeric_limits<std::uint16_t>::max();
+    if (members.size() >= kMax16) return false;
+    std::uint64_t total = kEndSize;
+    for (const auto& m : members) {
+        if (m.name.size() >= kMax16 || m.bytes.size() >= kZipLimit) return false;
+        total += kLocalHeaderSize + kCentralHeaderSize + 2 * m.name.size() + m.bytes.size();
+    }
+    return total < kZipLimit;
+}
+
 } // namespace
+
+bool putStoredZip(const std::vector<ZipMemberBytes>& members, DosStamp stamp,
+                  const std::function<void(std::string_view)>& put) {
+    if (!fitsPlainZip(members)) return false;
+    std::string directory;
+    std::uint64_t offset = 0;
+    for (const auto& m : members) {
+        Entry e;
+        e.name = m.name;
+        e.method = kStored;
+        e.crc = libdeflate_crc32(0, m.bytes.data(), m.bytes.size());
+        e.compressedSize = e.size = m.bytes.size();
+        e.localOffset = offset;
+        e.stamp = stamp;
+        const std::string header = localHeader(e);
+        put(header);
+        put(m.bytes);
+        offset += header.size() + m.bytes.size();
+        directory += centralHeader(e);
+    }
+    put(directory);
+    put(endRecord(members.size(), directory.size(), offset));
+    return true;
+}
 
 bool writeZipPacket(core::SaveFile& out, const std::vector<PackFile>& files, std::string& error,
                     ZipPackStats* stats) {

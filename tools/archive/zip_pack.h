@@ -5,7 +5,9 @@
 // is a plain zip (no data descriptors, no zip64) any unzip reads.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/archive_io.h"
@@ -29,5 +31,24 @@ struct ZipPackStats {
 // a member past the 4 GiB of a plain zip, a write that failed).
 [[nodiscard]] bool writeZipPacket(core::SaveFile& out, const std::vector<PackFile>& files,
                                   std::string& error, ZipPackStats* stats = nullptr);
+
+// A member's DOS time and date fields (1 January 1980 unless set).
+struct DosStamp {
+    std::uint16_t time = 0;
+    std::uint16_t date = (1 << 5) | 1;
+};
+
+// A member given as bytes, for archives made in memory (the sample-packet
+// builder), written as it is: stored, no extra field.
+struct ZipMemberBytes {
+    std::string_view name;
+    std::string_view bytes;
+};
+
+// The pieces of a zip of stored members, every one stamped `stamp`, handed
+// to put in order; false, with nothing put, beyond the plain zip's limits
+// (65535 members, a name of 64 KiB, a member or the archive of 4 GiB).
+[[nodiscard]] bool putStoredZip(const std::vector<ZipMemberBytes>& members, DosStamp stamp,
+                                const std::function<void(std::string_view)>& put);
 
 } // namespace ks::archive

@@ -1,7 +1,7 @@
 #pragma once
-// A minimal ZIP writer: members stored uncompressed (method 0) with CRC-32,
-// local headers, a central directory and the end record. Enough to write a
-// QWK packet byte for byte without an outside archiver.
+// The builder's archives: members stored uncompressed (method 0) through the
+// packer's zip writer (archive/zip_pack.h), so a test packet is byte for byte
+// predictable without an outside archiver.
 
 #include <cstdint>
 #include <optional>
@@ -29,7 +29,7 @@ struct ZipTime {
     std::uint16_t dosDate() const;
 };
 
-// CRC-32 as ZIP uses it (reflected polynomial 0xEDB88320).
+// CRC-32 as ZIP uses it (libdeflate's).
 std::uint32_t crc32(std::string_view bytes);
 
 // The whole archive as bytes; nullopt when it does not fit the classic ZIP
