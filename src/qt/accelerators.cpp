@@ -52,6 +52,11 @@ int acceleratorCommand(const QKeyEvent& event) {
     return command;
 }
 
+int viewCommand(const QKeyEvent& event) {
+    const bool plain = !(event.modifiers() & ~Qt::KeypadModifier);
+    return plain && event.key() == Qt::Key_Delete ? model::cmd::kDelete : 0;
+}
+
 std::optional<display::ViewKey> viewKey(const QKeyEvent& event) {
     using display::ViewKey;
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))

@@ -17,6 +17,10 @@ namespace ks::qt {
 // The command of a key press, or 0 when the table has none for it.
 int acceleratorCommand(const QKeyEvent& event);
 
+// The command of a key the painted message view takes, where the text box
+// and the lists keep it for themselves: Delete toggles the delete mark.
+int viewCommand(const QKeyEvent& event);
+
 // The navigation key of a key press without Ctrl or Alt: the arrows, Page
 // Up and Down, Home, End and Space.
 std::optional<display::ViewKey> viewKey(const QKeyEvent& event);

@@ -361,6 +361,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!widget || widget->window() != this) return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     int id = acceleratorCommand(*key);
+    if (id == 0 && !takesOwnKeys(widget)) id = viewCommand(*key);
     if (id == 0) {
         // The painted text's keys; the text box and the lists keep theirs.
         auto nav = viewKey(*key);

@@ -164,6 +164,30 @@ TEST_F(MainWindowTest, AcceleratorsTakeKeysBeforeTheTextBox) {
     EXPECT_EQ(editBox.text().find("abc"), std::string::npos);
 }
 
+// Delete over the painted message toggles its delete mark (the command of
+// Ctrl+D); in the text box, the Edit Box view's or one being written, it
+// deletes characters.
+TEST_F(MainWindowTest, DeleteMarksTheMessageAndDeletesInTheTextBox) {
+    int deletes = 0;
+    app.commands().bind(model::cmd::kDelete, [&] { ++deletes; });
+    app.onMenuCommand(model::cmd::kColorText);
+    QTest::keyClick(window.clientArea(), Qt::Key_Delete);
+    EXPECT_EQ(deletes, 1);
+    QTest::keyClick(window.clientArea(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(deletes, 2);
+    for (int view : {model::cmd::kEditBox, model::cmd::kNew}) {
+        SCOPED_TRACE(view);
+        app.onMenuCommand(view);
+        QPlainTextEdit* edit = window.editWidget();
+        edit->setFocus();
+        editBox.setText("abc");
+        editBox.setSelection(0, 1);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        EXPECT_EQ(editBox.text(), "bc");
+        EXPECT_EQ(deletes, 2);
+    }
+}
+
 // Ctrl+Shift+C and Ctrl+Insert copy the message as Unicode text: the marked
 // lines, or all of it when none is marked. Ctrl+C stays the conference pick
 // list and does not fire with Shift held.
