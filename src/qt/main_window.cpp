@@ -132,9 +132,9 @@ void MainWindow::addMenuItems(QMenu* menu, const std::vector<model::MenuItem>& i
         } else if (item.isSubmenu()) {
             addMenuItems(menu->addMenu(toQString(item.text)), item.submenu);
         } else {
-            // The text after the tab is shown as the key; the keys themselves
-            // go through the accelerator table.
-            QAction* action = menu->addAction(toQString(item.text));
+            // The key shown after the tab is the table's, as the desktop
+            // writes it; the keys themselves go through the accelerator table.
+            QAction* action = menu->addAction(menuText(item));
             action->setProperty("ksCommand", item.id);
             action->setProperty("ksGrayed", item.grayed);
             action->setEnabled(!item.grayed);
