@@ -70,9 +70,8 @@ int writeDemoDictionary(const std::string& dir) {
 }
 
 // The demo home's settings, when it has none yet: the defaults, except that
-// the packet waiting in WORK is opened and left there without a question and
-// taglines are stolen only by hand (Steal), so the first thing the demo shows
-// is its mail, with no box over it.
+// the packet waiting in WORK is opened and left there without a question, so
+// the first thing the demo shows is its mail, with no box over it.
 int writeDemoSettings(const std::string& dir) {
     namespace cfg = ks::model::cfg;
     if (!makeDir(dir)) return failed(dir);
@@ -90,7 +89,6 @@ int writeDemoSettings(const std::string& dir) {
     constexpr std::uint8_t kLeave = 1;
     config.setByte(cfg::kAtStartup, kLeave);
     config.setByte(cfg::kAtExit, kLeave);
-    config.setFlag(cfg::kAutoGrabOff, true);
     auto saved = ks::model::saveConfiguration(config, home);
     return saved ? 0 : failed(saved.path);
 }

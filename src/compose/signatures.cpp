@@ -98,7 +98,7 @@ const model::DialogResource& signatureDialog() {
             "Select which signature file to append to the end of messages.",
             "For automatic appending to messages, check Enable Signatures.",
             "For manual operation, use the Send button, the menu item",
-            "Message|Signature or the keyboard sequence Control-'.",
+            "Messages|Signature or the keyboard sequence Control-'.",
             "Edit will call the ansi editor specified in Setup|Paths.",
         },
         "signature.html"};

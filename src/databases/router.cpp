@@ -49,7 +49,7 @@ const model::DialogResource& routerDialog() {
             "to the databases of your choice, on a per-conference basis.",
             "Once a bbs/conference is learned, it will not ask again.",
             "You may route instead to the regular inbox, or uncheck Enable Routing",
-            "to turn routing off completely. See Help|Write Help for more.",
+            "to turn routing off completely. The guide tells more: Help below, or F1.",
         },
         "router.html"};
     return r;

@@ -1,5 +1,7 @@
 #include "databases/search_dialog.h"
 
+#include <utility>
+
 #include "core/text.h"
 
 namespace ks::databases {
@@ -99,7 +101,15 @@ void SearchDialog::onInit(platform::DialogHost& host) {
     host.setFocus(kBody);
 }
 
+// Each criterion text and the box that makes it take part.
+constexpr std::pair<int, int> kTextBoxes[] = {
+    {kFrom, kUseFrom}, {kTo, kUseTo}, {kSubject, kUseSubject}, {kBody, kUseBody}};
+
 void SearchDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
+    if (notice == Notice::EditChange || notice == Notice::SelChange) {
+        tickTyped(host, id);
+        return;
+    }
     if (notice != Notice::Clicked) return;
     if (id == platform::kOkId)
         accept(host);
@@ -109,7 +119,28 @@ void SearchDialog::onCommand(platform::DialogHost& host, int id, Notice notice) 
         searchDialog().showHelp(session_.ui(), session_.services.helpViewer);
 }
 
+// A text the user types or picks is one to search for, so its box ticks;
+// an emptied text can never occur, so its box clears.
+void SearchDialog::tickTyped(platform::DialogHost& host, int id) {
+    for (auto [text, box] : kTextBoxes)
+        if (text == id) host.setChecked(box, !host.text(text).empty());
+}
+
+// OK with no box ticked searches the text the user left in place of asking:
+// the body text (where the cursor starts), else the field texts there are.
+void SearchDialog::tickLeftTexts(platform::DialogHost& host) {
+    for (auto [text, box] : kTextBoxes)
+        if (host.checked(box)) return;
+    if (!host.text(kBody).empty()) {
+        host.setChecked(kUseBody, true);
+        return;
+    }
+    for (auto [text, box] : kTextBoxes)
+        host.setChecked(box, !host.text(text).empty());
+}
+
 void SearchDialog::accept(platform::DialogHost& host) {
+    tickLeftTexts(host);
     criteria_.from = core::cut(host.text(kFrom), kFromLength);
     criteria_.to = core::cut(host.text(kTo), kToLength);
     criteria_.subject = core::cut(host.text(kSubject), kSubjectLength);

@@ -1,7 +1,8 @@
 #pragma once
 // The "Search Query" dialog (resource SEARCH): four criteria texts with a
 // check box each, And or Or, and the stored "Search ALL" box. It opens with
-// every box cleared and Or chosen; OK keeps what was entered.
+// every box cleared and Or chosen; typing into a field ticks its box, and OK
+// keeps what was entered.
 
 #include <string>
 
@@ -39,6 +40,8 @@ class SearchDialog : public platform::DialogLogic {
 
   private:
     void accept(platform::DialogHost& host);
+    void tickTyped(platform::DialogHost& host, int id);
+    void tickLeftTexts(platform::DialogHost& host);
 
     model::Session& session_;
     SearchCriteria& criteria_;

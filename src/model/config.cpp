@@ -72,6 +72,9 @@ void ConfigRecord::setDefaults() {
     setByte(cfg::kTitleMode, 2);
     setByte(cfg::kColourTextView, 1);
     setFlag(cfg::kWordWrap, true);
+    // Stealing stays off until asked for: a dialog popping up on each next
+    // message interrupts the reading of a newcomer (the Steal button works).
+    setFlag(cfg::kAutoGrabOff, true);
     setPacketInfo(kArchiverCommand, "PKZIP");
     setPacketInfo(kUnarchiverCommand, "PKUNZIP");
 

@@ -26,7 +26,7 @@ platform::DialogTemplate buildHelpTemplate() {
     t.controls.push_back({103, ControlKind::Frame, "", {10, 136, 300, 54}, 0, 0});
     t.controls.push_back({kViewerButton, ControlKind::Button, "Help", {20, 142, 64, 40}, 0, 0});
     t.controls.push_back(
-        {-1, ControlKind::Static, "For Windows Program Help", {92, 154, 210, 20}, 0, 0});
+        {-1, ControlKind::Static, "This dialog in the guide", {92, 154, 210, 20}, 0, 0});
     t.controls.push_back({105, ControlKind::Frame, "", {320, 136, 100, 54}, 0, 0});
     t.controls.push_back(
         {530, ControlKind::PictureButton, "KS", {340, 142, 64, 40}, platform::kDisabled, 0});

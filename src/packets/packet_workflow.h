@@ -30,7 +30,9 @@ inline constexpr std::string_view kWaitForArchiverText = "Wait for archiver.";
 inline constexpr std::string_view kArchiverFailedText = "Archiver failed.";
 inline constexpr std::string_view kUnarchiverFailedText = "UnArchiver failed.";
 inline constexpr std::string_view kAttachmentText = "Message Attachment detected.";
-inline constexpr std::string_view kNoOpenPacketsText = "No open packets found.\r\n";
+// A newcomer's first start: where the mail comes from.
+inline constexpr std::string_view kNoOpenPacketsText =
+    "No open packets found.\r\nPress F2 to open a packet from the QWK directory.\r\n";
 inline constexpr std::string_view kEraseAtStartupText = "\r\nErase WORK directory?";
 inline constexpr std::string_view kEraseAtExitText = "\r\n\r\nErase work directory?";
 

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 
 #include "model/commands.h"
+#include "qt/qt_text.h"
 
 namespace ks::qt {
 
@@ -38,7 +39,52 @@ bool matches(const model::Accelerator& a, int key, Qt::KeyboardModifiers mods) {
     return false;
 }
 
+QKeySequence keyOf(const model::Accelerator& a) {
+    const auto letter = static_cast<Qt::Key>(Qt::Key_A + (a.key - 'A'));
+    switch (a.kind) {
+    case KeyKind::Ctrl:
+        return QKeySequence(Qt::CTRL | letter);
+    case KeyKind::CtrlShift:
+        return QKeySequence(Qt::CTRL | Qt::SHIFT | letter);
+    case KeyKind::CtrlInsert:
+        return QKeySequence(Qt::CTRL | Qt::Key_Insert);
+    case KeyKind::CtrlApostrophe:
+        return QKeySequence(Qt::CTRL | Qt::Key_Apostrophe);
+    case KeyKind::Function:
+        return QKeySequence(static_cast<Qt::Key>(Qt::Key_F1 + (a.key - 1)));
+    case KeyKind::Numpad:
+        return QKeySequence(Qt::KeypadModifier | static_cast<Qt::Key>(Qt::Key_0 + a.key));
+    }
+    return {};
+}
+
+// The key a menu text names after its tab: "^N", "^'", "K6", "F11".
+bool names(const std::string& hint, const model::Accelerator& a) {
+    if (hint.size() < 2) return false;
+    const std::string rest = hint.substr(1);
+    if (hint == "^'") return a.kind == KeyKind::CtrlApostrophe;
+    if (hint[0] == '^') return a.kind == KeyKind::Ctrl && rest == std::string(1, a.key);
+    if (hint[0] == 'K') return a.kind == KeyKind::Numpad && rest == std::to_string(a.key);
+    if (hint[0] == 'F') return a.kind == KeyKind::Function && rest == std::to_string(a.key);
+    return false;
+}
+
 } // namespace
+
+QString menuText(const model::MenuItem& item) {
+    const auto tab = item.text.find('\t');
+    const std::string words = item.text.substr(0, tab);
+    const std::string hint = tab == std::string::npos ? "" : item.text.substr(tab + 1);
+    const model::Accelerator* shown = nullptr;
+    for (const auto& a : model::accelerators()) {
+        if (a.command != item.id) continue;
+        if (!shown || names(hint, a)) shown = &a;
+        if (names(hint, a)) break;
+    }
+    QString text = toQString(words);
+    if (shown) text += QLatin1Char('\t') + keyOf(*shown).toString(QKeySequence::NativeText);
+    return text;
+}
 
 int acceleratorCommand(const QKeyEvent& event) {
     // Ctrl+Shift+letter, when bound, is that binding alone: the Ctrl binding
@@ -50,6 +96,11 @@ int acceleratorCommand(const QKeyEvent& event) {
         if (command == 0) command = a.command;
     }
     return command;
+}
+
+int viewCommand(const QKeyEvent& event) {
+    const bool plain = !(event.modifiers() & ~Qt::KeypadModifier);
+    return plain && event.key() == Qt::Key_Delete ? model::cmd::kDelete : 0;
 }
 
 std::optional<display::ViewKey> viewKey(const QKeyEvent& event) {

@@ -5,7 +5,10 @@
 
 #include <optional>
 
+#include <QString>
+
 #include "display/view.h"
+#include "model/commands.h"
 
 class QKeyEvent;
 class QMenu;
@@ -17,9 +20,18 @@ namespace ks::qt {
 // The command of a key press, or 0 when the table has none for it.
 int acceleratorCommand(const QKeyEvent& event);
 
+// The command of a key the painted message view takes, where the text box
+// and the lists keep it for themselves: Delete toggles the delete mark.
+int viewCommand(const QKeyEvent& event);
+
 // The navigation key of a key press without Ctrl or Alt: the arrows, Page
 // Up and Down, Home, End and Space.
 std::optional<display::ViewKey> viewKey(const QKeyEvent& event);
+
+// A menu item's text with its key as the desktop writes it ("&New\tCtrl+N"
+// for "&New\t^N"): the key the item names when the table has it, else the
+// table's first key of its command; none when the table has no key for it.
+QString menuText(const model::MenuItem& item);
 
 // The text box's own context menu (owned by the caller), without the key
 // hints of the keys the window takes for itself: Ctrl+C there is the

@@ -132,9 +132,9 @@ void MainWindow::addMenuItems(QMenu* menu, const std::vector<model::MenuItem>& i
         } else if (item.isSubmenu()) {
             addMenuItems(menu->addMenu(toQString(item.text)), item.submenu);
         } else {
-            // The text after the tab is shown as the key; the keys themselves
-            // go through the accelerator table.
-            QAction* action = menu->addAction(toQString(item.text));
+            // The key shown after the tab is the table's, as the desktop
+            // writes it; the keys themselves go through the accelerator table.
+            QAction* action = menu->addAction(menuText(item));
             action->setProperty("ksCommand", item.id);
             action->setProperty("ksGrayed", item.grayed);
             action->setEnabled(!item.grayed);
@@ -361,6 +361,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!widget || widget->window() != this) return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     int id = acceleratorCommand(*key);
+    if (id == 0 && !takesOwnKeys(widget)) id = viewCommand(*key);
     if (id == 0) {
         // The painted text's keys; the text box and the lists keep theirs.
         auto nav = viewKey(*key);

@@ -44,7 +44,7 @@ TEST_F(ManagerTest, OpensOnTheCurrentFileSorted) {
     EXPECT_EQ(d.list(tm::kFiles).items(), (std::vector<std::string>{"KS.TAG", "OTHER.TAG"}));
     EXPECT_EQ(d.text(tm::kFiles), "KS.TAG");
     EXPECT_TRUE(d.checked(tm::kModeRandom));
-    EXPECT_TRUE(d.checked(tm::kAutoGrab));
+    EXPECT_FALSE(d.checked(tm::kAutoGrab)); // off in a new home
     EXPECT_TRUE(d.checked(tm::kAskGrab));
     EXPECT_FALSE(d.checked(tm::kConferenceSpecific));
     // Opening writes nothing.
@@ -208,6 +208,7 @@ TEST_F(ManagerTest, ChoosingAnEntryMovesTheChooser) {
 }
 
 TEST_F(ManagerTest, ModeClicksTakeEffectAtOnceAndOkTakesTheRest) {
+    host.config().setFlag(cfg::kAutoGrabOff, false);
     auto& d = open();
     d.press(tm::kModeSequence);
     EXPECT_EQ(host.config().byte(cfg::kTaglineMode), 1);

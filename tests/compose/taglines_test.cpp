@@ -240,6 +240,7 @@ class StealTest : public ::testing::Test {
         host.writeLines("KS.TAG", kThree);
         host.box.setText(joined(message({"... Keep the rubber side down", "---"})));
         host.config().setText(cfg::kCurrentTagline, "Current one");
+        host.config().setFlag(cfg::kAutoGrabOff, false); // the user switched stealing on
         host.setTimerFlags({true, true});
     }
     void answerSteal(std::function<int(FakeDialogHost&)> f) {

@@ -90,10 +90,10 @@ class AppSearchTest : public AppOnPacket {
     // Runs Search with the boxes given checked and the texts typed.
     void searchFor(std::vector<int> checks, std::vector<std::pair<int, std::string>> texts) {
         ui.onDialog("SEARCH", [checks, texts](FakeDialogHost& host, platform::DialogLogic&) {
-            for (const auto& [id, text] : texts)
-                host.type(id, text);
             for (int id : checks)
                 host.press(id);
+            for (const auto& [id, text] : texts)
+                host.type(id, text);
             host.press(platform::kOkId);
             return host.result();
         });
@@ -136,8 +136,13 @@ TEST_F(AppSearchTest, ABodySearchListsExactlyItsHitsAndResultsShowsThemAgain) {
     EXPECT_EQ(pickList(), (Lines{"USER 10 > ALL : Subject 10", "* LATE > ALL : Subject 500",
                                  "LATE > ALL : Subject 990"}));
     EXPECT_EQ(folder().message().offset, 128u + 10 * 256u);
-    // The dialog offers the body text again, in its list too.
-    searchFor({}, {});
+    // The dialog offers the body text again, in its list too (OK would
+    // search it again, so it is cancelled).
+    ui.onDialog("SEARCH", [](FakeDialogHost& host, platform::DialogLogic&) {
+        host.press(platform::kCancelId);
+        return host.result();
+    });
+    app->onMenuCommand(cmd::kSearch);
     EXPECT_EQ(ui.lastDialog()->text(search::kBody), "Needle");
     EXPECT_EQ(ui.lastDialog()->list(search::kBody).items(), Lines{"Needle"});
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+
 #include "databases/search_dialog.h"
 #include "support/session_fixture.h"
 
@@ -68,7 +71,7 @@ TEST_F(SearchDialogTest, OkKeepsTextsAndBoxesAndAddsANewBodyTextOnce) {
     open();
     host->type(search::kSubject, "Re: news");
     host->type(search::kBody, "word");
-    host->press(search::kUseSubject);
+    host->press(search::kUseBody); // typing ticked it; the user clears it again
     host->press(search::kSearchAll);
     host->press(search::kAnd);
     host->press(platform::kOkId);
@@ -77,6 +80,7 @@ TEST_F(SearchDialogTest, OkKeepsTextsAndBoxesAndAddsANewBodyTextOnce) {
     EXPECT_EQ(criteria.body, "word");
     EXPECT_TRUE(criteria.useSubject);
     EXPECT_FALSE(criteria.useFrom);
+    EXPECT_FALSE(criteria.useBody);
     EXPECT_TRUE(criteria.searchAll);
     EXPECT_FALSE(criteria.allFolders);
     EXPECT_TRUE(criteria.andMode);
@@ -85,6 +89,57 @@ TEST_F(SearchDialogTest, OkKeepsTextsAndBoxesAndAddsANewBodyTextOnce) {
     host->press(platform::kOkId);
     EXPECT_EQ(bodyTexts.items(), Lines{"word"});
     EXPECT_EQ(criteria.body, "WORD");
+}
+
+// The boxes OK searches by, after the user typed, picked or left texts.
+TEST_F(SearchDialogTest, TypingTicksItsBoxAndOkSearchesATextLeftUnticked) {
+    struct Case {
+        const char* what;
+        SearchCriteria opened;
+        std::function<void(FakeDialogHost&)> act;
+        bool from, to, subject, body;
+    };
+    const SearchCriteria lastBody{"", "", "", "last"};
+    const SearchCriteria names{"SENDER", "", "Hello", ""};
+    const Case cases[] = {
+        {"a word typed where the cursor is",
+         {},
+         [](auto& h) { h.type(search::kBody, "word"); },
+         false,
+         false,
+         false,
+         true},
+        {"a text typed and emptied again", names,
+         [](auto& h) {
+             h.type(search::kTo, "X");
+             h.type(search::kTo, "");
+             h.type(search::kFrom, "USER");
+         },
+         true, false, false, false},
+        {"a name picked from the list",
+         {},
+         [](auto& h) { h.choose(search::kTo, 0); },
+         false,
+         true,
+         false,
+         false},
+        {"the last body text left in place", lastBody, [](auto&) {}, false, false, false, true},
+        {"the texts of the message on display", names, [](auto&) {}, true, false, true, false},
+        {"a typed field beside an unticked body text", lastBody,
+         [](auto& h) { h.type(search::kSubject, "news"); }, false, false, true, false},
+    };
+    session.lists.users.add("ann");
+    for (const Case& c : cases) {
+        criteria = c.opened;
+        open();
+        c.act(*host);
+        host->press(platform::kOkId);
+        EXPECT_EQ(host->result(), platform::kOkId) << c.what;
+        EXPECT_EQ(
+            (std::array{criteria.useFrom, criteria.useTo, criteria.useSubject, criteria.useBody}),
+            (std::array{c.from, c.to, c.subject, c.body}))
+            << c.what;
+    }
 }
 
 TEST_F(SearchDialogTest, CancelKeepsTheCriteriaAndHelpShowsItsLines) {

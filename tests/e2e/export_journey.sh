@@ -22,6 +22,7 @@ close_reply_export() { answer "^Outbox/Rep Manager" Escape; }
 #    The packet opens with its message shown, its tagline offered once for
 #    stealing: declined. The reply asks whether to quote all.
 outbox="$home/OUTBOX/DEMO.MSG"
+steal_automatically "$home"
 KS_ANSWERS=N journey_start "$home"
 answer "^Stealing Tagline" Escape
 send_keys main ctrl+r

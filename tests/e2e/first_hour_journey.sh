@@ -48,12 +48,14 @@ send_keys main alt+f x
 answer "^Outbox/Rep Manager" Escape
 wait_end
 
-# 3. Read marks through Exit with the default settings: a fresh home with the
-#    packet in QWK; the first message (personal) and, with Space at its
-#    end, the next are read; Exit packs the packet again before WORK goes.
+# 3. Read marks through Exit with the default settings (automatic stealing
+#    on, its offers declined): a fresh home with the packet in QWK; the first
+#    message (personal) and, with Space at its end, the next are read; Exit
+#    packs the packet again before WORK goes.
 home="$tmp/home"
 mkdir -p "$home/QWK"
 "$build/ks-mkpacket" --demo "$home/QWK"
+steal_automatically "$home"
 log="$home/messages.log"
 export KS_MESSAGE_LOG="$log"
 statuses() {

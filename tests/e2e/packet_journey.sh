@@ -16,6 +16,7 @@ journey_display
 # The tagline of a message shown is offered for stealing by the automatic
 # grab: declined.
 decline_tagline() { answer "^Stealing Tagline" Escape; }
+steal_automatically "$home"
 
 # 1. The packet manager opens by itself (a new packet waits); Enter chooses it.
 #    Once the packet has arrived and shows, Close Packet from the File menu.

@@ -17,6 +17,7 @@ export KS_MESSAGE_LOG="$home/messages.log"
 mkdir -p "$home/QWK" "$home/src"
 "$build/ks-mkpacket" --demo-unpacked "$home/src"
 "$build/ks-pack" --arj "$home/QWK/DEMO.QWK" "$home/src/*.*"
+steal_automatically "$home"
 [ "$(head -c 2 "$home/QWK/DEMO.QWK" | od -An -tx1 | tr -d ' ')" = 60ea ] || fail "DEMO.QWK is no ARJ archive"
 journey_start "$home"
 send_keys "^Inbox/Qwk Manager" Return

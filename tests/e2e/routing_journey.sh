@@ -23,6 +23,7 @@ journey_start "$home"
 main_window
 exit_program
 printf '\001' | dd of="$home/KS.CFG" bs=1 seek=406 conv=notrunc status=none
+steal_automatically "$home"
 python3 - "$home" <<'PY'
 import sys
 for name, file in (("Main Base", "MAIN_BAS.DB"), ("Chat", "CHAT____.DB")):

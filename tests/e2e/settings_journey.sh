@@ -26,6 +26,7 @@ click() {
 stored_byte() { od -An -tu1 -j "$1" -N1 "$home/KS.CFG" | tr -d ' '; }
 
 # 1. Setup System with F8: "Right" (its radio button at 20,254), then OK.
+steal_automatically "$home"
 journey_start "$home"
 main_window
 send_keys main F8

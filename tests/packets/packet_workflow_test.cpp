@@ -1056,8 +1056,10 @@ TEST_F(Workflow, StartupEraseSettings) {
         EXPECT_EQ(!tree.exists("WORK/CONTROL.DAT"), c.erased);
         EXPECT_EQ(calls.called("readControlFile"), !c.erased);
         // With nothing left to open the message box says so and the folder comes back.
-        EXPECT_EQ(calls.texts, c.erased ? std::vector<std::string>{"No open packets found.\r\n"}
-                                        : std::vector<std::string>{});
+        EXPECT_EQ(calls.texts,
+                  c.erased ? std::vector<std::string>{"No open packets found.\r\nPress F2 to open "
+                                                      "a packet from the QWK directory.\r\n"}
+                           : std::vector<std::string>{});
         EXPECT_EQ(calls.called("loadIndexFileAndPickList"), c.erased);
     }
 }

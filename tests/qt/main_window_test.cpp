@@ -164,6 +164,57 @@ TEST_F(MainWindowTest, AcceleratorsTakeKeysBeforeTheTextBox) {
     EXPECT_EQ(editBox.text().find("abc"), std::string::npos);
 }
 
+// The menus show each command's key as the desktop writes it, the key the
+// item names where it has several, and no key the table does not bind.
+TEST_F(MainWindowTest, MenusShowTheKeysOfTheTableAsTheDesktopWritesThem) {
+    namespace cmd = model::cmd;
+    const std::pair<int, const char*> shown[] = {
+        {cmd::kNew, "&New\tCtrl+N"},
+        {101, "&Open Packet...\tF2"},
+        {409, "Ne&xt\tNum+6"},
+        {410, "Pre&vious\tNum+4"},
+        {419, "Si&gnature\tCtrl+'"},
+        {205, "C&opy\tCtrl+Shift+C"},
+        {cmd::kToggleFont, "&Toggle Font\tCtrl+F"},
+        {427, "Cus&tom List..."},
+    };
+    for (const auto& [id, text] : shown)
+        if (QAction* a = window.menuAction(id))
+            EXPECT_EQ(a->text().toStdString(), text) << id;
+        else
+            ADD_FAILURE() << "no menu item " << id;
+    for (const auto& a : model::accelerators()) {
+        QAction* action = window.menuAction(a.command);
+        if (!action) continue; // a key with no menu item
+        EXPECT_TRUE(action->text().contains('\t')) << action->text().toStdString();
+        EXPECT_FALSE(action->text().contains('^')) << action->text().toStdString();
+    }
+}
+
+// Delete over the painted message toggles its delete mark (the command of
+// Ctrl+D); in the text box, the Edit Box view's or one being written, it
+// deletes characters.
+TEST_F(MainWindowTest, DeleteMarksTheMessageAndDeletesInTheTextBox) {
+    int deletes = 0;
+    app.commands().bind(model::cmd::kDelete, [&] { ++deletes; });
+    app.onMenuCommand(model::cmd::kColorText);
+    QTest::keyClick(window.clientArea(), Qt::Key_Delete);
+    EXPECT_EQ(deletes, 1);
+    QTest::keyClick(window.clientArea(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(deletes, 2);
+    for (int view : {model::cmd::kEditBox, model::cmd::kNew}) {
+        SCOPED_TRACE(view);
+        app.onMenuCommand(view);
+        QPlainTextEdit* edit = window.editWidget();
+        edit->setFocus();
+        editBox.setText("abc");
+        editBox.setSelection(0, 1);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        EXPECT_EQ(editBox.text(), "bc");
+        EXPECT_EQ(deletes, 2);
+    }
+}
+
 // Ctrl+Shift+C and Ctrl+Insert copy the message as Unicode text: the marked
 // lines, or all of it when none is marked. Ctrl+C stays the conference pick
 // list and does not fire with Shift held.

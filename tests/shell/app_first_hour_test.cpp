@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "compose/compose_module.h"
@@ -67,6 +68,36 @@ TEST_F(FirstHourTest, TheChosenBulletinIsPaintedAtOnce) {
     EXPECT_EQ(topLine(), 0);
     EXPECT_EQ(window.scrollPosition, 0);
     EXPECT_NE(painted().find("Board rules"), std::string::npos);
+}
+
+// A new home steals no tagline on its own while the user reads on; the
+// Steal button still takes the marked text.
+TEST_F(FirstHourTest, ANewHomeStealsOnlyWhenAsked) {
+    auto tagged = [](const char* from, const char* subject) {
+        builder::SampleMessage m = msg(from, "ALL", subject);
+        m.bodyLines = {"Hello there", "... Keep the rubber side down", "---"};
+        return m;
+    };
+    start({tagged("BOB", "One"), tagged("ANN", "Two")});
+    auto steals = [this] {
+        const auto run = ui.dialogsRun();
+        return std::count(run.begin(), run.end(), "STEALTAG");
+    };
+    app->onMenuCommand(cmd::kNext);
+    EXPECT_EQ(steals(), 0);
+    EXPECT_TRUE(app->config().flag(cfg::kAutoGrabOff));
+
+    const std::string text = editBox.text();
+    const auto at = static_cast<int>(text.find("Keep the rubber side down"));
+    ASSERT_GE(at, 0);
+    editBox.setSelection(at, at + 25);
+    ui.onDialog("STEALTAG", [](FakeDialogHost& d, platform::DialogLogic&) {
+        d.press(platform::kOkId);
+        return platform::kOkId;
+    });
+    app->onCommand(ctl::kButtonSteal);
+    EXPECT_EQ(steals(), 1);
+    EXPECT_NE(home.read("KS.TAG").find("Keep the rubber side down\r\n"), std::string::npos);
 }
 
 TEST_F(FirstHourTest, APacketWithoutPersonalMailShowsTheTotalList) {

@@ -257,6 +257,7 @@ TEST_F(AppTest, ImportTextSplitsLongPictureLinesAndRemembersTheMask) {
     std::string longLine = std::string(160, 'a') + "|" + std::string(139, 'b');
     // Start-up says "No open packets found." in the box; import into an empty one.
     EXPECT_EQ(editBox.lineText(0), "No open packets found.");
+    EXPECT_EQ(editBox.lineText(1), "Press F2 to open a packet from the QWK directory.");
     editBox.setText("");
     home.write("NOTES.TXT", "first\r\n" + longLine + "\r\n");
     ui.setNextOpenFile(home.file("NOTES.TXT"));

@@ -124,6 +124,37 @@ void expectItemsOn(const std::string& page, const std::string& text,
     }
 }
 
+const model::MenuItem* findItem(const std::vector<model::MenuItem>& items,
+                                const std::string& words) {
+    for (const auto& item : items) {
+        if (item.isSeparator()) continue;
+        if (itemWords(item.text) == words) return &item;
+        if (item.isSubmenu())
+            if (const auto* inner = findItem(item.submenu, words)) return inner;
+    }
+    return nullptr;
+}
+
+// A help text that sends the reader to "Menu|Item" names a menu item this
+// program has; the help dialog's Help button is the way to the guide.
+TEST(HelpGuide, EveryMenuAHelpTextNamesIsOneTheProgramHas) {
+    const std::regex menuPath("([A-Z][a-z]*)\\|([A-Z][a-z]*(?: [A-Z][a-z]*)*)");
+    for (const auto& r : kDialogResources) {
+        for (const std::string& line : r.resource().help) {
+            for (std::sregex_iterator m(line.begin(), line.end(), menuPath), end; m != end; ++m) {
+                SCOPED_TRACE(std::string(r.name) + ": " + line);
+                const auto* menu = findItem(model::menuBar(), (*m)[1]);
+                ASSERT_NE(menu, nullptr);
+                EXPECT_NE(findItem(menu->submenu, (*m)[2]), nullptr);
+            }
+        }
+    }
+    const auto& controls = model::helpTemplate().controls;
+    EXPECT_NE(std::find_if(controls.begin(), controls.end(),
+                           [](const auto& c) { return c.text == "This dialog in the guide"; }),
+              controls.end());
+}
+
 TEST(HelpGuide, EveryMenuHasAPageThatDescribesEachOfItsItems) {
     const std::string menus = guideFile("menus.html");
     for (const auto& popup : model::menuBar()) {

@@ -149,6 +149,19 @@ journey_xvfb_on() {
     done
 }
 
+# steal_automatically HOME: HOME's KS.CFG (the defaults of a new home when
+# it has none) with Auto-Grab Tagline on, so each message shown offers its
+# tagline; a journey answers that offer to know the message is on screen.
+steal_automatically() {
+    local cfg=$1/KS.CFG
+    if [ ! -e "$cfg" ]; then
+        "$build/ks-mkpacket" --demo-settings "$1" > /dev/null
+        # At startup and at exit: ask, and erase WORK, as a new home does.
+        printf '\000\002' | dd of="$cfg" bs=1 seek=395 conv=notrunc status=none
+    fi
+    printf '\000' | dd of="$cfg" bs=1 seek=403 conv=notrunc status=none
+}
+
 # journey_start HOME [ARGS...]: the program in HOME, in the background; ks_pid is its process.
 journey_start() {
     local home=$1
