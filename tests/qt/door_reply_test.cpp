@@ -25,7 +25,7 @@
 #include "platform/programs.h"
 #include "qt/qt_edit_box.h"
 #include "shell/app.h"
-#include "support/app_on_packet.h"
+#include "support/archived_app.h"
 #include "support/doors.h"
 #include "support/fake_instance_lock.h"
 #include "support/fake_main_window.h"
@@ -66,35 +66,17 @@ struct Reply {
 
 // A door-made packet in the QWK directory, opened by the program with the
 // real archivers.
-class DoorReplyTest : public ::testing::Test {
+class DoorReplyTest : public ArchivedApp<qt::QtEditBox> {
   protected:
-    const std::string buildDir = KS_BUILD_DIR;
-    TempDir home;
-    FakeUi ui;
-    FakeMainWindow window;
-    qt::QtEditBox editBox;
-    SpawningPrograms programs;
-    platform::FixedClock clock;
-    FakeInstanceLock lock;
-    NoHelp help;
-    std::unique_ptr<shell::App> app;
-
     void SetUp() override {
         KS_SKIP_WITHOUT_DOORS();
-        if (!core::fileExists(buildDir + "/ks-pack") || !core::fileExists(buildDir + "/ks-unpack"))
-            GTEST_SKIP() << "ks-pack and ks-unpack are not built in " << buildDir;
-        ui.onDialog("PACKET", [](FakeDialogHost& d, platform::DialogLogic&) {
-            d.press(platform::kOkId);
-            return platform::kOkId;
-        });
+        ArchivedApp::SetUp();
     }
-    void TearDown() override { app.reset(); }
 
     // Opens the packet; extra members (name, bytes) are added to it first.
     void open(const std::string& fixture,
               const std::vector<std::pair<std::string, std::string>>& extra = {}) {
         const std::string name = std::filesystem::path(fixture).filename().string();
-        std::filesystem::create_directories(home.file("QWK"));
         const std::string packet = home.file("QWK/" + name);
         std::filesystem::copy_file(doorFixturePath(fixture), packet);
         if (!extra.empty()) {
@@ -109,14 +91,7 @@ class DoorReplyTest : public ::testing::Test {
             std::filesystem::remove(packet);
             ASSERT_TRUE(programs.run(argv, "", {})) << programs.lastErrorOutput();
         }
-        app =
-            std::make_unique<shell::App>(shell::Services{ui, window, editBox, programs, clock, lock,
-                                                         help, platform::defaultAliases(buildDir)},
-                                         home.path());
-        app->construct();
-        ASSERT_TRUE(app->startup(true));
-        for (int i = 0; i < 6; ++i)
-            app->onTimer(ctl::kMainTimer);
+        launch();
         ASSERT_EQ(app->config().text(cfg::kFolderFileName), "MESSAGES.DAT") << "not opened";
     }
 

@@ -67,17 +67,11 @@ class BlueWaveDoorTest : public ArchivedApp<> {
     // CORMPT remade by ENiGMA's writer from the door input of the fixture, as
     // `edit` leaves it; the packet's path.
     std::string remade(const std::function<void(Json&)>& edit) {
-        const std::string given = doorFixturePath(std::string(kCormorant) + "/spec.json");
-        Json input = Json::parse(std::ifstream(given));
+        Json input = doorInput(kCormorant);
         edit(input);
-        std::ofstream(made.file("door.json")) << input.dump();
-        const ToolRun run =
-            runTool({doorTool("enigma-write"), made.file("door.json"), made.file("out")});
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        for (const auto& entry : core::findFiles(made.file("out"), "CORMPT.*"))
-            return made.file("out/" + entry.name);
-        ADD_FAILURE() << "enigma-write made no packet";
-        return {};
+        const Json expected = writeDoorPacket("enigma-write", input, made.path());
+        if (!expected.is_object() || expected["packets"].empty()) return {};
+        return made.file(expected["packets"].begin().key());
     }
 
     packets::FolderModule& folder() { return app->module<packets::FolderModule>(); }

@@ -57,6 +57,29 @@ Json doorExpected(const std::string& folder) {
     return Json::parse(in);
 }
 
+Json doorInput(const std::string& folder) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(doorFixturePath(folder), ec)) {
+        const fs::path& path = entry.path();
+        if (path.extension() == ".json" && path.filename() != "expected.json") {
+            std::ifstream in(path);
+            return Json::parse(in);
+        }
+    }
+    ADD_FAILURE() << "no door input in " << doorFixturePath(folder);
+    return nullptr;
+}
+
+Json writeDoorPacket(const std::string& writer, const Json& input, const std::string& dir) {
+    const std::string given = (fs::path(dir) / "door.json").string();
+    std::ofstream(given) << input.dump();
+    const ToolRun run = runTool({doorTool(writer), given, dir});
+    EXPECT_EQ(run.exitCode, 0) << writer << ": " << run.err;
+    std::ifstream expected(fs::path(dir) / "expected.json");
+    if (run.exitCode != 0 || !expected) return nullptr;
+    return Json::parse(expected);
+}
+
 std::string doorTool(const std::string& name) {
     static const std::pair<const char*, const char*> kVariables[] = {
         {"enigma-read", "ENIGMA_READ"},

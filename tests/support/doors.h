@@ -24,6 +24,9 @@ std::string doorFixturePath(const std::string& relative);
 std::vector<std::string> doorFixtureFolders();
 // A folder's expected.json.
 Json doorExpected(const std::string& folder);
+// The door input a folder's packet was written from: the writer's JSON file
+// beside expected.json.
+Json doorInput(const std::string& folder);
 
 // The path of a door tool: "enigma-read", "enigma-write", "v3read",
 // "v3write". Taken from $ENIGMA_READ / $ENIGMA_WRITE / $V3READ / $V3WRITE,
@@ -40,6 +43,11 @@ struct ToolRun {
 };
 // Runs a program (no shell; each argument whole) and waits for it.
 ToolRun runTool(const std::vector<std::string>& argv);
+
+// A packet written into dir by a door writer ("enigma-write", "v3write")
+// from `input`; the writer's expected.json, or null when the writer failed
+// (which fails the test that asked).
+Json writeDoorPacket(const std::string& writer, const Json& input, const std::string& dir);
 
 // The JSON objects of a JSON-lines text; a line that is no JSON fails the
 // test that asked.

@@ -253,21 +253,18 @@ TEST_F(DoorPacketTest, AReplyGoesToTheWholeSenderAndQuotesOnlyTheText) {
 // ends, the .FTI's whole fields).
 TEST_F(DoorPacketTest, ABlueWavePacketForAShortLoginNameReadsAsItsDoorWroteIt) {
     KS_SKIP_WITHOUT_DOORS();
-    Json spec =
-        Json::parse(core::readFile(doorFixturePath("enigma-cormpt-bw/spec.json")).value_or("null"));
-    ASSERT_TRUE(spec.is_object());
-    const std::string login = spec["user"]["username"];
-    spec["user"]["username"] = "Ted Vance";
-    for (auto& m : spec["messages"]) {
+    Json input = doorInput("enigma-cormpt-bw");
+    ASSERT_TRUE(input.is_object());
+    const std::string login = input["user"]["username"];
+    input["user"]["username"] = "Ted Vance";
+    for (auto& m : input["messages"]) {
         const std::string to = m["to"];
         if (to == login) m["to"] = "Ted Vance";
         if (core::equalsIgnoreCase(to, login) && to != login) m["to"] = "TED VANCE";
     }
     TempDir door;
-    door.write("spec.json", spec.dump());
-    const ToolRun run = runTool({doorTool("enigma-write"), door.file("spec.json"), door.path()});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    const Json expected = Json::parse(core::readFile(door.file("expected.json")).value_or("null"));
+    const Json expected = writeDoorPacket("enigma-write", input, door.path());
+    ASSERT_TRUE(expected.is_object());
     const auto& packets = expected["packets"];
     ASSERT_EQ(packets.size(), 1u);
     checkPacket({door.file(packets.begin().key()), packets.begin().value()});
