@@ -5,13 +5,16 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QUrl>
 #include <QWheelEvent>
 #include <cstdlib>
 #include <memory>
@@ -24,6 +27,7 @@
 #include "qt/qt_font.h"
 #include "qt/qt_text.h"
 #include "qt/screen_fit.h"
+#include "shell/handed_packet.h"
 #include "shell/main_window_layout.h"
 
 namespace ks::qt {
@@ -85,6 +89,7 @@ MainWindow::MainWindow() {
     setCentralWidget(client_);
     buildMenu();
     createChildren();
+    setAcceptDrops(true);
     qApp->installEventFilter(this);
 }
 
@@ -351,6 +356,7 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (dropOnWindow(watched, event)) return true;
     if (event->type() == QEvent::Wheel)
         return wheelOverText(watched, *static_cast<QWheelEvent*>(event)) ||
                QMainWindow::eventFilter(watched, event);
@@ -376,6 +382,38 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     command(id);
+    return true;
+}
+
+namespace {
+
+QStringList localFiles(const QMimeData* data) {
+    QStringList files;
+    if (!data || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) files << url.toLocalFile();
+    return files;
+}
+
+} // namespace
+
+bool MainWindow::dropOnWindow(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!app_ || !widget || widget->window() != this) return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QStringList files = localFiles(drop->mimeData());
+    if (files.isEmpty()) return false; // text dragged into the text box stays its own
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (type != QEvent::Drop) return true;
+    const bool onTextBox = widget == editWidget() || widget->parentWidget() == editWidget();
+    // After the drop: the source waits for its end, and opening asks questions.
+    const std::string path = files.front().toStdString();
+    QTimer::singleShot(0, this, [this, path, onTextBox] {
+        if (app_) shell::openDroppedFile(*app_, path, onTextBox);
+    });
     return true;
 }
 

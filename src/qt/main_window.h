@@ -107,6 +107,9 @@ class MainWindow : public QMainWindow, public platform::MainWindowHost {
     bool takesOwnKeys(const QWidget* widget) const;
     // The wheel over the painted text scrolls it; true when it did.
     bool wheelOverText(QObject* watched, const QWheelEvent& wheel);
+    // Files dragged onto this window: taken when they are local files, and
+    // handed to the application once the drop is over.
+    bool dropOnWindow(QObject* watched, QEvent* event);
 
   private:
     // The window-border factor of the stored outer size formula.

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "compose/compose_module.h"
@@ -15,6 +17,7 @@
 #include "packets/packet_workflow.h"
 #include "packets/reply_export_module.h"
 #include "shell/app.h"
+#include "shell/text_box_module.h"
 
 namespace ks::shell {
 
@@ -122,6 +125,28 @@ void openHandedPacket(App& app, const std::string& packet) {
     // manager, where it can be deleted.
     if (!packetModule.openChosenPacket({copy.path, fileNameOf(copy.path), true}) && copy.made)
         (void)core::removeFile(copy.path);
+}
+
+bool looksLikeArchive(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::array<char, 8> head{};
+    if (!in.read(head.data(), head.size()) && in.gcount() < 2) return false;
+    const std::string_view b(head.data(), static_cast<std::size_t>(in.gcount()));
+    return b.starts_with("PK\x03\x04") || b.starts_with("PK\x05\x06") ||
+           b.starts_with("\x60\xEA") || b.starts_with("Rar!") || b.starts_with("7z\xBC\xAF") ||
+           b.starts_with("\x1F\x8B") || (b.size() >= 5 && b.substr(2, 3) == "-lh");
+}
+
+void openDroppedFile(App& app, const std::string& path, bool onTextBox) {
+    if (isReplyPacket(fileNameOf(path)) || looksLikeArchive(path))
+        openHandedPacket(app, path);
+    else if (onTextBox)
+        app.module<TextBoxModule>().importFile(path);
+    else
+        app.session().message("\r\n" + fileNameOf(path) +
+                                  " is not a mail packet.\r\nDrop a text file on the text box "
+                                  "to import it.",
+                              Icon::Information);
 }
 
 } // namespace ks::shell

@@ -32,4 +32,14 @@ HandedCopy copyIntoDirectory(const std::string& packet, const std::string& dir);
 // copy that does not open as a packet is removed again.
 void openHandedPacket(App& app, const std::string& packet);
 
+// A file dropped on the window. A packet (an archive by its first bytes, or a
+// reply packet by its name) is handled as one handed over, wherever it falls;
+// another file dropped on the text box is imported into it, as Import Text
+// does; elsewhere the user is told it is no packet.
+void openDroppedFile(App& app, const std::string& path, bool onTextBox);
+
+// Whether a file begins as an archive a packet comes in does (ZIP, ARJ, LHA,
+// RAR, 7-Zip, gzip).
+[[nodiscard]] bool looksLikeArchive(const std::string& path);
+
 } // namespace ks::shell

@@ -121,14 +121,17 @@ std::string TextBoxModule::textFilePattern() const {
 
 void TextBoxModule::importText() {
     auto chosen = session_.ui().openFile("Import Text", textFilePattern());
-    if (!chosen) return;
+    if (chosen) importFile(*chosen);
+}
+
+void TextBoxModule::importFile(const std::string& path) {
     session_.editBox().hide();
-    if (!loadTextFile(*chosen)) session_.message("\r\nCannot read\r\n" + *chosen, Icon::Stop);
-    auto slash = chosen->find_last_of('/');
-    auto name = chosen->substr(slash == std::string::npos ? 0 : slash + 1);
-    auto dot = chosen->find('.', chosen->size() - name.size());
+    if (!loadTextFile(path)) session_.message("\r\nCannot read\r\n" + path, Icon::Stop);
+    auto slash = path.find_last_of('/');
+    auto name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    auto dot = path.find('.', path.size() - name.size());
     session_.config.setText(cfg::kTextFileMask,
-                            dot == std::string::npos ? "*" : "*" + chosen->substr(dot));
+                            dot == std::string::npos ? "*" : "*" + path.substr(dot));
     // The scroll bar starts at the top with the new text.
     view_.resetTextView();
     view_.refreshView();

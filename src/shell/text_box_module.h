@@ -17,6 +17,9 @@ class TextBoxModule final : public model::Module {
     // The text box filled from a file of lines, and saved as one.
     [[nodiscard]] bool loadTextFile(const std::string& path);
     [[nodiscard]] bool saveTextBox(const std::string& path);
+    // Import Text of a chosen file: the text box shows it, or the user is
+    // told it cannot be read.
+    void importFile(const std::string& path);
 
   private:
     void bindCommands();

@@ -12,10 +12,12 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include "display/display_module.h"
@@ -31,6 +33,8 @@
 #include "support/fake_programs.h"
 #include "support/fake_ui.h"
 #include "support/temp_dir.h"
+
+#include <filesystem>
 
 namespace ks::test {
 namespace {
@@ -410,6 +414,44 @@ TEST_F(MainWindowTest, KeysAndTheWheelScrollThePaintedText) {
     QWidget* pick = window.control(ctl::kPickCombo);
     QTest::keyClick(pick, Qt::Key_Home);
     EXPECT_EQ(window.scrollPos(ctl::kScrollBar), page + 3);
+}
+
+// Files dropped from a file manager: a reply packet goes to REP and the reply
+// export; a text file dropped on the text box is imported, anywhere else it
+// is told to be no packet.
+void dropFile(QWidget* target, const std::string& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    QDragEnterEvent enter({5, 5}, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    ASSERT_TRUE(drop.isAccepted());
+    QApplication::processEvents();
+}
+
+TEST_F(MainWindowTest, DroppedFilesOpenAsPacketsOrImportIntoTheTextBox) {
+    TempDir desktop;
+    desktop.write("NOTES.TXT", "dropped line one\r\ndropped line two\r\n");
+    desktop.write("NODE.REP", "PK\x03\x04 not much of a reply packet");
+
+    dropFile(window.clientArea(), desktop.file("NODE.REP"));
+    EXPECT_TRUE(std::filesystem::exists(home.file("REP/NODE.REP")));
+    ASSERT_FALSE(ui.dialogsRun().empty());
+
+    app.onMenuCommand(model::cmd::kEditBox);
+    const auto shown = ui.messages().size();
+    dropFile(window.editWidget()->viewport(), desktop.file("NOTES.TXT"));
+    EXPECT_NE(editBox.text().find("dropped line two"), std::string::npos) << editBox.text();
+    EXPECT_EQ(ui.messages().size(), shown);
+
+    editBox.setText("kept");
+    dropFile(window.clientArea(), desktop.file("NOTES.TXT"));
+    EXPECT_EQ(editBox.text(), "kept");
+    ASSERT_GT(ui.messages().size(), shown);
+    EXPECT_NE(ui.messages().back().text.find("NOTES.TXT is not a mail packet."), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(home.file("QWK/NOTES.TXT")));
 }
 
 } // namespace

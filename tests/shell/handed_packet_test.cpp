@@ -23,6 +23,28 @@ TEST(HandedPacketTest, ReplyPacketsByTheirExtension) {
         EXPECT_FALSE(shell::isReplyPacket(name)) << name;
 }
 
+TEST(HandedPacketTest, ArchivesByTheirFirstBytes) {
+    TempDir dir;
+    const struct {
+        std::string bytes;
+        bool archive;
+    } cases[] = {{"PK\x03\x04rest", true},
+                 {"PK\x05\x06", true},
+                 {"\x60\xEA\x29\x00", true},
+                 {"Rar!\x1A\x07", true},
+                 {"7z\xBC\xAF\x27\x1C", true},
+                 {"\x1F\x8B\x08\x00", true},
+                 {"xx-lh5-", true},
+                 {"PK", false},
+                 {"Plain text\r\n", false},
+                 {"", false}};
+    for (const auto& c : cases) {
+        dir.write("F", c.bytes);
+        EXPECT_EQ(shell::looksLikeArchive(dir.file("F")), c.archive) << c.bytes;
+    }
+    EXPECT_FALSE(shell::looksLikeArchive(dir.file("MISSING")));
+}
+
 TEST(HandedPacketTest, CopyKeepsAnotherFileOfTheSameName) {
     TempDir dir;
     dir.write("in/NODE.QWK", "new packet");
