@@ -195,7 +195,7 @@ void MainWindow::createChildren() {
     QPlainTextEdit* edit = editWidget();
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->setTabChangesFocus(false);
-    edit->setFont(fixedPcFont());
+    edit->setFont(textBoxFont());
     edit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(edit, &QWidget::customContextMenuRequested, this, [edit](const QPoint& at) {
         std::unique_ptr<QMenu> menu(textBoxContextMenu(*edit, at));

@@ -1,11 +1,15 @@
 #include "qt/qt_font.h"
 
+#include <QByteArray>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/cp437.h"
 #include "platform/canvas.h"
+#include "qt/pc_font.h"
 #include "qt/qt_text.h"
 
 namespace ks::qt {
@@ -30,7 +34,42 @@ QFont buildFixedPcFont() {
     return font;
 }
 
+// The glyphs as a BDF font, which the desktop's font engine reads: every
+// byte but NUL, at its picture's Unicode character.
+QByteArray pcFontBdf() {
+    constexpr int kDescent = 2;
+    QByteArray out;
+    out += "STARTFONT 2.1\nFONT -kestrelon-pc-medium-r-normal--12-120-75-75-c-80-iso10646-1\n";
+    out += "SIZE 12 75 75\nFONTBOUNDINGBOX 8 12 0 -2\nSTARTPROPERTIES 4\n";
+    out += "FONT_ASCENT 10\nFONT_DESCENT 2\nFAMILY_NAME \"" + QByteArray(kPcFontFamily) + "\"\n";
+    out += "SPACING \"C\"\nENDPROPERTIES\nCHARS 255\n";
+    for (int byte = 1; byte < 256; ++byte) {
+        const auto code = QByteArray::number(core::cp437Glyph(static_cast<std::uint8_t>(byte)));
+        out += "STARTCHAR u" + code + "\nENCODING " + code + "\nSWIDTH 500 0\nDWIDTH 8 0\n";
+        out += "BBX 8 12 0 -" + QByteArray::number(kDescent) + "\nBITMAP\n";
+        for (const std::uint8_t row : kPcGlyphs[static_cast<std::size_t>(byte)])
+            out += QByteArray::number(row, 16).rightJustified(2, '0') + "\n";
+        out += "ENDCHAR\n";
+    }
+    out += "ENDFONT\n";
+    return out;
+}
+
+QFont buildTextBoxFont() {
+    if (QFontDatabase::addApplicationFontFromData(pcFontBdf()) < 0) return fixedPcFont();
+    QFont font(QString::fromLatin1(kPcFontFamily));
+    font.setPixelSize(kPcCellHeight);
+    font.setFixedPitch(true);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
 } // namespace
+
+const QFont& textBoxFont() {
+    static const QFont font = buildTextBoxFont();
+    return font;
+}
 
 const QFont& fixedPcFont() {
     static const QFont font = buildFixedPcFont();

@@ -11,6 +11,13 @@ namespace ks::qt {
 // A monospace font whose rows fit the 12-pixel cells of the PC font.
 const QFont& fixedPcFont();
 
+// The PC font itself as a font the text box writes in, so what is typed
+// looks as the message view shows it: the 8x12 glyphs, each at the Unicode
+// character of its CP437 byte; characters outside the set come from the
+// desktop's fallback fonts. fixedPcFont() when the glyphs cannot be loaded.
+const QFont& textBoxFont();
+inline constexpr const char* kPcFontFamily = "Kestrelon PC";
+
 // The record's font: pixel size -height (a positive height is taken as the
 // same size), weight, italic, underline, strike-out and face name. The
 // fixed-font record gives fixedPcFont().

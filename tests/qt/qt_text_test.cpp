@@ -3,8 +3,12 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
+#include "core/cp437.h"
+#include "qt/pc_font.h"
 #include "qt/qt_font.h"
 #include "qt/qt_ui.h"
 
@@ -138,6 +142,34 @@ TEST(QtFont, FixedRecordIsThePcFontInTwelvePixelRows) {
     EXPECT_LE(m.height(), 12);
     EXPECT_LE(m.horizontalAdvance(QLatin1Char('M')), 8);
     EXPECT_GE(m.height(), 9);
+}
+
+// The text box writes in the view's 8x12 glyphs: each character painted in
+// its font is the PC font's picture of its CP437 byte, pixel for pixel.
+TEST(QtFont, TheTextBoxFontIsThePcGlyphs) {
+    const QFont& font = textBoxFont();
+    EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(kPcFontFamily));
+    EXPECT_EQ(QFontMetrics(font).horizontalAdvance(QStringLiteral("ab")), 2 * kPcCellWidth);
+    for (std::uint8_t byte : {std::uint8_t('A'), std::uint8_t('g'), std::uint8_t(0x82),
+                              std::uint8_t(0xB1), std::uint8_t(0xDB), std::uint8_t(0x01)}) {
+        SCOPED_TRACE(int(byte));
+        QImage image(kPcCellWidth, kPcCellHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(0, QFontMetrics(font).ascent(),
+                         QString(QChar(static_cast<char16_t>(core::cp437Glyph(byte)))));
+        painter.end();
+        for (int y = 0; y < kPcCellHeight; ++y) {
+            std::string row, expected;
+            for (int x = 0; x < kPcCellWidth; ++x) {
+                row += qGray(image.pixel(x, y)) < 128 ? '#' : '.';
+                expected += (kPcGlyphs[byte][y] >> (7 - x)) & 1 ? '#' : '.';
+            }
+            EXPECT_EQ(row, expected) << "row " << y;
+        }
+    }
 }
 
 } // namespace
