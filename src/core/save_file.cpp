@@ -123,6 +123,7 @@ std::string SaveResult::message() const {
 SaveFile::SaveFile(std::string target, unsigned mode, Links links)
     : target_(std::move(target)),
       destination_(links == Links::WriteThrough ? throughLinks(target_) : target_) {
+    if (links == Links::WriteThrough && openSpecialFile()) return;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         temp_ = tempNameFor(destination_, tempNumber());
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -135,6 +136,22 @@ SaveFile::SaveFile(std::string target, unsigned mode, Links links)
         return;
     }
     keepModeAndOwner(fd_, destination_);
+}
+
+bool SaveFile::openSpecialFile() {
+    struct stat info {};
+    if (::stat(destination_.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))
+        return false;
+    // Not blocking on a FIFO nobody reads: that fails at once (ENXIO).
+    fd_ = ::open(destination_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) {
+        error_ = errno;
+        return true;
+    }
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) (void)::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    direct_ = true;
+    return true;
 }
 
 SaveFile::~SaveFile() {
@@ -165,7 +182,7 @@ bool SaveFile::finish() {
         fail(EBADF);
         return false;
     }
-    if (::fsync(fd_) != 0) fail(errno);
+    if (!direct_ && ::fsync(fd_) != 0) fail(errno);
     if (::close(fd_) != 0) fail(errno);
     fd_ = -1;
     return error_ == 0;
@@ -174,6 +191,10 @@ bool SaveFile::finish() {
 SaveResult SaveFile::commit() {
     if (fd_ >= 0 && !finish()) {
         discard();
+        return result();
+    }
+    if (direct_ && error_ == 0) {
+        committed_ = true;
         return result();
     }
     if (error_ == 0 && ::rename(temp_.c_str(), destination_.c_str()) != 0) fail(errno);

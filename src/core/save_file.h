@@ -6,6 +6,9 @@
 // after it, the new one. A temporary not committed is removed again.
 // A target that is a symbolic link stays one: the file it leads to is the one
 // replaced. The new file keeps the old one's permission bits and owner.
+// A target that is no regular file (a device such as /dev/null, a FIFO) is
+// written straight into, as a shell's redirection does: renaming a file
+// over it would put a plain file in the device's place.
 
 #include <initializer_list>
 #include <string>
@@ -74,12 +77,17 @@ class SaveFile {
     void discard();
 
   private:
+    // A destination that is no regular file is opened itself; false for a
+    // file (or a name yet unused) that takes a temporary.
+    bool openSpecialFile();
+
     std::string target_;
     std::string destination_; // target_, or the file its links lead to
     std::string temp_;
     int fd_ = -1;
     int error_ = 0;
     bool committed_ = false;
+    bool direct_ = false; // writing into a device or FIFO, no temporary
 };
 
 // Saves the bytes as the whole file at path through a SaveFile.

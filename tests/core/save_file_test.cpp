@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "core/files.h"
@@ -122,6 +126,31 @@ TEST_F(SaveFileTest, AReplacedFileKeepsItsModeAndALinkStaysALink) {
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(dir.read("KS.SND"), "member");
     EXPECT_EQ(dir.read("real/KS.SND"), "new sounds");
+}
+
+// A save to what is no regular file (a FIFO here, /dev/null in real use)
+// writes into it and leaves it what it is; renaming a file over it would
+// have replaced the device. With nobody reading a FIFO the save fails at once.
+TEST_F(SaveFileTest, ASpecialFileIsWrittenIntoNotReplaced) {
+    ASSERT_EQ(::mkfifo(dir.file("PIPE").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("PIPE", dir.file("LINK").c_str()), 0);
+    EXPECT_EQ(saveFile(dir.file("LINK"), "unread").error, ENXIO);
+
+    const int reader = ::open(dir.file("PIPE").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_TRUE(saveFile(dir.file("LINK"), "through the pipe"));
+    char got[64] = {};
+    EXPECT_EQ(std::string(got, static_cast<std::size_t>(::read(reader, got, sizeof got))),
+              "through the pipe");
+    ::close(reader);
+    struct stat info {};
+    ASSERT_EQ(::lstat(dir.file("PIPE").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    std::vector<std::string> entries;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        entries.push_back(e.path().filename().string());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"LINK", "PIPE"})); // no temporary
 }
 
 } // namespace
