@@ -75,23 +75,25 @@ const HelpLines& indexHelpLines() {
     return lines;
 }
 
+HelpDialog::HelpDialog(HelpLines lines, platform::HelpViewer& viewer, std::string page)
+    : lines_(std::move(lines)), viewer_(viewer), page_(std::move(page)) {
+    on(kViewerButton, platform::Notice::Clicked, &HelpDialog::openGuide);
+    onEnd(platform::kOkId, &HelpDialog::slideOk);
+}
+
 void HelpDialog::onInit(platform::DialogHost& host) {
     for (int i = 0; i < 5; ++i)
         host.setText(kFirstLine + i, lines_[static_cast<std::size_t>(i)]);
 }
 
-void HelpDialog::onCommand(platform::DialogHost& host, int id, platform::Notice notice) {
-    if (notice != platform::Notice::Clicked) return;
-    if (id == kViewerButton) {
-        (void)viewer_.showPage(kHelpFile, page_); // the dialog stays open
-    } else if (id == platform::kOkId) {
-        // OK slides 102 pixels to the right before the dialog closes.
-        for (int i = 0; i <= 34; ++i)
-            host.move(1, 428 + 3 * i, 142, 64, 40, true);
-        host.end(platform::kOkId);
-    } else if (id == platform::kCancelId) {
-        host.end(platform::kCancelId);
-    }
+void HelpDialog::openGuide() {
+    (void)viewer_.showPage(kHelpFile, page_); // the dialog stays open
+}
+
+void HelpDialog::slideOk(platform::DialogHost& host) {
+    // OK slides 102 pixels to the right before the dialog closes.
+    for (int i = 0; i <= 34; ++i)
+        host.move(1, 428 + 3 * i, 142, 64, 40, true);
 }
 
 void showHelp(platform::Ui& ui, platform::HelpViewer& viewer, const HelpLines& lines,

@@ -8,9 +8,28 @@ const ControlTemplate* DialogTemplate::find(int id) const {
     return nullptr;
 }
 
+DialogLogic::DialogLogic() {
+    onEnd(kOkId);
+    onEnd(kCancelId);
+}
+
 void DialogLogic::onCommand(DialogHost& host, int id, Notice notice) {
-    if (notice != Notice::Clicked) return;
-    if (id == kOkId || id == kCancelId) host.end(id);
+    auto row = rows_.find({id, notice});
+    if (row == rows_.end()) return;
+    Action action = row->second; // the row may put rows of its own
+    action(host);
+}
+
+void DialogLogic::on(int id, Notice notice, Action action) {
+    rows_[{id, notice}] = std::move(action);
+}
+
+void DialogLogic::onEnd(int id) {
+    on(id, Notice::Clicked, [id](DialogHost& host) { host.end(id); });
+}
+
+void DialogLogic::off(int id, Notice notice) {
+    rows_.erase({id, notice});
 }
 
 } // namespace ks::platform
