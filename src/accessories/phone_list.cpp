@@ -78,6 +78,15 @@ const model::DialogResource& phoneDialog() {
     return r;
 }
 
+PhoneDialog::PhoneDialog(model::Session& session)
+    : ResourceDialog(phoneDialog(), session), session_(session) {
+    on(kList, Notice::SelChange, &PhoneDialog::showChosen);
+    on(kAdd, Notice::Clicked, &PhoneDialog::add);
+    on(kErase, Notice::Clicked, &PhoneDialog::erase);
+    on(kPaste, Notice::Clicked, &PhoneDialog::paste);
+    on(kDial, Notice::Clicked, &PhoneDialog::dial);
+}
+
 void PhoneDialog::onInit(platform::DialogHost& host) {
     auto& list = host.list(kList);
     list.clear();
@@ -98,39 +107,10 @@ void PhoneDialog::onInit(platform::DialogHost& host) {
     host.setText(kField, text);
 }
 
-void PhoneDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (id == kList) {
-        if (notice == Notice::SelChange && host.list(kList).selected() != core::StringList::kNone)
-            host.setText(
-                kField,
-                std::string(
-                    host.list(kList).get(host.list(kList).selected()).substr(0, kMaxShown)));
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kAdd:
-        add(host);
-        break;
-    case kErase:
-        erase(host);
-        break;
-    case kPaste:
-        paste(host);
-        break;
-    case kDial:
-        dial(host);
-        break;
-    case kHelp:
-        phoneDialog().showHelp(session_.ui(), session_.services.helpViewer);
-        break;
-    case platform::kOkId:
-    case platform::kCancelId:
-        host.end(id);
-        break;
-    default:
-        break;
-    }
+void PhoneDialog::showChosen(platform::DialogHost& host) {
+    const auto& list = host.list(kList);
+    if (list.selected() == core::StringList::kNone) return;
+    host.setText(kField, std::string(list.get(list.selected()).substr(0, kMaxShown)));
 }
 
 void PhoneDialog::add(platform::DialogHost& host) {

@@ -89,30 +89,18 @@ std::vector<std::string> printLines(model::Session& session, const formats::Curr
     return lines;
 }
 
+PrintDialog::PrintDialog(model::Session& session, packets::CurrentFolder& folder,
+                         platform::PrintSpooler* spooler)
+    : ResourceDialog(printDialog(), session), session_(session), folder_(folder),
+      spooler_(spooler) {
+    on(platform::kOkId, Notice::Clicked, &PrintDialog::printJob);
+    on(kToPdf, Notice::Clicked, &PrintDialog::printToPdf);
+}
+
 void PrintDialog::onInit(platform::DialogHost& host) {
     host.setChecked(kHeader, true);
     host.setChecked(kBody, true);
     host.setText(kCopies, "1");
-}
-
-void PrintDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case platform::kOkId:
-        printJob(host);
-        break;
-    case kToPdf:
-        printToPdf(host);
-        break;
-    case kHelp:
-        printDialog().showHelp(session_.ui(), session_.services.helpViewer);
-        break;
-    case platform::kCancelId:
-        host.end(id);
-        break;
-    default:
-        break;
-    }
 }
 
 std::string PrintDialog::printFile() const {

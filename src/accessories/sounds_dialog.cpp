@@ -56,6 +56,15 @@ const model::DialogResource& soundsDialog() {
     return r;
 }
 
+SoundsDialog::SoundsDialog(model::Session& session, SoundPlayer& player)
+    : ResourceDialog(soundsDialog(), session), session_(session), player_(player) {
+    on(kEvents, Notice::SelChange, &SoundsDialog::chooseEvent);
+    on(kTryout, Notice::Clicked, &SoundsDialog::tryOut);
+    on(kDefaults, Notice::Clicked, &SoundsDialog::defaults);
+    on(kBrowse, Notice::Clicked, &SoundsDialog::browse);
+    onEnd(platform::kOkId, &SoundsDialog::keep);
+}
+
 void SoundsDialog::onInit(platform::DialogHost& host) {
     auto& events = host.list(kEvents);
     events.clear();
@@ -75,43 +84,27 @@ void SoundsDialog::storeShown(platform::DialogHost& host) {
     storeSlot(map(), shown_, host.text(kPath), host.checked(kEnable));
 }
 
-void SoundsDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (id == kEvents) {
-        if (notice != Notice::SelChange) return;
-        int chosen = host.list(kEvents).selected();
-        if (chosen == core::StringList::kNone) return;
-        storeShown(host);
-        show(host, chosen);
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kTryout:
-        storeShown(host);
-        player_.play(host.list(kEvents).selected());
-        break;
-    case kDefaults:
-        defaults();
-        break;
-    case kBrowse:
-        if (auto file = session_.ui().openFile("Sound File",
-                                               core::joinPath(session_.startDirectory, "*.WAV")))
-            host.setText(kPath, *file);
-        break;
-    case kHelp:
-        soundsDialog().showHelp(session_.ui(), session_.services.helpViewer);
-        break;
-    case platform::kOkId:
-        storeShown(host);
-        report(writeSoundMap(map(), session_.startDirectory));
-        host.end(platform::kOkId);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    default:
-        break;
-    }
+void SoundsDialog::chooseEvent(platform::DialogHost& host) {
+    int chosen = host.list(kEvents).selected();
+    if (chosen == core::StringList::kNone) return;
+    storeShown(host);
+    show(host, chosen);
+}
+
+void SoundsDialog::tryOut(platform::DialogHost& host) {
+    storeShown(host);
+    player_.play(host.list(kEvents).selected());
+}
+
+void SoundsDialog::browse(platform::DialogHost& host) {
+    if (auto file =
+            session_.ui().openFile("Sound File", core::joinPath(session_.startDirectory, "*.WAV")))
+        host.setText(kPath, *file);
+}
+
+void SoundsDialog::keep(platform::DialogHost& host) {
+    storeShown(host);
+    report(writeSoundMap(map(), session_.startDirectory));
 }
 
 // The fields keep what they showed: OK later stores them into the slot shown.

@@ -83,38 +83,36 @@ int codeAt(int x, int y) {
     return code < kCodes ? code : -1;
 }
 
+CharacterPicker::CharacterPicker(platform::Ui& ui, platform::HelpViewer& helpViewer)
+    : ResourceDialog(characterPickerDialog(), ui, helpViewer), ui_(ui) {
+    on(kBackup, platform::Notice::Clicked, &CharacterPicker::backspace);
+    on(kClear, platform::Notice::Clicked, &CharacterPicker::clear);
+    on(kHelp, platform::Notice::Clicked, &CharacterPicker::help);
+}
+
 void CharacterPicker::onInit(platform::DialogHost& host) {
     chosen_.clear();
     host.startTimer(kTimer, kTimerPeriodMs);
     host.repaint(kGrid);
 }
 
-void CharacterPicker::onCommand(platform::DialogHost& host, int id, platform::Notice notice) {
-    if (notice != platform::Notice::Clicked) return;
-    switch (id) {
-    case kBackup:
-        if (chosen_.empty()) {
-            model::tell(ui_, "Nothing to delete!", platform::Icon::None);
-        } else {
-            chosen_.pop_back();
-            host.repaint(0);
-        }
-        break;
-    case kClear:
-        chosen_.clear();
-        host.repaint(0);
-        break;
-    case kHelp:
-        characterPickerDialog().showHelp(ui_, helpViewer_);
-        host.repaint(kGrid);
-        break;
-    case platform::kOkId:
-    case platform::kCancelId:
-        host.end(id);
-        break;
-    default:
-        break;
+void CharacterPicker::backspace(platform::DialogHost& host) {
+    if (chosen_.empty()) {
+        (void)model::tell(ui_, "Nothing to delete!", platform::Icon::None);
+        return;
     }
+    chosen_.pop_back();
+    host.repaint(0);
+}
+
+void CharacterPicker::clear(platform::DialogHost& host) {
+    chosen_.clear();
+    host.repaint(0);
+}
+
+void CharacterPicker::help(platform::DialogHost& host) {
+    showHelp();
+    host.repaint(kGrid);
 }
 
 void CharacterPicker::onTimer(platform::DialogHost& host, int timerId) {

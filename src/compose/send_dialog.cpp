@@ -103,6 +103,13 @@ std::optional<std::string> bbsIdOfName(const std::string& startDirectory, std::s
     return std::nullopt;
 }
 
+SendDialog::SendDialog(Host& main) : ResourceDialog(sendDialog(), main.session), main_(main) {
+    on(kBbs, Notice::SelChange, &SendDialog::chooseBbs);
+    on(kSend, Notice::Clicked, &SendDialog::take);
+    on(kNext, Notice::Clicked, &SendDialog::nextTagline);
+    on(kTaglines, Notice::Clicked, &SendDialog::manageTaglines);
+}
+
 void SendDialog::onInit(DialogHost& host) {
     auto& config = main_.session.config;
     const std::string bbsId = config.text(cfg::kBbsId);
@@ -170,33 +177,14 @@ void SendDialog::take(DialogHost& host) {
     host.end(kSend);
 }
 
-void SendDialog::onCommand(DialogHost& host, int id, Notice notice) {
-    if (id == kBbs && notice == Notice::SelChange) {
-        chooseBbs(host);
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kSend:
-        take(host);
-        break;
-    case kNext:
-        chooseTagline(main_);
-        showTagline(main_, host);
-        break;
-    case kTaglines:
-        runTaglineManager(main_);
-        showTagline(main_, host);
-        break;
-    case kHelp:
-        sendDialog().showHelp(main_.session.ui(), main_.session.services.helpViewer);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    default:
-        break;
-    }
+void SendDialog::nextTagline(DialogHost& host) {
+    chooseTagline(main_);
+    showTagline(main_, host);
+}
+
+void SendDialog::manageTaglines(DialogHost& host) {
+    runTaglineManager(main_);
+    showTagline(main_, host);
 }
 
 } // namespace ks::compose

@@ -105,6 +105,23 @@ const model::DialogResource& signatureDialog() {
     return r;
 }
 
+SignatureManager::SignatureManager(Host& main)
+    : ResourceDialog(signatureDialog(), main.session), main_(main) {
+    on(sig::kText, Notice::EditChange, [this](DialogHost&) { changed_ = true; });
+    on(sig::kList, Notice::SelChange, &SignatureManager::chooseFile);
+    on(sig::kList, Notice::DoubleClicked, [this](DialogHost& host) {
+        if (append(host)) host.end(sig::kAppend);
+    });
+    on(sig::kUpdate, Notice::Clicked, [this](DialogHost& host) {
+        if (savePending(host)) update(host);
+    });
+    on(sig::kEdit, Notice::Clicked, &SignatureManager::edit);
+    on(sig::kNew, Notice::Clicked, &SignatureManager::newSignature);
+    on(sig::kSave, Notice::Clicked, [this](DialogHost& host) { (void)save(host); });
+    onEnd(sig::kAppend, &SignatureManager::append);
+    onEnd(platform::kOkId, &SignatureManager::accept);
+}
+
 void SignatureManager::onInit(DialogHost& host) {
     update(host);
     host.setChecked(sig::kEnable, main_.session.config.flag(cfg::kSignaturesEnabled));
@@ -213,61 +230,30 @@ bool SignatureManager::save(DialogHost& host) {
     return true;
 }
 
-void SignatureManager::onCommand(DialogHost& host, int id, Notice notice) {
-    if (id == sig::kText) {
-        if (notice == Notice::EditChange) changed_ = true;
+// The text typed for the file shown is kept before another shows.
+void SignatureManager::chooseFile(DialogHost& host) {
+    const std::string wanted = host.text(sig::kList);
+    StringList& list = host.list(sig::kList);
+    if (changed_ && !save(host)) {
+        list.select(shown_.empty() ? StringList::kNone : list.findPrefix(shown_));
         return;
     }
-    if (id == sig::kList && notice == Notice::SelChange) {
-        // The text typed for the file shown is kept before another shows.
-        const std::string wanted = host.text(sig::kList);
-        StringList& list = host.list(sig::kList);
-        if (changed_ && !save(host)) {
-            list.select(shown_.empty() ? StringList::kNone : list.findPrefix(shown_));
-            return;
-        }
-        list.select(list.findPrefix(wanted));
-        showSelected(host);
-        return;
-    }
-    if (id == sig::kList && notice == Notice::DoubleClicked)
-        id = sig::kAppend;
-    else if (notice != Notice::Clicked)
-        return;
-    switch (id) {
-    case sig::kUpdate:
-        if (savePending(host)) update(host);
-        break;
-    case sig::kEdit:
-        edit(host);
-        break;
-    case sig::kNew:
-        newSignature(host);
-        break;
-    case sig::kSave:
-        (void)save(host);
-        break;
-    case sig::kAppend:
-        if (!savePending(host)) break;
-        takeSelection(host);
-        (void)signatureCommand(main_); // a missing file is told there
-        host.end(sig::kAppend);
-        break;
-    case sig::kHelp:
-        signatureDialog().showHelp(main_.session.ui(), main_.session.services.helpViewer);
-        break;
-    case platform::kOkId:
-        if (!savePending(host)) break;
-        takeSelection(host);
-        main_.session.config.setFlag(cfg::kSignaturesEnabled, host.checked(sig::kEnable));
-        host.end(platform::kOkId);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    default:
-        break;
-    }
+    list.select(list.findPrefix(wanted));
+    showSelected(host);
+}
+
+bool SignatureManager::append(DialogHost& host) {
+    if (!savePending(host)) return false;
+    takeSelection(host);
+    (void)signatureCommand(main_); // a missing file is told there
+    return true;
+}
+
+bool SignatureManager::accept(DialogHost& host) {
+    if (!savePending(host)) return false;
+    takeSelection(host);
+    main_.session.config.setFlag(cfg::kSignaturesEnabled, host.checked(sig::kEnable));
+    return true;
 }
 
 void signatureSetupCommand(Host& main) {

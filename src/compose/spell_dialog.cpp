@@ -78,6 +78,22 @@ const model::DialogResource& spellDialog() {
     return r;
 }
 
+SpellDialog::SpellDialog(model::Session& session, Dictionary& dictionary, std::string word,
+                         bool& abort)
+    : ResourceDialog(spellDialog(), session), session_(session), dictionary_(dictionary),
+      word_(std::move(word)), abort_(abort) {
+    using platform::Notice;
+    on(kAdd, Notice::Clicked, &SpellDialog::add);
+    on(kErase, Notice::Clicked, &SpellDialog::erase);
+    on(kUse, Notice::Clicked, &SpellDialog::use);
+    on(kImport, Notice::Clicked, &SpellDialog::importWordList);
+    on(kAbort, Notice::Clicked, [this](platform::DialogHost& host) {
+        abort_ = true;
+        host.end(kAbort);
+    });
+    onEnd(platform::kOkId, &SpellDialog::keepChecks);
+}
+
 void SpellDialog::onInit(platform::DialogHost& host) {
     dictionary_.loadIfEmpty(session_);
     host.setText(kWord, word_);
@@ -111,39 +127,9 @@ void SpellDialog::showCount(platform::DialogHost& host) {
     host.setText(kWordCount, std::to_string(dictionary_.count()));
 }
 
-void SpellDialog::onCommand(platform::DialogHost& host, int id, platform::Notice notice) {
-    if (notice != platform::Notice::Clicked) return;
-    switch (id) {
-    case kAdd:
-        add(host);
-        break;
-    case kErase:
-        erase(host);
-        break;
-    case kUse:
-        use(host);
-        break;
-    case kImport:
-        importWordList(host);
-        break;
-    case kAbort:
-        abort_ = true;
-        host.end(kAbort);
-        break;
-    case kHelp:
-        spellDialog().showHelp(session_.ui(), session_.services.helpViewer);
-        break;
-    case platform::kOkId:
-        session_.config.setFlag(cfg::kCheckWhileTyping, host.checked(kCheckWhileTyping));
-        session_.config.setFlag(cfg::kCheckWhenSending, host.checked(kCheckWhenSending));
-        host.end(platform::kOkId);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    default:
-        break;
-    }
+void SpellDialog::keepChecks(platform::DialogHost& host) {
+    session_.config.setFlag(cfg::kCheckWhileTyping, host.checked(kCheckWhileTyping));
+    session_.config.setFlag(cfg::kCheckWhenSending, host.checked(kCheckWhenSending));
 }
 
 void SpellDialog::add(platform::DialogHost& host) {

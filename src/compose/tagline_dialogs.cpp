@@ -127,6 +127,12 @@ const model::DialogResource& stealDialog() {
     return r;
 }
 
+StealDialog::StealDialog(Host& main, std::string buffer)
+    : ResourceDialog(stealDialog(), main.session), main_(main), buffer_(std::move(buffer)) {
+    onEnd(platform::kOkId, &StealDialog::take);
+    onEnd(steal::kIgnore, &StealDialog::release);
+}
+
 void StealDialog::onInit(DialogHost& host) {
     offered_ = core::rightTrim(buffer_);
     host.setText(steal::kText, offered_);
@@ -137,31 +143,12 @@ void StealDialog::onInit(DialogHost& host) {
     main_.setTimerFlags({});
 }
 
-void StealDialog::onCommand(DialogHost& host, int id, Notice notice) {
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case platform::kOkId: {
-        taken_ = core::cut(host.text(steal::kText), steal::kMaxText);
-        auto& config = main_.session.config;
-        config.setFlag(cfg::kAutoGrabOff, host.checked(steal::kStopStealing));
-        config.setFlag(cfg::kAskGrabOff, host.checked(steal::kStopAsking));
-        main_.setTimerFlags(held_);
-        host.end(platform::kOkId);
-        break;
-    }
-    case steal::kIgnore:
-        main_.setTimerFlags(held_);
-        host.end(steal::kIgnore);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    case steal::kHelp:
-        stealDialog().showHelp(main_.session.ui(), main_.session.services.helpViewer);
-        break;
-    default:
-        break;
-    }
+void StealDialog::take(DialogHost& host) {
+    taken_ = core::cut(host.text(steal::kText), steal::kMaxText);
+    auto& config = main_.session.config;
+    config.setFlag(cfg::kAutoGrabOff, host.checked(steal::kStopStealing));
+    config.setFlag(cfg::kAskGrabOff, host.checked(steal::kStopAsking));
+    release();
 }
 
 StealResult runStealDialog(Host& main, const std::string& buffer) {
@@ -232,6 +219,27 @@ bool TaglineManager::writeFile(DialogHost& host) {
     return false;
 }
 
+TaglineManager::TaglineManager(Host& main)
+    : ResourceDialog(taglineManagerDialog(), main.session), main_(main) {
+    on(kList, Notice::SelChange, [this](DialogHost& host) {
+        main_.state.taglines.chooserPosition = std::max(host.list(kList).selected(), 0);
+    });
+    on(kFiles, Notice::SelChange, &TaglineManager::chooseFile);
+    for (int mode : {kModeDontChange, kModeSequence, kModeRandom, kModeBestMatch})
+        on(mode, Notice::Clicked, [this, mode](DialogHost&) {
+            main_.session.config.setByte(cfg::kTaglineMode,
+                                         static_cast<std::uint8_t>(mode - kModeDontChange));
+        });
+    on(kConferenceSpecific, Notice::Clicked, &TaglineManager::switchConferenceSpecific);
+    on(kAdd, Notice::Clicked, &TaglineManager::add);
+    on(kErase, Notice::Clicked, &TaglineManager::erase);
+    on(kImport, Notice::Clicked, &TaglineManager::importFile);
+    on(kNext, Notice::Clicked, [this](DialogHost& host) { step(host, 1); });
+    on(kLast, Notice::Clicked, [this](DialogHost& host) { step(host, -1); });
+    on(kSearch, Notice::Clicked, &TaglineManager::search);
+    on(platform::kOkId, Notice::Clicked, &TaglineManager::ok);
+}
+
 void TaglineManager::onInit(DialogHost& host) {
     auto& config = main_.session.config;
     const std::string current = fileNameOf(currentTaglineFile(main_));
@@ -253,57 +261,6 @@ void TaglineManager::onInit(DialogHost& host) {
     host.setChecked(kAutoGrab, !config.flag(cfg::kAutoGrabOff));
     host.setChecked(kAskGrab, !config.flag(cfg::kAskGrabOff));
     host.setChecked(kConferenceSpecific, config.flag(cfg::kConferenceTaglines));
-}
-
-void TaglineManager::onCommand(DialogHost& host, int id, Notice notice) {
-    if (notice == Notice::SelChange) {
-        if (id == kList)
-            main_.state.taglines.chooserPosition = std::max(host.list(kList).selected(), 0);
-        if (id == kFiles) chooseFile(host);
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kModeDontChange:
-    case kModeSequence:
-    case kModeRandom:
-    case kModeBestMatch:
-        main_.session.config.setByte(cfg::kTaglineMode,
-                                     static_cast<std::uint8_t>(id - kModeDontChange));
-        break;
-    case kConferenceSpecific:
-        switchConferenceSpecific(host);
-        break;
-    case kAdd:
-        add(host);
-        break;
-    case kErase:
-        erase(host);
-        break;
-    case kImport:
-        importFile(host);
-        break;
-    case kNext:
-        step(host, 1);
-        break;
-    case kLast:
-        step(host, -1);
-        break;
-    case kSearch:
-        search(host);
-        break;
-    case kHelp:
-        taglineManagerDialog().showHelp(main_.session.ui(), main_.session.services.helpViewer);
-        break;
-    case platform::kOkId:
-        ok(host);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    default:
-        break;
-    }
 }
 
 void TaglineManager::onMouse(DialogHost& host, int id, const platform::MouseEvent& event) {

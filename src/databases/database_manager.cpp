@@ -71,6 +71,18 @@ const model::DialogResource& databaseDialog() {
     return r;
 }
 
+DatabaseManagerDialog::DatabaseManagerDialog(model::Session& session,
+                                             packets::CurrentFolder& folder,
+                                             formats::CurrentBbs& bbs)
+    : ResourceDialog(databaseDialog(), session), session_(session), folder_(folder), bbs_(bbs) {
+    on(kList, Notice::DoubleClicked, &DatabaseManagerDialog::open);
+    on(kNew, Notice::Clicked, &DatabaseManagerDialog::create);
+    on(kOpen, Notice::Clicked, &DatabaseManagerDialog::open);
+    on(kRename, Notice::Clicked, &DatabaseManagerDialog::rename);
+    on(kDelete, Notice::Clicked, &DatabaseManagerDialog::remove);
+    on(kAdd, Notice::Clicked, &DatabaseManagerDialog::add);
+}
+
 void DatabaseManagerDialog::onInit(platform::DialogHost& host) {
     auto& list = host.list(kList);
     fillDatabaseList(session_, list);
@@ -80,34 +92,6 @@ void DatabaseManagerDialog::onInit(platform::DialogHost& host) {
     list.select(found != core::StringList::kNone ? found
                                                  : (list.empty() ? core::StringList::kNone : 0));
     opened_ = false;
-}
-
-void DatabaseManagerDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (id == kList) {
-        if (notice == Notice::DoubleClicked) open(host);
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kNew:
-        return create(host);
-    case kOpen:
-        return open(host);
-    case kRename:
-        return rename(host);
-    case kDelete:
-        return remove(host);
-    case kAdd:
-        return add(host);
-    case kHelp:
-        return databaseDialog().showHelp(session_.ui(), session_.services.helpViewer);
-    case platform::kOkId:
-    case platform::kCancelId:
-        host.end(id);
-        return;
-    default:
-        return;
-    }
 }
 
 void DatabaseManagerDialog::create(platform::DialogHost& host) {

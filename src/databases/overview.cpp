@@ -97,6 +97,14 @@ const model::DialogResource& overviewDialog() {
     return r;
 }
 
+OverviewDialog::OverviewDialog(model::Session& session, OverviewColours colours)
+    : ResourceDialog(overviewDialog(), session), session_(session), colours_(colours) {
+    on(kList, Notice::SelChange, &OverviewDialog::draw);
+    on(kList, Notice::DoubleClicked, &OverviewDialog::open);
+    on(kOpen, Notice::Clicked, &OverviewDialog::open);
+    on(kHelp, Notice::Clicked, &OverviewDialog::help);
+}
+
 void OverviewDialog::onInit(platform::DialogHost& host) {
     auto& list = host.list(kList);
     list.clear();
@@ -107,26 +115,9 @@ void OverviewDialog::onInit(platform::DialogHost& host) {
     draw(host);
 }
 
-void OverviewDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (id == kList) {
-        if (notice == Notice::SelChange) draw(host);
-        if (notice == Notice::DoubleClicked) open(host);
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kOpen:
-        return open(host);
-    case kHelp:
-        overviewDialog().showHelp(session_.ui(), session_.services.helpViewer);
-        return draw(host);
-    case platform::kOkId:
-    case platform::kCancelId:
-        host.end(id);
-        return;
-    default:
-        return;
-    }
+void OverviewDialog::help(platform::DialogHost& host) {
+    showHelp();
+    draw(host);
 }
 
 void OverviewDialog::draw(platform::DialogHost& host) {

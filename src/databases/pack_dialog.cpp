@@ -72,6 +72,14 @@ const model::DialogResource& packDialog() {
     return r;
 }
 
+PackDialog::PackDialog(model::Session& session, packets::CurrentFolder& folder)
+    : ResourceDialog(packDialog(), session), session_(session), folder_(folder) {
+    on(kList, Notice::DoubleClicked, &PackDialog::packSelected);
+    on(kPack, Notice::Clicked, &PackDialog::packSelected);
+    on(kDelete, Notice::Clicked, &PackDialog::remove);
+    onEnd(platform::kOkId, &PackDialog::keepDays);
+}
+
 void PackDialog::onInit(platform::DialogHost& host) {
     auto& list = host.list(kList);
     fillDatabaseList(session_, list);
@@ -91,29 +99,8 @@ void PackDialog::onInit(platform::DialogHost& host) {
     packedCurrent_ = false;
 }
 
-void PackDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (id == kList) {
-        if (notice == Notice::DoubleClicked) packSelected(host);
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kPack:
-        return packSelected(host);
-    case kDelete:
-        return remove(host);
-    case kHelp:
-        return packDialog().showHelp(session_.ui(), session_.services.helpViewer);
-    case platform::kOkId:
-        session_.config.setByte(model::cfg::kDeleteDays, static_cast<std::uint8_t>(days(host)));
-        host.end(id);
-        return;
-    case platform::kCancelId:
-        host.end(id);
-        return;
-    default:
-        return;
-    }
+void PackDialog::keepDays(platform::DialogHost& host) {
+    session_.config.setByte(model::cfg::kDeleteDays, static_cast<std::uint8_t>(days(host)));
 }
 
 int PackDialog::days(platform::DialogHost& host) const {

@@ -69,6 +69,16 @@ std::string RouterDialog::selectedKey(platform::DialogHost& host) const {
     return std::string(keys.get(keys.selected()));
 }
 
+RouterDialog::RouterDialog(model::Session& session, RouteList& routes,
+                           std::optional<std::string> pendingKey)
+    : ResourceDialog(routerDialog(), session), session_(session), routes_(routes),
+      pending_(std::move(pendingKey)) {
+    on(kKeys, Notice::SelChange, &RouterDialog::keyChosen);
+    on(kDestinations, Notice::SelChange, &RouterDialog::destinationChosen);
+    on(kNewDb, Notice::Clicked, &RouterDialog::newDatabase);
+    on(platform::kOkId, Notice::Clicked, &RouterDialog::accept);
+}
+
 void RouterDialog::onInit(platform::DialogHost& host) {
     auto& keys = host.list(kKeys);
     keys.clear();
@@ -97,31 +107,6 @@ void RouterDialog::onInit(platform::DialogHost& host) {
     }
     host.setChecked(kEnable, session_.config.flag(model::cfg::kRoutingEnabled));
     host.setChecked(kPersonal, session_.config.flag(model::cfg::kRoutePersonalMail));
-}
-
-void RouterDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (id == kKeys) {
-        if (notice == Notice::SelChange) keyChosen(host);
-        return;
-    }
-    if (id == kDestinations) {
-        if (notice == Notice::SelChange) destinationChosen(host);
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kNewDb:
-        return newDatabase(host);
-    case kHelp:
-        return routerDialog().showHelp(session_.ui(), session_.services.helpViewer);
-    case platform::kOkId:
-        return accept(host);
-    case platform::kCancelId:
-        host.end(id);
-        return;
-    default:
-        return;
-    }
 }
 
 void RouterDialog::keyChosen(platform::DialogHost& host) {

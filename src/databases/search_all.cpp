@@ -139,6 +139,12 @@ const model::DialogResource& allFoldersDialog() {
     return r;
 }
 
+AllFoldersDialog::AllFoldersDialog(model::Session& session, const std::vector<FolderHit>& hits)
+    : ResourceDialog(allFoldersDialog(), session), session_(session), hits_(hits) {
+    on(platform::kOkId, Notice::Clicked, &AllFoldersDialog::open);
+    on(allFolders::kList, Notice::DoubleClicked, &AllFoldersDialog::open);
+}
+
 void AllFoldersDialog::onInit(platform::DialogHost& host) {
     // In the order found: folder by folder, each in file order.
     auto& list = host.list(allFolders::kList);
@@ -151,19 +157,11 @@ void AllFoldersDialog::onInit(platform::DialogHost& host) {
     host.setFocus(allFolders::kList);
 }
 
-void AllFoldersDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    const bool open = (id == platform::kOkId && notice == Notice::Clicked) ||
-                      (id == allFolders::kList && notice == Notice::DoubleClicked);
-    if (open) {
-        const int index = host.list(allFolders::kList).selected();
-        if (index < 0 || index >= static_cast<int>(hits_.size())) return;
-        chosen_ = index;
-        host.end(platform::kOkId);
-    } else if (id == platform::kCancelId && notice == Notice::Clicked) {
-        host.end(platform::kCancelId);
-    } else if (id == allFolders::kHelp && notice == Notice::Clicked) {
-        allFoldersDialog().showHelp(session_.ui(), session_.services.helpViewer);
-    }
+void AllFoldersDialog::open(platform::DialogHost& host) {
+    const int index = host.list(allFolders::kList).selected();
+    if (index < 0 || index >= static_cast<int>(hits_.size())) return;
+    chosen_ = index;
+    host.end(platform::kOkId);
 }
 
 } // namespace ks::databases

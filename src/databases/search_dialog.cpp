@@ -105,25 +105,21 @@ void SearchDialog::onInit(platform::DialogHost& host) {
 constexpr std::pair<int, int> kTextBoxes[] = {
     {kFrom, kUseFrom}, {kTo, kUseTo}, {kSubject, kUseSubject}, {kBody, kUseBody}};
 
-void SearchDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (notice == Notice::EditChange || notice == Notice::SelChange) {
-        tickTyped(host, id);
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    if (id == platform::kOkId)
-        accept(host);
-    else if (id == platform::kCancelId)
-        host.end(platform::kCancelId);
-    else if (id == kHelp)
-        searchDialog().showHelp(session_.ui(), session_.services.helpViewer);
+SearchDialog::SearchDialog(model::Session& session, SearchCriteria& criteria,
+                           core::StringList& bodyTexts)
+    : ResourceDialog(searchDialog(), session), session_(session), criteria_(criteria),
+      bodyTexts_(bodyTexts) {
+    on(platform::kOkId, Notice::Clicked, &SearchDialog::accept);
+    for (auto [text, box] : kTextBoxes)
+        for (Notice typed : {Notice::EditChange, Notice::SelChange})
+            on(text, typed,
+               [this, text, box](platform::DialogHost& host) { tickTyped(host, text, box); });
 }
 
 // A text the user types or picks is one to search for, so its box ticks;
 // an emptied text can never occur, so its box clears.
-void SearchDialog::tickTyped(platform::DialogHost& host, int id) {
-    for (auto [text, box] : kTextBoxes)
-        if (text == id) host.setChecked(box, !host.text(text).empty());
+void SearchDialog::tickTyped(platform::DialogHost& host, int text, int box) {
+    host.setChecked(box, !host.text(text).empty());
 }
 
 // OK with no box ticked searches the text the user left in place of asking:

@@ -131,6 +131,13 @@ const model::DialogResource& twitsDialog() {
     return r;
 }
 
+TwitsDialog::TwitsDialog(model::Session& session)
+    : ResourceDialog(twitsDialog(), session), session_(session) {
+    on(kAdd, Notice::Clicked, &TwitsDialog::add);
+    on(kErase, Notice::Clicked, &TwitsDialog::erase);
+    on(platform::kOkId, Notice::Clicked, &TwitsDialog::accept);
+}
+
 void TwitsDialog::onInit(platform::DialogHost& host) {
     auto& users = host.list(kUserList);
     users.clear();
@@ -143,29 +150,6 @@ void TwitsDialog::onInit(platform::DialogHost& host) {
         twitList.add(name);
     if (!twitList.empty()) twitList.select(0);
     host.setChecked(kEnable, session_.config.flag(model::cfg::kTwitListEnabled));
-}
-
-void TwitsDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kAdd:
-        add(host);
-        break;
-    case kErase:
-        erase(host);
-        break;
-    case kHelp:
-        twitsDialog().showHelp(session_.ui(), session_.services.helpViewer);
-        break;
-    case platform::kOkId:
-        accept(host);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    default:
-        break;
-    }
 }
 
 void TwitsDialog::add(platform::DialogHost& host) {

@@ -84,6 +84,20 @@ void drawSwatches(platform::Canvas& canvas, int c) {
     canvas.line(x0, y1, x1, y0, cross, 4);
 }
 
+ColorsDialog::ColorsDialog(model::ConfigRecord& config, DisplayState& state, platform::Ui& ui,
+                           ShowHelp showHelp)
+    : config_(config), state_(state), ui_(ui), showHelp_(std::move(showHelp)) {
+    using platform::Notice;
+    for (int section : {kBackground, kMessage, kQuote, kTags})
+        on(section, Notice::Clicked, [this, section](platform::DialogHost& host) {
+            section_ = section - kBackground;
+            drawSwatches(host);
+        });
+    on(kDefault, Notice::Clicked, &ColorsDialog::restoreDefaults);
+    on(kHelp, Notice::Clicked, &ColorsDialog::help);
+    onEnd(platform::kOkId, &ColorsDialog::keep);
+}
+
 void ColorsDialog::onInit(platform::DialogHost& host) {
     host.startTimer(kTimer, kTimerPeriodMs);
     state_.colours = storedColours(config_);
@@ -92,36 +106,16 @@ void ColorsDialog::onInit(platform::DialogHost& host) {
     drawSwatches(host);
 }
 
-void ColorsDialog::onCommand(platform::DialogHost& host, int id, platform::Notice notice) {
-    if (notice != platform::Notice::Clicked) return;
-    switch (id) {
-    case kBackground:
-    case kMessage:
-    case kQuote:
-    case kTags:
-        section_ = id - kBackground;
-        drawSwatches(host);
-        break;
-    case kDefault:
-        state_.colours = kDefaultColours;
-        drawSwatches(host);
-        model::tell(ui_, "Default colors restored!", platform::Icon::Information);
-        drawSwatches(host);
-        break;
-    case kHelp:
-        if (showHelp_) showHelp_(colorsDialog().help);
-        drawSwatches(host);
-        break;
-    case platform::kOkId:
-        storeColours(config_, state_.colours);
-        host.end(platform::kOkId);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    default:
-        break;
-    }
+void ColorsDialog::restoreDefaults(platform::DialogHost& host) {
+    state_.colours = kDefaultColours;
+    drawSwatches(host);
+    model::tell(ui_, "Default colors restored!", platform::Icon::Information);
+    drawSwatches(host);
+}
+
+void ColorsDialog::help(platform::DialogHost& host) {
+    if (showHelp_) showHelp_(colorsDialog().help);
+    drawSwatches(host);
 }
 
 void ColorsDialog::onTimer(platform::DialogHost& host, int timerId) {

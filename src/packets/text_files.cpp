@@ -100,6 +100,15 @@ const model::DialogResource& bulletinsDialog() {
     return r;
 }
 
+BulletinsDialog::BulletinsDialog(std::string workDir, const core::StringList& confNumbers,
+                                 const core::StringList& confNames, platform::Ui& ui,
+                                 platform::HelpViewer& helpViewer)
+    : ResourceDialog(bulletinsDialog(), ui, helpViewer), workDir_(std::move(workDir)),
+      confNumbers_(confNumbers), confNames_(confNames), ui_(ui) {
+    on(kEntries, Notice::DoubleClicked, &BulletinsDialog::choose);
+    on(platform::kOkId, Notice::Clicked, &BulletinsDialog::choose);
+}
+
 void BulletinsDialog::onInit(DialogHost& host) {
     auto& entries = host.list(kEntries);
     auto& names = host.list(kFileNames);
@@ -114,20 +123,6 @@ void BulletinsDialog::onInit(DialogHost& host) {
         return;
     }
     entries.select(0);
-}
-
-void BulletinsDialog::onCommand(DialogHost& host, int id, Notice notice) {
-    if (id == kEntries) {
-        if (notice == Notice::DoubleClicked) choose(host);
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    if (id == platform::kOkId)
-        choose(host);
-    else if (id == platform::kCancelId)
-        host.end(platform::kCancelId);
-    else if (id == kHelp)
-        bulletinsDialog().showHelp(ui_, helpViewer_);
 }
 
 void BulletinsDialog::choose(DialogHost& host) {

@@ -88,6 +88,12 @@ const model::DialogResource& pathsDialog() {
     return r;
 }
 
+PathsDialog::PathsDialog(model::Session& session, formats::CurrentBbs& bbs)
+    : ResourceDialog(pathsDialog(), session), session_(session), bbs_(bbs) {
+    onEnd(platform::kOkId, &PathsDialog::accept);
+    on(kDefaults, Notice::Clicked, &PathsDialog::defaults);
+}
+
 void PathsDialog::onInit(platform::DialogHost& host) {
     show(host);
 }
@@ -102,26 +108,10 @@ void PathsDialog::show(platform::DialogHost& host) {
         host.setText(c.box, config.path(c.slot));
 }
 
-void PathsDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case platform::kOkId:
-        if (!store(host)) return;
-        rewriteBbsInformation();
-        host.end(platform::kOkId);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    case kDefaults:
-        defaults(host);
-        break;
-    case kHelp:
-        pathsDialog().showHelp(session_.ui(), session_.services.helpViewer);
-        break;
-    default:
-        break;
-    }
+bool PathsDialog::accept(platform::DialogHost& host) {
+    if (!store(host)) return false;
+    rewriteBbsInformation();
+    return true;
 }
 
 bool PathsDialog::refuse(platform::DialogHost& host, int box, const std::string& why) {

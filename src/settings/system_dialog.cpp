@@ -177,6 +177,15 @@ int listWidthRule(int value) {
     return std::clamp(value, 20, 620);
 }
 
+SystemDialog::SystemDialog(model::Session& session)
+    : ResourceDialog(systemDialog(), session), session_(session) {
+    onEnd(platform::kOkId, &SystemDialog::store);
+    on(kStyle, Notice::Clicked, [this](platform::DialogHost&) {
+        session_.ui().message("Not available yet.", "", Icon::Information, platform::Buttons::Ok);
+    });
+    on(kDefaults, Notice::Clicked, &SystemDialog::defaults);
+}
+
 void SystemDialog::onInit(platform::DialogHost& host) {
     show(host, session_.config);
 }
@@ -197,30 +206,6 @@ void SystemDialog::show(platform::DialogHost& host, const ConfigRecord& config) 
     host.setText(kQuoteSeparator, std::to_string(config.byte(cfg::kQuoteSeparator)));
     host.setText(kTearline, std::to_string(config.byte(cfg::kTearlineCharacter)));
     host.setText(kListWidth, std::to_string(config.i16(cfg::kListWidth)));
-}
-
-void SystemDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case platform::kOkId:
-        store(host);
-        host.end(platform::kOkId);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    case kStyle:
-        session_.ui().message("Not available yet.", "", Icon::Information, platform::Buttons::Ok);
-        break;
-    case kDefaults:
-        defaults(host);
-        break;
-    case kHelp:
-        systemDialog().showHelp(session_.ui(), session_.services.helpViewer);
-        break;
-    default:
-        break;
-    }
 }
 
 // OK, in the order the settings are taken. A number field whose text is no
