@@ -16,26 +16,17 @@ using platform::Notice;
 constexpr std::size_t kMaxAdded = 254, kMaxShown = 249, kMaxSelection = 250;
 
 platform::DialogTemplate buildPhoneTemplate() {
-    platform::DialogTemplate t;
-    t.name = "PHONE";
-    t.caption = "Phone List";
-    t.width = 420;
-    t.height = 270;
+    platform::DialogTemplate t{"PHONE", "Phone List", 420, 270};
     t.controls = {
-        {kPlaceholder, ControlKind::ListBox, "", {10, 10, 400, 150}, platform::kHidden, 0},
-        {kList, ControlKind::ListBox, "", {10, 10, 400, 150}, platform::kSorted, 0},
+        {kPlaceholder, ControlKind::ListBox, "", {10, 10, 400, 150}, platform::kHidden},
+        {kList, ControlKind::ListBox, "", {10, 10, 400, 150}, platform::kSorted},
         {kField, ControlKind::Edit, "", {10, 170, 400, 24}, 0, static_cast<int>(kMaxAdded)},
-        {platform::kOkId,
-         ControlKind::DefaultButton,
-         "OK",
-         {10, 210, 58, 36},
-         platform::kDefault,
-         0},
-        {kAdd, ControlKind::Button, "Add", {78, 210, 58, 36}, 0, 0},
-        {kErase, ControlKind::Button, "Erase", {146, 210, 58, 36}, 0, 0},
-        {kPaste, ControlKind::Button, "Paste", {214, 210, 58, 36}, 0, 0},
-        {kDial, ControlKind::Button, "Dial", {282, 210, 60, 36}, 0, 0},
-        {kHelp, ControlKind::Button, "Help", {352, 210, 58, 36}, 0, 0},
+        platform::okButton({10, 210, 58, 36}),
+        {kAdd, ControlKind::Button, "Add", {78, 210, 58, 36}},
+        {kErase, ControlKind::Button, "Erase", {146, 210, 58, 36}},
+        {kPaste, ControlKind::Button, "Paste", {214, 210, 58, 36}},
+        {kDial, ControlKind::Button, "Dial", {282, 210, 60, 36}},
+        platform::helpButton({352, 210, 58, 36}),
     };
     return t;
 }

@@ -15,27 +15,22 @@ using platform::Notice;
 constexpr int kMaxPath = 249;
 
 platform::DialogTemplate buildSoundsTemplate() {
-    platform::DialogTemplate t;
-    t.name = "SOUNDS";
-    t.caption = "Setup Sounds";
-    t.width = 380;
-    t.height = 170;
+    platform::DialogTemplate t{"SOUNDS", "Setup Sounds", 380, 170};
     t.controls = {
-        {kEvents, ControlKind::ComboBox, "", {10, 12, 360, 220}, platform::kSorted, 0},
-        {-1, ControlKind::Static, "Path/File", {10, 52, 70, 20}, 0, 0},
+        {kEvents, ControlKind::ComboBox, "", {10, 12, 360, 220}, platform::kSorted},
+        {-1, ControlKind::Static, "Path/File", {10, 52, 70, 20}},
         {kPath, ControlKind::Edit, "", {82, 48, 254, 24}, 0, kMaxPath},
-        {kBrowse, ControlKind::Button, "F", {342, 48, 28, 24}, 0, 0},
-        {kEnable, ControlKind::CheckBox, "Enable", {82, 82, 120, 22}, 0, 0},
-        {platform::kOkId, ControlKind::Button, "OK", {10, 120, 64, 36}, 0, 0},
+        {kBrowse, ControlKind::Button, "F", {342, 48, 28, 24}},
+        {kEnable, ControlKind::CheckBox, "Enable", {82, 82, 120, 22}},
+        {platform::kOkId, ControlKind::Button, "OK", {10, 120, 64, 36}},
         {platform::kCancelId,
          ControlKind::DefaultButton,
          "Cancel",
          {82, 120, 64, 36},
-         platform::kDefault,
-         0},
-        {kTryout, ControlKind::Button, "Tryout", {154, 120, 64, 36}, 0, 0},
-        {kDefaults, ControlKind::Button, "Defaults", {226, 120, 72, 36}, 0, 0},
-        {kHelp, ControlKind::Button, "Help", {306, 120, 64, 36}, 0, 0},
+         platform::kDefault},
+        {kTryout, ControlKind::Button, "Tryout", {154, 120, 64, 36}},
+        {kDefaults, ControlKind::Button, "Defaults", {226, 120, 72, 36}},
+        platform::helpButton({306, 120, 64, 36}),
     };
     return t;
 }

@@ -24,22 +24,15 @@ platform::DialogTemplate buildPickerTemplate() {
     // The grid area lies at the dialog's origin: a click in the dialog and a
     // glyph in the grid are counted from the same corner.
     t.controls = {
-        {kGrid, ControlKind::Canvas, "", {0, 0, t.width, 2 * kMargin + kRows * kCell}, 0, 0},
+        {kGrid, ControlKind::Canvas, "", {0, 0, t.width, 2 * kMargin + kRows * kCell}},
         {kSampleFrame,
          ControlKind::Frame,
          "Sample",
-         {kSampleX - 12, kSampleY - 22, 19 * 8 + 24, 42},
-         0,
-         0},
-        {kBackup, ControlKind::Button, "Backup", {10, 318, 80, 34}, 0, 0},
-        {kClear, ControlKind::Button, "Clear", {100, 318, 80, 34}, 0, 0},
-        {platform::kOkId,
-         ControlKind::DefaultButton,
-         "OK",
-         {190, 318, 80, 34},
-         platform::kDefault,
-         0},
-        {kHelp, ControlKind::Button, "Help", {280, 318, 80, 34}, 0, 0},
+         {kSampleX - 12, kSampleY - 22, 19 * 8 + 24, 42}},
+        {kBackup, ControlKind::Button, "Backup", {10, 318, 80, 34}},
+        {kClear, ControlKind::Button, "Clear", {100, 318, 80, 34}},
+        platform::okButton({190, 318, 80, 34}),
+        platform::helpButton({280, 318, 80, 34}),
     };
     return t;
 }

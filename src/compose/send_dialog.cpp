@@ -19,44 +19,40 @@ using namespace senddlg;
 namespace {
 
 platform::DialogTemplate buildSendTemplate() {
-    platform::DialogTemplate t;
-    t.name = "MESSAGE";
-    t.caption = "Send Message";
-    t.width = 560;
-    t.height = 300;
+    platform::DialogTemplate t{"MESSAGE", "Send Message", 560, 300};
     t.controls = {
-        {-1, ControlKind::Static, "BBS", {10, 14, 60, 20}, 0, 0},
+        {-1, ControlKind::Static, "BBS", {10, 14, 60, 20}},
         {kBbs,
          ControlKind::ComboEdit,
          "",
          {74, 10, 476, 200},
          platform::kSorted,
          static_cast<int>(kMaxBbsName)},
-        {-1, ControlKind::Static, "To", {10, 46, 60, 20}, 0, 0},
+        {-1, ControlKind::Static, "To", {10, 46, 60, 20}},
         {kTo,
          ControlKind::ComboEdit,
          "",
          {74, 42, 476, 200},
          platform::kSorted,
          static_cast<int>(kMaxTo)},
-        {-1, ControlKind::Static, "Conf", {10, 78, 60, 20}, 0, 0},
-        {kConference, ControlKind::ComboBox, "", {74, 74, 476, 200}, platform::kSorted, 0},
-        {-1, ControlKind::Static, "Subject", {10, 110, 60, 20}, 0, 0},
+        {-1, ControlKind::Static, "Conf", {10, 78, 60, 20}},
+        {kConference, ControlKind::ComboBox, "", {74, 74, 476, 200}, platform::kSorted},
+        {-1, ControlKind::Static, "Subject", {10, 110, 60, 20}},
         {kSubject,
          ControlKind::ComboEdit,
          "",
          {74, 106, 476, 200},
          platform::kSorted,
          static_cast<int>(kMaxSubject)},
-        {kPublic, ControlKind::RadioButton, "Public", {74, 140, 90, 22}, platform::kGroupStart, 0},
-        {kPrivate, ControlKind::RadioButton, "Private", {170, 140, 90, 22}, 0, 0},
-        {-1, ControlKind::Frame, "Tagline:", {10, 170, 540, 52}, 0, 0},
-        {kTagline, ControlKind::Static, "", {20, 192, 520, 22}, 0, 0},
-        {kSend, ControlKind::DefaultButton, "Send", {10, 240, 76, 40}, platform::kDefault, 0},
-        {kNext, ControlKind::Button, "Next", {94, 240, 76, 40}, 0, 0},
-        {kTaglines, ControlKind::Button, "Tagline", {178, 240, 76, 40}, 0, 0},
-        {kHelp, ControlKind::Button, "Help", {262, 240, 76, 40}, 0, 0},
-        {platform::kCancelId, ControlKind::Button, "Cancel", {346, 240, 76, 40}, 0, 0},
+        {kPublic, ControlKind::RadioButton, "Public", {74, 140, 90, 22}, platform::kGroupStart},
+        {kPrivate, ControlKind::RadioButton, "Private", {170, 140, 90, 22}},
+        {-1, ControlKind::Frame, "Tagline:", {10, 170, 540, 52}},
+        {kTagline, ControlKind::Static, "", {20, 192, 520, 22}},
+        {kSend, ControlKind::DefaultButton, "Send", {10, 240, 76, 40}, platform::kDefault},
+        {kNext, ControlKind::Button, "Next", {94, 240, 76, 40}},
+        {kTaglines, ControlKind::Button, "Tagline", {178, 240, 76, 40}},
+        platform::helpButton({262, 240, 76, 40}),
+        platform::cancelButton({346, 240, 76, 40}),
     };
     return t;
 }

@@ -21,36 +21,26 @@ namespace {
 constexpr std::size_t kSignatureLineWidth = 255;
 
 platform::DialogTemplate buildSignatureTemplate() {
-    platform::DialogTemplate t;
-    t.name = "SIGNATURE";
-    t.caption = "Signature Manager";
-    t.width = 400;
-    t.height = 400;
+    platform::DialogTemplate t{"SIGNATURE", "Signature Manager", 400, 400};
     t.controls = {
-        {-1, ControlKind::Frame, "Signature files: *.SIG", {10, 8, 200, 230}, 0, 0},
-        {sig::kList, ControlKind::ListBox, "", {20, 30, 180, 198}, platform::kSorted, 0},
-        {sig::kEnable, ControlKind::CheckBox, "Enable Signatures", {222, 16, 170, 22}, 0, 0},
+        {-1, ControlKind::Frame, "Signature files: *.SIG", {10, 8, 200, 230}},
+        {sig::kList, ControlKind::ListBox, "", {20, 30, 180, 198}, platform::kSorted},
+        {sig::kEnable, ControlKind::CheckBox, "Enable Signatures", {222, 16, 170, 22}},
         {sig::kConferenceSpecific,
          ControlKind::CheckBox,
          "Conference Specific",
          {222, 42, 170, 22},
-         platform::kDisabled,
-         0},
-        {sig::kEdit, ControlKind::Button, "Edit", {222, 80, 76, 34}, 0, 0},
-        {sig::kUpdate, ControlKind::Button, "Update", {306, 80, 76, 34}, 0, 0},
-        {sig::kAppend, ControlKind::Button, "Append", {222, 122, 76, 34}, 0, 0},
-        {sig::kHelp, ControlKind::Button, "Help", {306, 122, 76, 34}, 0, 0},
-        {sig::kNew, ControlKind::Button, "New", {222, 160, 76, 34}, 0, 0},
-        {sig::kSave, ControlKind::Button, "Save", {306, 160, 76, 34}, 0, 0},
-        {-1, ControlKind::Frame, "Signature text", {10, 244, 380, 146}, 0, 0},
-        {sig::kText, ControlKind::MultiEdit, "", {20, 266, 360, 114}, 0, 0},
-        {platform::kOkId,
-         ControlKind::DefaultButton,
-         "OK",
-         {222, 198, 76, 34},
-         platform::kDefault,
-         0},
-        {platform::kCancelId, ControlKind::Button, "Cancel", {306, 198, 76, 34}, 0, 0},
+         platform::kDisabled},
+        {sig::kEdit, ControlKind::Button, "Edit", {222, 80, 76, 34}},
+        {sig::kUpdate, ControlKind::Button, "Update", {306, 80, 76, 34}},
+        {sig::kAppend, ControlKind::Button, "Append", {222, 122, 76, 34}},
+        platform::helpButton({306, 122, 76, 34}),
+        {sig::kNew, ControlKind::Button, "New", {222, 160, 76, 34}},
+        {sig::kSave, ControlKind::Button, "Save", {306, 160, 76, 34}},
+        {-1, ControlKind::Frame, "Signature text", {10, 244, 380, 146}},
+        {sig::kText, ControlKind::MultiEdit, "", {20, 266, 360, 114}},
+        platform::okButton({222, 198, 76, 34}),
+        platform::cancelButton({306, 198, 76, 34}),
     };
     return t;
 }

@@ -20,44 +20,33 @@ std::string lowerCase(std::string_view text) {
 }
 
 platform::DialogTemplate buildSpellTemplate() {
-    platform::DialogTemplate t;
-    t.name = "SPELL";
-    t.caption = "Setup SpellCheck";
-    t.width = 400;
-    t.height = 292;
+    platform::DialogTemplate t{"SPELL", "Setup SpellCheck", 400, 292};
     t.controls = {
-        {-1, ControlKind::Frame, "Unknown Word", {10, 8, 200, 56}, 0, 0},
-        {kWord, ControlKind::Edit, "", {20, 28, 180, 24}, 0, 0},
-        {-1, ControlKind::Frame, "Suggestions", {10, 70, 200, 168}, 0, 0},
+        {-1, ControlKind::Frame, "Unknown Word", {10, 8, 200, 56}},
+        {kWord, ControlKind::Edit, "", {20, 28, 180, 24}},
+        {-1, ControlKind::Frame, "Suggestions", {10, 70, 200, 168}},
         // The resource's hidden list box 777 stands where the dialog makes its sorted list.
         {kSuggestions,
          ControlKind::ListBox,
          "",
          {20, 90, 180, 140},
-         platform::kSorted | platform::kNotify,
-         0},
-        {-1, ControlKind::Frame, "Options", {220, 8, 170, 74}, 0, 0},
-        {kCheckWhileTyping, ControlKind::CheckBox, "Check while typing", {230, 28, 156, 22}, 0, 0},
+         platform::kSorted | platform::kNotify},
+        {-1, ControlKind::Frame, "Options", {220, 8, 170, 74}},
+        {kCheckWhileTyping, ControlKind::CheckBox, "Check while typing", {230, 28, 156, 22}},
         {kCheckWhenSending,
          ControlKind::CheckBox,
          "Check when sending",
          {230, 52, 156, 22},
-         platform::kDisabled,
-         0},
-        {-1, ControlKind::Frame, "Words in dictionary:", {220, 88, 170, 50}, 0, 0},
-        {kWordCount, ControlKind::Static, "", {230, 108, 150, 22}, 0, 0},
-        {kAdd, ControlKind::Button, "Add", {220, 150, 80, 34}, 0, 0},
-        {kErase, ControlKind::Button, "Erase", {310, 150, 80, 34}, 0, 0},
-        {kUse, ControlKind::Button, "Use", {220, 194, 80, 34}, 0, 0},
-        {kImport, ControlKind::Button, "Import...", {310, 194, 80, 34}, 0, 0},
-        {platform::kOkId,
-         ControlKind::DefaultButton,
-         "OK",
-         {10, 248, 80, 34},
-         platform::kDefault,
-         0},
-        {kAbort, ControlKind::Button, "Abort", {100, 248, 80, 34}, 0, 0},
-        {kHelp, ControlKind::Button, "Help", {190, 248, 80, 34}, 0, 0},
+         platform::kDisabled},
+        {-1, ControlKind::Frame, "Words in dictionary:", {220, 88, 170, 50}},
+        {kWordCount, ControlKind::Static, "", {230, 108, 150, 22}},
+        {kAdd, ControlKind::Button, "Add", {220, 150, 80, 34}},
+        {kErase, ControlKind::Button, "Erase", {310, 150, 80, 34}},
+        {kUse, ControlKind::Button, "Use", {220, 194, 80, 34}},
+        {kImport, ControlKind::Button, "Import...", {310, 194, 80, 34}},
+        platform::okButton({10, 248, 80, 34}),
+        {kAbort, ControlKind::Button, "Abort", {100, 248, 80, 34}},
+        platform::helpButton({190, 248, 80, 34}),
     };
     return t;
 }

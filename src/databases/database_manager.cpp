@@ -21,31 +21,21 @@ using platform::Notice;
 constexpr std::size_t kRenameLength = 127;
 
 platform::DialogTemplate buildTemplate() {
-    platform::DialogTemplate t;
-    t.name = "DATABASE";
-    t.caption = "Setup Database";
-    t.width = 330;
-    t.height = 262;
+    platform::DialogTemplate t{"DATABASE", "Setup Database", 330, 262};
     t.controls = {
-        {-1, ControlKind::Static, "Folders", {10, 8, 200, 18}, 0, 0},
+        {-1, ControlKind::Static, "Folders", {10, 8, 200, 18}},
         {kList,
          ControlKind::ListBox,
          "",
          {10, 28, 210, 190},
-         platform::kSorted | platform::kNotify,
-         0},
-        {kNew, ControlKind::Button, "&New", {232, 28, 86, 30}, 0, 0},
-        {kOpen, ControlKind::Button, "&Open", {232, 66, 86, 30}, 0, 0},
-        {kRename, ControlKind::Button, "&Rename", {232, 104, 86, 30}, 0, 0},
-        {kDelete, ControlKind::Button, "D&elete", {232, 142, 86, 30}, 0, 0},
-        {kAdd, ControlKind::Button, "Add", {232, 180, 86, 30}, 0, 0},
-        {platform::kOkId,
-         ControlKind::DefaultButton,
-         "OK",
-         {10, 224, 100, 30},
-         platform::kDefault,
-         0},
-        {kHelp, ControlKind::Button, "&Help!", {120, 224, 100, 30}, 0, 0},
+         platform::kSorted | platform::kNotify},
+        {kNew, ControlKind::Button, "&New", {232, 28, 86, 30}},
+        {kOpen, ControlKind::Button, "&Open", {232, 66, 86, 30}},
+        {kRename, ControlKind::Button, "&Rename", {232, 104, 86, 30}},
+        {kDelete, ControlKind::Button, "D&elete", {232, 142, 86, 30}},
+        {kAdd, ControlKind::Button, "Add", {232, 180, 86, 30}},
+        platform::okButton({10, 224, 100, 30}),
+        platform::helpButton({120, 224, 100, 30}, "&Help!"),
     };
     return t;
 }

@@ -16,42 +16,27 @@ using platform::Icon;
 using platform::Notice;
 
 platform::DialogTemplate buildTemplate() {
-    platform::DialogTemplate t;
-    t.name = "PACK";
-    t.caption = "Pack Database";
-    t.width = 440;
-    t.height = 282;
+    platform::DialogTemplate t{"PACK", "Pack Database", 440, 282};
     t.controls = {
-        {-1, ControlKind::Static, "Database to Pack", {10, 8, 200, 18}, 0, 0},
+        {-1, ControlKind::Static, "Database to Pack", {10, 8, 200, 18}},
         {kList,
          ControlKind::ListBox,
          "",
          {10, 28, 200, 200},
-         platform::kSorted | platform::kNotify,
-         0},
-        {kRepair,
-         ControlKind::CheckBox,
-         "Repair Defects",
-         {222, 28, 200, 22},
-         platform::kDisabled,
-         0},
-        {kDeleteRead, ControlKind::CheckBox, "Delete 'Read'", {222, 54, 200, 22}, 0, 0},
-        {kDeleteMarked, ControlKind::CheckBox, "Delete Marked", {222, 80, 200, 22}, 0, 0},
-        {kDeleteDays, ControlKind::CheckBox, "Delete Days:", {222, 106, 130, 22}, 0, 0},
+         platform::kSorted | platform::kNotify},
+        {kRepair, ControlKind::CheckBox, "Repair Defects", {222, 28, 200, 22}, platform::kDisabled},
+        {kDeleteRead, ControlKind::CheckBox, "Delete 'Read'", {222, 54, 200, 22}},
+        {kDeleteMarked, ControlKind::CheckBox, "Delete Marked", {222, 80, 200, 22}},
+        {kDeleteDays, ControlKind::CheckBox, "Delete Days:", {222, 106, 130, 22}},
         {kDays, ControlKind::Edit, "", {356, 106, 50, 22}, 0, 3},
-        {kSort, ControlKind::CheckBox, "Sort", {222, 132, 200, 22}, platform::kDisabled, 0},
-        {-1, ControlKind::Frame, "Sort by", {222, 156, 206, 52}, 0, 0},
-        {kSortBy, ControlKind::ComboBox, "", {232, 176, 186, 150}, 0, 0},
-        {kAll, ControlKind::CheckBox, "Process all databases", {10, 236, 200, 22}, 0, 0},
-        {kPack, ControlKind::Button, "Pack", {222, 232, 66, 32}, 0, 0},
-        {kDelete, ControlKind::PictureButton, "", {292, 232, 40, 32}, 0, 0},
-        {platform::kOkId,
-         ControlKind::DefaultButton,
-         "OK",
-         {336, 232, 44, 32},
-         platform::kDefault,
-         0},
-        {kHelp, ControlKind::Button, "Help", {384, 232, 46, 32}, 0, 0},
+        {kSort, ControlKind::CheckBox, "Sort", {222, 132, 200, 22}, platform::kDisabled},
+        {-1, ControlKind::Frame, "Sort by", {222, 156, 206, 52}},
+        {kSortBy, ControlKind::ComboBox, "", {232, 176, 186, 150}},
+        {kAll, ControlKind::CheckBox, "Process all databases", {10, 236, 200, 22}},
+        {kPack, ControlKind::Button, "Pack", {222, 232, 66, 32}},
+        {kDelete, ControlKind::PictureButton, "", {292, 232, 40, 32}},
+        platform::okButton({336, 232, 44, 32}),
+        platform::helpButton({384, 232, 46, 32}),
     };
     return t;
 }

@@ -14,27 +14,18 @@ using platform::Icon;
 using platform::Notice;
 
 platform::DialogTemplate buildTemplate() {
-    platform::DialogTemplate t;
-    t.name = "ROUTER";
-    t.caption = "Mail Router";
-    t.width = 420;
-    t.height = 236;
+    platform::DialogTemplate t{"ROUTER", "Mail Router", 420, 236};
     t.controls = {
-        {-1, ControlKind::Frame, "From: BBS - Conference", {10, 8, 400, 56}, 0, 0},
-        {kKeys, ControlKind::ComboBox, "", {20, 28, 380, 200}, platform::kSorted, 0},
-        {-1, ControlKind::Frame, "To: Database", {10, 72, 400, 56}, 0, 0},
-        {kDestinations, ControlKind::ComboBox, "", {20, 92, 380, 200}, platform::kSorted, 0},
-        {kEnable, ControlKind::CheckBox, "Enable Routing", {20, 140, 180, 22}, 0, 0},
-        {kPersonal, ControlKind::CheckBox, "Route Personal Mail ", {210, 140, 190, 22}, 0, 0},
-        {platform::kOkId,
-         ControlKind::DefaultButton,
-         "OK",
-         {10, 190, 90, 32},
-         platform::kDefault,
-         0},
-        {platform::kCancelId, ControlKind::Button, "Cancel", {110, 190, 90, 32}, 0, 0},
-        {kNewDb, ControlKind::Button, "New DB", {210, 190, 90, 32}, 0, 0},
-        {kHelp, ControlKind::Button, "Help", {310, 190, 90, 32}, 0, 0},
+        {-1, ControlKind::Frame, "From: BBS - Conference", {10, 8, 400, 56}},
+        {kKeys, ControlKind::ComboBox, "", {20, 28, 380, 200}, platform::kSorted},
+        {-1, ControlKind::Frame, "To: Database", {10, 72, 400, 56}},
+        {kDestinations, ControlKind::ComboBox, "", {20, 92, 380, 200}, platform::kSorted},
+        {kEnable, ControlKind::CheckBox, "Enable Routing", {20, 140, 180, 22}},
+        {kPersonal, ControlKind::CheckBox, "Route Personal Mail ", {210, 140, 190, 22}},
+        platform::okButton({10, 190, 90, 32}),
+        platform::cancelButton({110, 190, 90, 32}),
+        {kNewDb, ControlKind::Button, "New DB", {210, 190, 90, 32}},
+        platform::helpButton({310, 190, 90, 32}),
     };
     return t;
 }

@@ -104,21 +104,16 @@ bool AllFoldersSearch::step() {
 namespace {
 
 platform::DialogTemplate buildAllFoldersTemplate() {
-    platform::DialogTemplate t;
-    t.name = "SRCHALL";
-    t.caption = "Search Results";
-    t.width = 600;
-    t.height = 330;
+    platform::DialogTemplate t{"SRCHALL", "Search Results", 600, 330};
     t.controls = {
-        {allFolders::kList, ControlKind::ListBox, "", {10, 10, 580, 260}, platform::kNotify, 0},
+        {allFolders::kList, ControlKind::ListBox, "", {10, 10, 580, 260}, platform::kNotify},
         {platform::kOkId,
          ControlKind::DefaultButton,
          "Open",
          {10, 284, 90, 36},
-         platform::kDefault,
-         0},
-        {platform::kCancelId, ControlKind::Button, "Cancel", {255, 284, 90, 36}, 0, 0},
-        {allFolders::kHelp, ControlKind::Button, "Help", {500, 284, 90, 36}, 0, 0},
+         platform::kDefault},
+        platform::cancelButton({255, 284, 90, 36}),
+        platform::helpButton({500, 284, 90, 36}),
     };
     return t;
 }

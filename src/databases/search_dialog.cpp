@@ -13,13 +13,9 @@ using platform::ControlKind;
 using platform::Notice;
 
 platform::DialogTemplate buildSearchTemplate() {
-    platform::DialogTemplate t;
-    t.name = "SEARCH";
-    t.caption = "Search Query";
-    t.width = 470;
-    t.height = 300;
+    platform::DialogTemplate t{"SEARCH", "Search Query", 470, 300};
     auto row = [&t](int check, int combo, const char* label, int y, int length) {
-        t.controls.push_back({check, ControlKind::CheckBox, "", {10, y + 2, 20, 20}, 0, 0});
+        t.controls.push_back({check, ControlKind::CheckBox, "", {10, y + 2, 20, 20}});
         t.controls.push_back({-1, ControlKind::Static, label, {34, y + 3, 110, 18}, 0, 0});
         t.controls.push_back(
             {combo, ControlKind::ComboEdit, "", {150, y, 310, 150}, platform::kSorted, length});
@@ -29,21 +25,14 @@ platform::DialogTemplate buildSearchTemplate() {
     row(kUseSubject, kSubject, "Subject", 70, kSubjectLength);
     row(kUseBody, kBody, "Message Body", 100, kBodyLength);
     t.controls.push_back(
-        {kAnd, ControlKind::RadioButton, "And", {10, 140, 80, 22}, platform::kGroupStart, 0});
-    t.controls.push_back({kOr, ControlKind::RadioButton, "Or", {100, 140, 80, 22}, 0, 0});
+        {kAnd, ControlKind::RadioButton, "And", {10, 140, 80, 22}, platform::kGroupStart});
+    t.controls.push_back({kOr, ControlKind::RadioButton, "Or", {100, 140, 80, 22}});
     t.controls.push_back(
-        {kSearchAll, ControlKind::CheckBox, "     Search ALL", {10, 170, 200, 22}, 0, 0});
-    t.controls.push_back(
-        {kAllFolders, ControlKind::CheckBox, "All folders", {250, 170, 200, 22}, 0, 0});
-    t.controls.push_back({platform::kOkId,
-                          ControlKind::DefaultButton,
-                          "OK",
-                          {10, 250, 90, 36},
-                          platform::kDefault,
-                          0});
-    t.controls.push_back(
-        {platform::kCancelId, ControlKind::Button, "Cancel", {190, 250, 90, 36}, 0, 0});
-    t.controls.push_back({kHelp, ControlKind::Button, "Help", {370, 250, 90, 36}, 0, 0});
+        {kSearchAll, ControlKind::CheckBox, "     Search ALL", {10, 170, 200, 22}});
+    t.controls.push_back({kAllFolders, ControlKind::CheckBox, "All folders", {250, 170, 200, 22}});
+    t.controls.push_back(platform::okButton({10, 250, 90, 36}));
+    t.controls.push_back(platform::cancelButton({190, 250, 90, 36}));
+    t.controls.push_back(platform::helpButton({370, 250, 90, 36}));
     return t;
 }
 

@@ -12,26 +12,21 @@ using platform::Icon;
 using platform::Notice;
 
 platform::DialogTemplate buildTwitsTemplate() {
-    platform::DialogTemplate t;
-    t.name = "TWITS";
-    t.caption = "Setup Twits";
-    t.width = 470;
-    t.height = 300;
+    platform::DialogTemplate t{"TWITS", "Setup Twits", 470, 300};
     t.controls = {
-        {-1, ControlKind::Static, "User List", {10, 8, 210, 18}, 0, 0},
-        {-1, ControlKind::Static, "Twit List", {250, 8, 210, 18}, 0, 0},
-        {kUserList, ControlKind::ListBox, "", {10, 28, 210, 190}, platform::kSorted, 0},
-        {kTwitList, ControlKind::ListBox, "", {250, 28, 210, 190}, platform::kSorted, 0},
-        {kEnable, ControlKind::CheckBox, "Enable Twit List", {10, 226, 200, 22}, 0, 0},
+        {-1, ControlKind::Static, "User List", {10, 8, 210, 18}},
+        {-1, ControlKind::Static, "Twit List", {250, 8, 210, 18}},
+        {kUserList, ControlKind::ListBox, "", {10, 28, 210, 190}, platform::kSorted},
+        {kTwitList, ControlKind::ListBox, "", {250, 28, 210, 190}, platform::kSorted},
+        {kEnable, ControlKind::CheckBox, "Enable Twit List", {10, 226, 200, 22}},
         {platform::kOkId,
          ControlKind::DefaultButton,
          "Continue",
          {10, 254, 90, 36},
-         platform::kDefault,
-         0},
-        {kAdd, ControlKind::Button, "Add", {140, 254, 90, 36}, 0, 0},
-        {kErase, ControlKind::Button, "Erase", {240, 254, 90, 36}, 0, 0},
-        {kHelp, ControlKind::Button, "Help", {370, 254, 90, 36}, 0, 0},
+         platform::kDefault},
+        {kAdd, ControlKind::Button, "Add", {140, 254, 90, 36}},
+        {kErase, ControlKind::Button, "Erase", {240, 254, 90, 36}},
+        platform::helpButton({370, 254, 90, 36}),
     };
     return t;
 }

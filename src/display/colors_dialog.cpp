@@ -19,33 +19,23 @@ constexpr int kClickLeft = 136, kClickTop = 32;
 constexpr int kSwatchStep = 30, kRowStep = 58;
 
 platform::DialogTemplate buildColorsTemplate() {
-    platform::DialogTemplate t;
-    t.name = "COLORS";
-    t.caption = "Setup Colors";
-    t.width = 394;
-    t.height = 214;
+    platform::DialogTemplate t{"COLORS", "Setup Colors", 394, 214};
     t.controls = {
-        {kSectionFrame, ControlKind::Frame, "Section", {10, 12, 114, 143}, 0, 0},
+        {kSectionFrame, ControlKind::Frame, "Section", {10, 12, 114, 143}},
         {kBackground,
          ControlKind::RadioButton,
          "Background",
          {20, 36, 100, 22},
-         platform::kGroupStart,
-         0},
-        {kMessage, ControlKind::RadioButton, "Message", {20, 64, 100, 22}, platform::kChecked, 0},
-        {kQuote, ControlKind::RadioButton, "Quote", {20, 92, 100, 22}, 0, 0},
-        {kTags, ControlKind::RadioButton, "Tags", {20, 120, 100, 22}, 0, 0},
+         platform::kGroupStart},
+        {kMessage, ControlKind::RadioButton, "Message", {20, 64, 100, 22}, platform::kChecked},
+        {kQuote, ControlKind::RadioButton, "Quote", {20, 92, 100, 22}},
+        {kTags, ControlKind::RadioButton, "Tags", {20, 120, 100, 22}},
         {kPickFrame, ControlKind::Frame, "Pick Colors", kPickArea, 0, 0},
         {kSwatches, ControlKind::Canvas, "", kPickArea, 0, 0},
-        {platform::kOkId,
-         ControlKind::DefaultButton,
-         "OK",
-         {134, 168, 58, 34},
-         platform::kDefault,
-         0},
-        {platform::kCancelId, ControlKind::Button, "Cancel", {198, 168, 58, 34}, 0, 0},
-        {kDefault, ControlKind::Button, "Default", {262, 168, 58, 34}, 0, 0},
-        {kHelp, ControlKind::Button, "Help", {326, 168, 58, 34}, 0, 0},
+        platform::okButton({134, 168, 58, 34}),
+        platform::cancelButton({198, 168, 58, 34}),
+        {kDefault, ControlKind::Button, "Default", {262, 168, 58, 34}},
+        platform::helpButton({326, 168, 58, 34}),
     };
     return t;
 }

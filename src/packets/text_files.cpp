@@ -18,30 +18,19 @@ constexpr const char* kBulletinPattern = "blt-*.*";
 
 platform::DialogTemplate buildTemplate() {
     using D = BulletinsDialog;
-    platform::DialogTemplate t;
-    t.name = "BULLETINS";
-    t.caption = "View Bulletin";
-    t.width = 380;
-    t.height = 276;
+    platform::DialogTemplate t{"BULLETINS", "View Bulletin", 380, 276};
     t.controls.push_back({D::kEntries,
                           ControlKind::ListBox,
                           "",
                           {14, 14, 352, 196},
-                          platform::kSorted | platform::kNotify,
-                          0});
+                          platform::kSorted | platform::kNotify});
     // Kept beside the visible list entry by entry (so not sorted itself): the
     // file each display entry was made from.
     t.controls.push_back(
-        {D::kFileNames, ControlKind::ListBox, "", {14, 14, 352, 196}, platform::kHidden, 0});
-    t.controls.push_back({platform::kOkId,
-                          ControlKind::DefaultButton,
-                          "OK",
-                          {70, 224, 72, 38},
-                          platform::kDefault,
-                          0});
-    t.controls.push_back(
-        {platform::kCancelId, ControlKind::Button, "Cancel", {154, 224, 72, 38}, 0, 0});
-    t.controls.push_back({D::kHelp, ControlKind::Button, "Help", {238, 224, 72, 38}, 0, 0});
+        {D::kFileNames, ControlKind::ListBox, "", {14, 14, 352, 196}, platform::kHidden});
+    t.controls.push_back(platform::okButton({70, 224, 72, 38}));
+    t.controls.push_back(platform::cancelButton({154, 224, 72, 38}));
+    t.controls.push_back({D::kHelp, ControlKind::Button, "Help", {238, 224, 72, 38}});
     return t;
 }
 

@@ -2,6 +2,18 @@
 
 namespace ks::platform {
 
+ControlTemplate okButton(Rect rect) {
+    return {kOkId, ControlKind::DefaultButton, "OK", rect, kDefault};
+}
+
+ControlTemplate cancelButton(Rect rect, std::string text) {
+    return {kCancelId, ControlKind::Button, std::move(text), rect};
+}
+
+ControlTemplate helpButton(Rect rect, std::string text) {
+    return {kHelpId, ControlKind::Button, std::move(text), rect};
+}
+
 const ControlTemplate* DialogTemplate::find(int id) const {
     for (const auto& c : controls)
         if (c.id == id) return &c;

@@ -70,6 +70,11 @@ struct ControlTemplate {
     int maxLength = 0; // edit fields: 0 means no limit
 };
 
+// The rows every dialog has: OK (the default button), Cancel and Help.
+ControlTemplate okButton(Rect rect);
+ControlTemplate cancelButton(Rect rect, std::string text = "Cancel");
+ControlTemplate helpButton(Rect rect, std::string text = "Help");
+
 struct DialogTemplate {
     std::string name; // resource name: PACKET, EXPORT, ...
     std::string caption;

@@ -40,11 +40,7 @@ void addRow(platform::DialogTemplate& t, int row, int box, const char* label, in
 }
 
 platform::DialogTemplate buildPathsTemplate() {
-    platform::DialogTemplate t;
-    t.name = "SETUP";
-    t.caption = "Setup Paths";
-    t.width = 770;
-    t.height = 368;
+    platform::DialogTemplate t{"SETUP", "Setup Paths", 770, 368};
     // A directory is checked whole on OK, so its box takes any length: a
     // path cut at the box's limit would name another directory.
     int row = 0;
@@ -58,17 +54,10 @@ platform::DialogTemplate buildPathsTemplate() {
     for (const auto& c : kPathCommands)
         addRow(t, row++, c.box, c.label, static_cast<int>(model::cfg::kMaxPathLength));
     const int y = kRowTop + kRowStep * row + 10;
-    t.controls.push_back({platform::kOkId,
-                          ControlKind::DefaultButton,
-                          "OK",
-                          {kEditX, y, 66, 34},
-                          platform::kDefault,
-                          0});
-    t.controls.push_back(
-        {platform::kCancelId, ControlKind::Button, "Cancel", {kEditX + 74, y, 66, 34}, 0, 0});
-    t.controls.push_back(
-        {kDefaults, ControlKind::Button, "Defaults", {kEditX + 148, y, 80, 34}, 0, 0});
-    t.controls.push_back({kHelp, ControlKind::Button, "Help", {kEditX + 236, y, 66, 34}, 0, 0});
+    t.controls.push_back(platform::okButton({kEditX, y, 66, 34}));
+    t.controls.push_back(platform::cancelButton({kEditX + 74, y, 66, 34}));
+    t.controls.push_back({kDefaults, ControlKind::Button, "Defaults", {kEditX + 148, y, 80, 34}});
+    t.controls.push_back(platform::helpButton({kEditX + 236, y, 66, 34}));
     return t;
 }
 

@@ -49,11 +49,7 @@ std::uint8_t choiceOf(const platform::DialogHost& host, const RadioChoice (&grou
 }
 
 platform::DialogTemplate buildSystemTemplate() {
-    platform::DialogTemplate t;
-    t.name = "SYSTEM";
-    t.caption = "Setup System";
-    t.width = 600;
-    t.height = 406;
+    platform::DialogTemplate t{"SYSTEM", "Setup System", 600, 406};
     auto add = [&t](int id, ControlKind kind, const char* text, platform::Rect r,
                     unsigned flags = 0, int maxLength = 0) {
         t.controls.push_back({id, kind, text, r, flags, maxLength});
