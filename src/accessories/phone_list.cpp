@@ -11,7 +11,6 @@ namespace {
 using namespace phone;
 using platform::ControlKind;
 using platform::Icon;
-using platform::Notice;
 
 constexpr std::size_t kMaxAdded = 254, kMaxShown = 249, kMaxSelection = 250;
 
@@ -71,11 +70,11 @@ const model::DialogResource& phoneDialog() {
 
 PhoneDialog::PhoneDialog(model::Session& session)
     : ResourceDialog(phoneDialog(), session), session_(session) {
-    on(kList, Notice::SelChange, &PhoneDialog::showChosen);
-    on(kAdd, Notice::Clicked, &PhoneDialog::add);
-    on(kErase, Notice::Clicked, &PhoneDialog::erase);
-    on(kPaste, Notice::Clicked, &PhoneDialog::paste);
-    on(kDial, Notice::Clicked, &PhoneDialog::dial);
+    on(kList, SelChange, &PhoneDialog::showChosen);
+    on(kAdd, Clicked, &PhoneDialog::add);
+    on(kErase, Clicked, &PhoneDialog::erase);
+    on(kPaste, Clicked, &PhoneDialog::paste);
+    on(kDial, Clicked, &PhoneDialog::dial);
 }
 
 void PhoneDialog::onInit(platform::DialogHost& host) {

@@ -12,7 +12,6 @@ using namespace print;
 namespace cfg = model::cfg;
 using platform::ControlKind;
 using platform::Icon;
-using platform::Notice;
 
 constexpr std::size_t kMaxLine = 250;
 
@@ -78,8 +77,8 @@ PrintDialog::PrintDialog(model::Session& session, packets::CurrentFolder& folder
                          platform::PrintSpooler* spooler)
     : ResourceDialog(printDialog(), session), session_(session), folder_(folder),
       spooler_(spooler) {
-    on(platform::kOkId, Notice::Clicked, &PrintDialog::printJob);
-    on(kToPdf, Notice::Clicked, &PrintDialog::printToPdf);
+    on(platform::kOkId, Clicked, &PrintDialog::printJob);
+    on(kToPdf, Clicked, &PrintDialog::printToPdf);
 }
 
 void PrintDialog::onInit(platform::DialogHost& host) {

@@ -10,7 +10,6 @@ namespace {
 using namespace sounds;
 using platform::ControlKind;
 using platform::Icon;
-using platform::Notice;
 
 constexpr int kMaxPath = 249;
 
@@ -53,10 +52,10 @@ const model::DialogResource& soundsDialog() {
 
 SoundsDialog::SoundsDialog(model::Session& session, SoundPlayer& player)
     : ResourceDialog(soundsDialog(), session), session_(session), player_(player) {
-    on(kEvents, Notice::SelChange, &SoundsDialog::chooseEvent);
-    on(kTryout, Notice::Clicked, &SoundsDialog::tryOut);
-    on(kDefaults, Notice::Clicked, &SoundsDialog::defaults);
-    on(kBrowse, Notice::Clicked, &SoundsDialog::browse);
+    on(kEvents, SelChange, &SoundsDialog::chooseEvent);
+    on(kTryout, Clicked, &SoundsDialog::tryOut);
+    on(kDefaults, Clicked, &SoundsDialog::defaults);
+    on(kBrowse, Clicked, &SoundsDialog::browse);
     onEnd(platform::kOkId, &SoundsDialog::keep);
 }
 

@@ -78,9 +78,9 @@ int codeAt(int x, int y) {
 
 CharacterPicker::CharacterPicker(platform::Ui& ui, platform::HelpViewer& helpViewer)
     : ResourceDialog(characterPickerDialog(), ui, helpViewer), ui_(ui) {
-    on(kBackup, platform::Notice::Clicked, &CharacterPicker::backspace);
-    on(kClear, platform::Notice::Clicked, &CharacterPicker::clear);
-    on(kHelp, platform::Notice::Clicked, &CharacterPicker::help);
+    on(kBackup, Clicked, &CharacterPicker::backspace);
+    on(kClear, Clicked, &CharacterPicker::clear);
+    on(kHelp, Clicked, &CharacterPicker::help);
 }
 
 void CharacterPicker::onInit(platform::DialogHost& host) {

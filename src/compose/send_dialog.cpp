@@ -13,7 +13,6 @@ using core::StringList;
 using platform::ControlKind;
 using platform::DialogHost;
 using platform::Icon;
-using platform::Notice;
 using namespace senddlg;
 
 namespace {
@@ -100,10 +99,10 @@ std::optional<std::string> bbsIdOfName(const std::string& startDirectory, std::s
 }
 
 SendDialog::SendDialog(Host& main) : ResourceDialog(sendDialog(), main.session), main_(main) {
-    on(kBbs, Notice::SelChange, &SendDialog::chooseBbs);
-    on(kSend, Notice::Clicked, &SendDialog::take);
-    on(kNext, Notice::Clicked, &SendDialog::nextTagline);
-    on(kTaglines, Notice::Clicked, &SendDialog::manageTaglines);
+    on(kBbs, SelChange, &SendDialog::chooseBbs);
+    on(kSend, Clicked, &SendDialog::take);
+    on(kNext, Clicked, &SendDialog::nextTagline);
+    on(kTaglines, Clicked, &SendDialog::manageTaglines);
 }
 
 void SendDialog::onInit(DialogHost& host) {

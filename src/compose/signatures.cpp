@@ -14,7 +14,6 @@ using core::StringList;
 using platform::ControlKind;
 using platform::DialogHost;
 using platform::Icon;
-using platform::Notice;
 
 namespace {
 
@@ -97,17 +96,17 @@ const model::DialogResource& signatureDialog() {
 
 SignatureManager::SignatureManager(Host& main)
     : ResourceDialog(signatureDialog(), main.session), main_(main) {
-    on(sig::kText, Notice::EditChange, [this](DialogHost&) { changed_ = true; });
-    on(sig::kList, Notice::SelChange, &SignatureManager::chooseFile);
-    on(sig::kList, Notice::DoubleClicked, [this](DialogHost& host) {
+    on(sig::kText, EditChange, [this](DialogHost&) { changed_ = true; });
+    on(sig::kList, SelChange, &SignatureManager::chooseFile);
+    on(sig::kList, DoubleClicked, [this](DialogHost& host) {
         if (append(host)) host.end(sig::kAppend);
     });
-    on(sig::kUpdate, Notice::Clicked, [this](DialogHost& host) {
+    on(sig::kUpdate, Clicked, [this](DialogHost& host) {
         if (savePending(host)) update(host);
     });
-    on(sig::kEdit, Notice::Clicked, &SignatureManager::edit);
-    on(sig::kNew, Notice::Clicked, &SignatureManager::newSignature);
-    on(sig::kSave, Notice::Clicked, [this](DialogHost& host) { (void)save(host); });
+    on(sig::kEdit, Clicked, &SignatureManager::edit);
+    on(sig::kNew, Clicked, &SignatureManager::newSignature);
+    on(sig::kSave, Clicked, [this](DialogHost& host) { (void)save(host); });
     onEnd(sig::kAppend, &SignatureManager::append);
     onEnd(platform::kOkId, &SignatureManager::accept);
 }

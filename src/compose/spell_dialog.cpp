@@ -71,12 +71,11 @@ SpellDialog::SpellDialog(model::Session& session, Dictionary& dictionary, std::s
                          bool& abort)
     : ResourceDialog(spellDialog(), session), session_(session), dictionary_(dictionary),
       word_(std::move(word)), abort_(abort) {
-    using platform::Notice;
-    on(kAdd, Notice::Clicked, &SpellDialog::add);
-    on(kErase, Notice::Clicked, &SpellDialog::erase);
-    on(kUse, Notice::Clicked, &SpellDialog::use);
-    on(kImport, Notice::Clicked, &SpellDialog::importWordList);
-    on(kAbort, Notice::Clicked, [this](platform::DialogHost& host) {
+    on(kAdd, Clicked, &SpellDialog::add);
+    on(kErase, Clicked, &SpellDialog::erase);
+    on(kUse, Clicked, &SpellDialog::use);
+    on(kImport, Clicked, &SpellDialog::importWordList);
+    on(kAbort, Clicked, [this](platform::DialogHost& host) {
         abort_ = true;
         host.end(kAbort);
     });

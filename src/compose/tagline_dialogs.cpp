@@ -14,7 +14,6 @@ using core::StringList;
 using platform::ControlKind;
 using platform::DialogHost;
 using platform::Icon;
-using platform::Notice;
 
 namespace {
 
@@ -201,23 +200,23 @@ bool TaglineManager::writeFile(DialogHost& host) {
 
 TaglineManager::TaglineManager(Host& main)
     : ResourceDialog(taglineManagerDialog(), main.session), main_(main) {
-    on(kList, Notice::SelChange, [this](DialogHost& host) {
+    on(kList, SelChange, [this](DialogHost& host) {
         main_.state.taglines.chooserPosition = std::max(host.list(kList).selected(), 0);
     });
-    on(kFiles, Notice::SelChange, &TaglineManager::chooseFile);
+    on(kFiles, SelChange, &TaglineManager::chooseFile);
     for (int mode : {kModeDontChange, kModeSequence, kModeRandom, kModeBestMatch})
-        on(mode, Notice::Clicked, [this, mode](DialogHost&) {
+        on(mode, Clicked, [this, mode](DialogHost&) {
             main_.session.config.setByte(cfg::kTaglineMode,
                                          static_cast<std::uint8_t>(mode - kModeDontChange));
         });
-    on(kConferenceSpecific, Notice::Clicked, &TaglineManager::switchConferenceSpecific);
-    on(kAdd, Notice::Clicked, &TaglineManager::add);
-    on(kErase, Notice::Clicked, &TaglineManager::erase);
-    on(kImport, Notice::Clicked, &TaglineManager::importFile);
-    on(kNext, Notice::Clicked, [this](DialogHost& host) { step(host, 1); });
-    on(kLast, Notice::Clicked, [this](DialogHost& host) { step(host, -1); });
-    on(kSearch, Notice::Clicked, &TaglineManager::search);
-    on(platform::kOkId, Notice::Clicked, &TaglineManager::ok);
+    on(kConferenceSpecific, Clicked, &TaglineManager::switchConferenceSpecific);
+    on(kAdd, Clicked, &TaglineManager::add);
+    on(kErase, Clicked, &TaglineManager::erase);
+    on(kImport, Clicked, &TaglineManager::importFile);
+    on(kNext, Clicked, [this](DialogHost& host) { step(host, 1); });
+    on(kLast, Clicked, [this](DialogHost& host) { step(host, -1); });
+    on(kSearch, Clicked, &TaglineManager::search);
+    on(platform::kOkId, Clicked, &TaglineManager::ok);
 }
 
 void TaglineManager::onInit(DialogHost& host) {

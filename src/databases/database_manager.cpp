@@ -16,7 +16,6 @@ namespace {
 using namespace manager;
 using platform::ControlKind;
 using platform::Icon;
-using platform::Notice;
 
 constexpr std::size_t kRenameLength = 127;
 
@@ -65,12 +64,12 @@ DatabaseManagerDialog::DatabaseManagerDialog(model::Session& session,
                                              packets::CurrentFolder& folder,
                                              formats::CurrentBbs& bbs)
     : ResourceDialog(databaseDialog(), session), session_(session), folder_(folder), bbs_(bbs) {
-    on(kList, Notice::DoubleClicked, &DatabaseManagerDialog::open);
-    on(kNew, Notice::Clicked, &DatabaseManagerDialog::create);
-    on(kOpen, Notice::Clicked, &DatabaseManagerDialog::open);
-    on(kRename, Notice::Clicked, &DatabaseManagerDialog::rename);
-    on(kDelete, Notice::Clicked, &DatabaseManagerDialog::remove);
-    on(kAdd, Notice::Clicked, &DatabaseManagerDialog::add);
+    on(kList, DoubleClicked, &DatabaseManagerDialog::open);
+    on(kNew, Clicked, &DatabaseManagerDialog::create);
+    on(kOpen, Clicked, &DatabaseManagerDialog::open);
+    on(kRename, Clicked, &DatabaseManagerDialog::rename);
+    on(kDelete, Clicked, &DatabaseManagerDialog::remove);
+    on(kAdd, Clicked, &DatabaseManagerDialog::add);
 }
 
 void DatabaseManagerDialog::onInit(platform::DialogHost& host) {

@@ -12,7 +12,6 @@ namespace {
 
 using namespace overview;
 using platform::ControlKind;
-using platform::Notice;
 
 platform::DialogTemplate buildTemplate() {
     platform::DialogTemplate t{"OVERVIEW", "Database Overview", 640, 330};
@@ -89,10 +88,10 @@ const model::DialogResource& overviewDialog() {
 
 OverviewDialog::OverviewDialog(model::Session& session, OverviewColours colours)
     : ResourceDialog(overviewDialog(), session), session_(session), colours_(colours) {
-    on(kList, Notice::SelChange, &OverviewDialog::draw);
-    on(kList, Notice::DoubleClicked, &OverviewDialog::open);
-    on(kOpen, Notice::Clicked, &OverviewDialog::open);
-    on(kHelp, Notice::Clicked, &OverviewDialog::help);
+    on(kList, SelChange, &OverviewDialog::draw);
+    on(kList, DoubleClicked, &OverviewDialog::open);
+    on(kOpen, Clicked, &OverviewDialog::open);
+    on(kHelp, Clicked, &OverviewDialog::help);
 }
 
 void OverviewDialog::onInit(platform::DialogHost& host) {

@@ -13,7 +13,6 @@ namespace {
 using namespace pack;
 using platform::ControlKind;
 using platform::Icon;
-using platform::Notice;
 
 platform::DialogTemplate buildTemplate() {
     platform::DialogTemplate t{"PACK", "Pack Database", 440, 282};
@@ -59,9 +58,9 @@ const model::DialogResource& packDialog() {
 
 PackDialog::PackDialog(model::Session& session, packets::CurrentFolder& folder)
     : ResourceDialog(packDialog(), session), session_(session), folder_(folder) {
-    on(kList, Notice::DoubleClicked, &PackDialog::packSelected);
-    on(kPack, Notice::Clicked, &PackDialog::packSelected);
-    on(kDelete, Notice::Clicked, &PackDialog::remove);
+    on(kList, DoubleClicked, &PackDialog::packSelected);
+    on(kPack, Clicked, &PackDialog::packSelected);
+    on(kDelete, Clicked, &PackDialog::remove);
     onEnd(platform::kOkId, &PackDialog::keepDays);
 }
 

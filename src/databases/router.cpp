@@ -11,7 +11,6 @@ namespace {
 using namespace router;
 using platform::ControlKind;
 using platform::Icon;
-using platform::Notice;
 
 platform::DialogTemplate buildTemplate() {
     platform::DialogTemplate t{"ROUTER", "Mail Router", 420, 236};
@@ -64,10 +63,10 @@ RouterDialog::RouterDialog(model::Session& session, RouteList& routes,
                            std::optional<std::string> pendingKey)
     : ResourceDialog(routerDialog(), session), session_(session), routes_(routes),
       pending_(std::move(pendingKey)) {
-    on(kKeys, Notice::SelChange, &RouterDialog::keyChosen);
-    on(kDestinations, Notice::SelChange, &RouterDialog::destinationChosen);
-    on(kNewDb, Notice::Clicked, &RouterDialog::newDatabase);
-    on(platform::kOkId, Notice::Clicked, &RouterDialog::accept);
+    on(kKeys, SelChange, &RouterDialog::keyChosen);
+    on(kDestinations, SelChange, &RouterDialog::destinationChosen);
+    on(kNewDb, Clicked, &RouterDialog::newDatabase);
+    on(platform::kOkId, Clicked, &RouterDialog::accept);
 }
 
 void RouterDialog::onInit(platform::DialogHost& host) {

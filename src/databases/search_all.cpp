@@ -10,7 +10,6 @@
 namespace ks::databases {
 
 using platform::ControlKind;
-using platform::Notice;
 
 std::vector<SearchFolder> searchFolders(const core::StringList& folderList,
                                         const std::string& startDirectory,
@@ -136,8 +135,8 @@ const model::DialogResource& allFoldersDialog() {
 
 AllFoldersDialog::AllFoldersDialog(model::Session& session, const std::vector<FolderHit>& hits)
     : ResourceDialog(allFoldersDialog(), session), session_(session), hits_(hits) {
-    on(platform::kOkId, Notice::Clicked, &AllFoldersDialog::open);
-    on(allFolders::kList, Notice::DoubleClicked, &AllFoldersDialog::open);
+    on(platform::kOkId, Clicked, &AllFoldersDialog::open);
+    on(allFolders::kList, DoubleClicked, &AllFoldersDialog::open);
 }
 
 void AllFoldersDialog::onInit(platform::DialogHost& host) {

@@ -98,9 +98,9 @@ SearchDialog::SearchDialog(model::Session& session, SearchCriteria& criteria,
                            core::StringList& bodyTexts)
     : ResourceDialog(searchDialog(), session), session_(session), criteria_(criteria),
       bodyTexts_(bodyTexts) {
-    on(platform::kOkId, Notice::Clicked, &SearchDialog::accept);
+    on(platform::kOkId, Clicked, &SearchDialog::accept);
     for (auto [text, box] : kTextBoxes)
-        for (Notice typed : {Notice::EditChange, Notice::SelChange})
+        for (Notice typed : {EditChange, SelChange})
             on(text, typed,
                [this, text, box](platform::DialogHost& host) { tickTyped(host, text, box); });
 }

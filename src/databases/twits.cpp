@@ -9,7 +9,6 @@ namespace {
 using namespace twits;
 using platform::ControlKind;
 using platform::Icon;
-using platform::Notice;
 
 platform::DialogTemplate buildTwitsTemplate() {
     platform::DialogTemplate t{"TWITS", "Setup Twits", 470, 300};
@@ -128,9 +127,9 @@ const model::DialogResource& twitsDialog() {
 
 TwitsDialog::TwitsDialog(model::Session& session)
     : ResourceDialog(twitsDialog(), session), session_(session) {
-    on(kAdd, Notice::Clicked, &TwitsDialog::add);
-    on(kErase, Notice::Clicked, &TwitsDialog::erase);
-    on(platform::kOkId, Notice::Clicked, &TwitsDialog::accept);
+    on(kAdd, Clicked, &TwitsDialog::add);
+    on(kErase, Clicked, &TwitsDialog::erase);
+    on(platform::kOkId, Clicked, &TwitsDialog::accept);
 }
 
 void TwitsDialog::onInit(platform::DialogHost& host) {

@@ -77,14 +77,13 @@ void drawSwatches(platform::Canvas& canvas, int c) {
 ColorsDialog::ColorsDialog(model::ConfigRecord& config, DisplayState& state, platform::Ui& ui,
                            ShowHelp showHelp)
     : config_(config), state_(state), ui_(ui), showHelp_(std::move(showHelp)) {
-    using platform::Notice;
     for (int section : {kBackground, kMessage, kQuote, kTags})
-        on(section, Notice::Clicked, [this, section](platform::DialogHost& host) {
+        on(section, Clicked, [this, section](platform::DialogHost& host) {
             section_ = section - kBackground;
             drawSwatches(host);
         });
-    on(kDefault, Notice::Clicked, &ColorsDialog::restoreDefaults);
-    on(kHelp, Notice::Clicked, &ColorsDialog::help);
+    on(kDefault, Clicked, &ColorsDialog::restoreDefaults);
+    on(kHelp, Clicked, &ColorsDialog::help);
     onEnd(platform::kOkId, &ColorsDialog::keep);
 }
 

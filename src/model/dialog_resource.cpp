@@ -7,7 +7,7 @@ namespace ks::model {
 ResourceDialog::ResourceDialog(const DialogResource& resource, platform::Ui& ui,
                                platform::HelpViewer& viewer)
     : resource_(resource), ui_(ui), viewer_(viewer) {
-    on(platform::kHelpId, platform::Notice::Clicked, &ResourceDialog::showHelp);
+    on(platform::kHelpId, Clicked, &ResourceDialog::showHelp);
 }
 
 ResourceDialog::ResourceDialog(const DialogResource& resource, Session& session)

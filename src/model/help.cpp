@@ -58,7 +58,7 @@ const HelpLines& indexHelpLines() {
 
 HelpDialog::HelpDialog(HelpLines lines, platform::HelpViewer& viewer, std::string page)
     : lines_(std::move(lines)), viewer_(viewer), page_(std::move(page)) {
-    on(kViewerButton, platform::Notice::Clicked, &HelpDialog::openGuide);
+    on(kViewerButton, Clicked, &HelpDialog::openGuide);
     onEnd(platform::kOkId, &HelpDialog::slideOk);
 }
 

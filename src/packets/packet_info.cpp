@@ -49,8 +49,8 @@ const platform::DialogTemplate& packetInfoTemplate() {
 }
 
 PacketInfoDialog::PacketInfoDialog(const model::ConfigRecord& config) : config_(config) {
-    on(platform::kOkId, platform::Notice::Clicked, &PacketInfoDialog::close);
-    on(platform::kCancelId, platform::Notice::Clicked, &PacketInfoDialog::close);
+    on(platform::kOkId, Clicked, &PacketInfoDialog::close);
+    on(platform::kCancelId, Clicked, &PacketInfoDialog::close);
 }
 
 void PacketInfoDialog::onInit(platform::DialogHost& host) {

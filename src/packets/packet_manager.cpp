@@ -11,7 +11,6 @@ namespace ks::packets {
 
 using platform::ControlKind;
 using platform::DialogHost;
-using platform::Notice;
 
 namespace {
 
@@ -141,18 +140,18 @@ int pickEntry(const std::vector<std::string>& entries, Pick pick) {
 PacketManagerDialog::PacketManagerDialog(PacketDirs dirs, platform::Ui& ui,
                                          platform::HelpViewer& helpViewer)
     : ResourceDialog(packetManagerDialog(), ui, helpViewer), dirs_(std::move(dirs)), ui_(ui) {
-    on(kList, Notice::DoubleClicked, &PacketManagerDialog::choose);
-    on(kPattern, Notice::EditChange, &PacketManagerDialog::listView);
+    on(kList, DoubleClicked, &PacketManagerDialog::choose);
+    on(kPattern, EditChange, &PacketManagerDialog::listView);
     const std::pair<int, View> views[] = {
         {kQwkView, View::Qwk}, {kBlueWaveView, View::BlueWave}, {kBackupsView, View::Backups}};
     for (auto [id, view] : views)
-        on(id, Notice::Clicked, [this, view](DialogHost& host) { setView(host, view); });
+        on(id, Clicked, [this, view](DialogHost& host) { setView(host, view); });
     for (int pick : {kNewest, kRecent, kOldest})
-        on(pick, Notice::Clicked, &PacketManagerDialog::applyPick);
-    on(kBrowse, Notice::Clicked, &PacketManagerDialog::browse);
-    on(kBackup, Notice::Clicked, &PacketManagerDialog::backup);
-    on(kDelete, Notice::Clicked, &PacketManagerDialog::remove);
-    on(platform::kOkId, Notice::Clicked, &PacketManagerDialog::choose);
+        on(pick, Clicked, &PacketManagerDialog::applyPick);
+    on(kBrowse, Clicked, &PacketManagerDialog::browse);
+    on(kBackup, Clicked, &PacketManagerDialog::backup);
+    on(kDelete, Clicked, &PacketManagerDialog::remove);
+    on(platform::kOkId, Clicked, &PacketManagerDialog::choose);
 }
 
 void PacketManagerDialog::onInit(DialogHost& host) {

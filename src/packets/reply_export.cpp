@@ -22,7 +22,6 @@ using core::StringList;
 using platform::ControlKind;
 using platform::DialogHost;
 using platform::Icon;
-using platform::Notice;
 
 namespace {
 
@@ -224,12 +223,12 @@ void ReplyExportDialog::tell(std::string_view text, Icon icon) {
 ReplyExportDialog::ReplyExportDialog(ReplyExportContext& ctx, ReplyExportOps& ops)
     : ResourceDialog(replyExportDialog(), ctx.ui, ctx.helpViewer), ctx_(ctx), ops_(ops) {
     for (int listId : {kOutboxList, kRepList})
-        on(listId, Notice::SelChange, [this, listId](DialogHost& host) { selected(host, listId); });
-    on(kExport, Notice::Clicked, [this](DialogHost& host) { exportSelected(host, Kind::Qwk); });
-    on(kExportBlueWave, Notice::Clicked,
+        on(listId, SelChange, [this, listId](DialogHost& host) { selected(host, listId); });
+    on(kExport, Clicked, [this](DialogHost& host) { exportSelected(host, Kind::Qwk); });
+    on(kExportBlueWave, Clicked,
        [this](DialogHost& host) { exportSelected(host, Kind::BlueWave); });
-    on(kDelete, Notice::Clicked, &ReplyExportDialog::remove);
-    on(kBackup, Notice::Clicked, [this](DialogHost&) {
+    on(kDelete, Clicked, &ReplyExportDialog::remove);
+    on(kBackup, Clicked, [this](DialogHost&) {
         model::tell(ctx_.ui, std::string(kBackupLaterText), Icon::Information);
     });
 }

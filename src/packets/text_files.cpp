@@ -10,7 +10,6 @@ namespace ks::packets {
 
 using platform::ControlKind;
 using platform::DialogHost;
-using platform::Notice;
 
 namespace {
 
@@ -94,8 +93,8 @@ BulletinsDialog::BulletinsDialog(std::string workDir, const core::StringList& co
                                  platform::HelpViewer& helpViewer)
     : ResourceDialog(bulletinsDialog(), ui, helpViewer), workDir_(std::move(workDir)),
       confNumbers_(confNumbers), confNames_(confNames), ui_(ui) {
-    on(kEntries, Notice::DoubleClicked, &BulletinsDialog::choose);
-    on(platform::kOkId, Notice::Clicked, &BulletinsDialog::choose);
+    on(kEntries, DoubleClicked, &BulletinsDialog::choose);
+    on(platform::kOkId, Clicked, &BulletinsDialog::choose);
 }
 
 void BulletinsDialog::onInit(DialogHost& host) {

@@ -138,6 +138,8 @@ class DialogHost {
 class DialogLogic {
   public:
     using Action = std::function<void(DialogHost&)>;
+    // Rows name their notice bare: on(kNew, Clicked, &X::create).
+    using enum Notice;
 
     DialogLogic();
     virtual ~DialogLogic() = default;

@@ -13,7 +13,6 @@ using model::kArchiverCommand;
 using model::kUnarchiverCommand;
 using platform::ControlKind;
 using platform::Icon;
-using platform::Notice;
 
 // The three command lines of the path table, after its five directories.
 struct CommandField {
@@ -80,7 +79,7 @@ const model::DialogResource& pathsDialog() {
 PathsDialog::PathsDialog(model::Session& session, formats::CurrentBbs& bbs)
     : ResourceDialog(pathsDialog(), session), session_(session), bbs_(bbs) {
     onEnd(platform::kOkId, &PathsDialog::accept);
-    on(kDefaults, Notice::Clicked, &PathsDialog::defaults);
+    on(kDefaults, Clicked, &PathsDialog::defaults);
 }
 
 void PathsDialog::onInit(platform::DialogHost& host) {

@@ -12,7 +12,6 @@ using model::ConfigRecord;
 namespace cfg = model::cfg;
 using platform::ControlKind;
 using platform::Icon;
-using platform::Notice;
 
 // A radio group and the field values of its buttons: the first button whose
 // value the field holds is checked, and the last one stands for any other
@@ -176,10 +175,10 @@ int listWidthRule(int value) {
 SystemDialog::SystemDialog(model::Session& session)
     : ResourceDialog(systemDialog(), session), session_(session) {
     onEnd(platform::kOkId, &SystemDialog::store);
-    on(kStyle, Notice::Clicked, [this](platform::DialogHost&) {
+    on(kStyle, Clicked, [this](platform::DialogHost&) {
         session_.ui().message("Not available yet.", "", Icon::Information, platform::Buttons::Ok);
     });
-    on(kDefaults, Notice::Clicked, &SystemDialog::defaults);
+    on(kDefaults, Clicked, &SystemDialog::defaults);
 }
 
 void SystemDialog::onInit(platform::DialogHost& host) {
