@@ -11,7 +11,6 @@ namespace ks::compose {
 namespace cfg = model::cfg;
 using core::StringList;
 using platform::ControlKind;
-using platform::DialogHost;
 using platform::Icon;
 using namespace senddlg;
 
@@ -21,28 +20,13 @@ platform::DialogTemplate buildSendTemplate() {
     platform::DialogTemplate t{"MESSAGE", "Send Message", 560, 300};
     t.controls = {
         {-1, ControlKind::Static, "BBS", {10, 14, 60, 20}},
-        {kBbs,
-         ControlKind::ComboEdit,
-         "",
-         {74, 10, 476, 200},
-         platform::kSorted,
-         static_cast<int>(kMaxBbsName)},
+        platform::comboEdit(kBbs, {74, 10, 476, 200}, static_cast<int>(kMaxBbsName)),
         {-1, ControlKind::Static, "To", {10, 46, 60, 20}},
-        {kTo,
-         ControlKind::ComboEdit,
-         "",
-         {74, 42, 476, 200},
-         platform::kSorted,
-         static_cast<int>(kMaxTo)},
+        platform::comboEdit(kTo, {74, 42, 476, 200}, static_cast<int>(kMaxTo)),
         {-1, ControlKind::Static, "Conf", {10, 78, 60, 20}},
         {kConference, ControlKind::ComboBox, "", {74, 74, 476, 200}, platform::kSorted},
         {-1, ControlKind::Static, "Subject", {10, 110, 60, 20}},
-        {kSubject,
-         ControlKind::ComboEdit,
-         "",
-         {74, 106, 476, 200},
-         platform::kSorted,
-         static_cast<int>(kMaxSubject)},
+        platform::comboEdit(kSubject, {74, 106, 476, 200}, static_cast<int>(kMaxSubject)),
         {kPublic, ControlKind::RadioButton, "Public", {74, 140, 90, 22}, platform::kGroupStart},
         {kPrivate, ControlKind::RadioButton, "Private", {170, 140, 90, 22}},
         {-1, ControlKind::Frame, "Tagline:", {10, 170, 540, 52}},
@@ -56,13 +40,13 @@ platform::DialogTemplate buildSendTemplate() {
     return t;
 }
 
-void selectWithText(DialogHost& host, int id, int index) {
+void selectWithText(platform::DialogHost& host, int id, int index) {
     StringList& list = host.list(id);
     list.select(index);
     if (index != StringList::kNone) host.setText(id, std::string(list.get(index)));
 }
 
-void showTagline(Host& main, DialogHost& host) {
+void showTagline(Host& main, platform::DialogHost& host) {
     host.setText(kTagline, main.session.config.text(cfg::kCurrentTagline));
 }
 

@@ -12,7 +12,6 @@ namespace ks::compose {
 namespace cfg = model::cfg;
 using core::StringList;
 using platform::ControlKind;
-using platform::DialogHost;
 using platform::Icon;
 
 namespace {

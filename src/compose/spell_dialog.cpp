@@ -26,11 +26,7 @@ platform::DialogTemplate buildSpellTemplate() {
         {kWord, ControlKind::Edit, "", {20, 28, 180, 24}},
         {-1, ControlKind::Frame, "Suggestions", {10, 70, 200, 168}},
         // The resource's hidden list box 777 stands where the dialog makes its sorted list.
-        {kSuggestions,
-         ControlKind::ListBox,
-         "",
-         {20, 90, 180, 140},
-         platform::kSorted | platform::kNotify},
+        platform::listBox(kSuggestions, {20, 90, 180, 140}),
         {-1, ControlKind::Frame, "Options", {220, 8, 170, 74}},
         {kCheckWhileTyping, ControlKind::CheckBox, "Check while typing", {230, 28, 156, 22}},
         {kCheckWhenSending,

@@ -12,7 +12,6 @@ namespace ks::compose {
 namespace cfg = model::cfg;
 using core::StringList;
 using platform::ControlKind;
-using platform::DialogHost;
 using platform::Icon;
 
 namespace {
@@ -47,12 +46,7 @@ platform::DialogTemplate buildManagerTemplate() {
     t.width = 600;
     t.height = 290;
     t.controls = {
-        {kList,
-         ControlKind::ComboEdit,
-         "",
-         {10, 10, 580, 200},
-         platform::kSorted,
-         static_cast<int>(kMaxEntry)},
+        platform::comboEdit(kList, {10, 10, 580, 200}, static_cast<int>(kMaxEntry)),
         {kFiles, ControlKind::ComboBox, "", {10, 44, 160, 200}, platform::kSorted},
         {-1, ControlKind::Frame, "Actions", {180, 40, 180, 132}},
         {kModeDontChange,

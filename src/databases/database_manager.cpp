@@ -23,11 +23,7 @@ platform::DialogTemplate buildTemplate() {
     platform::DialogTemplate t{"DATABASE", "Setup Database", 330, 262};
     t.controls = {
         {-1, ControlKind::Static, "Folders", {10, 8, 200, 18}},
-        {kList,
-         ControlKind::ListBox,
-         "",
-         {10, 28, 210, 190},
-         platform::kSorted | platform::kNotify},
+        platform::listBox(kList, {10, 28, 210, 190}),
         {kNew, ControlKind::Button, "&New", {232, 28, 86, 30}},
         {kOpen, ControlKind::Button, "&Open", {232, 66, 86, 30}},
         {kRename, ControlKind::Button, "&Rename", {232, 104, 86, 30}},

@@ -17,11 +17,7 @@ platform::DialogTemplate buildTemplate() {
     platform::DialogTemplate t{"OVERVIEW", "Database Overview", 640, 330};
     const int areaHeight = kRowTop + kRows * kRowHeight + 6;
     t.controls = {
-        {kList,
-         ControlKind::ListBox,
-         "",
-         {10, 10, 180, 220},
-         platform::kSorted | platform::kNotify},
+        platform::listBox(kList, {10, 10, 180, 220}),
         {-1, ControlKind::Static, "# Folders:", {10, 238, 80, 18}},
         {kCount, ControlKind::Static, "", {94, 238, 60, 18}},
         {-1, ControlKind::Frame, "OverView", {200, 4, 296, areaHeight + 4}},

@@ -18,11 +18,7 @@ platform::DialogTemplate buildTemplate() {
     platform::DialogTemplate t{"PACK", "Pack Database", 440, 282};
     t.controls = {
         {-1, ControlKind::Static, "Database to Pack", {10, 8, 200, 18}},
-        {kList,
-         ControlKind::ListBox,
-         "",
-         {10, 28, 200, 200},
-         platform::kSorted | platform::kNotify},
+        platform::listBox(kList, {10, 28, 200, 200}),
         {kRepair, ControlKind::CheckBox, "Repair Defects", {222, 28, 200, 22}, platform::kDisabled},
         {kDeleteRead, ControlKind::CheckBox, "Delete 'Read'", {222, 54, 200, 22}},
         {kDeleteMarked, ControlKind::CheckBox, "Delete Marked", {222, 80, 200, 22}},

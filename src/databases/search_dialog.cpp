@@ -17,8 +17,7 @@ platform::DialogTemplate buildSearchTemplate() {
     auto row = [&t](int check, int combo, const char* label, int y, int length) {
         t.controls.push_back({check, ControlKind::CheckBox, "", {10, y + 2, 20, 20}});
         t.controls.push_back({-1, ControlKind::Static, label, {34, y + 3, 110, 18}, 0, 0});
-        t.controls.push_back(
-            {combo, ControlKind::ComboEdit, "", {150, y, 310, 150}, platform::kSorted, length});
+        t.controls.push_back(platform::comboEdit(combo, {150, y, 310, 150}, length));
     };
     row(kUseFrom, kFrom, "From User", 10, kFromLength);
     row(kUseTo, kTo, "To User", 40, kToLength);

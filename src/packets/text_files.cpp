@@ -9,7 +9,6 @@
 namespace ks::packets {
 
 using platform::ControlKind;
-using platform::DialogHost;
 
 namespace {
 
@@ -18,11 +17,7 @@ constexpr const char* kBulletinPattern = "blt-*.*";
 platform::DialogTemplate buildTemplate() {
     using D = BulletinsDialog;
     platform::DialogTemplate t{"BULLETINS", "View Bulletin", 380, 276};
-    t.controls.push_back({D::kEntries,
-                          ControlKind::ListBox,
-                          "",
-                          {14, 14, 352, 196},
-                          platform::kSorted | platform::kNotify});
+    t.controls.push_back(platform::listBox(D::kEntries, {14, 14, 352, 196}));
     // Kept beside the visible list entry by entry (so not sorted itself): the
     // file each display entry was made from.
     t.controls.push_back(

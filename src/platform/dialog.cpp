@@ -14,6 +14,14 @@ ControlTemplate helpButton(Rect rect, std::string text) {
     return {kHelpId, ControlKind::Button, std::move(text), rect};
 }
 
+ControlTemplate listBox(int id, Rect rect, unsigned flags) {
+    return {id, ControlKind::ListBox, "", rect, flags};
+}
+
+ControlTemplate comboEdit(int id, Rect rect, int maxLength) {
+    return {id, ControlKind::ComboEdit, "", rect, kSorted, maxLength};
+}
+
 const ControlTemplate* DialogTemplate::find(int id) const {
     for (const auto& c : controls)
         if (c.id == id) return &c;

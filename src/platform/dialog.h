@@ -74,6 +74,10 @@ struct ControlTemplate {
 ControlTemplate okButton(Rect rect);
 ControlTemplate cancelButton(Rect rect, std::string text = "Cancel");
 ControlTemplate helpButton(Rect rect, std::string text = "Help");
+// A list box, by default sorted and telling its double clicks; a sorted
+// drop-down combo with an edit field of at most maxLength characters.
+ControlTemplate listBox(int id, Rect rect, unsigned flags = kSorted | kNotify);
+ControlTemplate comboEdit(int id, Rect rect, int maxLength);
 
 struct DialogTemplate {
     std::string name; // resource name: PACKET, EXPORT, ...
@@ -137,6 +141,8 @@ class DialogHost {
 // dialog puts rows of its own for them.
 class DialogLogic {
   public:
+    // The logic's own name for its host, so a dialog file needs no using of it.
+    using DialogHost = platform::DialogHost;
     using Action = std::function<void(DialogHost&)>;
     // Rows name their notice bare: on(kNew, Clicked, &X::create).
     using enum Notice;
