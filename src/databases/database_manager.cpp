@@ -35,11 +35,6 @@ platform::DialogTemplate buildTemplate() {
     return t;
 }
 
-std::string selectedName(const core::StringList& list) {
-    if (list.selected() == core::StringList::kNone) return {};
-    return core::rightTrim(list.get(list.selected()));
-}
-
 } // namespace
 
 const model::DialogResource& databaseDialog() {
@@ -71,21 +66,14 @@ DatabaseManagerDialog::DatabaseManagerDialog(model::Session& session,
 void DatabaseManagerDialog::onInit(platform::DialogHost& host) {
     auto& list = host.list(kList);
     fillDatabaseList(session_, list);
-    auto& folders = session_.window().list(model::ctl::kFolderCombo);
-    std::string current = selectedName(folders);
-    int found = current.empty() ? core::StringList::kNone : list.findPrefix(current);
+    int found = currentFolderIn(session_, list);
     list.select(found != core::StringList::kNone ? found
                                                  : (list.empty() ? core::StringList::kNone : 0));
     opened_ = false;
 }
 
 void DatabaseManagerDialog::create(platform::DialogHost& host) {
-    auto name = askNewDatabase(session_);
-    if (!name) return;
-    auto& list = host.list(kList);
-    list.select(list.add(*name));
-    addToFolderList(session_.window().list(model::ctl::kFolderCombo), *name);
-    rebuildDatabaseList(session_);
+    (void)addNewDatabase(session_, host.list(kList));
 }
 
 void DatabaseManagerDialog::open(platform::DialogHost& host) {
@@ -140,13 +128,9 @@ void DatabaseManagerDialog::rename(platform::DialogHost& host) {
 }
 
 void DatabaseManagerDialog::remove(platform::DialogHost& host) {
-    auto& list = host.list(kList);
-    if (list.selected() == core::StringList::kNone) return;
-    std::string question = folders::deleteDatabaseQuestion(list.get(list.selected()));
-    if (!platform::agreed(session_.message(question, Icon::Question, platform::Buttons::OkCancel)))
-        return;
-    auto outcome = folders::deleteSelectedDatabase(
-        session_.startDirectory, list, session_.window().list(model::ctl::kFolderCombo));
+    auto asked = deleteAskedDatabase(session_, host.list(kList));
+    if (!asked) return;
+    const folders::DeleteOutcome& outcome = *asked;
     if (!outcome.notRemoved.empty())
         session_.message("\r\nCannot delete\r\n" + outcome.notRemoved, Icon::Stop);
     if (!outcome.deleted) return;

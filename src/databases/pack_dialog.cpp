@@ -63,11 +63,7 @@ PackDialog::PackDialog(model::Session& session, packets::CurrentFolder& folder)
 void PackDialog::onInit(platform::DialogHost& host) {
     auto& list = host.list(kList);
     fillDatabaseList(session_, list);
-    auto& folders = session_.window().list(model::ctl::kFolderCombo);
-    if (folders.selected() != core::StringList::kNone) {
-        std::string current = core::rightTrim(folders.get(folders.selected()));
-        list.select(current.empty() ? core::StringList::kNone : list.findPrefix(current));
-    }
+    list.select(currentFolderIn(session_, list));
     host.setChecked(kRepair, true);
     host.setChecked(kDeleteMarked, true);
     host.setText(kDays, std::to_string(session_.config.byte(model::cfg::kDeleteDays)));
@@ -131,14 +127,8 @@ void PackDialog::packOne(const std::string& name, const PackOptions& options) {
 }
 
 void PackDialog::remove(platform::DialogHost& host) {
-    auto& list = host.list(kList);
-    if (list.selected() == core::StringList::kNone) return;
-    std::string question = folders::deleteDatabaseQuestion(list.get(list.selected()));
-    if (!platform::agreed(session_.message(question, Icon::Question, platform::Buttons::OkCancel)))
-        return;
-    auto outcome = folders::deleteSelectedDatabase(
-        session_.startDirectory, list, session_.window().list(model::ctl::kFolderCombo));
-    if (outcome.rebuild == folders::RebuildResult::NoDbFiles)
+    auto outcome = deleteAskedDatabase(session_, host.list(kList));
+    if (outcome && outcome->rebuild == folders::RebuildResult::NoDbFiles)
         session_.message(std::string(folders::kNoDbFilesText), Icon::Exclamation);
 }
 

@@ -124,12 +124,7 @@ void RouterDialog::destinationChosen(platform::DialogHost& host) {
 }
 
 void RouterDialog::newDatabase(platform::DialogHost& host) {
-    auto name = askNewDatabase(session_);
-    if (!name) return;
-    auto& destinations = host.list(kDestinations);
-    destinations.select(destinations.add(*name));
-    addToFolderList(session_.window().list(model::ctl::kFolderCombo), *name);
-    rebuildDatabaseList(session_);
+    (void)addNewDatabase(session_, host.list(kDestinations));
 }
 
 void RouterDialog::accept(platform::DialogHost& host) {
