@@ -136,15 +136,15 @@ class DialogHost {
 };
 
 // A dialog's logic. Its notices are handled by a table: a row names a control,
-// a notice and what it does (`on(kNew, Notice::Clicked, &X::create)`), set up
-// in the constructor. OK and Cancel end the dialog with their ID unless the
-// dialog puts rows of its own for them.
+// a notice and what it does (`on(kNew, Clicked, &X::create)`), set up in the
+// constructor. OK and Cancel end the dialog with their ID unless the dialog
+// puts rows of its own for them.
 class DialogLogic {
   public:
     // The logic's own name for its host, so a dialog file needs no using of it.
     using DialogHost = platform::DialogHost;
     using Action = std::function<void(DialogHost&)>;
-    // Rows name their notice bare: on(kNew, Clicked, &X::create).
+    // Rows name their notice bare.
     using enum Notice;
 
     DialogLogic();
