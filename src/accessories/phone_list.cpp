@@ -11,31 +11,21 @@ namespace {
 using namespace phone;
 using platform::ControlKind;
 using platform::Icon;
-using platform::Notice;
 
 constexpr std::size_t kMaxAdded = 254, kMaxShown = 249, kMaxSelection = 250;
 
 platform::DialogTemplate buildPhoneTemplate() {
-    platform::DialogTemplate t;
-    t.name = "PHONE";
-    t.caption = "Phone List";
-    t.width = 420;
-    t.height = 270;
+    platform::DialogTemplate t{"PHONE", "Phone List", 420, 270};
     t.controls = {
-        {kPlaceholder, ControlKind::ListBox, "", {10, 10, 400, 150}, platform::kHidden, 0},
-        {kList, ControlKind::ListBox, "", {10, 10, 400, 150}, platform::kSorted, 0},
+        {kPlaceholder, ControlKind::ListBox, "", {10, 10, 400, 150}, platform::kHidden},
+        {kList, ControlKind::ListBox, "", {10, 10, 400, 150}, platform::kSorted},
         {kField, ControlKind::Edit, "", {10, 170, 400, 24}, 0, static_cast<int>(kMaxAdded)},
-        {platform::kOkId,
-         ControlKind::DefaultButton,
-         "OK",
-         {10, 210, 58, 36},
-         platform::kDefault,
-         0},
-        {kAdd, ControlKind::Button, "Add", {78, 210, 58, 36}, 0, 0},
-        {kErase, ControlKind::Button, "Erase", {146, 210, 58, 36}, 0, 0},
-        {kPaste, ControlKind::Button, "Paste", {214, 210, 58, 36}, 0, 0},
-        {kDial, ControlKind::Button, "Dial", {282, 210, 60, 36}, 0, 0},
-        {kHelp, ControlKind::Button, "Help", {352, 210, 58, 36}, 0, 0},
+        platform::okButton({10, 210, 58, 36}),
+        {kAdd, ControlKind::Button, "Add", {78, 210, 58, 36}},
+        {kErase, ControlKind::Button, "Erase", {146, 210, 58, 36}},
+        {kPaste, ControlKind::Button, "Paste", {214, 210, 58, 36}},
+        {kDial, ControlKind::Button, "Dial", {282, 210, 60, 36}},
+        platform::helpButton({352, 210, 58, 36}),
     };
     return t;
 }
@@ -78,6 +68,15 @@ const model::DialogResource& phoneDialog() {
     return r;
 }
 
+PhoneDialog::PhoneDialog(model::Session& session)
+    : ResourceDialog(phoneDialog(), session), session_(session) {
+    on(kList, SelChange, &PhoneDialog::showChosen);
+    on(kAdd, Clicked, &PhoneDialog::add);
+    on(kErase, Clicked, &PhoneDialog::erase);
+    on(kPaste, Clicked, &PhoneDialog::paste);
+    on(kDial, Clicked, &PhoneDialog::dial);
+}
+
 void PhoneDialog::onInit(platform::DialogHost& host) {
     auto& list = host.list(kList);
     list.clear();
@@ -98,39 +97,10 @@ void PhoneDialog::onInit(platform::DialogHost& host) {
     host.setText(kField, text);
 }
 
-void PhoneDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (id == kList) {
-        if (notice == Notice::SelChange && host.list(kList).selected() != core::StringList::kNone)
-            host.setText(
-                kField,
-                std::string(
-                    host.list(kList).get(host.list(kList).selected()).substr(0, kMaxShown)));
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kAdd:
-        add(host);
-        break;
-    case kErase:
-        erase(host);
-        break;
-    case kPaste:
-        paste(host);
-        break;
-    case kDial:
-        dial(host);
-        break;
-    case kHelp:
-        phoneDialog().showHelp(session_.ui(), session_.services.helpViewer);
-        break;
-    case platform::kOkId:
-    case platform::kCancelId:
-        host.end(id);
-        break;
-    default:
-        break;
-    }
+void PhoneDialog::showChosen(platform::DialogHost& host) {
+    const auto& list = host.list(kList);
+    if (list.selected() == core::StringList::kNone) return;
+    host.setText(kField, std::string(list.get(list.selected()).substr(0, kMaxShown)));
 }
 
 void PhoneDialog::add(platform::DialogHost& host) {

@@ -36,14 +36,14 @@ void readPhoneFile(core::StringList& list, const std::string& startDirectory);
 
 const model::DialogResource& phoneDialog();
 
-class PhoneDialog : public platform::DialogLogic {
+class PhoneDialog : public model::ResourceDialog {
   public:
-    explicit PhoneDialog(model::Session& session) : session_(session) {}
+    explicit PhoneDialog(model::Session& session);
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
   private:
+    void showChosen(platform::DialogHost& host);
     void add(platform::DialogHost& host);
     void erase(platform::DialogHost& host);
     void paste(platform::DialogHost& host);

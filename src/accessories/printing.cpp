@@ -12,44 +12,28 @@ using namespace print;
 namespace cfg = model::cfg;
 using platform::ControlKind;
 using platform::Icon;
-using platform::Notice;
 
 constexpr std::size_t kMaxLine = 250;
 
 platform::DialogTemplate buildPrintTemplate() {
-    platform::DialogTemplate t;
-    t.name = "PRINT";
-    t.caption = "Print Message";
-    t.width = 420;
-    t.height = 200;
+    platform::DialogTemplate t{"PRINT", "Print Message", 420, 200};
     t.controls = {
-        {kOptionsFrame, ControlKind::Frame, "Options", {10, 10, 200, 118}, 0, 0},
+        {kOptionsFrame, ControlKind::Frame, "Options", {10, 10, 200, 118}},
         {kHeader,
          ControlKind::CheckBox,
          "Print Message Header",
          {20, 34, 184, 22},
-         platform::kChecked,
-         0},
-        {kBody,
-         ControlKind::CheckBox,
-         "Print Message Body",
-         {20, 64, 184, 22},
-         platform::kChecked,
-         0},
-        {kDatabase, ControlKind::CheckBox, "Print Entire DataBase", {20, 94, 184, 22}, 0, 0},
-        {kPrintFrame, ControlKind::Frame, "Print", {220, 10, 190, 56}, 0, 0},
-        {-1, ControlKind::Static, "Copies", {232, 34, 60, 20}, 0, 0},
+         platform::kChecked},
+        {kBody, ControlKind::CheckBox, "Print Message Body", {20, 64, 184, 22}, platform::kChecked},
+        {kDatabase, ControlKind::CheckBox, "Print Entire DataBase", {20, 94, 184, 22}},
+        {kPrintFrame, ControlKind::Frame, "Print", {220, 10, 190, 56}},
+        {-1, ControlKind::Static, "Copies", {232, 34, 60, 20}},
         {kCopies, ControlKind::Edit, "1", {296, 30, 50, 24}, 0, 3},
-        {kReservedFrame, ControlKind::Frame, "Reserved", {220, 72, 190, 56}, 0, 0},
-        {kToPdf, ControlKind::Button, "Print to PDF file...", {232, 94, 166, 26}, 0, 0},
-        {platform::kOkId,
-         ControlKind::DefaultButton,
-         "OK",
-         {10, 146, 64, 36},
-         platform::kDefault,
-         0},
-        {platform::kCancelId, ControlKind::Button, "Cancel", {84, 146, 64, 36}, 0, 0},
-        {kHelp, ControlKind::Button, "Help", {158, 146, 64, 36}, 0, 0},
+        {kReservedFrame, ControlKind::Frame, "Reserved", {220, 72, 190, 56}},
+        {kToPdf, ControlKind::Button, "Print to PDF file...", {232, 94, 166, 26}},
+        platform::okButton({10, 146, 64, 36}),
+        platform::cancelButton({84, 146, 64, 36}),
+        platform::helpButton({158, 146, 64, 36}),
     };
     return t;
 }
@@ -89,30 +73,18 @@ std::vector<std::string> printLines(model::Session& session, const formats::Curr
     return lines;
 }
 
+PrintDialog::PrintDialog(model::Session& session, packets::CurrentFolder& folder,
+                         platform::PrintSpooler* spooler)
+    : ResourceDialog(printDialog(), session), session_(session), folder_(folder),
+      spooler_(spooler) {
+    on(platform::kOkId, Clicked, &PrintDialog::printJob);
+    on(kToPdf, Clicked, &PrintDialog::printToPdf);
+}
+
 void PrintDialog::onInit(platform::DialogHost& host) {
     host.setChecked(kHeader, true);
     host.setChecked(kBody, true);
     host.setText(kCopies, "1");
-}
-
-void PrintDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case platform::kOkId:
-        printJob(host);
-        break;
-    case kToPdf:
-        printToPdf(host);
-        break;
-    case kHelp:
-        printDialog().showHelp(session_.ui(), session_.services.helpViewer);
-        break;
-    case platform::kCancelId:
-        host.end(id);
-        break;
-    default:
-        break;
-    }
 }
 
 std::string PrintDialog::printFile() const {

@@ -27,14 +27,12 @@ const model::DialogResource& printDialog();
 std::vector<std::string> printLines(model::Session& session, const formats::CurrentMessage& message,
                                     bool header, bool body);
 
-class PrintDialog : public platform::DialogLogic {
+class PrintDialog : public model::ResourceDialog {
   public:
     PrintDialog(model::Session& session, packets::CurrentFolder& folder,
-                platform::PrintSpooler* spooler)
-        : session_(session), folder_(folder), spooler_(spooler) {}
+                platform::PrintSpooler* spooler);
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
   private:
     // PRINT.TXT written from the boxes checked; false (and reported) when it

@@ -10,32 +10,26 @@ namespace {
 using namespace sounds;
 using platform::ControlKind;
 using platform::Icon;
-using platform::Notice;
 
 constexpr int kMaxPath = 249;
 
 platform::DialogTemplate buildSoundsTemplate() {
-    platform::DialogTemplate t;
-    t.name = "SOUNDS";
-    t.caption = "Setup Sounds";
-    t.width = 380;
-    t.height = 170;
+    platform::DialogTemplate t{"SOUNDS", "Setup Sounds", 380, 170};
     t.controls = {
-        {kEvents, ControlKind::ComboBox, "", {10, 12, 360, 220}, platform::kSorted, 0},
-        {-1, ControlKind::Static, "Path/File", {10, 52, 70, 20}, 0, 0},
+        {kEvents, ControlKind::ComboBox, "", {10, 12, 360, 220}, platform::kSorted},
+        {-1, ControlKind::Static, "Path/File", {10, 52, 70, 20}},
         {kPath, ControlKind::Edit, "", {82, 48, 254, 24}, 0, kMaxPath},
-        {kBrowse, ControlKind::Button, "F", {342, 48, 28, 24}, 0, 0},
-        {kEnable, ControlKind::CheckBox, "Enable", {82, 82, 120, 22}, 0, 0},
-        {platform::kOkId, ControlKind::Button, "OK", {10, 120, 64, 36}, 0, 0},
+        {kBrowse, ControlKind::Button, "F", {342, 48, 28, 24}},
+        {kEnable, ControlKind::CheckBox, "Enable", {82, 82, 120, 22}},
+        {platform::kOkId, ControlKind::Button, "OK", {10, 120, 64, 36}},
         {platform::kCancelId,
          ControlKind::DefaultButton,
          "Cancel",
          {82, 120, 64, 36},
-         platform::kDefault,
-         0},
-        {kTryout, ControlKind::Button, "Tryout", {154, 120, 64, 36}, 0, 0},
-        {kDefaults, ControlKind::Button, "Defaults", {226, 120, 72, 36}, 0, 0},
-        {kHelp, ControlKind::Button, "Help", {306, 120, 64, 36}, 0, 0},
+         platform::kDefault},
+        {kTryout, ControlKind::Button, "Tryout", {154, 120, 64, 36}},
+        {kDefaults, ControlKind::Button, "Defaults", {226, 120, 72, 36}},
+        platform::helpButton({306, 120, 64, 36}),
     };
     return t;
 }
@@ -54,6 +48,15 @@ const model::DialogResource& soundsDialog() {
         },
         "sounds.html"};
     return r;
+}
+
+SoundsDialog::SoundsDialog(model::Session& session, SoundPlayer& player)
+    : ResourceDialog(soundsDialog(), session), session_(session), player_(player) {
+    on(kEvents, SelChange, &SoundsDialog::chooseEvent);
+    on(kTryout, Clicked, &SoundsDialog::tryOut);
+    on(kDefaults, Clicked, &SoundsDialog::defaults);
+    on(kBrowse, Clicked, &SoundsDialog::browse);
+    onEnd(platform::kOkId, &SoundsDialog::keep);
 }
 
 void SoundsDialog::onInit(platform::DialogHost& host) {
@@ -75,43 +78,27 @@ void SoundsDialog::storeShown(platform::DialogHost& host) {
     storeSlot(map(), shown_, host.text(kPath), host.checked(kEnable));
 }
 
-void SoundsDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (id == kEvents) {
-        if (notice != Notice::SelChange) return;
-        int chosen = host.list(kEvents).selected();
-        if (chosen == core::StringList::kNone) return;
-        storeShown(host);
-        show(host, chosen);
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kTryout:
-        storeShown(host);
-        player_.play(host.list(kEvents).selected());
-        break;
-    case kDefaults:
-        defaults();
-        break;
-    case kBrowse:
-        if (auto file = session_.ui().openFile("Sound File",
-                                               core::joinPath(session_.startDirectory, "*.WAV")))
-            host.setText(kPath, *file);
-        break;
-    case kHelp:
-        soundsDialog().showHelp(session_.ui(), session_.services.helpViewer);
-        break;
-    case platform::kOkId:
-        storeShown(host);
-        report(writeSoundMap(map(), session_.startDirectory));
-        host.end(platform::kOkId);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    default:
-        break;
-    }
+void SoundsDialog::chooseEvent(platform::DialogHost& host) {
+    int chosen = host.list(kEvents).selected();
+    if (chosen == core::StringList::kNone) return;
+    storeShown(host);
+    show(host, chosen);
+}
+
+void SoundsDialog::tryOut(platform::DialogHost& host) {
+    storeShown(host);
+    player_.play(host.list(kEvents).selected());
+}
+
+void SoundsDialog::browse(platform::DialogHost& host) {
+    if (auto file =
+            session_.ui().openFile("Sound File", core::joinPath(session_.startDirectory, "*.WAV")))
+        host.setText(kPath, *file);
+}
+
+void SoundsDialog::keep(platform::DialogHost& host) {
+    storeShown(host);
+    report(writeSoundMap(map(), session_.startDirectory));
 }
 
 // The fields keep what they showed: OK later stores them into the slot shown.

@@ -19,13 +19,11 @@ constexpr int kSoundsSound = 26;
 
 const model::DialogResource& soundsDialog();
 
-class SoundsDialog : public platform::DialogLogic {
+class SoundsDialog : public model::ResourceDialog {
   public:
-    SoundsDialog(model::Session& session, SoundPlayer& player)
-        : session_(session), player_(player) {}
+    SoundsDialog(model::Session& session, SoundPlayer& player);
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
     int shown() const { return shown_; }
 
@@ -35,6 +33,10 @@ class SoundsDialog : public platform::DialogLogic {
     // Store the event shown: the fields into its two map entries.
     void storeShown(platform::DialogHost& host);
     void defaults();
+    void chooseEvent(platform::DialogHost& host);
+    void tryOut(platform::DialogHost& host);
+    void browse(platform::DialogHost& host);
+    void keep(platform::DialogHost& host);
     void report(const core::SaveResult& result);
 
     model::Session& session_;

@@ -24,22 +24,15 @@ platform::DialogTemplate buildPickerTemplate() {
     // The grid area lies at the dialog's origin: a click in the dialog and a
     // glyph in the grid are counted from the same corner.
     t.controls = {
-        {kGrid, ControlKind::Canvas, "", {0, 0, t.width, 2 * kMargin + kRows * kCell}, 0, 0},
+        {kGrid, ControlKind::Canvas, "", {0, 0, t.width, 2 * kMargin + kRows * kCell}},
         {kSampleFrame,
          ControlKind::Frame,
          "Sample",
-         {kSampleX - 12, kSampleY - 22, 19 * 8 + 24, 42},
-         0,
-         0},
-        {kBackup, ControlKind::Button, "Backup", {10, 318, 80, 34}, 0, 0},
-        {kClear, ControlKind::Button, "Clear", {100, 318, 80, 34}, 0, 0},
-        {platform::kOkId,
-         ControlKind::DefaultButton,
-         "OK",
-         {190, 318, 80, 34},
-         platform::kDefault,
-         0},
-        {kHelp, ControlKind::Button, "Help", {280, 318, 80, 34}, 0, 0},
+         {kSampleX - 12, kSampleY - 22, 19 * 8 + 24, 42}},
+        {kBackup, ControlKind::Button, "Backup", {10, 318, 80, 34}},
+        {kClear, ControlKind::Button, "Clear", {100, 318, 80, 34}},
+        platform::okButton({190, 318, 80, 34}),
+        platform::helpButton({280, 318, 80, 34}),
     };
     return t;
 }
@@ -83,38 +76,36 @@ int codeAt(int x, int y) {
     return code < kCodes ? code : -1;
 }
 
+CharacterPicker::CharacterPicker(platform::Ui& ui, platform::HelpViewer& helpViewer)
+    : ResourceDialog(characterPickerDialog(), ui, helpViewer), ui_(ui) {
+    on(kBackup, Clicked, &CharacterPicker::backspace);
+    on(kClear, Clicked, &CharacterPicker::clear);
+    on(kHelp, Clicked, &CharacterPicker::help);
+}
+
 void CharacterPicker::onInit(platform::DialogHost& host) {
     chosen_.clear();
     host.startTimer(kTimer, kTimerPeriodMs);
     host.repaint(kGrid);
 }
 
-void CharacterPicker::onCommand(platform::DialogHost& host, int id, platform::Notice notice) {
-    if (notice != platform::Notice::Clicked) return;
-    switch (id) {
-    case kBackup:
-        if (chosen_.empty()) {
-            model::tell(ui_, "Nothing to delete!", platform::Icon::None);
-        } else {
-            chosen_.pop_back();
-            host.repaint(0);
-        }
-        break;
-    case kClear:
-        chosen_.clear();
-        host.repaint(0);
-        break;
-    case kHelp:
-        characterPickerDialog().showHelp(ui_, helpViewer_);
-        host.repaint(kGrid);
-        break;
-    case platform::kOkId:
-    case platform::kCancelId:
-        host.end(id);
-        break;
-    default:
-        break;
+void CharacterPicker::backspace(platform::DialogHost& host) {
+    if (chosen_.empty()) {
+        (void)model::tell(ui_, "Nothing to delete!", platform::Icon::None);
+        return;
     }
+    chosen_.pop_back();
+    host.repaint(0);
+}
+
+void CharacterPicker::clear(platform::DialogHost& host) {
+    chosen_.clear();
+    host.repaint(0);
+}
+
+void CharacterPicker::help(platform::DialogHost& host) {
+    showHelp();
+    host.repaint(kGrid);
 }
 
 void CharacterPicker::onTimer(platform::DialogHost& host, int timerId) {

@@ -32,23 +32,24 @@ platform::Point glyphPosition(int code);
 // The code under a click in the dialog's pixels; -1 outside the 256 cells.
 int codeAt(int x, int y);
 
-class CharacterPicker : public platform::DialogLogic {
+class CharacterPicker : public model::ResourceDialog {
   public:
-    CharacterPicker(platform::Ui& ui, platform::HelpViewer& helpViewer)
-        : ui_(ui), helpViewer_(helpViewer) {}
+    CharacterPicker(platform::Ui& ui, platform::HelpViewer& helpViewer);
 
     const std::string& chosen() const { return chosen_; }
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
     void onTimer(platform::DialogHost& host, int timerId) override;
     void onPaint(platform::DialogHost& host, int id, platform::Canvas& canvas) override;
     void onMouse(platform::DialogHost& host, int id, const platform::MouseEvent& event) override;
     void onClose(platform::DialogHost& host, int result) override;
 
   private:
+    void backspace(platform::DialogHost& host);
+    void clear(platform::DialogHost& host);
+    void help(platform::DialogHost& host);
+
     platform::Ui& ui_;
-    platform::HelpViewer& helpViewer_;
     std::string chosen_;
 };
 

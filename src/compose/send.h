@@ -84,12 +84,11 @@ void wrapLongLines(platform::EditBox& box, int width);
 folders::MessageFields outgoingFields(const model::ConfigRecord& config, int conference,
                                       const std::string& repliesTo);
 
-class SendDialog : public platform::DialogLogic {
+class SendDialog : public model::ResourceDialog {
   public:
-    explicit SendDialog(Host& main) : main_(main) {}
+    explicit SendDialog(Host& main);
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
     bool isPublic() const { return public_; }
 
@@ -98,6 +97,8 @@ class SendDialog : public platform::DialogLogic {
     void selectConference(platform::DialogHost& host, int number);
     void chooseBbs(platform::DialogHost& host);
     void take(platform::DialogHost& host);
+    void nextTagline(platform::DialogHost& host);
+    void manageTaglines(platform::DialogHost& host);
 
     Host& main_;
     bool public_ = true;

@@ -11,63 +11,42 @@ namespace ks::compose {
 namespace cfg = model::cfg;
 using core::StringList;
 using platform::ControlKind;
-using platform::DialogHost;
 using platform::Icon;
-using platform::Notice;
 using namespace senddlg;
 
 namespace {
 
 platform::DialogTemplate buildSendTemplate() {
-    platform::DialogTemplate t;
-    t.name = "MESSAGE";
-    t.caption = "Send Message";
-    t.width = 560;
-    t.height = 300;
+    platform::DialogTemplate t{"MESSAGE", "Send Message", 560, 300};
     t.controls = {
-        {-1, ControlKind::Static, "BBS", {10, 14, 60, 20}, 0, 0},
-        {kBbs,
-         ControlKind::ComboEdit,
-         "",
-         {74, 10, 476, 200},
-         platform::kSorted,
-         static_cast<int>(kMaxBbsName)},
-        {-1, ControlKind::Static, "To", {10, 46, 60, 20}, 0, 0},
-        {kTo,
-         ControlKind::ComboEdit,
-         "",
-         {74, 42, 476, 200},
-         platform::kSorted,
-         static_cast<int>(kMaxTo)},
-        {-1, ControlKind::Static, "Conf", {10, 78, 60, 20}, 0, 0},
-        {kConference, ControlKind::ComboBox, "", {74, 74, 476, 200}, platform::kSorted, 0},
-        {-1, ControlKind::Static, "Subject", {10, 110, 60, 20}, 0, 0},
-        {kSubject,
-         ControlKind::ComboEdit,
-         "",
-         {74, 106, 476, 200},
-         platform::kSorted,
-         static_cast<int>(kMaxSubject)},
-        {kPublic, ControlKind::RadioButton, "Public", {74, 140, 90, 22}, platform::kGroupStart, 0},
-        {kPrivate, ControlKind::RadioButton, "Private", {170, 140, 90, 22}, 0, 0},
-        {-1, ControlKind::Frame, "Tagline:", {10, 170, 540, 52}, 0, 0},
-        {kTagline, ControlKind::Static, "", {20, 192, 520, 22}, 0, 0},
-        {kSend, ControlKind::DefaultButton, "Send", {10, 240, 76, 40}, platform::kDefault, 0},
-        {kNext, ControlKind::Button, "Next", {94, 240, 76, 40}, 0, 0},
-        {kTaglines, ControlKind::Button, "Tagline", {178, 240, 76, 40}, 0, 0},
-        {kHelp, ControlKind::Button, "Help", {262, 240, 76, 40}, 0, 0},
-        {platform::kCancelId, ControlKind::Button, "Cancel", {346, 240, 76, 40}, 0, 0},
+        {-1, ControlKind::Static, "BBS", {10, 14, 60, 20}},
+        platform::comboEdit(kBbs, {74, 10, 476, 200}, static_cast<int>(kMaxBbsName)),
+        {-1, ControlKind::Static, "To", {10, 46, 60, 20}},
+        platform::comboEdit(kTo, {74, 42, 476, 200}, static_cast<int>(kMaxTo)),
+        {-1, ControlKind::Static, "Conf", {10, 78, 60, 20}},
+        {kConference, ControlKind::ComboBox, "", {74, 74, 476, 200}, platform::kSorted},
+        {-1, ControlKind::Static, "Subject", {10, 110, 60, 20}},
+        platform::comboEdit(kSubject, {74, 106, 476, 200}, static_cast<int>(kMaxSubject)),
+        {kPublic, ControlKind::RadioButton, "Public", {74, 140, 90, 22}, platform::kGroupStart},
+        {kPrivate, ControlKind::RadioButton, "Private", {170, 140, 90, 22}},
+        {-1, ControlKind::Frame, "Tagline:", {10, 170, 540, 52}},
+        {kTagline, ControlKind::Static, "", {20, 192, 520, 22}},
+        {kSend, ControlKind::DefaultButton, "Send", {10, 240, 76, 40}, platform::kDefault},
+        {kNext, ControlKind::Button, "Next", {94, 240, 76, 40}},
+        {kTaglines, ControlKind::Button, "Tagline", {178, 240, 76, 40}},
+        platform::helpButton({262, 240, 76, 40}),
+        platform::cancelButton({346, 240, 76, 40}),
     };
     return t;
 }
 
-void selectWithText(DialogHost& host, int id, int index) {
+void selectWithText(platform::DialogHost& host, int id, int index) {
     StringList& list = host.list(id);
     list.select(index);
     if (index != StringList::kNone) host.setText(id, std::string(list.get(index)));
 }
 
-void showTagline(Host& main, DialogHost& host) {
+void showTagline(Host& main, platform::DialogHost& host) {
     host.setText(kTagline, main.session.config.text(cfg::kCurrentTagline));
 }
 
@@ -101,6 +80,13 @@ std::optional<std::string> bbsIdOfName(const std::string& startDirectory, std::s
     for (auto& entry : bbsEntries(startDirectory))
         if (entry.name == wanted) return std::move(entry.bbsId);
     return std::nullopt;
+}
+
+SendDialog::SendDialog(Host& main) : ResourceDialog(sendDialog(), main.session), main_(main) {
+    on(kBbs, SelChange, &SendDialog::chooseBbs);
+    on(kSend, Clicked, &SendDialog::take);
+    on(kNext, Clicked, &SendDialog::nextTagline);
+    on(kTaglines, Clicked, &SendDialog::manageTaglines);
 }
 
 void SendDialog::onInit(DialogHost& host) {
@@ -170,33 +156,14 @@ void SendDialog::take(DialogHost& host) {
     host.end(kSend);
 }
 
-void SendDialog::onCommand(DialogHost& host, int id, Notice notice) {
-    if (id == kBbs && notice == Notice::SelChange) {
-        chooseBbs(host);
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kSend:
-        take(host);
-        break;
-    case kNext:
-        chooseTagline(main_);
-        showTagline(main_, host);
-        break;
-    case kTaglines:
-        runTaglineManager(main_);
-        showTagline(main_, host);
-        break;
-    case kHelp:
-        sendDialog().showHelp(main_.session.ui(), main_.session.services.helpViewer);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    default:
-        break;
-    }
+void SendDialog::nextTagline(DialogHost& host) {
+    chooseTagline(main_);
+    showTagline(main_, host);
+}
+
+void SendDialog::manageTaglines(DialogHost& host) {
+    runTaglineManager(main_);
+    showTagline(main_, host);
 }
 
 } // namespace ks::compose

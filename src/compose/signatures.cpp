@@ -12,45 +12,33 @@ namespace ks::compose {
 namespace cfg = model::cfg;
 using core::StringList;
 using platform::ControlKind;
-using platform::DialogHost;
 using platform::Icon;
-using platform::Notice;
 
 namespace {
 
 constexpr std::size_t kSignatureLineWidth = 255;
 
 platform::DialogTemplate buildSignatureTemplate() {
-    platform::DialogTemplate t;
-    t.name = "SIGNATURE";
-    t.caption = "Signature Manager";
-    t.width = 400;
-    t.height = 400;
+    platform::DialogTemplate t{"SIGNATURE", "Signature Manager", 400, 400};
     t.controls = {
-        {-1, ControlKind::Frame, "Signature files: *.SIG", {10, 8, 200, 230}, 0, 0},
-        {sig::kList, ControlKind::ListBox, "", {20, 30, 180, 198}, platform::kSorted, 0},
-        {sig::kEnable, ControlKind::CheckBox, "Enable Signatures", {222, 16, 170, 22}, 0, 0},
+        {-1, ControlKind::Frame, "Signature files: *.SIG", {10, 8, 200, 230}},
+        {sig::kList, ControlKind::ListBox, "", {20, 30, 180, 198}, platform::kSorted},
+        {sig::kEnable, ControlKind::CheckBox, "Enable Signatures", {222, 16, 170, 22}},
         {sig::kConferenceSpecific,
          ControlKind::CheckBox,
          "Conference Specific",
          {222, 42, 170, 22},
-         platform::kDisabled,
-         0},
-        {sig::kEdit, ControlKind::Button, "Edit", {222, 80, 76, 34}, 0, 0},
-        {sig::kUpdate, ControlKind::Button, "Update", {306, 80, 76, 34}, 0, 0},
-        {sig::kAppend, ControlKind::Button, "Append", {222, 122, 76, 34}, 0, 0},
-        {sig::kHelp, ControlKind::Button, "Help", {306, 122, 76, 34}, 0, 0},
-        {sig::kNew, ControlKind::Button, "New", {222, 160, 76, 34}, 0, 0},
-        {sig::kSave, ControlKind::Button, "Save", {306, 160, 76, 34}, 0, 0},
-        {-1, ControlKind::Frame, "Signature text", {10, 244, 380, 146}, 0, 0},
-        {sig::kText, ControlKind::MultiEdit, "", {20, 266, 360, 114}, 0, 0},
-        {platform::kOkId,
-         ControlKind::DefaultButton,
-         "OK",
-         {222, 198, 76, 34},
-         platform::kDefault,
-         0},
-        {platform::kCancelId, ControlKind::Button, "Cancel", {306, 198, 76, 34}, 0, 0},
+         platform::kDisabled},
+        {sig::kEdit, ControlKind::Button, "Edit", {222, 80, 76, 34}},
+        {sig::kUpdate, ControlKind::Button, "Update", {306, 80, 76, 34}},
+        {sig::kAppend, ControlKind::Button, "Append", {222, 122, 76, 34}},
+        platform::helpButton({306, 122, 76, 34}),
+        {sig::kNew, ControlKind::Button, "New", {222, 160, 76, 34}},
+        {sig::kSave, ControlKind::Button, "Save", {306, 160, 76, 34}},
+        {-1, ControlKind::Frame, "Signature text", {10, 244, 380, 146}},
+        {sig::kText, ControlKind::MultiEdit, "", {20, 266, 360, 114}},
+        platform::okButton({222, 198, 76, 34}),
+        platform::cancelButton({306, 198, 76, 34}),
     };
     return t;
 }
@@ -103,6 +91,23 @@ const model::DialogResource& signatureDialog() {
         },
         "signature.html"};
     return r;
+}
+
+SignatureManager::SignatureManager(Host& main)
+    : ResourceDialog(signatureDialog(), main.session), main_(main) {
+    on(sig::kText, EditChange, [this](DialogHost&) { changed_ = true; });
+    on(sig::kList, SelChange, &SignatureManager::chooseFile);
+    on(sig::kList, DoubleClicked, [this](DialogHost& host) {
+        if (append(host)) host.end(sig::kAppend);
+    });
+    on(sig::kUpdate, Clicked, [this](DialogHost& host) {
+        if (savePending(host)) update(host);
+    });
+    on(sig::kEdit, Clicked, &SignatureManager::edit);
+    on(sig::kNew, Clicked, &SignatureManager::newSignature);
+    on(sig::kSave, Clicked, [this](DialogHost& host) { (void)save(host); });
+    onEnd(sig::kAppend, &SignatureManager::append);
+    onEnd(platform::kOkId, &SignatureManager::accept);
 }
 
 void SignatureManager::onInit(DialogHost& host) {
@@ -213,61 +218,30 @@ bool SignatureManager::save(DialogHost& host) {
     return true;
 }
 
-void SignatureManager::onCommand(DialogHost& host, int id, Notice notice) {
-    if (id == sig::kText) {
-        if (notice == Notice::EditChange) changed_ = true;
+// The text typed for the file shown is kept before another shows.
+void SignatureManager::chooseFile(DialogHost& host) {
+    const std::string wanted = host.text(sig::kList);
+    StringList& list = host.list(sig::kList);
+    if (changed_ && !save(host)) {
+        list.select(shown_.empty() ? StringList::kNone : list.findPrefix(shown_));
         return;
     }
-    if (id == sig::kList && notice == Notice::SelChange) {
-        // The text typed for the file shown is kept before another shows.
-        const std::string wanted = host.text(sig::kList);
-        StringList& list = host.list(sig::kList);
-        if (changed_ && !save(host)) {
-            list.select(shown_.empty() ? StringList::kNone : list.findPrefix(shown_));
-            return;
-        }
-        list.select(list.findPrefix(wanted));
-        showSelected(host);
-        return;
-    }
-    if (id == sig::kList && notice == Notice::DoubleClicked)
-        id = sig::kAppend;
-    else if (notice != Notice::Clicked)
-        return;
-    switch (id) {
-    case sig::kUpdate:
-        if (savePending(host)) update(host);
-        break;
-    case sig::kEdit:
-        edit(host);
-        break;
-    case sig::kNew:
-        newSignature(host);
-        break;
-    case sig::kSave:
-        (void)save(host);
-        break;
-    case sig::kAppend:
-        if (!savePending(host)) break;
-        takeSelection(host);
-        (void)signatureCommand(main_); // a missing file is told there
-        host.end(sig::kAppend);
-        break;
-    case sig::kHelp:
-        signatureDialog().showHelp(main_.session.ui(), main_.session.services.helpViewer);
-        break;
-    case platform::kOkId:
-        if (!savePending(host)) break;
-        takeSelection(host);
-        main_.session.config.setFlag(cfg::kSignaturesEnabled, host.checked(sig::kEnable));
-        host.end(platform::kOkId);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    default:
-        break;
-    }
+    list.select(list.findPrefix(wanted));
+    showSelected(host);
+}
+
+bool SignatureManager::append(DialogHost& host) {
+    if (!savePending(host)) return false;
+    takeSelection(host);
+    (void)signatureCommand(main_); // a missing file is told there
+    return true;
+}
+
+bool SignatureManager::accept(DialogHost& host) {
+    if (!savePending(host)) return false;
+    takeSelection(host);
+    main_.session.config.setFlag(cfg::kSignaturesEnabled, host.checked(sig::kEnable));
+    return true;
 }
 
 void signatureSetupCommand(Host& main) {

@@ -41,14 +41,16 @@ constexpr std::size_t kMaxName = 14;
 
 const model::DialogResource& signatureDialog();
 
-class SignatureManager : public platform::DialogLogic {
+class SignatureManager : public model::ResourceDialog {
   public:
-    explicit SignatureManager(Host& main) : main_(main) {}
+    explicit SignatureManager(Host& main);
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
   private:
+    void chooseFile(platform::DialogHost& host);
+    [[nodiscard]] bool append(platform::DialogHost& host);
+    [[nodiscard]] bool accept(platform::DialogHost& host);
     void update(platform::DialogHost& host);
     void takeSelection(platform::DialogHost& host);
     void edit(platform::DialogHost& host);

@@ -20,44 +20,29 @@ std::string lowerCase(std::string_view text) {
 }
 
 platform::DialogTemplate buildSpellTemplate() {
-    platform::DialogTemplate t;
-    t.name = "SPELL";
-    t.caption = "Setup SpellCheck";
-    t.width = 400;
-    t.height = 292;
+    platform::DialogTemplate t{"SPELL", "Setup SpellCheck", 400, 292};
     t.controls = {
-        {-1, ControlKind::Frame, "Unknown Word", {10, 8, 200, 56}, 0, 0},
-        {kWord, ControlKind::Edit, "", {20, 28, 180, 24}, 0, 0},
-        {-1, ControlKind::Frame, "Suggestions", {10, 70, 200, 168}, 0, 0},
+        {-1, ControlKind::Frame, "Unknown Word", {10, 8, 200, 56}},
+        {kWord, ControlKind::Edit, "", {20, 28, 180, 24}},
+        {-1, ControlKind::Frame, "Suggestions", {10, 70, 200, 168}},
         // The resource's hidden list box 777 stands where the dialog makes its sorted list.
-        {kSuggestions,
-         ControlKind::ListBox,
-         "",
-         {20, 90, 180, 140},
-         platform::kSorted | platform::kNotify,
-         0},
-        {-1, ControlKind::Frame, "Options", {220, 8, 170, 74}, 0, 0},
-        {kCheckWhileTyping, ControlKind::CheckBox, "Check while typing", {230, 28, 156, 22}, 0, 0},
+        platform::listBox(kSuggestions, {20, 90, 180, 140}),
+        {-1, ControlKind::Frame, "Options", {220, 8, 170, 74}},
+        {kCheckWhileTyping, ControlKind::CheckBox, "Check while typing", {230, 28, 156, 22}},
         {kCheckWhenSending,
          ControlKind::CheckBox,
          "Check when sending",
          {230, 52, 156, 22},
-         platform::kDisabled,
-         0},
-        {-1, ControlKind::Frame, "Words in dictionary:", {220, 88, 170, 50}, 0, 0},
-        {kWordCount, ControlKind::Static, "", {230, 108, 150, 22}, 0, 0},
-        {kAdd, ControlKind::Button, "Add", {220, 150, 80, 34}, 0, 0},
-        {kErase, ControlKind::Button, "Erase", {310, 150, 80, 34}, 0, 0},
-        {kUse, ControlKind::Button, "Use", {220, 194, 80, 34}, 0, 0},
-        {kImport, ControlKind::Button, "Import...", {310, 194, 80, 34}, 0, 0},
-        {platform::kOkId,
-         ControlKind::DefaultButton,
-         "OK",
-         {10, 248, 80, 34},
-         platform::kDefault,
-         0},
-        {kAbort, ControlKind::Button, "Abort", {100, 248, 80, 34}, 0, 0},
-        {kHelp, ControlKind::Button, "Help", {190, 248, 80, 34}, 0, 0},
+         platform::kDisabled},
+        {-1, ControlKind::Frame, "Words in dictionary:", {220, 88, 170, 50}},
+        {kWordCount, ControlKind::Static, "", {230, 108, 150, 22}},
+        {kAdd, ControlKind::Button, "Add", {220, 150, 80, 34}},
+        {kErase, ControlKind::Button, "Erase", {310, 150, 80, 34}},
+        {kUse, ControlKind::Button, "Use", {220, 194, 80, 34}},
+        {kImport, ControlKind::Button, "Import...", {310, 194, 80, 34}},
+        platform::okButton({10, 248, 80, 34}),
+        {kAbort, ControlKind::Button, "Abort", {100, 248, 80, 34}},
+        platform::helpButton({190, 248, 80, 34}),
     };
     return t;
 }
@@ -76,6 +61,21 @@ const model::DialogResource& spellDialog() {
         },
         "spell-check.html"};
     return r;
+}
+
+SpellDialog::SpellDialog(model::Session& session, Dictionary& dictionary, std::string word,
+                         bool& abort)
+    : ResourceDialog(spellDialog(), session), session_(session), dictionary_(dictionary),
+      word_(std::move(word)), abort_(abort) {
+    on(kAdd, Clicked, &SpellDialog::add);
+    on(kErase, Clicked, &SpellDialog::erase);
+    on(kUse, Clicked, &SpellDialog::use);
+    on(kImport, Clicked, &SpellDialog::importWordList);
+    on(kAbort, Clicked, [this](platform::DialogHost& host) {
+        abort_ = true;
+        host.end(kAbort);
+    });
+    onEnd(platform::kOkId, &SpellDialog::keepChecks);
 }
 
 void SpellDialog::onInit(platform::DialogHost& host) {
@@ -111,39 +111,9 @@ void SpellDialog::showCount(platform::DialogHost& host) {
     host.setText(kWordCount, std::to_string(dictionary_.count()));
 }
 
-void SpellDialog::onCommand(platform::DialogHost& host, int id, platform::Notice notice) {
-    if (notice != platform::Notice::Clicked) return;
-    switch (id) {
-    case kAdd:
-        add(host);
-        break;
-    case kErase:
-        erase(host);
-        break;
-    case kUse:
-        use(host);
-        break;
-    case kImport:
-        importWordList(host);
-        break;
-    case kAbort:
-        abort_ = true;
-        host.end(kAbort);
-        break;
-    case kHelp:
-        spellDialog().showHelp(session_.ui(), session_.services.helpViewer);
-        break;
-    case platform::kOkId:
-        session_.config.setFlag(cfg::kCheckWhileTyping, host.checked(kCheckWhileTyping));
-        session_.config.setFlag(cfg::kCheckWhenSending, host.checked(kCheckWhenSending));
-        host.end(platform::kOkId);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    default:
-        break;
-    }
+void SpellDialog::keepChecks(platform::DialogHost& host) {
+    session_.config.setFlag(cfg::kCheckWhileTyping, host.checked(kCheckWhileTyping));
+    session_.config.setFlag(cfg::kCheckWhenSending, host.checked(kCheckWhenSending));
 }
 
 void SpellDialog::add(platform::DialogHost& host) {

@@ -33,14 +33,12 @@ inline constexpr std::size_t kNearestCount = 5;
 
 const model::DialogResource& spellDialog();
 
-class SpellDialog : public platform::DialogLogic {
+class SpellDialog : public model::ResourceDialog {
   public:
     // word: the current word; abort: the run's abort flag.
-    SpellDialog(model::Session& session, Dictionary& dictionary, std::string word, bool& abort)
-        : session_(session), dictionary_(dictionary), word_(std::move(word)), abort_(abort) {}
+    SpellDialog(model::Session& session, Dictionary& dictionary, std::string word, bool& abort);
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
   private:
     void fillSuggestions(platform::DialogHost& host);
@@ -49,6 +47,7 @@ class SpellDialog : public platform::DialogLogic {
     void erase(platform::DialogHost& host);
     void use(platform::DialogHost& host);
     void importWordList(platform::DialogHost& host);
+    void keepChecks(platform::DialogHost& host);
     // Writes KS.SPL; a failure is reported.
     void save();
 

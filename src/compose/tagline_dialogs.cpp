@@ -12,39 +12,28 @@ namespace ks::compose {
 namespace cfg = model::cfg;
 using core::StringList;
 using platform::ControlKind;
-using platform::DialogHost;
 using platform::Icon;
-using platform::Notice;
 
 namespace {
 
 using namespace tagman;
 
 platform::DialogTemplate buildStealTemplate() {
-    platform::DialogTemplate t;
-    t.name = "STEALTAG";
-    t.caption = "Stealing Tagline...";
-    t.width = 520;
-    t.height = 150;
+    platform::DialogTemplate t{"STEALTAG", "Stealing Tagline...", 520, 150};
     t.controls = {
-        {-1, ControlKind::Static, "Tagline:", {10, 14, 60, 20}, 0, 0},
+        {-1, ControlKind::Static, "Tagline:", {10, 14, 60, 20}},
         {steal::kText,
          ControlKind::Edit,
          "",
          {74, 10, 436, 24},
          0,
          static_cast<int>(steal::kMaxText)},
-        {steal::kStopStealing, ControlKind::CheckBox, "Stop Stealing!", {74, 44, 150, 22}, 0, 0},
-        {steal::kStopAsking, ControlKind::CheckBox, "Stop Asking!", {240, 44, 150, 22}, 0, 0},
-        {platform::kOkId,
-         ControlKind::DefaultButton,
-         "OK",
-         {74, 90, 64, 40},
-         platform::kDefault,
-         0},
-        {steal::kIgnore, ControlKind::Button, "Ignore", {146, 90, 64, 40}, 0, 0},
-        {platform::kCancelId, ControlKind::Button, "Cancel", {218, 90, 64, 40}, 0, 0},
-        {steal::kHelp, ControlKind::Button, "Help", {290, 90, 64, 40}, 0, 0},
+        {steal::kStopStealing, ControlKind::CheckBox, "Stop Stealing!", {74, 44, 150, 22}},
+        {steal::kStopAsking, ControlKind::CheckBox, "Stop Asking!", {240, 44, 150, 22}},
+        platform::okButton({74, 90, 64, 40}),
+        {steal::kIgnore, ControlKind::Button, "Ignore", {146, 90, 64, 40}},
+        platform::cancelButton({218, 90, 64, 40}),
+        platform::helpButton({290, 90, 64, 40}),
     };
     return t;
 }
@@ -57,47 +46,31 @@ platform::DialogTemplate buildManagerTemplate() {
     t.width = 600;
     t.height = 290;
     t.controls = {
-        {kList,
-         ControlKind::ComboEdit,
-         "",
-         {10, 10, 580, 200},
-         platform::kSorted,
-         static_cast<int>(kMaxEntry)},
-        {kFiles, ControlKind::ComboBox, "", {10, 44, 160, 200}, platform::kSorted, 0},
-        {-1, ControlKind::Frame, "Actions", {180, 40, 180, 132}, 0, 0},
+        platform::comboEdit(kList, {10, 10, 580, 200}, static_cast<int>(kMaxEntry)),
+        {kFiles, ControlKind::ComboBox, "", {10, 44, 160, 200}, platform::kSorted},
+        {-1, ControlKind::Frame, "Actions", {180, 40, 180, 132}},
         {kModeDontChange,
          ControlKind::RadioButton,
          "Don't Change",
          {190, 62, 160, 22},
-         platform::kGroupStart,
-         0},
-        {kModeSequence, ControlKind::RadioButton, "Pick in Sequence", {190, 88, 160, 22}, 0, 0},
-        {kModeRandom, ControlKind::RadioButton, "Pick at Random", {190, 114, 160, 22}, 0, 0},
-        {kModeBestMatch, ControlKind::RadioButton, "Guess Best Match", {190, 140, 160, 22}, 0, 0},
-        {-1, ControlKind::Frame, "Options", {370, 40, 220, 132}, 0, 0},
-        {kAutoGrab, ControlKind::CheckBox, "Auto-Grab Tagline", {380, 62, 205, 22}, 0, 0},
-        {kAskGrab, ControlKind::CheckBox, "Ask When Auto-Grabbing", {380, 88, 205, 22}, 0, 0},
-        {kConferenceSpecific,
-         ControlKind::CheckBox,
-         "Conference Specific:",
-         {380, 114, 205, 22},
-         0,
-         0},
-        {-1, ControlKind::Static, "Total:", {10, 84, 50, 20}, 0, 0},
-        {kTotal, ControlKind::Static, "0", {64, 84, 60, 20}, 0, 0},
-        {kNext, ControlKind::Button, "Next", {10, 112, 76, 30}, 0, 0},
-        {kLast, ControlKind::Button, "Last", {94, 112, 76, 30}, 0, 0},
-        {kSearch, ControlKind::PictureButton, "Search", {10, 150, 160, 30}, 0, 0},
-        {kAdd, ControlKind::Button, "Add", {10, 200, 76, 34}, 0, 0},
-        {kErase, ControlKind::Button, "Erase", {94, 200, 76, 34}, 0, 0},
-        {kImport, ControlKind::Button, "Import", {180, 200, 76, 34}, 0, 0},
-        {kHelp, ControlKind::Button, "Help", {264, 200, 76, 34}, 0, 0},
-        {platform::kOkId,
-         ControlKind::DefaultButton,
-         "OK",
-         {514, 200, 76, 34},
-         platform::kDefault,
-         0},
+         platform::kGroupStart},
+        {kModeSequence, ControlKind::RadioButton, "Pick in Sequence", {190, 88, 160, 22}},
+        {kModeRandom, ControlKind::RadioButton, "Pick at Random", {190, 114, 160, 22}},
+        {kModeBestMatch, ControlKind::RadioButton, "Guess Best Match", {190, 140, 160, 22}},
+        {-1, ControlKind::Frame, "Options", {370, 40, 220, 132}},
+        {kAutoGrab, ControlKind::CheckBox, "Auto-Grab Tagline", {380, 62, 205, 22}},
+        {kAskGrab, ControlKind::CheckBox, "Ask When Auto-Grabbing", {380, 88, 205, 22}},
+        {kConferenceSpecific, ControlKind::CheckBox, "Conference Specific:", {380, 114, 205, 22}},
+        {-1, ControlKind::Static, "Total:", {10, 84, 50, 20}},
+        {kTotal, ControlKind::Static, "0", {64, 84, 60, 20}},
+        {kNext, ControlKind::Button, "Next", {10, 112, 76, 30}},
+        {kLast, ControlKind::Button, "Last", {94, 112, 76, 30}},
+        {kSearch, ControlKind::PictureButton, "Search", {10, 150, 160, 30}},
+        {kAdd, ControlKind::Button, "Add", {10, 200, 76, 34}},
+        {kErase, ControlKind::Button, "Erase", {94, 200, 76, 34}},
+        {kImport, ControlKind::Button, "Import", {180, 200, 76, 34}},
+        platform::helpButton({264, 200, 76, 34}),
+        platform::okButton({514, 200, 76, 34}),
     };
     return t;
 }
@@ -127,6 +100,12 @@ const model::DialogResource& stealDialog() {
     return r;
 }
 
+StealDialog::StealDialog(Host& main, std::string buffer)
+    : ResourceDialog(stealDialog(), main.session), main_(main), buffer_(std::move(buffer)) {
+    onEnd(platform::kOkId, &StealDialog::take);
+    onEnd(steal::kIgnore, &StealDialog::release);
+}
+
 void StealDialog::onInit(DialogHost& host) {
     offered_ = core::rightTrim(buffer_);
     host.setText(steal::kText, offered_);
@@ -137,31 +116,12 @@ void StealDialog::onInit(DialogHost& host) {
     main_.setTimerFlags({});
 }
 
-void StealDialog::onCommand(DialogHost& host, int id, Notice notice) {
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case platform::kOkId: {
-        taken_ = core::cut(host.text(steal::kText), steal::kMaxText);
-        auto& config = main_.session.config;
-        config.setFlag(cfg::kAutoGrabOff, host.checked(steal::kStopStealing));
-        config.setFlag(cfg::kAskGrabOff, host.checked(steal::kStopAsking));
-        main_.setTimerFlags(held_);
-        host.end(platform::kOkId);
-        break;
-    }
-    case steal::kIgnore:
-        main_.setTimerFlags(held_);
-        host.end(steal::kIgnore);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    case steal::kHelp:
-        stealDialog().showHelp(main_.session.ui(), main_.session.services.helpViewer);
-        break;
-    default:
-        break;
-    }
+void StealDialog::take(DialogHost& host) {
+    taken_ = core::cut(host.text(steal::kText), steal::kMaxText);
+    auto& config = main_.session.config;
+    config.setFlag(cfg::kAutoGrabOff, host.checked(steal::kStopStealing));
+    config.setFlag(cfg::kAskGrabOff, host.checked(steal::kStopAsking));
+    release();
 }
 
 StealResult runStealDialog(Host& main, const std::string& buffer) {
@@ -232,6 +192,27 @@ bool TaglineManager::writeFile(DialogHost& host) {
     return false;
 }
 
+TaglineManager::TaglineManager(Host& main)
+    : ResourceDialog(taglineManagerDialog(), main.session), main_(main) {
+    on(kList, SelChange, [this](DialogHost& host) {
+        main_.state.taglines.chooserPosition = std::max(host.list(kList).selected(), 0);
+    });
+    on(kFiles, SelChange, &TaglineManager::chooseFile);
+    for (int mode : {kModeDontChange, kModeSequence, kModeRandom, kModeBestMatch})
+        on(mode, Clicked, [this, mode](DialogHost&) {
+            main_.session.config.setByte(cfg::kTaglineMode,
+                                         static_cast<std::uint8_t>(mode - kModeDontChange));
+        });
+    on(kConferenceSpecific, Clicked, &TaglineManager::switchConferenceSpecific);
+    on(kAdd, Clicked, &TaglineManager::add);
+    on(kErase, Clicked, &TaglineManager::erase);
+    on(kImport, Clicked, &TaglineManager::importFile);
+    on(kNext, Clicked, [this](DialogHost& host) { step(host, 1); });
+    on(kLast, Clicked, [this](DialogHost& host) { step(host, -1); });
+    on(kSearch, Clicked, &TaglineManager::search);
+    on(platform::kOkId, Clicked, &TaglineManager::ok);
+}
+
 void TaglineManager::onInit(DialogHost& host) {
     auto& config = main_.session.config;
     const std::string current = fileNameOf(currentTaglineFile(main_));
@@ -253,57 +234,6 @@ void TaglineManager::onInit(DialogHost& host) {
     host.setChecked(kAutoGrab, !config.flag(cfg::kAutoGrabOff));
     host.setChecked(kAskGrab, !config.flag(cfg::kAskGrabOff));
     host.setChecked(kConferenceSpecific, config.flag(cfg::kConferenceTaglines));
-}
-
-void TaglineManager::onCommand(DialogHost& host, int id, Notice notice) {
-    if (notice == Notice::SelChange) {
-        if (id == kList)
-            main_.state.taglines.chooserPosition = std::max(host.list(kList).selected(), 0);
-        if (id == kFiles) chooseFile(host);
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kModeDontChange:
-    case kModeSequence:
-    case kModeRandom:
-    case kModeBestMatch:
-        main_.session.config.setByte(cfg::kTaglineMode,
-                                     static_cast<std::uint8_t>(id - kModeDontChange));
-        break;
-    case kConferenceSpecific:
-        switchConferenceSpecific(host);
-        break;
-    case kAdd:
-        add(host);
-        break;
-    case kErase:
-        erase(host);
-        break;
-    case kImport:
-        importFile(host);
-        break;
-    case kNext:
-        step(host, 1);
-        break;
-    case kLast:
-        step(host, -1);
-        break;
-    case kSearch:
-        search(host);
-        break;
-    case kHelp:
-        taglineManagerDialog().showHelp(main_.session.ui(), main_.session.services.helpViewer);
-        break;
-    case platform::kOkId:
-        ok(host);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    default:
-        break;
-    }
 }
 
 void TaglineManager::onMouse(DialogHost& host, int id, const platform::MouseEvent& event) {

@@ -29,18 +29,20 @@ struct StealResult {
 
 // While it is open the slide show and the wait for unpacked files are held;
 // OK and Ignore give them back, Cancel leaves them off.
-class StealDialog : public platform::DialogLogic {
+class StealDialog : public model::ResourceDialog {
   public:
-    StealDialog(Host& main, std::string buffer) : main_(main), buffer_(std::move(buffer)) {}
+    StealDialog(Host& main, std::string buffer);
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
     // The text offered (right-trimmed) and, after OK, the one taken.
     const std::string& offered() const { return offered_; }
     const std::string& taken() const { return taken_; }
 
   private:
+    void take(platform::DialogHost& host);
+    void release() { main_.setTimerFlags(held_); }
+
     Host& main_;
     std::string buffer_, offered_, taken_;
     TimerFlags held_;
@@ -63,12 +65,11 @@ const model::DialogResource& taglineManagerDialog();
 // The list shows the taglines of the file chosen in the file list, or the
 // lines of a search. Add, Erase and Import always work on the whole file
 // and write all of it back, whatever the list shows.
-class TaglineManager : public platform::DialogLogic {
+class TaglineManager : public model::ResourceDialog {
   public:
-    explicit TaglineManager(Host& main) : main_(main) {}
+    explicit TaglineManager(Host& main);
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
     void onMouse(platform::DialogHost& host, int id, const platform::MouseEvent& event) override;
 
     bool showsSearch() const { return filtered_; }

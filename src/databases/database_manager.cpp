@@ -16,43 +16,23 @@ namespace {
 using namespace manager;
 using platform::ControlKind;
 using platform::Icon;
-using platform::Notice;
 
 constexpr std::size_t kRenameLength = 127;
 
 platform::DialogTemplate buildTemplate() {
-    platform::DialogTemplate t;
-    t.name = "DATABASE";
-    t.caption = "Setup Database";
-    t.width = 330;
-    t.height = 262;
+    platform::DialogTemplate t{"DATABASE", "Setup Database", 330, 262};
     t.controls = {
-        {-1, ControlKind::Static, "Folders", {10, 8, 200, 18}, 0, 0},
-        {kList,
-         ControlKind::ListBox,
-         "",
-         {10, 28, 210, 190},
-         platform::kSorted | platform::kNotify,
-         0},
-        {kNew, ControlKind::Button, "&New", {232, 28, 86, 30}, 0, 0},
-        {kOpen, ControlKind::Button, "&Open", {232, 66, 86, 30}, 0, 0},
-        {kRename, ControlKind::Button, "&Rename", {232, 104, 86, 30}, 0, 0},
-        {kDelete, ControlKind::Button, "D&elete", {232, 142, 86, 30}, 0, 0},
-        {kAdd, ControlKind::Button, "Add", {232, 180, 86, 30}, 0, 0},
-        {platform::kOkId,
-         ControlKind::DefaultButton,
-         "OK",
-         {10, 224, 100, 30},
-         platform::kDefault,
-         0},
-        {kHelp, ControlKind::Button, "&Help!", {120, 224, 100, 30}, 0, 0},
+        {-1, ControlKind::Static, "Folders", {10, 8, 200, 18}},
+        platform::listBox(kList, {10, 28, 210, 190}),
+        {kNew, ControlKind::Button, "&New", {232, 28, 86, 30}},
+        {kOpen, ControlKind::Button, "&Open", {232, 66, 86, 30}},
+        {kRename, ControlKind::Button, "&Rename", {232, 104, 86, 30}},
+        {kDelete, ControlKind::Button, "D&elete", {232, 142, 86, 30}},
+        {kAdd, ControlKind::Button, "Add", {232, 180, 86, 30}},
+        platform::okButton({10, 224, 100, 30}),
+        platform::helpButton({120, 224, 100, 30}, "&Help!"),
     };
     return t;
-}
-
-std::string selectedName(const core::StringList& list) {
-    if (list.selected() == core::StringList::kNone) return {};
-    return core::rightTrim(list.get(list.selected()));
 }
 
 } // namespace
@@ -71,52 +51,29 @@ const model::DialogResource& databaseDialog() {
     return r;
 }
 
+DatabaseManagerDialog::DatabaseManagerDialog(model::Session& session,
+                                             packets::CurrentFolder& folder,
+                                             formats::CurrentBbs& bbs)
+    : ResourceDialog(databaseDialog(), session), session_(session), folder_(folder), bbs_(bbs) {
+    on(kList, DoubleClicked, &DatabaseManagerDialog::open);
+    on(kNew, Clicked, &DatabaseManagerDialog::create);
+    on(kOpen, Clicked, &DatabaseManagerDialog::open);
+    on(kRename, Clicked, &DatabaseManagerDialog::rename);
+    on(kDelete, Clicked, &DatabaseManagerDialog::remove);
+    on(kAdd, Clicked, &DatabaseManagerDialog::add);
+}
+
 void DatabaseManagerDialog::onInit(platform::DialogHost& host) {
     auto& list = host.list(kList);
     fillDatabaseList(session_, list);
-    auto& folders = session_.window().list(model::ctl::kFolderCombo);
-    std::string current = selectedName(folders);
-    int found = current.empty() ? core::StringList::kNone : list.findPrefix(current);
+    int found = currentFolderIn(session_, list);
     list.select(found != core::StringList::kNone ? found
                                                  : (list.empty() ? core::StringList::kNone : 0));
     opened_ = false;
 }
 
-void DatabaseManagerDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (id == kList) {
-        if (notice == Notice::DoubleClicked) open(host);
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kNew:
-        return create(host);
-    case kOpen:
-        return open(host);
-    case kRename:
-        return rename(host);
-    case kDelete:
-        return remove(host);
-    case kAdd:
-        return add(host);
-    case kHelp:
-        return databaseDialog().showHelp(session_.ui(), session_.services.helpViewer);
-    case platform::kOkId:
-    case platform::kCancelId:
-        host.end(id);
-        return;
-    default:
-        return;
-    }
-}
-
 void DatabaseManagerDialog::create(platform::DialogHost& host) {
-    auto name = askNewDatabase(session_);
-    if (!name) return;
-    auto& list = host.list(kList);
-    list.select(list.add(*name));
-    addToFolderList(session_.window().list(model::ctl::kFolderCombo), *name);
-    rebuildDatabaseList(session_);
+    (void)addNewDatabase(session_, host.list(kList));
 }
 
 void DatabaseManagerDialog::open(platform::DialogHost& host) {
@@ -171,13 +128,9 @@ void DatabaseManagerDialog::rename(platform::DialogHost& host) {
 }
 
 void DatabaseManagerDialog::remove(platform::DialogHost& host) {
-    auto& list = host.list(kList);
-    if (list.selected() == core::StringList::kNone) return;
-    std::string question = folders::deleteDatabaseQuestion(list.get(list.selected()));
-    if (!platform::agreed(session_.message(question, Icon::Question, platform::Buttons::OkCancel)))
-        return;
-    auto outcome = folders::deleteSelectedDatabase(
-        session_.startDirectory, list, session_.window().list(model::ctl::kFolderCombo));
+    auto asked = deleteAskedDatabase(session_, host.list(kList));
+    if (!asked) return;
+    const folders::DeleteOutcome& outcome = *asked;
     if (!outcome.notRemoved.empty())
         session_.message("\r\nCannot delete\r\n" + outcome.notRemoved, Icon::Stop);
     if (!outcome.deleted) return;

@@ -25,14 +25,12 @@ inline constexpr std::string_view kAppendedCaption = "Message appended to : ";
 
 const model::DialogResource& databaseDialog();
 
-class DatabaseManagerDialog : public platform::DialogLogic {
+class DatabaseManagerDialog : public model::ResourceDialog {
   public:
     DatabaseManagerDialog(model::Session& session, packets::CurrentFolder& folder,
-                          formats::CurrentBbs& bbs)
-        : session_(session), folder_(folder), bbs_(bbs) {}
+                          formats::CurrentBbs& bbs);
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
     // Open ended the dialog: the main window shows the new current folder.
     bool opened() const { return opened_; }

@@ -13,11 +13,6 @@ using platform::Icon;
 
 constexpr std::size_t kNewNameLength = 128;
 
-std::string selectedText(const core::StringList& list) {
-    if (list.selected() == core::StringList::kNone) return {};
-    return core::rightTrim(list.get(list.selected()));
-}
-
 void reselect(core::StringList& list, const std::string& text) {
     if (text.empty()) return;
     int found = list.findPrefix(text);
@@ -26,15 +21,20 @@ void reselect(core::StringList& list, const std::string& text) {
 
 } // namespace
 
+std::string selectedName(const core::StringList& list) {
+    if (list.selected() == core::StringList::kNone) return {};
+    return core::rightTrim(list.get(list.selected()));
+}
+
 void addToFolderList(core::StringList& folders, std::string_view name) {
-    std::string before = selectedText(folders);
+    std::string before = selectedName(folders);
     folders.add(name);
     reselect(folders, before);
 }
 
 void renameInFolderList(core::StringList& folders, std::string_view oldName,
                         std::string_view newName) {
-    std::string before = selectedText(folders);
+    std::string before = selectedName(folders);
     std::string old = core::rightTrim(oldName);
     int at = folders.findPrefix(old);
     if (at != core::StringList::kNone) folders.remove(at);
@@ -80,6 +80,30 @@ std::optional<std::string> askNewDatabase(model::Session& session) {
     }
     session.message("\r\nCannot create the database " + cut + ".", Icon::Stop);
     return std::nullopt;
+}
+
+bool addNewDatabase(model::Session& session, core::StringList& list) {
+    auto name = askNewDatabase(session);
+    if (!name) return false;
+    list.select(list.add(*name));
+    addToFolderList(session.window().list(model::ctl::kFolderCombo), *name);
+    rebuildDatabaseList(session);
+    return true;
+}
+
+std::optional<folders::DeleteOutcome> deleteAskedDatabase(model::Session& session,
+                                                          core::StringList& list) {
+    if (list.selected() == core::StringList::kNone) return std::nullopt;
+    std::string question = folders::deleteDatabaseQuestion(list.get(list.selected()));
+    if (!platform::agreed(session.message(question, Icon::Question, platform::Buttons::OkCancel)))
+        return std::nullopt;
+    return folders::deleteSelectedDatabase(session.startDirectory, list,
+                                           session.window().list(model::ctl::kFolderCombo));
+}
+
+int currentFolderIn(model::Session& session, const core::StringList& list) {
+    std::string current = selectedName(session.window().list(model::ctl::kFolderCombo));
+    return current.empty() ? core::StringList::kNone : list.findPrefix(current);
 }
 
 void fillDatabaseList(model::Session& session, core::StringList& list) {

@@ -12,39 +12,24 @@ namespace {
 
 using namespace overview;
 using platform::ControlKind;
-using platform::Notice;
 
 platform::DialogTemplate buildTemplate() {
-    platform::DialogTemplate t;
-    t.name = "OVERVIEW";
-    t.caption = "Database Overview";
-    t.width = 640;
-    t.height = 330;
+    platform::DialogTemplate t{"OVERVIEW", "Database Overview", 640, 330};
     const int areaHeight = kRowTop + kRows * kRowHeight + 6;
     t.controls = {
-        {kList,
-         ControlKind::ListBox,
-         "",
-         {10, 10, 180, 220},
-         platform::kSorted | platform::kNotify,
-         0},
-        {-1, ControlKind::Static, "# Folders:", {10, 238, 80, 18}, 0, 0},
-        {kCount, ControlKind::Static, "", {94, 238, 60, 18}, 0, 0},
-        {-1, ControlKind::Frame, "OverView", {200, 4, 296, areaHeight + 4}, 0, 0},
-        {kBars, ControlKind::Canvas, "", {204, 8, 290, areaHeight}, 0, 0},
-        {-1, ControlKind::Frame, "Total     Unread", {502, 4, 128, areaHeight + 4}, 0, 0},
-        {kRowCounts, ControlKind::Canvas, "", {506, 8, 120, areaHeight}, 0, 0},
-        {-1, ControlKind::Frame, "View Totals", {200, 262, 296, 56}, 0, 0},
-        {kTotals, ControlKind::Canvas, "", {204, 266, 290, 48}, 0, 0},
-        {kOpen, ControlKind::Button, "&Open", {10, 262, 56, 30}, 0, 0},
-        {platform::kOkId,
-         ControlKind::DefaultButton,
-         "OK",
-         {70, 262, 56, 30},
-         platform::kDefault,
-         0},
-        {platform::kCancelId, ControlKind::Button, "Cancel", {130, 262, 60, 30}, 0, 0},
-        {kHelp, ControlKind::Button, "Help", {10, 296, 56, 28}, 0, 0},
+        platform::listBox(kList, {10, 10, 180, 220}),
+        {-1, ControlKind::Static, "# Folders:", {10, 238, 80, 18}},
+        {kCount, ControlKind::Static, "", {94, 238, 60, 18}},
+        {-1, ControlKind::Frame, "OverView", {200, 4, 296, areaHeight + 4}},
+        {kBars, ControlKind::Canvas, "", {204, 8, 290, areaHeight}},
+        {-1, ControlKind::Frame, "Total     Unread", {502, 4, 128, areaHeight + 4}},
+        {kRowCounts, ControlKind::Canvas, "", {506, 8, 120, areaHeight}},
+        {-1, ControlKind::Frame, "View Totals", {200, 262, 296, 56}},
+        {kTotals, ControlKind::Canvas, "", {204, 266, 290, 48}},
+        {kOpen, ControlKind::Button, "&Open", {10, 262, 56, 30}},
+        platform::okButton({70, 262, 56, 30}),
+        platform::cancelButton({130, 262, 60, 30}),
+        platform::helpButton({10, 296, 56, 28}),
     };
     return t;
 }
@@ -97,6 +82,14 @@ const model::DialogResource& overviewDialog() {
     return r;
 }
 
+OverviewDialog::OverviewDialog(model::Session& session, OverviewColours colours)
+    : ResourceDialog(overviewDialog(), session), session_(session), colours_(colours) {
+    on(kList, SelChange, &OverviewDialog::draw);
+    on(kList, DoubleClicked, &OverviewDialog::open);
+    on(kOpen, Clicked, &OverviewDialog::open);
+    on(kHelp, Clicked, &OverviewDialog::help);
+}
+
 void OverviewDialog::onInit(platform::DialogHost& host) {
     auto& list = host.list(kList);
     list.clear();
@@ -107,26 +100,9 @@ void OverviewDialog::onInit(platform::DialogHost& host) {
     draw(host);
 }
 
-void OverviewDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (id == kList) {
-        if (notice == Notice::SelChange) draw(host);
-        if (notice == Notice::DoubleClicked) open(host);
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kOpen:
-        return open(host);
-    case kHelp:
-        overviewDialog().showHelp(session_.ui(), session_.services.helpViewer);
-        return draw(host);
-    case platform::kOkId:
-    case platform::kCancelId:
-        host.end(id);
-        return;
-    default:
-        return;
-    }
+void OverviewDialog::help(platform::DialogHost& host) {
+    showHelp();
+    draw(host);
 }
 
 void OverviewDialog::draw(platform::DialogHost& host) {

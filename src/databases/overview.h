@@ -49,13 +49,11 @@ int firstShown(int count, int selected);
 
 const model::DialogResource& overviewDialog();
 
-class OverviewDialog : public platform::DialogLogic {
+class OverviewDialog : public model::ResourceDialog {
   public:
-    OverviewDialog(model::Session& session, OverviewColours colours)
-        : session_(session), colours_(colours) {}
+    OverviewDialog(model::Session& session, OverviewColours colours);
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
     void onPaint(platform::DialogHost& host, int id, platform::Canvas& canvas) override;
 
     // The database chosen with Open or a double click, empty when none.
@@ -67,6 +65,7 @@ class OverviewDialog : public platform::DialogLogic {
   private:
     void draw(platform::DialogHost& host);
     void open(platform::DialogHost& host);
+    void help(platform::DialogHost& host);
 
     model::Session& session_;
     OverviewColours colours_;

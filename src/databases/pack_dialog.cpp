@@ -13,45 +13,25 @@ namespace {
 using namespace pack;
 using platform::ControlKind;
 using platform::Icon;
-using platform::Notice;
 
 platform::DialogTemplate buildTemplate() {
-    platform::DialogTemplate t;
-    t.name = "PACK";
-    t.caption = "Pack Database";
-    t.width = 440;
-    t.height = 282;
+    platform::DialogTemplate t{"PACK", "Pack Database", 440, 282};
     t.controls = {
-        {-1, ControlKind::Static, "Database to Pack", {10, 8, 200, 18}, 0, 0},
-        {kList,
-         ControlKind::ListBox,
-         "",
-         {10, 28, 200, 200},
-         platform::kSorted | platform::kNotify,
-         0},
-        {kRepair,
-         ControlKind::CheckBox,
-         "Repair Defects",
-         {222, 28, 200, 22},
-         platform::kDisabled,
-         0},
-        {kDeleteRead, ControlKind::CheckBox, "Delete 'Read'", {222, 54, 200, 22}, 0, 0},
-        {kDeleteMarked, ControlKind::CheckBox, "Delete Marked", {222, 80, 200, 22}, 0, 0},
-        {kDeleteDays, ControlKind::CheckBox, "Delete Days:", {222, 106, 130, 22}, 0, 0},
+        {-1, ControlKind::Static, "Database to Pack", {10, 8, 200, 18}},
+        platform::listBox(kList, {10, 28, 200, 200}),
+        {kRepair, ControlKind::CheckBox, "Repair Defects", {222, 28, 200, 22}, platform::kDisabled},
+        {kDeleteRead, ControlKind::CheckBox, "Delete 'Read'", {222, 54, 200, 22}},
+        {kDeleteMarked, ControlKind::CheckBox, "Delete Marked", {222, 80, 200, 22}},
+        {kDeleteDays, ControlKind::CheckBox, "Delete Days:", {222, 106, 130, 22}},
         {kDays, ControlKind::Edit, "", {356, 106, 50, 22}, 0, 3},
-        {kSort, ControlKind::CheckBox, "Sort", {222, 132, 200, 22}, platform::kDisabled, 0},
-        {-1, ControlKind::Frame, "Sort by", {222, 156, 206, 52}, 0, 0},
-        {kSortBy, ControlKind::ComboBox, "", {232, 176, 186, 150}, 0, 0},
-        {kAll, ControlKind::CheckBox, "Process all databases", {10, 236, 200, 22}, 0, 0},
-        {kPack, ControlKind::Button, "Pack", {222, 232, 66, 32}, 0, 0},
-        {kDelete, ControlKind::PictureButton, "", {292, 232, 40, 32}, 0, 0},
-        {platform::kOkId,
-         ControlKind::DefaultButton,
-         "OK",
-         {336, 232, 44, 32},
-         platform::kDefault,
-         0},
-        {kHelp, ControlKind::Button, "Help", {384, 232, 46, 32}, 0, 0},
+        {kSort, ControlKind::CheckBox, "Sort", {222, 132, 200, 22}, platform::kDisabled},
+        {-1, ControlKind::Frame, "Sort by", {222, 156, 206, 52}},
+        {kSortBy, ControlKind::ComboBox, "", {232, 176, 186, 150}},
+        {kAll, ControlKind::CheckBox, "Process all databases", {10, 236, 200, 22}},
+        {kPack, ControlKind::Button, "Pack", {222, 232, 66, 32}},
+        {kDelete, ControlKind::PictureButton, "", {292, 232, 40, 32}},
+        platform::okButton({336, 232, 44, 32}),
+        platform::helpButton({384, 232, 46, 32}),
     };
     return t;
 }
@@ -72,14 +52,18 @@ const model::DialogResource& packDialog() {
     return r;
 }
 
+PackDialog::PackDialog(model::Session& session, packets::CurrentFolder& folder)
+    : ResourceDialog(packDialog(), session), session_(session), folder_(folder) {
+    on(kList, DoubleClicked, &PackDialog::packSelected);
+    on(kPack, Clicked, &PackDialog::packSelected);
+    on(kDelete, Clicked, &PackDialog::remove);
+    onEnd(platform::kOkId, &PackDialog::keepDays);
+}
+
 void PackDialog::onInit(platform::DialogHost& host) {
     auto& list = host.list(kList);
     fillDatabaseList(session_, list);
-    auto& folders = session_.window().list(model::ctl::kFolderCombo);
-    if (folders.selected() != core::StringList::kNone) {
-        std::string current = core::rightTrim(folders.get(folders.selected()));
-        list.select(current.empty() ? core::StringList::kNone : list.findPrefix(current));
-    }
+    list.select(currentFolderIn(session_, list));
     host.setChecked(kRepair, true);
     host.setChecked(kDeleteMarked, true);
     host.setText(kDays, std::to_string(session_.config.byte(model::cfg::kDeleteDays)));
@@ -91,29 +75,8 @@ void PackDialog::onInit(platform::DialogHost& host) {
     packedCurrent_ = false;
 }
 
-void PackDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (id == kList) {
-        if (notice == Notice::DoubleClicked) packSelected(host);
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kPack:
-        return packSelected(host);
-    case kDelete:
-        return remove(host);
-    case kHelp:
-        return packDialog().showHelp(session_.ui(), session_.services.helpViewer);
-    case platform::kOkId:
-        session_.config.setByte(model::cfg::kDeleteDays, static_cast<std::uint8_t>(days(host)));
-        host.end(id);
-        return;
-    case platform::kCancelId:
-        host.end(id);
-        return;
-    default:
-        return;
-    }
+void PackDialog::keepDays(platform::DialogHost& host) {
+    session_.config.setByte(model::cfg::kDeleteDays, static_cast<std::uint8_t>(days(host)));
 }
 
 int PackDialog::days(platform::DialogHost& host) const {
@@ -164,14 +127,8 @@ void PackDialog::packOne(const std::string& name, const PackOptions& options) {
 }
 
 void PackDialog::remove(platform::DialogHost& host) {
-    auto& list = host.list(kList);
-    if (list.selected() == core::StringList::kNone) return;
-    std::string question = folders::deleteDatabaseQuestion(list.get(list.selected()));
-    if (!platform::agreed(session_.message(question, Icon::Question, platform::Buttons::OkCancel)))
-        return;
-    auto outcome = folders::deleteSelectedDatabase(
-        session_.startDirectory, list, session_.window().list(model::ctl::kFolderCombo));
-    if (outcome.rebuild == folders::RebuildResult::NoDbFiles)
+    auto outcome = deleteAskedDatabase(session_, host.list(kList));
+    if (outcome && outcome->rebuild == folders::RebuildResult::NoDbFiles)
         session_.message(std::string(folders::kNoDbFilesText), Icon::Exclamation);
 }
 

@@ -19,13 +19,11 @@ constexpr int kPackSound = 19;
 
 const model::DialogResource& packDialog();
 
-class PackDialog : public platform::DialogLogic {
+class PackDialog : public model::ResourceDialog {
   public:
-    PackDialog(model::Session& session, packets::CurrentFolder& folder)
-        : session_(session), folder_(folder) {}
+    PackDialog(model::Session& session, packets::CurrentFolder& folder);
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
     // The current folder was packed (its quick index is rebuilt already).
     bool packedCurrent() const { return packedCurrent_; }
@@ -35,6 +33,7 @@ class PackDialog : public platform::DialogLogic {
     void packOne(const std::string& name, const PackOptions& options);
     void remove(platform::DialogHost& host);
     int days(platform::DialogHost& host) const;
+    void keepDays(platform::DialogHost& host);
 
     model::Session& session_;
     packets::CurrentFolder& folder_;

@@ -11,30 +11,20 @@ namespace {
 using namespace router;
 using platform::ControlKind;
 using platform::Icon;
-using platform::Notice;
 
 platform::DialogTemplate buildTemplate() {
-    platform::DialogTemplate t;
-    t.name = "ROUTER";
-    t.caption = "Mail Router";
-    t.width = 420;
-    t.height = 236;
+    platform::DialogTemplate t{"ROUTER", "Mail Router", 420, 236};
     t.controls = {
-        {-1, ControlKind::Frame, "From: BBS - Conference", {10, 8, 400, 56}, 0, 0},
-        {kKeys, ControlKind::ComboBox, "", {20, 28, 380, 200}, platform::kSorted, 0},
-        {-1, ControlKind::Frame, "To: Database", {10, 72, 400, 56}, 0, 0},
-        {kDestinations, ControlKind::ComboBox, "", {20, 92, 380, 200}, platform::kSorted, 0},
-        {kEnable, ControlKind::CheckBox, "Enable Routing", {20, 140, 180, 22}, 0, 0},
-        {kPersonal, ControlKind::CheckBox, "Route Personal Mail ", {210, 140, 190, 22}, 0, 0},
-        {platform::kOkId,
-         ControlKind::DefaultButton,
-         "OK",
-         {10, 190, 90, 32},
-         platform::kDefault,
-         0},
-        {platform::kCancelId, ControlKind::Button, "Cancel", {110, 190, 90, 32}, 0, 0},
-        {kNewDb, ControlKind::Button, "New DB", {210, 190, 90, 32}, 0, 0},
-        {kHelp, ControlKind::Button, "Help", {310, 190, 90, 32}, 0, 0},
+        {-1, ControlKind::Frame, "From: BBS - Conference", {10, 8, 400, 56}},
+        {kKeys, ControlKind::ComboBox, "", {20, 28, 380, 200}, platform::kSorted},
+        {-1, ControlKind::Frame, "To: Database", {10, 72, 400, 56}},
+        {kDestinations, ControlKind::ComboBox, "", {20, 92, 380, 200}, platform::kSorted},
+        {kEnable, ControlKind::CheckBox, "Enable Routing", {20, 140, 180, 22}},
+        {kPersonal, ControlKind::CheckBox, "Route Personal Mail ", {210, 140, 190, 22}},
+        platform::okButton({10, 190, 90, 32}),
+        platform::cancelButton({110, 190, 90, 32}),
+        {kNewDb, ControlKind::Button, "New DB", {210, 190, 90, 32}},
+        platform::helpButton({310, 190, 90, 32}),
     };
     return t;
 }
@@ -69,6 +59,16 @@ std::string RouterDialog::selectedKey(platform::DialogHost& host) const {
     return std::string(keys.get(keys.selected()));
 }
 
+RouterDialog::RouterDialog(model::Session& session, RouteList& routes,
+                           std::optional<std::string> pendingKey)
+    : ResourceDialog(routerDialog(), session), session_(session), routes_(routes),
+      pending_(std::move(pendingKey)) {
+    on(kKeys, SelChange, &RouterDialog::keyChosen);
+    on(kDestinations, SelChange, &RouterDialog::destinationChosen);
+    on(kNewDb, Clicked, &RouterDialog::newDatabase);
+    on(platform::kOkId, Clicked, &RouterDialog::accept);
+}
+
 void RouterDialog::onInit(platform::DialogHost& host) {
     auto& keys = host.list(kKeys);
     keys.clear();
@@ -99,31 +99,6 @@ void RouterDialog::onInit(platform::DialogHost& host) {
     host.setChecked(kPersonal, session_.config.flag(model::cfg::kRoutePersonalMail));
 }
 
-void RouterDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (id == kKeys) {
-        if (notice == Notice::SelChange) keyChosen(host);
-        return;
-    }
-    if (id == kDestinations) {
-        if (notice == Notice::SelChange) destinationChosen(host);
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kNewDb:
-        return newDatabase(host);
-    case kHelp:
-        return routerDialog().showHelp(session_.ui(), session_.services.helpViewer);
-    case platform::kOkId:
-        return accept(host);
-    case platform::kCancelId:
-        host.end(id);
-        return;
-    default:
-        return;
-    }
-}
-
 void RouterDialog::keyChosen(platform::DialogHost& host) {
     auto destination = routes_.destination(selectedKey(host));
     if (!destination) return;
@@ -149,12 +124,7 @@ void RouterDialog::destinationChosen(platform::DialogHost& host) {
 }
 
 void RouterDialog::newDatabase(platform::DialogHost& host) {
-    auto name = askNewDatabase(session_);
-    if (!name) return;
-    auto& destinations = host.list(kDestinations);
-    destinations.select(destinations.add(*name));
-    addToFolderList(session_.window().list(model::ctl::kFolderCombo), *name);
-    rebuildDatabaseList(session_);
+    (void)addNewDatabase(session_, host.list(kDestinations));
 }
 
 void RouterDialog::accept(platform::DialogHost& host) {

@@ -20,16 +20,14 @@ constexpr int kRouterSound = 23;
 
 const model::DialogResource& routerDialog();
 
-class RouterDialog : public platform::DialogLogic {
+class RouterDialog : public model::ResourceDialog {
   public:
     // Without a pending key the dialog edits the routes (from the menu);
     // with one it chooses the destination of that key.
     RouterDialog(model::Session& session, RouteList& routes,
-                 std::optional<std::string> pendingKey = std::nullopt)
-        : session_(session), routes_(routes), pending_(std::move(pendingKey)) {}
+                 std::optional<std::string> pendingKey = std::nullopt);
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
     // The destination chosen with OK, without the padding of the database
     // list's lines.

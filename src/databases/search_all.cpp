@@ -10,7 +10,6 @@
 namespace ks::databases {
 
 using platform::ControlKind;
-using platform::Notice;
 
 std::vector<SearchFolder> searchFolders(const core::StringList& folderList,
                                         const std::string& startDirectory,
@@ -104,21 +103,16 @@ bool AllFoldersSearch::step() {
 namespace {
 
 platform::DialogTemplate buildAllFoldersTemplate() {
-    platform::DialogTemplate t;
-    t.name = "SRCHALL";
-    t.caption = "Search Results";
-    t.width = 600;
-    t.height = 330;
+    platform::DialogTemplate t{"SRCHALL", "Search Results", 600, 330};
     t.controls = {
-        {allFolders::kList, ControlKind::ListBox, "", {10, 10, 580, 260}, platform::kNotify, 0},
+        {allFolders::kList, ControlKind::ListBox, "", {10, 10, 580, 260}, platform::kNotify},
         {platform::kOkId,
          ControlKind::DefaultButton,
          "Open",
          {10, 284, 90, 36},
-         platform::kDefault,
-         0},
-        {platform::kCancelId, ControlKind::Button, "Cancel", {255, 284, 90, 36}, 0, 0},
-        {allFolders::kHelp, ControlKind::Button, "Help", {500, 284, 90, 36}, 0, 0},
+         platform::kDefault},
+        platform::cancelButton({255, 284, 90, 36}),
+        platform::helpButton({500, 284, 90, 36}),
     };
     return t;
 }
@@ -139,6 +133,12 @@ const model::DialogResource& allFoldersDialog() {
     return r;
 }
 
+AllFoldersDialog::AllFoldersDialog(model::Session& session, const std::vector<FolderHit>& hits)
+    : ResourceDialog(allFoldersDialog(), session), session_(session), hits_(hits) {
+    on(platform::kOkId, Clicked, &AllFoldersDialog::open);
+    on(allFolders::kList, DoubleClicked, &AllFoldersDialog::open);
+}
+
 void AllFoldersDialog::onInit(platform::DialogHost& host) {
     // In the order found: folder by folder, each in file order.
     auto& list = host.list(allFolders::kList);
@@ -151,19 +151,11 @@ void AllFoldersDialog::onInit(platform::DialogHost& host) {
     host.setFocus(allFolders::kList);
 }
 
-void AllFoldersDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    const bool open = (id == platform::kOkId && notice == Notice::Clicked) ||
-                      (id == allFolders::kList && notice == Notice::DoubleClicked);
-    if (open) {
-        const int index = host.list(allFolders::kList).selected();
-        if (index < 0 || index >= static_cast<int>(hits_.size())) return;
-        chosen_ = index;
-        host.end(platform::kOkId);
-    } else if (id == platform::kCancelId && notice == Notice::Clicked) {
-        host.end(platform::kCancelId);
-    } else if (id == allFolders::kHelp && notice == Notice::Clicked) {
-        allFoldersDialog().showHelp(session_.ui(), session_.services.helpViewer);
-    }
+void AllFoldersDialog::open(platform::DialogHost& host) {
+    const int index = host.list(allFolders::kList).selected();
+    if (index < 0 || index >= static_cast<int>(hits_.size())) return;
+    chosen_ = index;
+    host.end(platform::kOkId);
 }
 
 } // namespace ks::databases

@@ -78,16 +78,16 @@ constexpr int kList = 101, kHelp = 205;
 const model::DialogResource& allFoldersDialog();
 
 // The hits listed; OK (or a double click) ends with OK and the hit chosen.
-class AllFoldersDialog : public platform::DialogLogic {
+class AllFoldersDialog : public model::ResourceDialog {
   public:
-    AllFoldersDialog(model::Session& session, const std::vector<FolderHit>& hits)
-        : session_(session), hits_(hits) {}
+    AllFoldersDialog(model::Session& session, const std::vector<FolderHit>& hits);
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
     // The hit chosen, or -1.
     int chosen() const { return chosen_; }
 
   private:
+    void open(platform::DialogHost& host);
+
     model::Session& session_;
     const std::vector<FolderHit>& hits_;
     int chosen_ = -1;

@@ -13,37 +13,25 @@ using platform::ControlKind;
 using platform::Notice;
 
 platform::DialogTemplate buildSearchTemplate() {
-    platform::DialogTemplate t;
-    t.name = "SEARCH";
-    t.caption = "Search Query";
-    t.width = 470;
-    t.height = 300;
+    platform::DialogTemplate t{"SEARCH", "Search Query", 470, 300};
     auto row = [&t](int check, int combo, const char* label, int y, int length) {
-        t.controls.push_back({check, ControlKind::CheckBox, "", {10, y + 2, 20, 20}, 0, 0});
+        t.controls.push_back({check, ControlKind::CheckBox, "", {10, y + 2, 20, 20}});
         t.controls.push_back({-1, ControlKind::Static, label, {34, y + 3, 110, 18}, 0, 0});
-        t.controls.push_back(
-            {combo, ControlKind::ComboEdit, "", {150, y, 310, 150}, platform::kSorted, length});
+        t.controls.push_back(platform::comboEdit(combo, {150, y, 310, 150}, length));
     };
     row(kUseFrom, kFrom, "From User", 10, kFromLength);
     row(kUseTo, kTo, "To User", 40, kToLength);
     row(kUseSubject, kSubject, "Subject", 70, kSubjectLength);
     row(kUseBody, kBody, "Message Body", 100, kBodyLength);
     t.controls.push_back(
-        {kAnd, ControlKind::RadioButton, "And", {10, 140, 80, 22}, platform::kGroupStart, 0});
-    t.controls.push_back({kOr, ControlKind::RadioButton, "Or", {100, 140, 80, 22}, 0, 0});
+        {kAnd, ControlKind::RadioButton, "And", {10, 140, 80, 22}, platform::kGroupStart});
+    t.controls.push_back({kOr, ControlKind::RadioButton, "Or", {100, 140, 80, 22}});
     t.controls.push_back(
-        {kSearchAll, ControlKind::CheckBox, "     Search ALL", {10, 170, 200, 22}, 0, 0});
-    t.controls.push_back(
-        {kAllFolders, ControlKind::CheckBox, "All folders", {250, 170, 200, 22}, 0, 0});
-    t.controls.push_back({platform::kOkId,
-                          ControlKind::DefaultButton,
-                          "OK",
-                          {10, 250, 90, 36},
-                          platform::kDefault,
-                          0});
-    t.controls.push_back(
-        {platform::kCancelId, ControlKind::Button, "Cancel", {190, 250, 90, 36}, 0, 0});
-    t.controls.push_back({kHelp, ControlKind::Button, "Help", {370, 250, 90, 36}, 0, 0});
+        {kSearchAll, ControlKind::CheckBox, "     Search ALL", {10, 170, 200, 22}});
+    t.controls.push_back({kAllFolders, ControlKind::CheckBox, "All folders", {250, 170, 200, 22}});
+    t.controls.push_back(platform::okButton({10, 250, 90, 36}));
+    t.controls.push_back(platform::cancelButton({190, 250, 90, 36}));
+    t.controls.push_back(platform::helpButton({370, 250, 90, 36}));
     return t;
 }
 
@@ -105,25 +93,21 @@ void SearchDialog::onInit(platform::DialogHost& host) {
 constexpr std::pair<int, int> kTextBoxes[] = {
     {kFrom, kUseFrom}, {kTo, kUseTo}, {kSubject, kUseSubject}, {kBody, kUseBody}};
 
-void SearchDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (notice == Notice::EditChange || notice == Notice::SelChange) {
-        tickTyped(host, id);
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    if (id == platform::kOkId)
-        accept(host);
-    else if (id == platform::kCancelId)
-        host.end(platform::kCancelId);
-    else if (id == kHelp)
-        searchDialog().showHelp(session_.ui(), session_.services.helpViewer);
+SearchDialog::SearchDialog(model::Session& session, SearchCriteria& criteria,
+                           core::StringList& bodyTexts)
+    : ResourceDialog(searchDialog(), session), session_(session), criteria_(criteria),
+      bodyTexts_(bodyTexts) {
+    on(platform::kOkId, Clicked, &SearchDialog::accept);
+    for (auto [text, box] : kTextBoxes)
+        for (Notice typed : {EditChange, SelChange})
+            on(text, typed,
+               [this, text, box](platform::DialogHost& host) { tickTyped(host, text, box); });
 }
 
 // A text the user types or picks is one to search for, so its box ticks;
 // an emptied text can never occur, so its box clears.
-void SearchDialog::tickTyped(platform::DialogHost& host, int id) {
-    for (auto [text, box] : kTextBoxes)
-        if (text == id) host.setChecked(box, !host.text(text).empty());
+void SearchDialog::tickTyped(platform::DialogHost& host, int text, int box) {
+    host.setChecked(box, !host.text(text).empty());
 }
 
 // OK with no box ticked searches the text the user left in place of asking:

@@ -29,18 +29,16 @@ const model::DialogResource& searchDialog();
 // of the last search; a field the message leaves empty keeps the last text.
 SearchCriteria prefilledCriteria(const SearchCriteria& kept, const model::ConfigRecord& config);
 
-class SearchDialog : public platform::DialogLogic {
+class SearchDialog : public model::ResourceDialog {
   public:
     // The body list holds the body texts searched for before.
-    SearchDialog(model::Session& session, SearchCriteria& criteria, core::StringList& bodyTexts)
-        : session_(session), criteria_(criteria), bodyTexts_(bodyTexts) {}
+    SearchDialog(model::Session& session, SearchCriteria& criteria, core::StringList& bodyTexts);
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
   private:
     void accept(platform::DialogHost& host);
-    void tickTyped(platform::DialogHost& host, int id);
+    void tickTyped(platform::DialogHost& host, int text, int box);
     void tickLeftTexts(platform::DialogHost& host);
 
     model::Session& session_;

@@ -9,29 +9,23 @@ namespace {
 using namespace twits;
 using platform::ControlKind;
 using platform::Icon;
-using platform::Notice;
 
 platform::DialogTemplate buildTwitsTemplate() {
-    platform::DialogTemplate t;
-    t.name = "TWITS";
-    t.caption = "Setup Twits";
-    t.width = 470;
-    t.height = 300;
+    platform::DialogTemplate t{"TWITS", "Setup Twits", 470, 300};
     t.controls = {
-        {-1, ControlKind::Static, "User List", {10, 8, 210, 18}, 0, 0},
-        {-1, ControlKind::Static, "Twit List", {250, 8, 210, 18}, 0, 0},
-        {kUserList, ControlKind::ListBox, "", {10, 28, 210, 190}, platform::kSorted, 0},
-        {kTwitList, ControlKind::ListBox, "", {250, 28, 210, 190}, platform::kSorted, 0},
-        {kEnable, ControlKind::CheckBox, "Enable Twit List", {10, 226, 200, 22}, 0, 0},
+        {-1, ControlKind::Static, "User List", {10, 8, 210, 18}},
+        {-1, ControlKind::Static, "Twit List", {250, 8, 210, 18}},
+        {kUserList, ControlKind::ListBox, "", {10, 28, 210, 190}, platform::kSorted},
+        {kTwitList, ControlKind::ListBox, "", {250, 28, 210, 190}, platform::kSorted},
+        {kEnable, ControlKind::CheckBox, "Enable Twit List", {10, 226, 200, 22}},
         {platform::kOkId,
          ControlKind::DefaultButton,
          "Continue",
          {10, 254, 90, 36},
-         platform::kDefault,
-         0},
-        {kAdd, ControlKind::Button, "Add", {140, 254, 90, 36}, 0, 0},
-        {kErase, ControlKind::Button, "Erase", {240, 254, 90, 36}, 0, 0},
-        {kHelp, ControlKind::Button, "Help", {370, 254, 90, 36}, 0, 0},
+         platform::kDefault},
+        {kAdd, ControlKind::Button, "Add", {140, 254, 90, 36}},
+        {kErase, ControlKind::Button, "Erase", {240, 254, 90, 36}},
+        platform::helpButton({370, 254, 90, 36}),
     };
     return t;
 }
@@ -131,6 +125,13 @@ const model::DialogResource& twitsDialog() {
     return r;
 }
 
+TwitsDialog::TwitsDialog(model::Session& session)
+    : ResourceDialog(twitsDialog(), session), session_(session) {
+    on(kAdd, Clicked, &TwitsDialog::add);
+    on(kErase, Clicked, &TwitsDialog::erase);
+    on(platform::kOkId, Clicked, &TwitsDialog::accept);
+}
+
 void TwitsDialog::onInit(platform::DialogHost& host) {
     auto& users = host.list(kUserList);
     users.clear();
@@ -143,29 +144,6 @@ void TwitsDialog::onInit(platform::DialogHost& host) {
         twitList.add(name);
     if (!twitList.empty()) twitList.select(0);
     host.setChecked(kEnable, session_.config.flag(model::cfg::kTwitListEnabled));
-}
-
-void TwitsDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kAdd:
-        add(host);
-        break;
-    case kErase:
-        erase(host);
-        break;
-    case kHelp:
-        twitsDialog().showHelp(session_.ui(), session_.services.helpViewer);
-        break;
-    case platform::kOkId:
-        accept(host);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    default:
-        break;
-    }
 }
 
 void TwitsDialog::add(platform::DialogHost& host) {

@@ -64,12 +64,11 @@ int filterTwits(core::StringList& indexLines, core::StringList& messageOffsets,
 
 const model::DialogResource& twitsDialog();
 
-class TwitsDialog : public platform::DialogLogic {
+class TwitsDialog : public model::ResourceDialog {
   public:
-    explicit TwitsDialog(model::Session& session) : session_(session) {}
+    explicit TwitsDialog(model::Session& session);
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
   private:
     void add(platform::DialogHost& host);

@@ -19,33 +19,23 @@ constexpr int kClickLeft = 136, kClickTop = 32;
 constexpr int kSwatchStep = 30, kRowStep = 58;
 
 platform::DialogTemplate buildColorsTemplate() {
-    platform::DialogTemplate t;
-    t.name = "COLORS";
-    t.caption = "Setup Colors";
-    t.width = 394;
-    t.height = 214;
+    platform::DialogTemplate t{"COLORS", "Setup Colors", 394, 214};
     t.controls = {
-        {kSectionFrame, ControlKind::Frame, "Section", {10, 12, 114, 143}, 0, 0},
+        {kSectionFrame, ControlKind::Frame, "Section", {10, 12, 114, 143}},
         {kBackground,
          ControlKind::RadioButton,
          "Background",
          {20, 36, 100, 22},
-         platform::kGroupStart,
-         0},
-        {kMessage, ControlKind::RadioButton, "Message", {20, 64, 100, 22}, platform::kChecked, 0},
-        {kQuote, ControlKind::RadioButton, "Quote", {20, 92, 100, 22}, 0, 0},
-        {kTags, ControlKind::RadioButton, "Tags", {20, 120, 100, 22}, 0, 0},
+         platform::kGroupStart},
+        {kMessage, ControlKind::RadioButton, "Message", {20, 64, 100, 22}, platform::kChecked},
+        {kQuote, ControlKind::RadioButton, "Quote", {20, 92, 100, 22}},
+        {kTags, ControlKind::RadioButton, "Tags", {20, 120, 100, 22}},
         {kPickFrame, ControlKind::Frame, "Pick Colors", kPickArea, 0, 0},
         {kSwatches, ControlKind::Canvas, "", kPickArea, 0, 0},
-        {platform::kOkId,
-         ControlKind::DefaultButton,
-         "OK",
-         {134, 168, 58, 34},
-         platform::kDefault,
-         0},
-        {platform::kCancelId, ControlKind::Button, "Cancel", {198, 168, 58, 34}, 0, 0},
-        {kDefault, ControlKind::Button, "Default", {262, 168, 58, 34}, 0, 0},
-        {kHelp, ControlKind::Button, "Help", {326, 168, 58, 34}, 0, 0},
+        platform::okButton({134, 168, 58, 34}),
+        platform::cancelButton({198, 168, 58, 34}),
+        {kDefault, ControlKind::Button, "Default", {262, 168, 58, 34}},
+        platform::helpButton({326, 168, 58, 34}),
     };
     return t;
 }
@@ -84,6 +74,19 @@ void drawSwatches(platform::Canvas& canvas, int c) {
     canvas.line(x0, y1, x1, y0, cross, 4);
 }
 
+ColorsDialog::ColorsDialog(model::ConfigRecord& config, DisplayState& state, platform::Ui& ui,
+                           ShowHelp showHelp)
+    : config_(config), state_(state), ui_(ui), showHelp_(std::move(showHelp)) {
+    for (int section : {kBackground, kMessage, kQuote, kTags})
+        on(section, Clicked, [this, section](platform::DialogHost& host) {
+            section_ = section - kBackground;
+            drawSwatches(host);
+        });
+    on(kDefault, Clicked, &ColorsDialog::restoreDefaults);
+    on(kHelp, Clicked, &ColorsDialog::help);
+    onEnd(platform::kOkId, &ColorsDialog::keep);
+}
+
 void ColorsDialog::onInit(platform::DialogHost& host) {
     host.startTimer(kTimer, kTimerPeriodMs);
     state_.colours = storedColours(config_);
@@ -92,36 +95,16 @@ void ColorsDialog::onInit(platform::DialogHost& host) {
     drawSwatches(host);
 }
 
-void ColorsDialog::onCommand(platform::DialogHost& host, int id, platform::Notice notice) {
-    if (notice != platform::Notice::Clicked) return;
-    switch (id) {
-    case kBackground:
-    case kMessage:
-    case kQuote:
-    case kTags:
-        section_ = id - kBackground;
-        drawSwatches(host);
-        break;
-    case kDefault:
-        state_.colours = kDefaultColours;
-        drawSwatches(host);
-        model::tell(ui_, "Default colors restored!", platform::Icon::Information);
-        drawSwatches(host);
-        break;
-    case kHelp:
-        if (showHelp_) showHelp_(colorsDialog().help);
-        drawSwatches(host);
-        break;
-    case platform::kOkId:
-        storeColours(config_, state_.colours);
-        host.end(platform::kOkId);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    default:
-        break;
-    }
+void ColorsDialog::restoreDefaults(platform::DialogHost& host) {
+    state_.colours = kDefaultColours;
+    drawSwatches(host);
+    model::tell(ui_, "Default colors restored!", platform::Icon::Information);
+    drawSwatches(host);
+}
+
+void ColorsDialog::help(platform::DialogHost& host) {
+    if (showHelp_) showHelp_(colorsDialog().help);
+    drawSwatches(host);
 }
 
 void ColorsDialog::onTimer(platform::DialogHost& host, int timerId) {

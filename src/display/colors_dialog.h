@@ -29,12 +29,11 @@ using ShowHelp = std::function<void(const model::HelpLines&)>;
 
 class ColorsDialog : public platform::DialogLogic {
   public:
+    // Help goes through showHelp, which may be empty.
     ColorsDialog(model::ConfigRecord& config, DisplayState& state, platform::Ui& ui,
-                 ShowHelp showHelp)
-        : config_(config), state_(state), ui_(ui), showHelp_(std::move(showHelp)) {}
+                 ShowHelp showHelp);
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
     void onTimer(platform::DialogHost& host, int timerId) override;
     void onPaint(platform::DialogHost& host, int id, platform::Canvas& canvas) override;
     void onMouse(platform::DialogHost& host, int id, const platform::MouseEvent& event) override;
@@ -44,6 +43,9 @@ class ColorsDialog : public platform::DialogLogic {
 
   private:
     void drawSwatches(platform::DialogHost& host) { host.repaint(colors::kSwatches); }
+    void restoreDefaults(platform::DialogHost& host);
+    void help(platform::DialogHost& host);
+    void keep() { storeColours(config_, state_.colours); }
 
     model::ConfigRecord& config_;
     DisplayState& state_;

@@ -14,46 +14,27 @@ constexpr int kViewerButton = 205;
 constexpr int kAboutPicture = 110;
 
 platform::DialogTemplate buildHelpTemplate() {
-    platform::DialogTemplate t;
-    t.name = "KSHELP";
-    t.caption = "Kestrelon Help";
-    t.width = 600;
-    t.height = 200;
+    platform::DialogTemplate t{"KSHELP", "Kestrelon Help", 600, 200};
     t.controls.push_back({104, ControlKind::Frame, "", {10, 8, 580, 124}, 0, 0});
     for (int i = 0; i < 5; ++i)
         t.controls.push_back(
             {kFirstLine + i, ControlKind::Static, "", {22, 18 + 22 * i, 556, 20}, 0, 0});
     t.controls.push_back({103, ControlKind::Frame, "", {10, 136, 300, 54}, 0, 0});
-    t.controls.push_back({kViewerButton, ControlKind::Button, "Help", {20, 142, 64, 40}, 0, 0});
-    t.controls.push_back(
-        {-1, ControlKind::Static, "This dialog in the guide", {92, 154, 210, 20}, 0, 0});
+    t.controls.push_back({kViewerButton, ControlKind::Button, "Help", {20, 142, 64, 40}});
+    t.controls.push_back({-1, ControlKind::Static, "This dialog in the guide", {92, 154, 210, 20}});
     t.controls.push_back({105, ControlKind::Frame, "", {320, 136, 100, 54}, 0, 0});
     t.controls.push_back(
         {530, ControlKind::PictureButton, "KS", {340, 142, 64, 40}, platform::kDisabled, 0});
-    t.controls.push_back({platform::kOkId,
-                          ControlKind::DefaultButton,
-                          "OK",
-                          {428, 142, 64, 40},
-                          platform::kDefault,
-                          0});
+    t.controls.push_back(platform::okButton({428, 142, 64, 40}));
     return t;
 }
 
 platform::DialogTemplate buildAboutTemplate() {
-    platform::DialogTemplate t;
-    t.name = "ABOUT";
-    t.caption = "About...";
-    t.width = 300;
-    t.height = 200;
-    t.controls.push_back({kAboutPicture, ControlKind::Canvas, "", {20, 20, 96, 96}, 0, 0});
+    platform::DialogTemplate t{"ABOUT", "About...", 300, 200};
+    t.controls.push_back({kAboutPicture, ControlKind::Canvas, "", {20, 20, 96, 96}});
     t.controls.push_back(
         {-1, ControlKind::Static, "Kestrelon v" KS_VERSION, {132, 50, 150, 20}, 0, 0});
-    t.controls.push_back({platform::kOkId,
-                          ControlKind::DefaultButton,
-                          "OK",
-                          {118, 140, 64, 36},
-                          platform::kDefault,
-                          0});
+    t.controls.push_back(platform::okButton({118, 140, 64, 36}));
     return t;
 }
 
@@ -75,23 +56,25 @@ const HelpLines& indexHelpLines() {
     return lines;
 }
 
+HelpDialog::HelpDialog(HelpLines lines, platform::HelpViewer& viewer, std::string page)
+    : lines_(std::move(lines)), viewer_(viewer), page_(std::move(page)) {
+    on(kViewerButton, Clicked, &HelpDialog::openGuide);
+    onEnd(platform::kOkId, &HelpDialog::slideOk);
+}
+
 void HelpDialog::onInit(platform::DialogHost& host) {
     for (int i = 0; i < 5; ++i)
         host.setText(kFirstLine + i, lines_[static_cast<std::size_t>(i)]);
 }
 
-void HelpDialog::onCommand(platform::DialogHost& host, int id, platform::Notice notice) {
-    if (notice != platform::Notice::Clicked) return;
-    if (id == kViewerButton) {
-        (void)viewer_.showPage(kHelpFile, page_); // the dialog stays open
-    } else if (id == platform::kOkId) {
-        // OK slides 102 pixels to the right before the dialog closes.
-        for (int i = 0; i <= 34; ++i)
-            host.move(1, 428 + 3 * i, 142, 64, 40, true);
-        host.end(platform::kOkId);
-    } else if (id == platform::kCancelId) {
-        host.end(platform::kCancelId);
-    }
+void HelpDialog::openGuide() {
+    (void)viewer_.showPage(kHelpFile, page_); // the dialog stays open
+}
+
+void HelpDialog::slideOk(platform::DialogHost& host) {
+    // OK slides 102 pixels to the right before the dialog closes.
+    for (int i = 0; i <= 34; ++i)
+        host.move(1, 428 + 3 * i, 142, 64, 40, true);
 }
 
 void showHelp(platform::Ui& ui, platform::HelpViewer& viewer, const HelpLines& lines,

@@ -24,12 +24,13 @@ const HelpLines& indexHelpLines();
 class HelpDialog : public platform::DialogLogic {
   public:
     // page: the guide page the viewer opens at; empty for the contents.
-    HelpDialog(HelpLines lines, platform::HelpViewer& viewer, std::string page = {})
-        : lines_(std::move(lines)), viewer_(viewer), page_(std::move(page)) {}
+    HelpDialog(HelpLines lines, platform::HelpViewer& viewer, std::string page = {});
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
   private:
+    void openGuide();
+    void slideOk(platform::DialogHost& host);
+
     HelpLines lines_;
     platform::HelpViewer& viewer_;
     std::string page_;

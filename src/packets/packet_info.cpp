@@ -48,6 +48,11 @@ const platform::DialogTemplate& packetInfoTemplate() {
     return t;
 }
 
+PacketInfoDialog::PacketInfoDialog(const model::ConfigRecord& config) : config_(config) {
+    on(platform::kOkId, Clicked, &PacketInfoDialog::close);
+    on(platform::kCancelId, Clicked, &PacketInfoDialog::close);
+}
+
 void PacketInfoDialog::onInit(platform::DialogHost& host) {
     // Shown as stored: no trimming.
     for (int slot = 0; slot < model::cfg::kPacketInfoSlots; ++slot)
@@ -57,11 +62,6 @@ void PacketInfoDialog::onInit(platform::DialogHost& host) {
 
 void PacketInfoDialog::onTimer(platform::DialogHost& host, int timerId) {
     if (timerId == kCloseTimer) close(host);
-}
-
-void PacketInfoDialog::onCommand(platform::DialogHost& host, int id, platform::Notice notice) {
-    if (notice == platform::Notice::Clicked && (id == platform::kOkId || id == platform::kCancelId))
-        close(host);
 }
 
 void PacketInfoDialog::close(platform::DialogHost& host) {

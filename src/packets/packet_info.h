@@ -20,11 +20,10 @@ class PacketInfoDialog : public platform::DialogLogic {
     static constexpr int kCloseTimer = 1;
     static constexpr int kCloseAfterMs = 10000;
 
-    explicit PacketInfoDialog(const model::ConfigRecord& config) : config_(config) {}
+    explicit PacketInfoDialog(const model::ConfigRecord& config);
 
     void onInit(platform::DialogHost& host) override;
     void onTimer(platform::DialogHost& host, int timerId) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
   private:
     void close(platform::DialogHost& host);

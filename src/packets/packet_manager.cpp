@@ -11,7 +11,6 @@ namespace ks::packets {
 
 using platform::ControlKind;
 using platform::DialogHost;
-using platform::Notice;
 
 namespace {
 
@@ -138,6 +137,23 @@ int pickEntry(const std::vector<std::string>& entries, Pick pick) {
     return 0;
 }
 
+PacketManagerDialog::PacketManagerDialog(PacketDirs dirs, platform::Ui& ui,
+                                         platform::HelpViewer& helpViewer)
+    : ResourceDialog(packetManagerDialog(), ui, helpViewer), dirs_(std::move(dirs)), ui_(ui) {
+    on(kList, DoubleClicked, &PacketManagerDialog::choose);
+    on(kPattern, EditChange, &PacketManagerDialog::listView);
+    const std::pair<int, View> views[] = {
+        {kQwkView, View::Qwk}, {kBlueWaveView, View::BlueWave}, {kBackupsView, View::Backups}};
+    for (auto [id, view] : views)
+        on(id, Clicked, [this, view](DialogHost& host) { setView(host, view); });
+    for (int pick : {kNewest, kRecent, kOldest})
+        on(pick, Clicked, &PacketManagerDialog::applyPick);
+    on(kBrowse, Clicked, &PacketManagerDialog::browse);
+    on(kBackup, Clicked, &PacketManagerDialog::backup);
+    on(kDelete, Clicked, &PacketManagerDialog::remove);
+    on(platform::kOkId, Clicked, &PacketManagerDialog::choose);
+}
+
 void PacketManagerDialog::onInit(DialogHost& host) {
     host.setChecked(kNewest, true);
     host.setText(kPattern, kAllPattern);
@@ -155,54 +171,6 @@ void PacketManagerDialog::onInit(DialogHost& host) {
     }
     if (blueWaveFirst_) setView(host, View::BlueWave);
     choice_.chosenPacket.clear();
-}
-
-void PacketManagerDialog::onCommand(DialogHost& host, int id, Notice notice) {
-    if (id == kList) {
-        if (notice == Notice::DoubleClicked) choose(host);
-        return;
-    }
-    if (id == kPattern) {
-        if (notice == Notice::EditChange) listView(host);
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kQwkView:
-        setView(host, View::Qwk);
-        break;
-    case kBlueWaveView:
-        setView(host, View::BlueWave);
-        break;
-    case kBackupsView:
-        setView(host, View::Backups);
-        break;
-    case kNewest:
-    case kRecent:
-    case kOldest:
-        applyPick(host);
-        break;
-    case kBrowse:
-        browse(host);
-        break;
-    case kBackup:
-        backup(host);
-        break;
-    case kDelete:
-        remove(host);
-        break;
-    case kHelp:
-        packetManagerDialog().showHelp(ui_, helpViewer_);
-        break;
-    case platform::kOkId:
-        choose(host);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    default:
-        break;
-    }
 }
 
 void PacketManagerDialog::setView(DialogHost& host, View view) {

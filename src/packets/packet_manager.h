@@ -43,7 +43,7 @@ inline constexpr const char* kBlueWavePattern = "*.mo?;*.tu?;*.we?;*.th?;*.fr?;*
 // A file matching one of the BlueWave view's patterns in dir.
 [[nodiscard]] bool blueWavePacketsIn(const std::string& dir);
 
-class PacketManagerDialog : public platform::DialogLogic {
+class PacketManagerDialog : public model::ResourceDialog {
   public:
     static constexpr int kList = 101, kPattern = 102, kSummary = 822;
     static constexpr int kQwkView = 114, kBlueWaveView = 115, kBackupsView = 116;
@@ -53,11 +53,9 @@ class PacketManagerDialog : public platform::DialogLogic {
     // Only this many characters of each pattern reach the directory search.
     static constexpr std::size_t kPatternWidth = 9;
 
-    PacketManagerDialog(PacketDirs dirs, platform::Ui& ui, platform::HelpViewer& helpViewer)
-        : dirs_(std::move(dirs)), ui_(ui), helpViewer_(helpViewer) {}
+    PacketManagerDialog(PacketDirs dirs, platform::Ui& ui, platform::HelpViewer& helpViewer);
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
     const PacketChoice& choice() const { return choice_; }
     // Open in the BlueWave view: the packets waiting are Blue Wave ones.
@@ -85,7 +83,6 @@ class PacketManagerDialog : public platform::DialogLogic {
 
     PacketDirs dirs_;
     platform::Ui& ui_;
-    platform::HelpViewer& helpViewer_;
     View view_ = View::Qwk;
     bool blueWaveFirst_ = false;
     std::vector<Source> sources_;

@@ -44,14 +44,16 @@ class ProgressDialog : public platform::DialogLogic {
     // The bar runs 517 pixels across the area.
     static constexpr int kBarWidth = 517;
 
+    // The run cannot be cancelled halfway: Cancel and the close box wait for it.
     ProgressDialog(ProgressTask& task, ProgressTexts texts)
-        : task_(task), texts_(std::move(texts)) {}
+        : task_(task), texts_(std::move(texts)) {
+        off(platform::kOkId, platform::Notice::Clicked);
+        off(platform::kCancelId, platform::Notice::Clicked);
+    }
 
     void onInit(platform::DialogHost& host) override;
     void onTimer(platform::DialogHost& host, int timerId) override;
     void onPaint(platform::DialogHost& host, int id, platform::Canvas& canvas) override;
-    // The run cannot be cancelled halfway: Cancel and the close box wait for it.
-    void onCommand(platform::DialogHost&, int, platform::Notice) override {}
 
     int barWidth() const;
 

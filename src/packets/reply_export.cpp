@@ -22,7 +22,6 @@ using core::StringList;
 using platform::ControlKind;
 using platform::DialogHost;
 using platform::Icon;
-using platform::Notice;
 
 namespace {
 
@@ -221,6 +220,19 @@ void ReplyExportDialog::tell(std::string_view text, Icon icon) {
     model::tell(ctx_.ui, std::string(text), icon);
 }
 
+ReplyExportDialog::ReplyExportDialog(ReplyExportContext& ctx, ReplyExportOps& ops)
+    : ResourceDialog(replyExportDialog(), ctx.ui, ctx.helpViewer), ctx_(ctx), ops_(ops) {
+    for (int listId : {kOutboxList, kRepList})
+        on(listId, SelChange, [this, listId](DialogHost& host) { selected(host, listId); });
+    on(kExport, Clicked, [this](DialogHost& host) { exportSelected(host, Kind::Qwk); });
+    on(kExportBlueWave, Clicked,
+       [this](DialogHost& host) { exportSelected(host, Kind::BlueWave); });
+    on(kDelete, Clicked, &ReplyExportDialog::remove);
+    on(kBackup, Clicked, [this](DialogHost&) {
+        model::tell(ctx_.ui, std::string(kBackupLaterText), Icon::Information);
+    });
+}
+
 void ReplyExportDialog::onInit(DialogHost& host) {
     StringList& outbox = host.list(kOutboxList);
     StringList& rep = host.list(kRepList);
@@ -232,38 +244,11 @@ void ReplyExportDialog::onInit(DialogHost& host) {
     showOutboxState(host);
 }
 
-void ReplyExportDialog::onCommand(DialogHost& host, int id, Notice notice) {
-    if (id == kOutboxList || id == kRepList) {
-        // One selection between the two lists.
-        if (notice == Notice::SelChange && host.list(id).selected() != StringList::kNone)
-            host.list(id == kOutboxList ? kRepList : kOutboxList).select(StringList::kNone);
-        if (notice == Notice::SelChange) showOutboxState(host);
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kExport:
-        exportSelected(host, Kind::Qwk);
-        break;
-    case kExportBlueWave:
-        exportSelected(host, Kind::BlueWave);
-        break;
-    case kDelete:
-        remove(host);
-        break;
-    case kBackup:
-        model::tell(ctx_.ui, std::string(kBackupLaterText), Icon::Information);
-        break;
-    case kHelp:
-        replyExportDialog().showHelp(ctx_.ui, ctx_.helpViewer);
-        break;
-    case kDone:
-    case platform::kCancelId: // the close box
-        host.end(id);
-        break;
-    default:
-        break;
-    }
+// One selection between the two lists.
+void ReplyExportDialog::selected(DialogHost& host, int listId) {
+    if (host.list(listId).selected() != StringList::kNone)
+        host.list(listId == kOutboxList ? kRepList : kOutboxList).select(StringList::kNone);
+    showOutboxState(host);
 }
 
 void ReplyExportDialog::exportSelected(DialogHost& host, Kind kind) {

@@ -95,17 +95,16 @@ struct ReplyExportContext {
     const platform::Clock* clock = nullptr;
 };
 
-class ReplyExportDialog : public platform::DialogLogic {
+class ReplyExportDialog : public model::ResourceDialog {
   public:
     static constexpr int kOutboxList = 101, kRepList = 102;
     static constexpr int kEraseAllReps = 103, kExportAllOutboxes = 104, kOutboxState = 105;
     static constexpr int kExport = 678, kExportBlueWave = 679, kDelete = 528, kBackup = 516,
                          kHelp = 205, kDone = 1;
 
-    ReplyExportDialog(ReplyExportContext& ctx, ReplyExportOps& ops) : ctx_(ctx), ops_(ops) {}
+    ReplyExportDialog(ReplyExportContext& ctx, ReplyExportOps& ops);
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
   private:
     enum class Kind { Qwk, BlueWave };
@@ -141,6 +140,7 @@ class ReplyExportDialog : public platform::DialogLogic {
     [[nodiscard]] std::optional<PackedFiles> writeReplyFiles(const std::string& bbsId,
                                                              const std::string& outboxPath);
     void remove(platform::DialogHost& host);
+    void selected(platform::DialogHost& host, int listId);
     // Selects an entry of one list and clears the other's selection.
     void select(platform::DialogHost& host, int listId, int index);
     void selectFirst(platform::DialogHost& host, int listId, int otherwiseId);

@@ -9,8 +9,6 @@
 namespace ks::packets {
 
 using platform::ControlKind;
-using platform::DialogHost;
-using platform::Notice;
 
 namespace {
 
@@ -18,30 +16,15 @@ constexpr const char* kBulletinPattern = "blt-*.*";
 
 platform::DialogTemplate buildTemplate() {
     using D = BulletinsDialog;
-    platform::DialogTemplate t;
-    t.name = "BULLETINS";
-    t.caption = "View Bulletin";
-    t.width = 380;
-    t.height = 276;
-    t.controls.push_back({D::kEntries,
-                          ControlKind::ListBox,
-                          "",
-                          {14, 14, 352, 196},
-                          platform::kSorted | platform::kNotify,
-                          0});
+    platform::DialogTemplate t{"BULLETINS", "View Bulletin", 380, 276};
+    t.controls.push_back(platform::listBox(D::kEntries, {14, 14, 352, 196}));
     // Kept beside the visible list entry by entry (so not sorted itself): the
     // file each display entry was made from.
     t.controls.push_back(
-        {D::kFileNames, ControlKind::ListBox, "", {14, 14, 352, 196}, platform::kHidden, 0});
-    t.controls.push_back({platform::kOkId,
-                          ControlKind::DefaultButton,
-                          "OK",
-                          {70, 224, 72, 38},
-                          platform::kDefault,
-                          0});
-    t.controls.push_back(
-        {platform::kCancelId, ControlKind::Button, "Cancel", {154, 224, 72, 38}, 0, 0});
-    t.controls.push_back({D::kHelp, ControlKind::Button, "Help", {238, 224, 72, 38}, 0, 0});
+        {D::kFileNames, ControlKind::ListBox, "", {14, 14, 352, 196}, platform::kHidden});
+    t.controls.push_back(platform::okButton({70, 224, 72, 38}));
+    t.controls.push_back(platform::cancelButton({154, 224, 72, 38}));
+    t.controls.push_back({D::kHelp, ControlKind::Button, "Help", {238, 224, 72, 38}});
     return t;
 }
 
@@ -100,6 +83,15 @@ const model::DialogResource& bulletinsDialog() {
     return r;
 }
 
+BulletinsDialog::BulletinsDialog(std::string workDir, const core::StringList& confNumbers,
+                                 const core::StringList& confNames, platform::Ui& ui,
+                                 platform::HelpViewer& helpViewer)
+    : ResourceDialog(bulletinsDialog(), ui, helpViewer), workDir_(std::move(workDir)),
+      confNumbers_(confNumbers), confNames_(confNames), ui_(ui) {
+    on(kEntries, DoubleClicked, &BulletinsDialog::choose);
+    on(platform::kOkId, Clicked, &BulletinsDialog::choose);
+}
+
 void BulletinsDialog::onInit(DialogHost& host) {
     auto& entries = host.list(kEntries);
     auto& names = host.list(kFileNames);
@@ -114,20 +106,6 @@ void BulletinsDialog::onInit(DialogHost& host) {
         return;
     }
     entries.select(0);
-}
-
-void BulletinsDialog::onCommand(DialogHost& host, int id, Notice notice) {
-    if (id == kEntries) {
-        if (notice == Notice::DoubleClicked) choose(host);
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    if (id == platform::kOkId)
-        choose(host);
-    else if (id == platform::kCancelId)
-        host.end(platform::kCancelId);
-    else if (id == kHelp)
-        bulletinsDialog().showHelp(ui_, helpViewer_);
 }
 
 void BulletinsDialog::choose(DialogHost& host) {

@@ -38,18 +38,15 @@ std::string bulletinEntry(const std::string& fileName, const core::StringList& c
 
 const model::DialogResource& bulletinsDialog();
 
-class BulletinsDialog : public platform::DialogLogic {
+class BulletinsDialog : public model::ResourceDialog {
   public:
     static constexpr int kEntries = 100, kFileNames = 101, kHelp = 205;
 
     BulletinsDialog(std::string workDir, const core::StringList& confNumbers,
                     const core::StringList& confNames, platform::Ui& ui,
-                    platform::HelpViewer& helpViewer)
-        : workDir_(std::move(workDir)), confNumbers_(confNumbers), confNames_(confNames), ui_(ui),
-          helpViewer_(helpViewer) {}
+                    platform::HelpViewer& helpViewer);
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
     // Full path of the bulletin chosen with OK; empty when none was.
     const std::string& chosen() const { return chosen_; }
@@ -61,7 +58,6 @@ class BulletinsDialog : public platform::DialogLogic {
     const core::StringList& confNumbers_;
     const core::StringList& confNames_;
     platform::Ui& ui_;
-    platform::HelpViewer& helpViewer_;
     std::string chosen_;
 };
 

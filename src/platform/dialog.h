@@ -4,7 +4,11 @@
 // side builds any template with one generic builder; tests drive the logic
 // through a FakeDialogHost.
 
+#include <functional>
+#include <map>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/string_list.h"
@@ -31,9 +35,11 @@ enum class ControlKind {
 };
 
 // The IDs of the OK and Cancel buttons, and what a dialog ends with when
-// they are pressed (Cancel also for Escape and the close box).
+// they are pressed (Cancel also for Escape and the close box); every
+// dialog's Help button has the same ID.
 inline constexpr int kOkId = 1;
 inline constexpr int kCancelId = 2;
+inline constexpr int kHelpId = 205;
 
 // Control flags.
 enum : unsigned {
@@ -63,6 +69,15 @@ struct ControlTemplate {
     unsigned flags = 0;
     int maxLength = 0; // edit fields: 0 means no limit
 };
+
+// The rows every dialog has: OK (the default button), Cancel and Help.
+ControlTemplate okButton(Rect rect);
+ControlTemplate cancelButton(Rect rect, std::string text = "Cancel");
+ControlTemplate helpButton(Rect rect, std::string text = "Help");
+// A list box, by default sorted and telling its double clicks; a sorted
+// drop-down combo with an edit field of at most maxLength characters.
+ControlTemplate listBox(int id, Rect rect, unsigned flags = kSorted | kNotify);
+ControlTemplate comboEdit(int id, Rect rect, int maxLength);
 
 struct DialogTemplate {
     std::string name; // resource name: PACKET, EXPORT, ...
@@ -120,11 +135,26 @@ class DialogHost {
     virtual void end(int result) = 0;
 };
 
+// A dialog's logic. Its notices are handled by a table: a row names a control,
+// a notice and what it does (`on(kNew, Clicked, &X::create)`), set up in the
+// constructor. OK and Cancel end the dialog with their ID unless the dialog
+// puts rows of its own for them.
 class DialogLogic {
   public:
+    // The logic's own name for its host, so a dialog file needs no using of it.
+    using DialogHost = platform::DialogHost;
+    using Action = std::function<void(DialogHost&)>;
+    // Rows name their notice bare.
+    using enum Notice;
+
+    DialogLogic();
     virtual ~DialogLogic() = default;
+    // The rows hold the dialog's address.
+    DialogLogic(const DialogLogic&) = delete;
+    DialogLogic& operator=(const DialogLogic&) = delete;
+
     virtual void onInit(DialogHost& host) { (void)host; }
-    // A control notice. The default ends the dialog on OK (1) and Cancel (2).
+    // A control notice: runs the table's row for it, if there is one.
     virtual void onCommand(DialogHost& host, int id, Notice notice);
     virtual void onTimer(DialogHost& host, int timerId) { (void)host, (void)timerId; }
     virtual void onPaint(DialogHost& host, int id, Canvas& canvas) {
@@ -135,6 +165,43 @@ class DialogLogic {
     }
     // Called when the dialog closes, with the result it ends with.
     virtual void onClose(DialogHost& host, int result) { (void)host, (void)result; }
+
+  protected:
+    // A row; it replaces an earlier row for the same control and notice. A
+    // member may take the host or nothing.
+    void on(int id, Notice notice, Action action);
+    template <class Self, class Member> void on(int id, Notice notice, Member Self::*member) {
+        Self* self = static_cast<Self*>(this);
+        on(id, notice, [self, member](DialogHost& host) { (void)call(self, member, host); });
+    }
+    // A button that runs member and then ends the dialog with the button's
+    // ID; a member that returns false keeps the dialog open.
+    template <class Self, class Member> void onEnd(int id, Member Self::*member) {
+        Self* self = static_cast<Self*>(this);
+        on(id, Notice::Clicked, [self, member, id](DialogHost& host) {
+            if constexpr (std::is_same_v<decltype(call(self, member, host)), bool>) {
+                if (!call(self, member, host)) return;
+            } else {
+                call(self, member, host);
+            }
+            host.end(id);
+        });
+    }
+    // A button that ends the dialog with its ID.
+    void onEnd(int id);
+    // No row: the notice does nothing.
+    void off(int id, Notice notice);
+
+  private:
+    template <class Self, class Member>
+    static decltype(auto) call(Self* self, Member Self::*member, DialogHost& host) {
+        if constexpr (std::is_invocable_v<Member Self::*, Self*, DialogHost&>)
+            return std::invoke(member, self, host);
+        else
+            return std::invoke(member, self);
+    }
+
+    std::map<std::pair<int, Notice>, Action> rows_;
 };
 
 } // namespace ks::platform

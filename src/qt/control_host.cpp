@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -59,13 +58,12 @@ std::string withCrLf(const std::string& text) {
     return out;
 }
 
-void selectRow(QListWidget& w, int row) {
-    if (row < 0) {
-        w.clearSelection();
-        w.setCurrentRow(-1);
-    } else {
-        w.setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    }
+void selectRow(QListView& w, int row) {
+    QItemSelectionModel* selection = w.selectionModel();
+    if (row < 0)
+        selection->clear();
+    else
+        selection->setCurrentIndex(w.model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
 }
 
 } // namespace
@@ -216,17 +214,21 @@ QWidget* ControlHost::createEdit(Control& c) {
 }
 
 QWidget* ControlHost::createList(Control& c) {
-    auto* w = new QListWidget(&surface_);
+    auto* w = new QListView(&surface_);
     w->setSelectionMode(QAbstractItemView::SingleSelection);
-    w->setSortingEnabled(false); // the StringList keeps the order
+    w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    w->setUniformItemSizes(true);
+    // The rows are read from the list, which keeps the order.
     c.list = std::make_unique<core::StringList>((c.tpl.flags & platform::kSorted) != 0);
+    c.model = new StringListModel(*c.list, w);
+    w->setModel(c.model);
     c.list->setObserver([this, &c](core::StringList::Change ch, int i) { mirror(c, ch, i); });
     int id = c.tpl.id;
-    QObject::connect(w, &QListWidget::itemSelectionChanged, w, [this, &c, w] {
-        QList<QListWidgetItem*> chosen = w->selectedItems();
-        userSelected(c, chosen.isEmpty() ? core::StringList::kNone : w->row(chosen.first()));
+    QObject::connect(w->selectionModel(), &QItemSelectionModel::selectionChanged, w, [this, &c, w] {
+        QModelIndexList chosen = w->selectionModel()->selectedRows();
+        userSelected(c, chosen.isEmpty() ? core::StringList::kNone : chosen.first().row());
     });
-    QObject::connect(w, &QListWidget::itemDoubleClicked, w,
+    QObject::connect(w, &QAbstractItemView::doubleClicked, w,
                      [this, id] { command(id, Notice::DoubleClicked); });
     return w;
 }
@@ -287,17 +289,9 @@ void ControlHost::place(Control& c) {
 void ControlHost::mirror(Control& c, core::StringList::Change change, int index) {
     using Change = core::StringList::Change;
     QSignalBlocker block(c.widget);
-    if (auto* w = qobject_cast<QListWidget*>(c.widget)) {
-        if (change == Change::Reset) {
-            QStringList all;
-            all.reserve(c.list->count());
-            for (std::string_view item : *c.list)
-                all.append(toQString(item));
-            w->clear(), w->addItems(all);
-        }
-        if (change == Change::Inserted) w->insertItem(index, toQString(c.list->get(index)));
-        if (change == Change::Removed) delete w->takeItem(index);
-        if (change == Change::Cleared) w->clear();
+    if (auto* w = qobject_cast<QListView*>(c.widget)) {
+        QSignalBlocker blockSelection(w->selectionModel()); // the logic's own change
+        c.model->listChanged(change, index);
         selectRow(*w, c.list->selected());
     } else if (auto* w = qobject_cast<QComboBox*>(c.widget)) {
         const QString typed = w->currentText();

@@ -2,8 +2,8 @@
 // The controls of a template on a Qt widget, reached by ID: the DialogHost of
 // every dialog and of the main window. Each control's signals become the
 // logic's notices; list and combo widgets mirror a core StringList owned here
-// and never sort by themselves (a combo box reads it through a model, without
-// a copy). An unknown ID is logged with qWarning.
+// and never sort by themselves (list and combo boxes read it through a model,
+// without a copy). An unknown ID is logged with qWarning.
 
 #include <QPointer>
 #include <QWidget>
@@ -83,7 +83,7 @@ class ControlHost : public platform::DialogHost {
         platform::ControlTemplate tpl; // its rect follows move()
         QWidget* widget = nullptr;
         std::unique_ptr<core::StringList> list;
-        StringListModel* model = nullptr; // a combo box's rows, owned by its widget
+        StringListModel* model = nullptr; // a list or combo box's rows, owned by its widget
         QButtonGroup* group = nullptr;
         std::string text; // controls that show no text keep it here
     };

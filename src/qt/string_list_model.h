@@ -1,7 +1,7 @@
 #pragma once
-// A combo box's rows read straight from the core StringList it shows: no
+// A list or combo box's rows read straight from the core StringList it shows: no
 // copy of the texts is kept, a row's text is made when the widget asks for
-// it. The list's change notices become the model's, so a combo box of a
+// it. The list's change notices become the model's, so a list of a
 // hundred thousand entries costs no more than the list itself.
 
 #include <QAbstractListModel>

@@ -13,7 +13,6 @@ using model::kArchiverCommand;
 using model::kUnarchiverCommand;
 using platform::ControlKind;
 using platform::Icon;
-using platform::Notice;
 
 // The three command lines of the path table, after its five directories.
 struct CommandField {
@@ -40,11 +39,7 @@ void addRow(platform::DialogTemplate& t, int row, int box, const char* label, in
 }
 
 platform::DialogTemplate buildPathsTemplate() {
-    platform::DialogTemplate t;
-    t.name = "SETUP";
-    t.caption = "Setup Paths";
-    t.width = 770;
-    t.height = 368;
+    platform::DialogTemplate t{"SETUP", "Setup Paths", 770, 368};
     // A directory is checked whole on OK, so its box takes any length: a
     // path cut at the box's limit would name another directory.
     int row = 0;
@@ -58,17 +53,10 @@ platform::DialogTemplate buildPathsTemplate() {
     for (const auto& c : kPathCommands)
         addRow(t, row++, c.box, c.label, static_cast<int>(model::cfg::kMaxPathLength));
     const int y = kRowTop + kRowStep * row + 10;
-    t.controls.push_back({platform::kOkId,
-                          ControlKind::DefaultButton,
-                          "OK",
-                          {kEditX, y, 66, 34},
-                          platform::kDefault,
-                          0});
-    t.controls.push_back(
-        {platform::kCancelId, ControlKind::Button, "Cancel", {kEditX + 74, y, 66, 34}, 0, 0});
-    t.controls.push_back(
-        {kDefaults, ControlKind::Button, "Defaults", {kEditX + 148, y, 80, 34}, 0, 0});
-    t.controls.push_back({kHelp, ControlKind::Button, "Help", {kEditX + 236, y, 66, 34}, 0, 0});
+    t.controls.push_back(platform::okButton({kEditX, y, 66, 34}));
+    t.controls.push_back(platform::cancelButton({kEditX + 74, y, 66, 34}));
+    t.controls.push_back({kDefaults, ControlKind::Button, "Defaults", {kEditX + 148, y, 80, 34}});
+    t.controls.push_back(platform::helpButton({kEditX + 236, y, 66, 34}));
     return t;
 }
 
@@ -88,6 +76,12 @@ const model::DialogResource& pathsDialog() {
     return r;
 }
 
+PathsDialog::PathsDialog(model::Session& session, formats::CurrentBbs& bbs)
+    : ResourceDialog(pathsDialog(), session), session_(session), bbs_(bbs) {
+    onEnd(platform::kOkId, &PathsDialog::accept);
+    on(kDefaults, Clicked, &PathsDialog::defaults);
+}
+
 void PathsDialog::onInit(platform::DialogHost& host) {
     show(host);
 }
@@ -102,26 +96,10 @@ void PathsDialog::show(platform::DialogHost& host) {
         host.setText(c.box, config.path(c.slot));
 }
 
-void PathsDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case platform::kOkId:
-        if (!store(host)) return;
-        rewriteBbsInformation();
-        host.end(platform::kOkId);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    case kDefaults:
-        defaults(host);
-        break;
-    case kHelp:
-        pathsDialog().showHelp(session_.ui(), session_.services.helpViewer);
-        break;
-    default:
-        break;
-    }
+bool PathsDialog::accept(platform::DialogHost& host) {
+    if (!store(host)) return false;
+    rewriteBbsInformation();
+    return true;
 }
 
 bool PathsDialog::refuse(platform::DialogHost& host, int box, const std::string& why) {

@@ -27,12 +27,11 @@ constexpr int directoryBox(int slot) {
     return paths::kQwk + slot;
 }
 
-class PathsDialog : public platform::DialogLogic {
+class PathsDialog : public model::ResourceDialog {
   public:
-    PathsDialog(model::Session& session, formats::CurrentBbs& bbs) : session_(session), bbs_(bbs) {}
+    PathsDialog(model::Session& session, formats::CurrentBbs& bbs);
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
   private:
     void show(platform::DialogHost& host);
@@ -42,6 +41,7 @@ class PathsDialog : public platform::DialogLogic {
     [[nodiscard]] bool refuse(platform::DialogHost& host, int box, const std::string& why);
     void defaults(platform::DialogHost& host);
     void rewriteBbsInformation();
+    [[nodiscard]] bool accept(platform::DialogHost& host);
 
     model::Session& session_;
     formats::CurrentBbs& bbs_;

@@ -12,7 +12,6 @@ using model::ConfigRecord;
 namespace cfg = model::cfg;
 using platform::ControlKind;
 using platform::Icon;
-using platform::Notice;
 
 // A radio group and the field values of its buttons: the first button whose
 // value the field holds is checked, and the last one stands for any other
@@ -49,11 +48,7 @@ std::uint8_t choiceOf(const platform::DialogHost& host, const RadioChoice (&grou
 }
 
 platform::DialogTemplate buildSystemTemplate() {
-    platform::DialogTemplate t;
-    t.name = "SYSTEM";
-    t.caption = "Setup System";
-    t.width = 600;
-    t.height = 406;
+    platform::DialogTemplate t{"SYSTEM", "Setup System", 600, 406};
     auto add = [&t](int id, ControlKind kind, const char* text, platform::Rect r,
                     unsigned flags = 0, int maxLength = 0) {
         t.controls.push_back({id, kind, text, r, flags, maxLength});
@@ -177,6 +172,15 @@ int listWidthRule(int value) {
     return std::clamp(value, 20, 620);
 }
 
+SystemDialog::SystemDialog(model::Session& session)
+    : ResourceDialog(systemDialog(), session), session_(session) {
+    onEnd(platform::kOkId, &SystemDialog::store);
+    on(kStyle, Clicked, [this](platform::DialogHost&) {
+        session_.ui().message("Not available yet.", "", Icon::Information, platform::Buttons::Ok);
+    });
+    on(kDefaults, Clicked, &SystemDialog::defaults);
+}
+
 void SystemDialog::onInit(platform::DialogHost& host) {
     show(host, session_.config);
 }
@@ -197,30 +201,6 @@ void SystemDialog::show(platform::DialogHost& host, const ConfigRecord& config) 
     host.setText(kQuoteSeparator, std::to_string(config.byte(cfg::kQuoteSeparator)));
     host.setText(kTearline, std::to_string(config.byte(cfg::kTearlineCharacter)));
     host.setText(kListWidth, std::to_string(config.i16(cfg::kListWidth)));
-}
-
-void SystemDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case platform::kOkId:
-        store(host);
-        host.end(platform::kOkId);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    case kStyle:
-        session_.ui().message("Not available yet.", "", Icon::Information, platform::Buttons::Ok);
-        break;
-    case kDefaults:
-        defaults(host);
-        break;
-    case kHelp:
-        systemDialog().showHelp(session_.ui(), session_.services.helpViewer);
-        break;
-    default:
-        break;
-    }
 }
 
 // OK, in the order the settings are taken. A number field whose text is no

@@ -44,12 +44,11 @@ const model::DialogResource& systemDialog();
 [[nodiscard]] int characterCodeRule(int value, int fallback);
 [[nodiscard]] int listWidthRule(int value);
 
-class SystemDialog : public platform::DialogLogic {
+class SystemDialog : public model::ResourceDialog {
   public:
-    explicit SystemDialog(model::Session& session) : session_(session) {}
+    explicit SystemDialog(model::Session& session);
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
   private:
     // The settings of a record into the controls.

@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
@@ -114,10 +114,10 @@ class QtDialogTest : public ::testing::Test {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(to, &press);
     }
-    std::vector<QString> rows(QListWidget* w) {
+    std::vector<QString> rows(QListView* w) {
         std::vector<QString> out;
-        for (int i = 0; i < w->count(); ++i)
-            out.push_back(w->item(i)->text());
+        for (int i = 0; i < w->model()->rowCount(); ++i)
+            out.push_back(w->model()->index(i, 0).data().toString());
         return out;
     }
     std::vector<QString> rows(QComboBox* w) {
@@ -135,7 +135,7 @@ TEST_F(QtDialogTest, ControlsStandAtTheirRects) {
         int id;
         const char* className;
     };
-    const Case cases[] = {{1, "QPushButton"},    {101, "QLineEdit"},     {102, "QListWidget"},
+    const Case cases[] = {{1, "QPushButton"},    {101, "QLineEdit"},     {102, "QListView"},
                           {103, "QRadioButton"}, {107, "QCheckBox"},     {109, "QWidget"},
                           {110, "QLabel"},       {113, "QPushButton"},   {120, "QGroupBox"},
                           {121, "QScrollBar"},   {122, "QPlainTextEdit"}};
@@ -193,7 +193,7 @@ TEST_F(QtDialogTest, PressingAButtonReachesTheLogic) {
 }
 
 TEST_F(QtDialogTest, SortedListIsMirroredInItsOrder) {
-    auto* w = widget<QListWidget>(102);
+    auto* w = widget<QListView>(102);
     core::StringList& list = host.list(102);
     EXPECT_TRUE(list.sorted());
     list.add("beta");
@@ -206,20 +206,21 @@ TEST_F(QtDialogTest, SortedListIsMirroredInItsOrder) {
     EXPECT_EQ(rows(w), (std::vector<QString>{"Alpha", "zulu", "gamma"}));
 
     list.select(2);
-    EXPECT_EQ(w->currentRow(), 2);
-    EXPECT_TRUE(w->item(2)->isSelected());
+    EXPECT_EQ(w->currentIndex().row(), 2);
+    EXPECT_TRUE(w->selectionModel()->isSelected(w->model()->index(2, 0)));
     EXPECT_EQ(host.text(102), "gamma");
     EXPECT_TRUE(logic.commands.empty()); // the logic's own changes send no notices
 
-    w->setCurrentRow(0); // as a click does
+    w->selectionModel()->setCurrentIndex(w->model()->index(0, 0), // as a click does
+                                         QItemSelectionModel::ClearAndSelect);
     EXPECT_EQ(list.selected(), 0);
     ASSERT_EQ(logic.commands.size(), 1u);
     EXPECT_EQ(logic.commands[0], std::make_pair(102, Notice::SelChange));
-    emit w->itemDoubleClicked(w->item(0));
+    emit w->doubleClicked(w->model()->index(0, 0));
     EXPECT_EQ(logic.commands.back(), std::make_pair(102, Notice::DoubleClicked));
 
     list.clear();
-    EXPECT_EQ(w->count(), 0);
+    EXPECT_EQ(w->model()->rowCount(), 0);
 }
 
 TEST_F(QtDialogTest, ComboMirrorsItsListAndSelection) {
