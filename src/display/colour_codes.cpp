@@ -93,9 +93,9 @@ bool hasHeartCodes(std::string_view body) {
     return false;
 }
 
-// Bars as pipe codes: at least one code, more codes than other bars, no
-// "|24".."|99" (a number after a bar, not a colour), and no line that ends
-// in a bar (a table).
+// Bars as pipe codes: at least one code, more codes than other bars ("|24"
+// to "|99" are other bars: a number after a bar, shown as text), and no line
+// that ends in a bar (a table).
 bool hasPipeCodes(std::string_view body) {
     int codes = 0, otherBars = 0;
     for (std::size_t start = 0; start < body.size();) {
@@ -106,8 +106,7 @@ bool hasPipeCodes(std::string_view body) {
         if (last != std::string_view::npos && t[last] == '|') return false;
         for (std::size_t at = t.find('|'); at != std::string_view::npos; at = t.find('|', at + 1)) {
             const int v = pipeValue(t, at);
-            if (v > 23) return false;
-            if (v >= 0)
+            if (v >= 0 && v <= 23)
                 ++codes;
             else
                 ++otherBars;

@@ -120,6 +120,7 @@ TEST_F(ColourCodesTest, PipeHeartAndCelerityCodesPaintAsTheirTablesSay) {
         {ColourCodes::Pipe, {{"|00|23a|17b|16c"}, {"abc", "000", "710"}}},
         {ColourCodes::Pipe, {{"|09a|10b|11c|12d|13e|14f|08g"}, {"abcdefg", "9abcde8", "0000000"}}},
         {ColourCodes::Pipe, {{"|12Red | |07grey"}, {"Red | grey", "cccccc7777", "0000000000"}}},
+        {ColourCodes::Pipe, {{"|12Red |99|07x"}, {"Red |99x", "ccccccc7", "00000000"}}},
         {ColourCodes::Heart,
          {{"%0a%1b%2c%3d%4e%5f%6g%7h%8i%9j"}, {"abcdefghij", "7be5f2c913", "0000100000"}}},
         {ColourCodes::Heart,
