@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "display/display_fixture.h"
 #include "core/text.h"
+#include "display/display_fixture.h"
 #include "display/palette.h"
 #include "packets/folder_module.h"
 #include "support/archived_app.h"
