@@ -1,11 +1,13 @@
 // A message body from fuzz input: laid out into the text box, then painted
-// by each painter (plain, @X, ANSI, picture) and by the message area, which
-// picks one for the body's kind.
+// by each painter (plain, @X, ANSI, picture, colour codes) and by the
+// message area, which picks one for the body's kind; the colour codes of
+// every dialect applied to it.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
+#include "display/colour_codes.h"
 #include "display/display_state.h"
 #include "display/layout.h"
 #include "display/painters.h"
@@ -37,6 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     display::paintAtX(canvas, source);
     display::paintAnsi(canvas, source);
     display::paintPicture(canvas, source);
+    display::paintColourCodes(canvas, source);
     display::paintMessageArea(canvas, source);
+    config.setFlag(model::cfg::kExactAnsiColours, true);
+    display::paintAnsi(canvas, source);
+    const std::string_view body(reinterpret_cast<const char*>(data), n);
+    for (auto codes : {display::ColourCodes::CtrlA, display::ColourCodes::Pipe,
+                       display::ColourCodes::Heart, display::ColourCodes::Celerity}) {
+        std::vector<display::CodedLine> laidOut;
+        display::codedBodyLines(display::applyColourCodes(body, codes), 4, laidOut);
+    }
     return 0;
 }

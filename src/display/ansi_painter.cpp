@@ -4,8 +4,10 @@
 // so of one- and two-digit parameters the last three count.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "display/painters.h"
 #include "display/text_runs.h"
@@ -51,14 +53,42 @@ struct Cursor {
 // bold rule takes 8 off.
 constexpr int kForeground[] = {8, 12, 10, 14, 9, 13, 11, 15};
 constexpr int kBackground[] = {0, 4, 2, 6, 1, 5, 3, 7};
+// The palette entries of the 256-colour indexes 0..15 (ANSI order: black,
+// red, green, yellow, blue, magenta, cyan, white, then bright).
+constexpr int kIndexedColours[] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+// The parameters of a sequence read forward: numbers between ';'s, an empty
+// one 0.
+std::vector<int> parametersOf(const Line& s, long from, long m) {
+    std::vector<int> out{0};
+    for (long i = from; i < m; ++i) {
+        if (s.semicolon(i))
+            out.push_back(0);
+        else
+            out.back() = std::min(out.back() * 10 + s.value(i), 100000);
+    }
+    return out;
+}
+
+// Whether the parameters hold a 256-colour (38;5;n) or 24-bit (38;2;r;g;b)
+// form, or their background forms 48.
+bool hasExtendedColour(const std::vector<int>& p) {
+    for (std::size_t i = 0; i + 1 < p.size(); ++i)
+        if ((p[i] == 38 || p[i] == 48) && (p[i + 1] == 5 || p[i + 1] == 2)) return true;
+    return false;
+}
+
+std::uint8_t channel(int v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+}
 
 // The art's walk. Without runs it draws nothing and only finds the lowest
 // row a character lands on.
 class AnsiScreen {
   public:
     AnsiScreen() = default;
-    AnsiScreen(TextRuns& runs, int top, int columns, int rows)
-        : runs_(&runs), top_(top), columns_(columns), rows_(rows) {}
+    AnsiScreen(TextRuns& runs, int top, int columns, int rows, bool exactColours)
+        : runs_(&runs), top_(top), columns_(columns), rows_(rows), exact_(exactColours) {}
 
     int lowestRow() const { return lowest_; }
 
@@ -72,7 +102,7 @@ class AnsiScreen {
                 long m = k + 2;
                 while (s.digit(m) || s.semicolon(m))
                     ++m;
-                k = apply(s, m);
+                k = apply(s, k + 2, m);
             } else {
                 draw(s.at(k));
                 ++k;
@@ -92,13 +122,15 @@ class AnsiScreen {
         lowest_ = std::max(lowest_, cursor_.y);
         const int row = cursor_.y - top_;
         if (runs_ && cursor_.x < columns_ && row >= 0 && row < rows_)
-            runs_->cell(kCellX + 8 * cursor_.x, kCellY + 12 * row, c, paletteColour(fg_),
-                        paletteColour(bg_));
+            runs_->cell(kCellX + 8 * cursor_.x, kCellY + 12 * row, c,
+                        fgExact_.value_or(paletteColour(fg_)),
+                        bgExact_.value_or(paletteColour(bg_)));
         ++cursor_.x;
     }
 
-    // Applies the sequence ending at m; returns where the walk goes on.
-    long apply(const Line& s, long m) {
+    // Applies the sequence from `from` to its final character at m; returns
+    // where the walk goes on.
+    long apply(const Line& s, long from, long m) {
         const char f = s.at(m);
         switch (f) {
         case 's':
@@ -131,7 +163,10 @@ class AnsiScreen {
         case '?':
             return m + 3;
         case 'm':
-            colours(s, m);
+            if (const auto p = parametersOf(s, from, m); hasExtendedColour(p))
+                extendedColours(p);
+            else
+                colours(s, m);
             break;
         default:
             return m; // not a sequence we know: the character is text
@@ -172,22 +207,67 @@ class AnsiScreen {
         if (s.semicolon(m - 6)) p3 = s.numberEndingAt(m - 7);
         if (s.semicolon(m - 5)) p3 = s.numberEndingAt(m - 6);
         if (s.semicolon(m - 4)) p3 = s.numberEndingAt(m - 5);
+        classicColours({p1, p2, p3});
+    }
+
+    // Foreground 15, then each parameter by the table; 0 and 1 turn bold
+    // off and on, and without bold the foreground is the dark form.
+    void classicColours(const std::vector<int>& parameters) {
         fg_ = 15;
-        for (int p : {p1, p2, p3}) {
+        fgExact_.reset();
+        for (int p : parameters) {
             if (p >= 30 && p <= 37) fg_ = kForeground[p - 30];
-            if (p >= 40 && p <= 47) bg_ = kBackground[p - 40];
-            if (p == 7) fg_ = 0, bg_ = 15;
+            if (p >= 40 && p <= 47) bg_ = kBackground[p - 40], bgExact_.reset();
+            if (p == 7) fg_ = 0, bg_ = 15, bgExact_.reset();
         }
-        if (p1 == 0 || p2 == 0 || p3 == 0) bold_ = false;
-        if (p1 == 1 || p2 == 1 || p3 == 1) bold_ = true;
+        for (int p : parameters)
+            if (p == 0) bold_ = false;
+        for (int p : parameters)
+            if (p == 1) bold_ = true;
         if (!bold_) fg_ = std::max(0, fg_ - 8);
+    }
+
+    // A sequence with 38;5;n, 38;2;r;g;b or their 48 forms, read forward:
+    // its other parameters as the table says, then those colours, in the
+    // nearest palette colour or, by the setting, exactly.
+    void extendedColours(const std::vector<int>& p) {
+        std::vector<int> classic;
+        std::optional<platform::Rgb> fg, bg;
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            const bool extended = (p[i] == 38 || p[i] == 48) && i + 1 < p.size();
+            std::optional<platform::Rgb> colour;
+            if (extended && p[i + 1] == 5 && i + 2 < p.size()) {
+                colour = indexedColour(p[i + 2]);
+            } else if (extended && p[i + 1] == 2 && i + 4 < p.size()) {
+                colour = shown({channel(p[i + 2]), channel(p[i + 3]), channel(p[i + 4])});
+            } else {
+                classic.push_back(p[i]);
+                continue;
+            }
+            (p[i] == 38 ? fg : bg) = colour;
+            i += p[i + 1] == 5 ? 2 : 4;
+        }
+        if (!classic.empty()) classicColours(classic);
+        if (fg) fgExact_ = fg;
+        if (bg) bgExact_ = bg;
+    }
+
+    platform::Rgb indexedColour(int n) const {
+        if (n < 16) return paletteColour(kIndexedColours[std::max(n, 0)]);
+        return shown(xtermColour(n));
+    }
+    platform::Rgb shown(platform::Rgb colour) const {
+        return exact_ ? colour : paletteColour(nearestPaletteIndex(colour));
     }
 
     TextRuns* runs_ = nullptr;
     int top_ = 0, columns_ = 0, rows_ = 0;
+    bool exact_ = false;
     int lowest_ = -1;
     Cursor cursor_, saved_; // the saved cursor starts at the top-left corner
     int fg_ = 15, bg_ = 0;
+    // A 256-colour or 24-bit colour in force instead of fg_ or bg_.
+    std::optional<platform::Rgb> fgExact_, bgExact_;
     bool bold_ = true;
 };
 
@@ -214,7 +294,8 @@ void paintAnsi(platform::Canvas& canvas, const PaintSource& source) {
     const int top = source.state.topLine;
     TextRuns runs(canvas);
     AnsiScreen screen(runs, top, source.geometry.columns(),
-                      rowsToDraw(source.geometry.fixedRows(), ansiScreenRows(source.box), top));
+                      rowsToDraw(source.geometry.fixedRows(), ansiScreenRows(source.box), top),
+                      source.config.flag(model::cfg::kExactAnsiColours));
     walk(screen, source.box);
 }
 

@@ -29,6 +29,8 @@ void DisplayModule::started() {
     session_.window().checkMenuItem(cmd::kColorText, colourView);
     session_.window().checkMenuItem(cmd::kEditBox, !colourView);
     session_.window().checkMenuItem(cmd::kHideKludges, state_.hideKludges);
+    session_.window().checkMenuItem(cmd::kExactAnsiColours,
+                                    session_.config.flag(cfg::kExactAnsiColours));
     refreshView();
 }
 
@@ -206,6 +208,12 @@ void DisplayModule::bindCommands() {
         state_.hideKludges = !state_.hideKludges;
         session_.window().checkMenuItem(cmd::kHideKludges, state_.hideKludges);
         if (folder_->counts().pick > 0) showMessage(folder_->message());
+    });
+    commands.bind(cmd::kExactAnsiColours, [this] {
+        const bool exact = !session_.config.flag(cfg::kExactAnsiColours);
+        session_.config.setFlag(cfg::kExactAnsiColours, exact);
+        session_.window().checkMenuItem(cmd::kExactAnsiColours, exact);
+        refreshView();
     });
     commands.bind(cmd::kSlideShow, [this] {
         auto v = view();

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
+#include "display/colour_codes.h"
 #include "display/palette.h"
 #include "model/config.h"
 #include "platform/font_record.h"
@@ -19,6 +21,7 @@ struct DisplayKind {
     bool atX = false;
     bool ansi = false;
     bool picture = false;
+    ColourCodes codes = ColourCodes::None;
     bool operator==(const DisplayKind&) const = default;
 };
 
@@ -27,6 +30,8 @@ inline constexpr std::uint8_t kDefaultSlideSeconds = 15;
 
 struct DisplayState {
     DisplayKind kind;
+    // The box's lines with their attributes, for a body with colour codes.
+    std::vector<CodedLine> codedLines;
     bool skipNextPaint = false;
     // First text-box line shown in the Color Text view.
     int topLine = 0;

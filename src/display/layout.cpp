@@ -19,8 +19,35 @@ bool hasAnsi(std::string_view text) {
            text.find("`[") != std::string_view::npos;
 }
 
+// Where laid-out lines go: the box's text and, for a coded body, the
+// attributes of each line's characters.
+struct LineSink {
+    std::string& text;
+    std::vector<CodedLine>* coded = nullptr;
+    CodedLine pending;
+
+    void append(std::string_view glyphs, std::string_view attributes) {
+        text.append(glyphs);
+        if (!coded) return;
+        pending.glyphs.append(glyphs);
+        pending.attributes.append(attributes);
+    }
+    void endLine() {
+        text.append("\r\n");
+        if (!coded) return;
+        coded->push_back(std::move(pending));
+        pending = {};
+    }
+};
+
+// The attributes from `from` on (count of them), none for a plain line.
+std::string_view slice(std::string_view attributes, std::size_t from,
+                       std::size_t count = std::string_view::npos) {
+    return from < attributes.size() ? attributes.substr(from, count) : std::string_view();
+}
+
 // The pending text of one body line, with its long-line breaks.
-void appendBroken(std::string& out, std::string_view p) {
+void appendBroken(LineSink& out, std::string_view p, std::string_view a) {
     while (p.size() > kLongLine) {
         std::size_t space = std::string_view::npos;
         for (std::size_t at = kBreakSearchFrom; at <= kLongLine; ++at) {
@@ -29,17 +56,36 @@ void appendBroken(std::string& out, std::string_view p) {
                 break;
             }
         }
-        if (space != std::string_view::npos) {
-            out.append(p.substr(0, space)).append("\r\n");
-            p.remove_prefix(space + 1);
-        } else if (p.size() > kHardBreak) {
-            out.append(p.substr(0, kHardBreak)).append("\r\n");
-            p.remove_prefix(kHardBreak);
-        } else {
+        std::size_t cut = kHardBreak, skip = kHardBreak;
+        if (space != std::string_view::npos)
+            cut = space, skip = space + 1;
+        else if (p.size() <= kHardBreak)
             break;
-        }
+        out.append(p.substr(0, cut), slice(a, 0, cut));
+        out.endLine();
+        p.remove_prefix(skip);
+        a = slice(a, skip);
     }
-    out.append(p).append("\r\n");
+    out.append(p, a);
+    out.endLine();
+}
+
+// One line of a body: a tab becomes spaces, and the long-line measure
+// starts after it.
+void layOutLine(LineSink& out, std::string_view text, std::string_view attributes,
+                const std::string& tab) {
+    for (std::size_t tabAt; (tabAt = text.find('\t')) != std::string_view::npos;) {
+        out.append(text.substr(0, tabAt), slice(attributes, 0, tabAt));
+        const std::string_view a = slice(attributes, tabAt, 1);
+        out.append(tab, a.empty() ? std::string() : std::string(tab.size(), a.front()));
+        text.remove_prefix(tabAt + 1);
+        attributes = slice(attributes, tabAt + 1);
+    }
+    appendBroken(out, text, attributes);
+}
+
+std::string tabSpaces(int leftMargin) {
+    return std::string(static_cast<std::size_t>(std::max(0, leftMargin) + 1), ' ');
 }
 
 } // namespace
@@ -47,7 +93,8 @@ void appendBroken(std::string& out, std::string_view p) {
 std::string bodyLines(std::string_view body, int leftMargin) {
     std::string out;
     out.reserve(body.size() + body.size() / 32 + 16);
-    const std::string tab(static_cast<std::size_t>(std::max(0, leftMargin) + 1), ' ');
+    LineSink sink{out, nullptr, {}};
+    const std::string tab = tabSpaces(leftMargin);
     for (std::size_t start = 0; start < body.size();) {
         const formats::TextLine line = formats::lineAt(body, start);
         start = line.next;
@@ -59,13 +106,19 @@ std::string bodyLines(std::string_view body, int leftMargin) {
             if (end == std::string_view::npos) break;
             text = text.substr(0, end + 1);
         }
-        // A tab becomes spaces, and the long-line measure starts after it.
-        for (std::size_t tabAt; (tabAt = text.find('\t')) != std::string_view::npos;) {
-            out.append(text.substr(0, tabAt)).append(tab);
-            text.remove_prefix(tabAt + 1);
-        }
-        appendBroken(out, text);
+        layOutLine(sink, text, {}, tab);
     }
+    return out;
+}
+
+std::string codedBodyLines(const std::vector<CodedLine>& lines, int leftMargin,
+                           std::vector<CodedLine>& laidOut) {
+    std::string out;
+    laidOut.clear();
+    LineSink sink{out, &laidOut, {}};
+    const std::string tab = tabSpaces(leftMargin);
+    for (const CodedLine& line : lines)
+        layOutLine(sink, line.glyphs, line.attributes, tab);
     return out;
 }
 
@@ -77,6 +130,8 @@ DisplayKind displayKindOf(std::string_view body) {
         kind.ansi = true;
     else if (body.find("!|") != std::string_view::npos)
         kind.picture = true;
+    else
+        kind.codes = colourCodesOf(body);
     return kind;
 }
 
@@ -102,8 +157,15 @@ void layOutBody(formats::CurrentMessage& message, const model::ConfigRecord& con
         length = strnlen(body, message.bodyLength);
     }
     const std::string text = shownBody(std::string_view(body, length), state.hideKludges);
-    box.setText(bodyLines(text, config.byte(model::cfg::kLeftMargin)));
+    const int margin = config.byte(model::cfg::kLeftMargin);
     state.kind = displayKindOf(text);
+    state.codedLines.clear();
+    // Colour codes are applied here: the box holds only what is shown.
+    if (state.kind.codes != ColourCodes::None)
+        box.setText(
+            codedBodyLines(applyColourCodes(text, state.kind.codes), margin, state.codedLines));
+    else
+        box.setText(bodyLines(text, margin));
     busy = false;
 }
 
@@ -112,6 +174,7 @@ bool showTextFile(const std::string& workDirectory, const std::string& fileName,
     busy = true;
     box.setText("");
     state.kind = {};
+    state.codedLines.clear();
     core::LineReader reader(core::resolveName(workDirectory, fileName));
     if (!reader.isOpen()) {
         busy = false;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "display/display_state.h"
 #include "formats/current_message.h"
@@ -24,7 +25,13 @@ inline constexpr std::size_t kHardBreak = 250;
 // end is shown unless it is only spaces.
 std::string bodyLines(std::string_view body, int leftMargin);
 
-// @X, else ESC "[" or "`[" (ANSI), else "!|" (picture).
+// The box text of a body whose colour codes were applied: laid out as
+// bodyLines does, each laid-out line's attributes in laidOut.
+std::string codedBodyLines(const std::vector<CodedLine>& lines, int leftMargin,
+                           std::vector<CodedLine>& laidOut);
+
+// @X, else ESC "[" or "`[" (ANSI), else "!|" (picture), else the colour
+// codes of today's doors.
 DisplayKind displayKindOf(std::string_view body);
 
 // The body as the box shows it (and a reply quotes it): a UTF-8 body in

@@ -32,6 +32,8 @@ void paintMessageArea(platform::Canvas& canvas, const PaintSource& source) {
         paintAnsi(canvas, source);
     else if (kind.picture)
         paintPicture(canvas, source);
+    else if (kind.codes != ColourCodes::None)
+        paintColourCodes(canvas, source);
     else
         paintPlain(canvas, source);
 }

@@ -33,7 +33,12 @@ int ansiScreenRows(const platform::EditBox& box);
 // "!|" command lines of the RIPscrip subset; the picture does not scroll.
 void paintPicture(platform::Canvas& canvas, const PaintSource& source);
 
-// The painter the display kind chooses: @X, else ANSI, else picture, else plain.
+// The colour codes of today's doors, applied at layout: each box line in
+// the attributes laid out beside it.
+void paintColourCodes(platform::Canvas& canvas, const PaintSource& source);
+
+// The painter the display kind chooses: @X, else ANSI, else picture, else
+// colour codes, else plain.
 void paintMessageArea(platform::Canvas& canvas, const PaintSource& source);
 
 // Inverts the band of a row of the plain painter's font (a marked line).

@@ -17,6 +17,14 @@ extern const std::array<platform::Rgb, kPaletteSize> kPalette;
 // them) wrap round the palette: index mod 16.
 platform::Rgb paletteColour(int index);
 
+// The palette entry nearest an RGB colour (the least squared distance; the
+// lower index on a tie).
+int nearestPaletteIndex(platform::Rgb colour);
+
+// The RGB colour of an xterm 256-colour index 16..255: the 6 x 6 x 6 cube,
+// then 24 greys.
+platform::Rgb xtermColour(int index);
+
 // The four sections of the message colours, as indexes of the working colours.
 enum ColourSection : int {
     kBackgroundSection = 0,

@@ -28,12 +28,13 @@ std::vector<MenuItem> buildMenuBar() {
         popup("&Edit", {grayed(203, "&Undo"), separator(), item(204, "&Cut"), item(205, "C&opy"),
                         item(206, "&Paste"), separator(), item(207, "Select &All")}));
     bar.push_back(
-        popup("&View", {item(252, "&Welcome"), item(253, "&Bulletins..."), item(257, "&News"),
-                        item(254, "New &Files"), item(255, "&Goodbye"), separator(),
-                        item(250, "Packet &Info...\tF12"), item(251, "C&haracter Picker..."),
-                        item(256, "&Phone List..."), separator(), item(258, "&Color Text"),
-                        item(259, "&Edit Box"), item(262, "&Toggle Font"),
-                        item(263, "Hide &Kludge Lines"), separator(), item(260, "&SlideShow")}));
+        popup("&View",
+              {item(252, "&Welcome"), item(253, "&Bulletins..."), item(257, "&News"),
+               item(254, "New &Files"), item(255, "&Goodbye"), separator(),
+               item(250, "Packet &Info...\tF12"), item(251, "C&haracter Picker..."),
+               item(256, "&Phone List..."), separator(), item(258, "&Color Text"),
+               item(259, "&Edit Box"), item(262, "&Toggle Font"), item(263, "Hide &Kludge Lines"),
+               item(264, "E&xact ANSI Colors"), separator(), item(260, "&SlideShow")}));
     MenuItem pickList = popup(
         "Pick List", {item(420, "&Total\t^T"), item(429, "Su&bject\t^B"),
                       item(421, "&Personal\t^P"), item(422, "&All\t^A"), item(423, "&Other\t^O"),

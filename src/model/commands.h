@@ -78,7 +78,7 @@ constexpr int kUndo = 203, kCut = 204, kCopy = 205, kPaste = 206, kSelectAll = 2
 constexpr int kPacketInfo = 250, kCharacterPicker = 251, kWelcome = 252, kBulletins = 253,
               kNewFiles = 254, kGoodbye = 255, kPhoneList = 256, kNews = 257, kColorText = 258,
               kEditBox = 259, kSlideShow = 260, kStealTag = 261, kToggleFont = 262,
-              kHideKludges = 263;
+              kHideKludges = 263, kExactAnsiColours = 264;
 constexpr int kNoAction1 = 406, kNoAction2 = 407;
 constexpr int kFirst = 408, kNext = 409, kPrevious = 410, kLast = 411, kMessagesListBox = 412,
               kSend = 413, kSpellcheck = 414, kNew = 415, kReply = 416, kDelete = 417, kKeep = 418,

@@ -91,6 +91,10 @@ constexpr Flag kTwitListEnabled{410};
 // A spare byte before the path table, 0 in every older file: on, UTF-8
 // replies to a door that sends UTF-8 are turned off (Setup System).
 constexpr Flag kUtf8RepliesOff{411};
+// A spare byte after the packet information record, 0 in every older file:
+// on, 256-colour and 24-bit ANSI colours show exactly, not as the nearest
+// palette colour (View | Exact ANSI Colors).
+constexpr Flag kExactAnsiColours{1795};
 // The path table: ten slots of 68 bytes.
 constexpr std::size_t kPathTable = 412;
 constexpr std::size_t kPathSlotWidth = 68;

@@ -65,6 +65,39 @@ TEST_F(AnsiPainter, OnlyTheLastThreeParametersCount) {
     EXPECT_EQ(paper, kPalette[0]);
 }
 
+// 256-colour and 24-bit sequences: the nearest palette colour, or by the
+// setting the exact colour; a later plain colour sequence replaces them.
+TEST_F(AnsiPainter, ExtendedColourSequences) {
+    struct Case {
+        std::string sequences;
+        Rgb nearestInk, nearestPaper, exactInk, exactPaper;
+    };
+    const Rgb orange{255, 95, 0}, teal{0, 120, 130}, grey8{8, 8, 8};
+    const auto p = [](int i) { return kPalette[static_cast<std::size_t>(i)]; };
+    const Case cases[] = {
+        {kEsc + "[38;5;196m", p(12), p(0), {255, 0, 0}, p(0)}, // the cube's red
+        {kEsc + "[38;5;9m", p(12), p(0), p(12), p(0)},         // 0..15: the palette's own
+        {kEsc + "[38;5;4m", p(1), p(0), p(1), p(0)},
+        {kEsc + "[48;5;21m", p(15), p(9), p(15), {0, 0, 255}},
+        {kEsc + "[38;2;0;120;130m", p(3), p(0), teal, p(0)},
+        {kEsc + "[48;2;200;200;200m", p(15), p(7), p(15), {200, 200, 200}},
+        {kEsc + "[1;38;5;232m", p(0), p(0), grey8, p(0)}, // the first grey
+        {kEsc + "[0;38;5;202m", p(12), p(0), orange, p(0)},
+        {kEsc + "[38;2;1;2;3;48;2;0;0;128m", p(0), p(1), {1, 2, 3}, {0, 0, 128}},
+        {kEsc + "[38;5;196m" + kEsc + "[32m", p(10), p(0), p(10), p(0)},
+        {kEsc + "[48;5;21m" + kEsc + "[0m", p(7), p(9), p(7), {0, 0, 255}},
+    };
+    for (const bool exact : {false, true}) {
+        config.setFlag(model::cfg::kExactAnsiColours, exact);
+        for (const auto& c : cases) {
+            auto [ink, paper] = coloursAfter(c.sequences);
+            EXPECT_EQ(ink, exact ? c.exactInk : c.nearestInk) << c.sequences.substr(1) << exact;
+            EXPECT_EQ(paper, exact ? c.exactPaper : c.nearestPaper)
+                << c.sequences.substr(1) << exact;
+        }
+    }
+}
+
 TEST_F(AnsiPainter, TextLongerThanEightyColumnsWraps) {
     setLines({std::string(80, 'a') + "bcd", "next"});
     Cells cells = paint();

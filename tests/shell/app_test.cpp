@@ -84,6 +84,28 @@ TEST_F(AppTest, FirstStartMakesTheDirectoriesAndShutdownWritesTheFiles) {
     EXPECT_FALSE(window.shown);
 }
 
+// View | Exact ANSI Colors lives in the spare byte 1795 of KS.CFG (0 in
+// every older file: the nearest palette colour), and the next start finds it.
+TEST_F(AppTest, ExactAnsiColoursIsKeptInItsSpareByteOfTheConfiguration) {
+    start();
+    EXPECT_FALSE(window.menuChecks.at(model::cmd::kExactAnsiColours));
+    app->onMenuCommand(model::cmd::kExactAnsiColours);
+    EXPECT_TRUE(window.menuChecks.at(model::cmd::kExactAnsiColours));
+    app->shutdown();
+    const std::string on = home.read("KS.CFG");
+    ASSERT_EQ(on.size(), 5632u);
+    EXPECT_EQ(on[1795], 1);
+
+    start();
+    EXPECT_TRUE(window.menuChecks.at(model::cmd::kExactAnsiColours));
+    app->onMenuCommand(model::cmd::kExactAnsiColours);
+    app->shutdown();
+    const std::string off = home.read("KS.CFG");
+    EXPECT_EQ(off[1795], 0);
+    EXPECT_EQ(off.substr(0, 1795), on.substr(0, 1795));
+    EXPECT_EQ(off.substr(1796), on.substr(1796));
+}
+
 // A packet whose BBS ID names no plain file opens, and says that replies
 // cannot be saved for it, naming the ID (not a file of no name).
 TEST_F(AppTest, APacketWhoseBbsIdIsNoUsableNameSaysSo) {
