@@ -137,7 +137,7 @@ void MainWindow::addMenuItems(QMenu* menu, const std::vector<model::MenuItem>& i
             QAction* action = menu->addAction(menuText(item));
             action->setProperty("ksCommand", item.id);
             action->setProperty("ksGrayed", item.grayed);
-            action->setEnabled(!item.grayed);
+            action->setEnabled(!item.grayed && !item.untilBound);
             if (item.id == model::cmd::kColorText || item.id == model::cmd::kEditBox)
                 action->setCheckable(true);
             const int id = item.id;
@@ -360,12 +360,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // Only keys of this window and its children; dialogs keep their own keys.
     if (!widget || widget->window() != this) return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    int id = acceleratorCommand(*key);
-    if (id == 0 && !takesOwnKeys(widget)) id = viewCommand(*key);
+    const bool ownKeys = takesOwnKeys(widget);
+    int id = ownKeys && isCaretKey(*key) ? 0 : acceleratorCommand(*key);
+    if (id == 0 && !ownKeys) id = viewCommand(*key);
     if (id == 0) {
         // The painted text's keys; the text box and the lists keep theirs.
         auto nav = viewKey(*key);
-        if (nav && event->type() == QEvent::KeyPress && app_ && !takesOwnKeys(widget) &&
+        if (nav && event->type() == QEvent::KeyPress && app_ && !ownKeys &&
             app_->onViewKey(*nav))
             return true;
         return QMainWindow::eventFilter(watched, event);

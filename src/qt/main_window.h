@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/command_table.h"
 #include "platform/main_window_host.h"
 #include "qt/control_host.h"
 #include "shell/app.h"

@@ -12,6 +12,7 @@
 #include "databases/user_list.h"
 #include "display/display_module.h"
 #include "display/palette.h"
+#include "model/command_table.h"
 #include "model/help.h"
 #include "packets/folder_module.h"
 #include "packets/packet_module.h"

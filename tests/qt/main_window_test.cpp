@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include <QAction>
@@ -177,6 +178,10 @@ TEST_F(MainWindowTest, MenusShowTheKeysOfTheTableAsTheDesktopWritesThem) {
         {205, "C&opy\tCtrl+Shift+C"},
         {cmd::kToggleFont, "&Toggle Font\tCtrl+F"},
         {427, "Cus&tom List..."},
+        {cmd::kFind, "&Find\tCtrl+Shift+F"},
+        {cmd::kGotoParent, "P&arent\tCtrl+Up"},
+        {cmd::kPickThread, "T&hread\tCtrl+Shift+T"},
+        {cmd::kExportFolder, "Export &Folder..."},
     };
     for (const auto& [id, text] : shown)
         if (QAction* a = window.menuAction(id))
@@ -213,6 +218,64 @@ TEST_F(MainWindowTest, DeleteMarksTheMessageAndDeletesInTheTextBox) {
         EXPECT_EQ(editBox.text(), "bc");
         EXPECT_EQ(deletes, 2);
     }
+}
+
+// A Ctrl+Shift key runs its own command and never the Ctrl key of its
+// letter, over the painted message and in the text box alike; Ctrl+M and
+// Ctrl+H stay characters of the text box.
+TEST_F(MainWindowTest, EachCtrlShiftKeyFiresOnlyItsOwnCommand) {
+    namespace cmd = model::cmd;
+    std::map<int, int> ran;
+    for (const auto& row : model::commandTable())
+        if (!row.isSeparator()) app.commands().bind(row.id, [&ran, id = row.id] { ++ran[id]; });
+    const std::pair<Qt::Key, int> keys[] = {
+        {Qt::Key_C, cmd::kCopy},
+        {Qt::Key_F, cmd::kFind},
+        {Qt::Key_T, cmd::kPickThread},
+        {Qt::Key_M, cmd::kMailRun},
+    };
+    QPlainTextEdit* edit = window.editWidget();
+    for (QWidget* target : {window.clientArea(), static_cast<QWidget*>(edit)}) {
+        for (const auto& [key, command] : keys) {
+            SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+            ran.clear();
+            QTest::keyClick(target, key, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_EQ(ran, (std::map<int, int>{{command, 1}}));
+        }
+    }
+    ran.clear();
+    QTest::keyClick(window.clientArea(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(ran, (std::map<int, int>{{cmd::kPickTotal, 1}}));
+    ran.clear();
+    QTest::keyClick(window.clientArea(), Qt::Key_M, Qt::ControlModifier);
+    QTest::keyClick(window.clientArea(), Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(ran, (std::map<int, int>{}));
+}
+
+// The thread keys act over the painted message; in the text box Ctrl with
+// an arrow moves the caret by words.
+TEST_F(MainWindowTest, CtrlArrowsAreThreadKeysOverTheMessageAndWordMovesInTheTextBox) {
+    namespace cmd = model::cmd;
+    std::map<int, int> ran;
+    for (int id : {cmd::kGotoParent, cmd::kGotoFirstReply, cmd::kNextInThread,
+                   cmd::kPreviousInThread})
+        app.commands().bind(id, [&ran, id] { ++ran[id]; });
+    app.onMenuCommand(cmd::kColorText);
+    for (auto key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Right, Qt::Key_Left})
+        QTest::keyClick(window.clientArea(), key, Qt::ControlModifier);
+    EXPECT_EQ(ran, (std::map<int, int>{{cmd::kGotoParent, 1},
+                                       {cmd::kGotoFirstReply, 1},
+                                       {cmd::kNextInThread, 1},
+                                       {cmd::kPreviousInThread, 1}}));
+    app.onMenuCommand(cmd::kNew);
+    QPlainTextEdit* edit = window.editWidget();
+    edit->setFocus();
+    editBox.setText("one two three");
+    editBox.setSelection(0, 0);
+    ran.clear();
+    QTest::keyClick(edit, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(ran, (std::map<int, int>{}));
+    EXPECT_EQ(edit->textCursor().position(), 4);
 }
 
 // Ctrl+Shift+C and Ctrl+Insert copy the message as Unicode text: the marked
