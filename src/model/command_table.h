@@ -33,10 +33,10 @@ enum class Availability {
 };
 
 struct CommandRow {
-    int id = 0;       // 0 for a separator
-    std::string menu; // "&File", "&Messages|Pick List"; empty for a key-only command
-    std::string text; // with '&' mnemonics, no key hint
-    std::vector<Key> keys;                   // the first one is shown in the menu
+    int id = 0;            // 0 for a separator
+    std::string menu;      // "&File", "&Messages|Pick List"; empty for a key-only command
+    std::string text;      // with '&' mnemonics, no key hint
+    std::vector<Key> keys; // the first one is shown in the menu
     Availability availability = Availability::Live;
     std::string guide; // the page of the user guide that describes it
 

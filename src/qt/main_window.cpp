@@ -366,8 +366,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (id == 0) {
         // The painted text's keys; the text box and the lists keep theirs.
         auto nav = viewKey(*key);
-        if (nav && event->type() == QEvent::KeyPress && app_ && !ownKeys &&
-            app_->onViewKey(*nav))
+        if (nav && event->type() == QEvent::KeyPress && app_ && !ownKeys && app_->onViewKey(*nav))
             return true;
         return QMainWindow::eventFilter(watched, event);
     }

@@ -65,13 +65,12 @@ TEST(MenuBar, MenusReadInOrder) {
                                         "&Mail Run", "-", "&Import Text...", "&Export Text...",
                                         "Export &Folder...", "-", "&Print...", "-", "E&xit"}));
     EXPECT_EQ(texts(reach({"&Edit"})->submenu),
-              (std::vector<std::string>{"&Undo", "-", "&Cut", "C&opy", "&Paste", "-",
-                                        "Select &All", "&Find"}));
+              (std::vector<std::string>{"&Undo", "-", "&Cut", "C&opy", "&Paste", "-", "Select &All",
+                                        "&Find"}));
     EXPECT_EQ(texts(reach({"&Messages", "Goto"})->submenu),
-              (std::vector<std::string>{"Firs&t", "Ne&xt", "Pre&vious", "&Last",
-                                        "&Setup 'Next'...", "Page Up", "Page Down", "-",
-                                        "P&arent", "First &Reply", "Next in T&hread",
-                                        "Previous &in Thread"}));
+              (std::vector<std::string>{"Firs&t", "Ne&xt", "Pre&vious", "&Last", "&Setup 'Next'...",
+                                        "Page Up", "Page Down", "-", "P&arent", "First &Reply",
+                                        "Next in T&hread", "Previous &in Thread"}));
     EXPECT_EQ(texts(reach({"&Messages"})->submenu).front(), "Pick List");
 }
 

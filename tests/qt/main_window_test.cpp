@@ -257,8 +257,8 @@ TEST_F(MainWindowTest, EachCtrlShiftKeyFiresOnlyItsOwnCommand) {
 TEST_F(MainWindowTest, CtrlArrowsAreThreadKeysOverTheMessageAndWordMovesInTheTextBox) {
     namespace cmd = model::cmd;
     std::map<int, int> ran;
-    for (int id : {cmd::kGotoParent, cmd::kGotoFirstReply, cmd::kNextInThread,
-                   cmd::kPreviousInThread})
+    for (int id :
+         {cmd::kGotoParent, cmd::kGotoFirstReply, cmd::kNextInThread, cmd::kPreviousInThread})
         app.commands().bind(id, [&ran, id] { ++ran[id]; });
     app.onMenuCommand(cmd::kColorText);
     for (auto key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Right, Qt::Key_Left})

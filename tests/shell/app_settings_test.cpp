@@ -8,8 +8,8 @@
 
 #include "compose/quoting.h"
 #include "core/files.h"
-#include "packet_builder/qwk_builder.h"
 #include "model/command_table.h"
+#include "packet_builder/qwk_builder.h"
 #include "packets/packet_manager.h"
 #include "platform/memory_edit_box.h"
 #include "settings/paths_dialog.h"
