@@ -66,6 +66,9 @@ enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Top, Bottom
 [[nodiscard]] bool toFirstLine(View& view);
 [[nodiscard]] bool toLastPage(View& view);
 
+// The painted text moved, if need be, so that a line shows (a found match).
+void showLine(View& view, int line);
+
 // The keys (and the wheel, a line a step) that move the painted text.
 enum class ViewKey { LineUp, LineDown, PageUp, PageDown, Home, End, Space };
 

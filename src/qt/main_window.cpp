@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -19,6 +20,7 @@
 
 #include "qt/accelerators.h"
 #include "qt/bar_button.h"
+#include "qt/find_bar.h"
 #include "qt/painter_canvas.h"
 #include "qt/qt_edit_box.h"
 #include "qt/qt_font.h"
@@ -85,6 +87,13 @@ MainWindow::MainWindow() {
     setCentralWidget(client_);
     buildMenu();
     createChildren();
+    findBar_ = new FindBar(
+        [this](const QString& text, display::FindStep step) {
+            return app_ ? app_->onFind(fromQString(text), step) : display::FindResult{};
+        },
+        this);
+    addToolBar(Qt::BottomToolBarArea, findBar_);
+    findBar_->hide();
     qApp->installEventFilter(this);
 }
 
@@ -318,6 +327,10 @@ void MainWindow::copyText(const std::string& text) {
     QGuiApplication::clipboard()->setText(toQTextLines(text));
 }
 
+void MainWindow::openFindBar(const std::string& text, bool focus) {
+    findBar_->open(toQString(text), focus);
+}
+
 int MainWindow::popupMenu(const std::vector<platform::PopupItem>& items, int x, int y) {
     QMenu menu(this);
     for (const auto& item : items) {
@@ -380,7 +393,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool MainWindow::takesOwnKeys(const QWidget* widget) const {
-    return widget == editWidget() || qobject_cast<const QComboBox*>(widget) != nullptr;
+    // The find bar's field is a line edit of its own.
+    return widget == editWidget() || qobject_cast<const QComboBox*>(widget) != nullptr ||
+           qobject_cast<const QLineEdit*>(widget) != nullptr;
 }
 
 bool MainWindow::wheelOverText(QObject* watched, const QWheelEvent& wheel) {

@@ -192,6 +192,22 @@ void QtEditBox::setFocus() {
     edit_->setFocus();
 }
 
+void QtEditBox::setHighlights(const std::vector<platform::TextHighlight>& highlights) {
+    // The colours of the painted view's matches: black on yellow, the
+    // current one white on brown.
+    QList<QTextEdit::ExtraSelection> selections;
+    for (const auto& h : highlights) {
+        QTextEdit::ExtraSelection s;
+        s.cursor = QTextCursor(edit_->document());
+        s.cursor.setPosition(toWidget(h.start));
+        s.cursor.setPosition(toWidget(h.end), QTextCursor::KeepAnchor);
+        s.format.setBackground(h.current ? QColor(170, 85, 0) : QColor(255, 255, 85));
+        s.format.setForeground(h.current ? QColor(255, 255, 255) : QColor(0, 0, 0));
+        selections.append(s);
+    }
+    edit_->setExtraSelections(selections);
+}
+
 void QtEditBox::cut() {
     edit_->cut();
 }
