@@ -46,8 +46,7 @@ void DisplayModule::onPaint(platform::Canvas& canvas) {
                                      {lists.confNumbers, lists.confNames}),
                  folder_->pickPosition(), message.whole, notice_});
     auto v = view();
-    if (v.colourTextView())
-        paintMatches(canvas, session_.editBox(), state_, v.geometry(), find_);
+    if (v.colourTextView()) paintMatches(canvas, session_.editBox(), state_, v.geometry(), find_);
 }
 
 void DisplayModule::onMouse(const platform::MouseEvent& event) {

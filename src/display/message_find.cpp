@@ -4,21 +4,20 @@
 
 #include "core/text.h"
 #include "display/painters.h"
+#include "display/palette.h"
 
 namespace ks::display {
 
 namespace {
 
 constexpr int kTextX = 3, kTextY = 61;
-// Black on yellow; the current match white on brown.
-constexpr int kMatchInk = 0, kMatchPaper = 14, kCurrentInk = 15, kCurrentPaper = 6;
 
 std::string upper(std::string_view text) {
     return core::toUpper(text);
 }
 
-void paintPlainMatch(platform::Canvas& canvas, const std::string& line, const FindMatch& m,
-                     int y, std::size_t columns, bool current) {
+void paintPlainMatch(platform::Canvas& canvas, const std::string& line, const FindMatch& m, int y,
+                     std::size_t columns, bool current) {
     const auto column = static_cast<std::size_t>(m.column);
     if (column >= columns) return;
     const std::size_t length = std::min(static_cast<std::size_t>(m.length), columns - column);
@@ -73,14 +72,14 @@ std::vector<platform::TextHighlight> highlightsOf(const platform::EditBox& box,
     return ranges;
 }
 
-void paintMatches(platform::Canvas& canvas, const platform::EditBox& box,
-                  const DisplayState& state, const Geometry& geometry, const FindState& find) {
+void paintMatches(platform::Canvas& canvas, const platform::EditBox& box, const DisplayState& state,
+                  const Geometry& geometry, const FindState& find) {
     const DisplayKind& kind = state.kind;
     if (find.matches.empty() || kind.ansi || kind.picture) return;
     const bool plain = !kind.atX;
     const int h = plain ? rowHeight(state.font) : 12;
-    const int rows = rowsToDraw(plain ? geometry.rowsOf(h) : geometry.fixedRows(),
-                                box.lineCount(), state.topLine);
+    const int rows = rowsToDraw(plain ? geometry.rowsOf(h) : geometry.fixedRows(), box.lineCount(),
+                                state.topLine);
     if (plain && !state.font.usesFixedFont())
         canvas.useFont(state.font);
     else

@@ -14,6 +14,9 @@
 
 namespace ks::display {
 
+// Palette colours of a match: black on yellow, the current one white on olive.
+inline constexpr int kMatchInk = 0, kMatchPaper = 14, kCurrentInk = 15, kCurrentPaper = 6;
+
 struct FindMatch {
     int line = 0, column = 0, length = 0;
     bool operator==(const FindMatch&) const = default;
@@ -55,7 +58,7 @@ std::vector<platform::TextHighlight> highlightsOf(const platform::EditBox& box,
 // highlight colours where the plain painter draws the line's characters; in
 // an @X message, whose codes move the characters, a frame round the row.
 // ANSI art and pictures are painted as they are.
-void paintMatches(platform::Canvas& canvas, const platform::EditBox& box,
-                  const DisplayState& state, const Geometry& geometry, const FindState& find);
+void paintMatches(platform::Canvas& canvas, const platform::EditBox& box, const DisplayState& state,
+                  const Geometry& geometry, const FindState& find);
 
 } // namespace ks::display

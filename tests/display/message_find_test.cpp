@@ -43,9 +43,9 @@ TEST(FindState, StartsAtTheFirstMatchInViewAndWrapsBothWays) {
     find.step(false);
     EXPECT_EQ(find.current, 2);
     // The box's highlights count a line end as two positions.
-    EXPECT_EQ(display::highlightsOf(box, find),
-              (std::vector<platform::TextHighlight>{{0, 3, false}, {10, 13, false},
-                                                    {22, 25, true}}));
+    EXPECT_EQ(
+        display::highlightsOf(box, find),
+        (std::vector<platform::TextHighlight>{{0, 3, false}, {10, 13, false}, {22, 25, true}}));
     find.search(box, "four", 0);
     EXPECT_EQ(find.result(), (display::FindResult{0, 0}));
 }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -25,6 +26,7 @@
 #include "packets/packet_module.h"
 #include "platform/memory_edit_box.h"
 #include "qt/accelerators.h"
+#include "qt/find_bar.h"
 #include "qt/main_window.h"
 #include "qt/qt_edit_box.h"
 #include "shell/app.h"
@@ -218,6 +220,54 @@ TEST_F(MainWindowTest, DeleteMarksTheMessageAndDeletesInTheTextBox) {
         EXPECT_EQ(editBox.text(), "bc");
         EXPECT_EQ(deletes, 2);
     }
+}
+
+// Ctrl+Shift+F opens the find bar under the message: what is typed is
+// painted found in the Color Text view and highlighted in the Edit Box view,
+// Enter and Shift+Enter step, Escape closes and the highlight goes.
+TEST_F(MainWindowTest, TheFindBarHighlightsEveryMatchInBothViews) {
+    app.onMenuCommand(model::cmd::kColorText);
+    editBox.setText("one two three\r\nsecond two");
+    auto* bar = window.findBar();
+    EXPECT_FALSE(bar->isVisible());
+    QTest::keyClick(window.clientArea(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->field()->hasFocus());
+    QTest::keyClicks(bar->field(), "TWO");
+    EXPECT_EQ(bar->status().trimmed(), "1 of 2");
+    // The cells of "two" on the first row (column 4) on the current match's
+    // olive, those on the second row (column 7) on yellow; "one" as it was.
+    auto pixel = [&](int column, int row) {
+        QApplication::processEvents();
+        return window.clientArea()->grab().toImage().pixelColor(3 + 8 * column, 61 + 12 * row);
+    };
+    const QColor yellow(255, 255, 0), olive(128, 128, 0); // palette 14 and 6
+    EXPECT_EQ(pixel(4, 0), olive);
+    EXPECT_EQ(pixel(7, 1), yellow);
+    EXPECT_NE(pixel(0, 0), yellow);
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    EXPECT_EQ(bar->status().trimmed(), "2 of 2");
+    EXPECT_EQ(pixel(4, 0), yellow);
+    EXPECT_EQ(pixel(7, 1), olive);
+    QTest::keyClick(bar->field(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(bar->status().trimmed(), "1 of 2");
+    QTest::keyClick(bar->field(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(bar->status().trimmed(), "2 of 2");
+    // The Edit Box view shows the same matches in the text box.
+    app.onMenuCommand(model::cmd::kEditBox);
+    const auto selections = window.editWidget()->extraSelections();
+    ASSERT_EQ(selections.size(), 2);
+    EXPECT_EQ(selections[0].cursor.selectedText(), "two");
+    EXPECT_EQ(selections[0].format.background().color(), yellow);
+    // After "one two three", its line end (one position in the widget) and "second ".
+    EXPECT_EQ(selections[1].cursor.selectionStart(), 21);
+    EXPECT_EQ(selections[1].format.background().color(), olive);
+    QTest::keyClick(bar->field(), Qt::Key_Escape);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(window.editWidget()->extraSelections().isEmpty());
+    app.onMenuCommand(model::cmd::kColorText);
+    EXPECT_NE(pixel(4, 0), yellow);
+    EXPECT_NE(pixel(4, 0), olive);
 }
 
 // A Ctrl+Shift key runs its own command and never the Ctrl key of its
