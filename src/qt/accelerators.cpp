@@ -80,12 +80,9 @@ QKeySequence keyOf(const model::Key& a) {
 
 QString menuText(const model::MenuItem& item) {
     QString text = toQString(item.text);
-    if (!item.keys.empty()) text += QLatin1Char('\t') + keyName(item.keys.front());
+    if (!item.keys.empty())
+        text += QLatin1Char('\t') + keyOf(item.keys.front()).toString(QKeySequence::NativeText);
     return text;
-}
-
-QString keyName(const model::Key& key) {
-    return keyOf(key).toString(QKeySequence::NativeText);
 }
 
 int acceleratorCommand(const QKeyEvent& event) {

@@ -35,8 +35,6 @@ std::optional<display::ViewKey> viewKey(const QKeyEvent& event);
 // A menu item's text with its first key as the desktop writes it
 // ("&New\tCtrl+N"); the text alone when its row has no key.
 QString menuText(const model::MenuItem& item);
-// A key as the desktop writes it: "Ctrl+N", "Num+6", "Ctrl+Shift+T".
-QString keyName(const model::Key& key);
 
 // The text box's own context menu (owned by the caller), without the key
 // hints of the keys the window takes for itself: Ctrl+C there is the
