@@ -8,6 +8,7 @@
 
 #include "display/display_state.h"
 #include "display/header_panel.h"
+#include "model/commands.h"
 #include "model/config.h"
 #include "platform/canvas.h"
 #include "platform/edit_box.h"
@@ -17,7 +18,8 @@
 namespace ks::display {
 
 inline constexpr int kScrollBarId = 831;
-inline constexpr int kColorTextItem = 258, kEditBoxItem = 259, kSlideShowItem = 260;
+inline constexpr int kColorTextItem = model::cmd::kColorText, kEditBoxItem = model::cmd::kEditBox,
+                     kSlideShowItem = model::cmd::kSlideShow;
 inline constexpr int kUserErrorSound = 4; // "* User Error": scrolling past an end
 
 // What the view operations work on; made afresh for each call from the

@@ -5,33 +5,39 @@ namespace ks::model {
 const std::array<BarButton, 14>& buttonBar() {
     using S = ButtonSymbol;
     static const std::array<BarButton, 14> bar = {{
-        {1, -1, 501, "Next", S::ArrowDown},
-        {2, 29, 502, "Last", S::ArrowUp},
-        {3, 59, 503, "Reply", S::Face},
-        {4, 89, 504, "New", S::Face},
-        {5, 119, 505, "Send", S::Exclamation},
-        {6, 149, 512, "DB", S::Lines},
-        {7, 179, 506, "Trash", S::Bin},
-        {8, 209, 509, "Steal", S::Note},
-        {9, 239, 649, "Query", S::Question},
-        {10, 269, 510, "Results", S::List},
-        {11, 299, 508, "Spell", S::Letters},
-        {12, 329, 507, "Dial", S::Telephone},
-        {13, 359, 595, "Qwk", S::Rectangle},
-        {14, 389, 511, "Exit", S::Cross},
+        {1, -1, ctl::kButtonNext, "Next", S::ArrowDown},
+        {2, 29, ctl::kButtonLast, "Last", S::ArrowUp},
+        {3, 59, ctl::kButtonReply, "Reply", S::Face},
+        {4, 89, ctl::kButtonNew, "New", S::Face},
+        {5, 119, ctl::kButtonSend, "Send", S::Exclamation},
+        {6, 149, ctl::kButtonDb, "DB", S::Lines},
+        {7, 179, ctl::kButtonTrash, "Trash", S::Bin},
+        {8, 209, ctl::kButtonSteal, "Steal", S::Note},
+        {9, 239, ctl::kButtonQuery, "Query", S::Question},
+        {10, 269, ctl::kButtonResults, "Results", S::List},
+        {11, 299, ctl::kButtonSpell, "Spell", S::Letters},
+        {12, 329, ctl::kButtonDial, "Dial", S::Telephone},
+        {13, 359, ctl::kButtonQwk, "Qwk", S::Rectangle},
+        {14, 389, ctl::kButtonExit, "Exit", S::Cross},
     }};
     return bar;
 }
 
 const std::array<int, 14>& buttonOrder() {
-    static const std::array<int, 14> order = {501, 502, 503, 504, 505, 506, 508,
-                                              507, 509, 649, 510, 511, 512, 595};
+    static const std::array<int, 14> order = {
+        ctl::kButtonNext,  ctl::kButtonLast,  ctl::kButtonReply,   ctl::kButtonNew,
+        ctl::kButtonSend,  ctl::kButtonTrash, ctl::kButtonSpell,   ctl::kButtonDial,
+        ctl::kButtonSteal, ctl::kButtonQuery, ctl::kButtonResults, ctl::kButtonExit,
+        ctl::kButtonDb,    ctl::kButtonQwk};
     return order;
 }
 
 const std::array<int, 14>& buttonCreationOrder() {
-    static const std::array<int, 14> order = {501, 502, 503, 504, 505, 512, 506,
-                                              509, 649, 510, 508, 507, 595, 511};
+    static const std::array<int, 14> order = {
+        ctl::kButtonNext,  ctl::kButtonLast,    ctl::kButtonReply, ctl::kButtonNew,
+        ctl::kButtonSend,  ctl::kButtonDb,      ctl::kButtonTrash, ctl::kButtonSteal,
+        ctl::kButtonQuery, ctl::kButtonResults, ctl::kButtonSpell, ctl::kButtonDial,
+        ctl::kButtonQwk,   ctl::kButtonExit};
     return order;
 }
 
