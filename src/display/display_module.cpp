@@ -47,6 +47,8 @@ void DisplayModule::onPaint(platform::Canvas& canvas) {
                  panelConferenceName(message.conferenceName, message.conference,
                                      {lists.confNumbers, lists.confNames}),
                  folder_->pickPosition(), message.whole, notice_});
+    auto v = view();
+    if (v.colourTextView()) paintMatches(canvas, session_.editBox(), state_, v.geometry(), find_);
 }
 
 void DisplayModule::onMouse(const platform::MouseEvent& event) {
@@ -125,6 +127,64 @@ void DisplayModule::showMessage(formats::CurrentMessage& message) {
     resetTextView();
     repaintHeader();
     refreshView();
+    findInNewMessage();
+}
+
+void DisplayModule::findInNewMessage() {
+    if (folder_->pickMode() == packets::PickMode::Search && searchText_) {
+        if (const std::string text = searchText_(); !text.empty()) {
+            find(text, FindStep::Type);
+            session_.window().openFindBar(text, false);
+            return;
+        }
+    }
+    if (find_.active())
+        find(find_.text, FindStep::Type);
+    else
+        session_.editBox().setHighlights({});
+}
+
+FindResult DisplayModule::find(const std::string& text, FindStep step) {
+    auto& box = session_.editBox();
+    if (step == FindStep::Close || text.empty()) {
+        find_ = {};
+        box.setHighlights({});
+        session_.window().repaint(0);
+        return {};
+    }
+    if (step == FindStep::Type || text != find_.text) {
+        find_.search(box, text, view().colourTextView() ? state_.topLine : 0);
+        if (step == FindStep::Previous) find_.step(false);
+    } else {
+        find_.step(step == FindStep::Next);
+    }
+    showFound();
+    return find_.result();
+}
+
+void DisplayModule::showFound() {
+    auto& box = session_.editBox();
+    box.setHighlights(highlightsOf(box, find_));
+    if (find_.current >= 0) {
+        const FindMatch& m = find_.matches[static_cast<std::size_t>(find_.current)];
+        auto v = view();
+        if (v.colourTextView()) {
+            showLine(v, m.line);
+        } else {
+            const int start = box.lineIndex(m.line) + m.column;
+            box.setSelection(start, start);
+        }
+    }
+    session_.window().repaint(0);
+}
+
+void DisplayModule::onEditChange() {
+    if (!find_.active()) return;
+    auto& box = session_.editBox();
+    const int current = find_.current;
+    find_.matches = findMatches(box, find_.text);
+    find_.current = std::min(current, static_cast<int>(find_.matches.size()) - 1);
+    box.setHighlights(highlightsOf(box, find_));
 }
 
 void DisplayModule::announceMessage(int conference) {
@@ -204,6 +264,7 @@ void DisplayModule::bindCommands() {
     commands.bind(cmd::kEditBox, onView(editBox));
     commands.bind(cmd::kToggleFont, onView(toggleFont));
     commands.bind(cmd::kMarkAll, [this] { markAll(); });
+    commands.bind(cmd::kFind, [this] { session_.window().openFindBar(find_.text, true); });
     commands.bind(cmd::kHideKludges, [this] {
         state_.hideKludges = !state_.hideKludges;
         session_.window().checkMenuItem(cmd::kHideKludges, state_.hideKludges);

@@ -5,9 +5,11 @@
 // Mark All, colour and font commands. It is the message view the folder, the
 // packet workflow and composition ask for.
 
+#include <functional>
 #include <string>
 
 #include "display/display_state.h"
+#include "display/message_find.h"
 #include "display/view.h"
 #include "model/module.h"
 #include "model/session.h"
@@ -29,12 +31,20 @@ class DisplayModule final : public model::Module, public packets::MessageView {
     // the text box shows (the key is the box's). Space pages down and at the
     // end of the message goes on to the next.
     bool onViewKey(ViewKey key);
+    // A step of the find bar: every match of the text highlighted in both
+    // views, the current one brought into view.
+    FindResult find(const std::string& text, FindStep step);
+    const FindState& found() const { return find_; }
+    // The text the search results were found by (empty when the search
+    // looked at no message text): a message opened from them shows it found.
+    void setSearchText(std::function<std::string()> text) { searchText_ = std::move(text); }
 
     // Module.
     void started() override;
     void readDataFiles() override;
     void onPaint(platform::Canvas& canvas) override;
     void onMouse(const platform::MouseEvent& event) override;
+    void onEditChange() override;
 
     // MessageView.
     void showMessage(formats::CurrentMessage& message) override;
@@ -63,11 +73,18 @@ class DisplayModule final : public model::Module, public packets::MessageView {
     void markAll();
     // First or Last: the position moved, then the message loaded.
     void go(Go (*step)(int&, int), int count);
+    // The matches found for the message shown, the current one in view.
+    void showFound();
+    // Find again in a message just shown: the bar's text, or in the search
+    // results the text they were found by.
+    void findInNewMessage();
 
     model::Session& session_;
     packets::CurrentFolder* folder_ = nullptr;
     DisplayState state_;
     std::string notice_; // of the header panel, until the next message
+    FindState find_;
+    std::function<std::string()> searchText_;
 };
 
 } // namespace ks::display

@@ -155,6 +155,16 @@ bool scroll(View& view, ScrollAction action, int trackPosition) {
     return moved;
 }
 
+void showLine(View& view, int line) {
+    DisplayState& s = view.state;
+    const int rows = std::max(1, viewRows(view));
+    if (line >= s.topLine && line < s.topLine + rows) return;
+    // A little of what comes before the line shows above it.
+    s.topLine = std::clamp(line - rows / 4, 0, std::max(0, lineCount(view) - 1));
+    setScrollPos(view, s.topLine);
+    view.window.repaint(0);
+}
+
 void toggleLineMarkAt(View& view, int y) {
     const platform::FontRecord& font = view.state.font;
     // Unsigned, so a click above the first row gives a row far past the last.

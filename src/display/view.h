@@ -8,6 +8,7 @@
 
 #include "display/display_state.h"
 #include "display/header_panel.h"
+#include "model/commands.h"
 #include "model/config.h"
 #include "platform/canvas.h"
 #include "platform/edit_box.h"
@@ -17,7 +18,8 @@
 namespace ks::display {
 
 inline constexpr int kScrollBarId = 831;
-inline constexpr int kColorTextItem = 258, kEditBoxItem = 259, kSlideShowItem = 260;
+inline constexpr int kColorTextItem = model::cmd::kColorText, kEditBoxItem = model::cmd::kEditBox,
+                     kSlideShowItem = model::cmd::kSlideShow;
 inline constexpr int kUserErrorSound = 4; // "* User Error": scrolling past an end
 
 // What the view operations work on; made afresh for each call from the
@@ -65,6 +67,9 @@ enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Top, Bottom
 // last page shown; false when it is there already.
 [[nodiscard]] bool toFirstLine(View& view);
 [[nodiscard]] bool toLastPage(View& view);
+
+// The painted text moved, if need be, so that a line shows (a found match).
+void showLine(View& view, int line);
 
 // The keys (and the wheel, a line a step) that move the painted text.
 enum class ViewKey { LineUp, LineDown, PageUp, PageDown, Home, End, Space };

@@ -1,7 +1,7 @@
 #pragma once
-// The command map: the menu MENU_1, the accelerator table ACCELERATORS_1, the
-// button bar and the one dispatch table that menu, keys, buttons and combo
-// boxes all go through.
+// The command IDs, the button bar and the one dispatch table that menu,
+// keys, buttons and combo boxes all go through. The menu and the keys are
+// rows of the command table (model/command_table.h).
 
 #include <array>
 #include <functional>
@@ -10,32 +10,6 @@
 #include <vector>
 
 namespace ks::model {
-
-struct MenuItem {
-    int id = 0;          // 0 for a separator or a submenu
-    std::string text;    // with '&' mnemonics and "\t" key hints
-    bool grayed = false; // disabled for good, no action
-    std::vector<MenuItem> submenu;
-    bool rightAligned = false; // "&Help" sits at the right end of the bar
-
-    bool isSeparator() const { return id == 0 && text.empty(); }
-    bool isSubmenu() const { return !submenu.empty(); }
-};
-
-// The menu bar: one MenuItem per popup.
-const std::vector<MenuItem>& menuBar();
-
-// CtrlShift takes its letter before the Ctrl binding of that letter, which
-// then does not fire.
-enum class KeyKind { Ctrl, CtrlApostrophe, Function, Numpad, CtrlShift, CtrlInsert };
-
-struct Accelerator {
-    KeyKind kind;
-    int key; // Ctrl, CtrlShift: the letter 'A'..'Z'; Function: 1..12; Numpad: the digit 0..9
-    int command;
-};
-
-const std::vector<Accelerator>& accelerators();
 
 // Small pictures drawn in the bar buttons beside their captions.
 enum class ButtonSymbol {
@@ -72,9 +46,9 @@ const std::array<int, 14>& buttonCreationOrder();
 // Command IDs that are named in several places.
 namespace cmd {
 constexpr int kOpenPacket = 101, kImportText = 102, kExportText = 103, kPrint = 104, kExit = 105,
-              kSaveRep = 106, kClosePacket = 107;
+              kSaveRep = 106, kClosePacket = 107, kMailRun = 108, kExportFolder = 109;
 constexpr int kUndo = 203, kCut = 204, kCopy = 205, kPaste = 206, kSelectAll = 207,
-              kCopyMessage = 208, kMarkAll = 209;
+              kCopyMessage = 208, kMarkAll = 209, kFind = 210;
 constexpr int kPacketInfo = 250, kCharacterPicker = 251, kWelcome = 252, kBulletins = 253,
               kNewFiles = 254, kGoodbye = 255, kPhoneList = 256, kNews = 257, kColorText = 258,
               kEditBox = 259, kSlideShow = 260, kStealTag = 261, kToggleFont = 262,
@@ -85,12 +59,19 @@ constexpr int kFirst = 408, kNext = 409, kPrevious = 410, kLast = 411, kMessages
               kSignature = 419, kPickTotal = 420, kPickPersonal = 421, kPickAll = 422,
               kPickOther = 423, kPickConference = 424, kSearch = 425, kResults = 426,
               kPickCustom = 427, kPickUnread = 428, kPickSubject = 429, kPickKept = 430,
-              kPickDeleted = 431, kPickRead = 432, kPageUp = 433, kPageDown = 434, kEdit = 435;
+              kPickDeleted = 431, kPickRead = 432, kPageUp = 433, kPageDown = 434, kEdit = 435,
+              kGotoParent = 436, kGotoFirstReply = 437, kNextInThread = 438,
+              kPreviousInThread = 439, kPickThread = 440;
 constexpr int kConfSelect = 501, kRoute = 502, kConferencesListBox = 503;
 constexpr int kDatabaseManager = 601, kDatabaseListBox = 604, kPack = 605, kOverview = 606;
 constexpr int kPaths = 701, kSystem = 702, kSounds = 703, kTaglines = 704, kTwits = 705,
-              kSpelling = 706, kColors = 707, kSignatureSetup = 708, kFonts = 709;
-constexpr int kRunFirst = 801, kRunLast = 808, kUserTelecom = 810, kUserEditor = 811;
+              kSpelling = 706, kColors = 707, kSignatureSetup = 708, kFonts = 709,
+              kSetupMailRun = 710;
+constexpr int kRunCalendar = 801, kRunFileManager = 802, kRunProgramManager = 803,
+              kRunNotepad = 804, kRunCalculator = 805, kRunTaskManager = 806,
+              kRunControlPanel = 807, kRunCharacterMap = 808;
+constexpr int kRunFirst = kRunCalendar, kRunLast = kRunCharacterMap, kUserTelecom = 810,
+              kUserEditor = 811;
 constexpr int kHelpIndex = 901, kAbout = 902;
 } // namespace cmd
 
@@ -109,9 +90,6 @@ constexpr int kButtonNext = 501, kButtonLast = 502, kButtonReply = 503, kButtonN
               kButtonQwk = 595, kButtonQuery = 649;
 constexpr int kMainTimer = 988;
 } // namespace ctl
-
-// Items that are disabled for good.
-[[nodiscard]] bool isGrayedItem(int id);
 
 // One table from command ID to action. A command without an action yet shows
 // disabled in the menu; buttons and keys with no action do nothing.

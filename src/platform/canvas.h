@@ -50,6 +50,10 @@ class Canvas {
     // Cell size of the current font (8 x 12 for the fixed font).
     virtual int charWidth() const = 0;
     virtual int lineHeight() const = 0;
+    // Width of a text in the current font; a chosen font may be proportional.
+    virtual int textWidth(const std::string& bytes) const {
+        return charWidth() * static_cast<int>(bytes.size());
+    }
 };
 
 } // namespace ks::platform

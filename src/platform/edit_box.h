@@ -4,10 +4,18 @@
 // Texts are CP437 bytes.
 
 #include <string>
+#include <vector>
 
 #include "core/cp437.h"
 
 namespace ks::platform {
+
+// A stretch of text shown highlighted (found text); the current one stands out.
+struct TextHighlight {
+    int start = 0, end = 0;
+    bool current = false;
+    bool operator==(const TextHighlight&) const = default;
+};
 
 class EditBox {
   public:
@@ -47,6 +55,9 @@ class EditBox {
     virtual void hide() = 0;
     [[nodiscard]] virtual bool isVisible() const = 0;
     virtual void setFocus() = 0;
+
+    // Shown over the text until the next call; an empty list clears them.
+    virtual void setHighlights(const std::vector<TextHighlight>& highlights) = 0;
 
     virtual void cut() = 0;
     virtual void copy() = 0;

@@ -52,6 +52,10 @@ class MainWindowHost : public DialogHost {
     // A menu at the client point (x, y); the ID of the chosen item, or 0 when
     // none was chosen.
     [[nodiscard]] virtual int popupMenu(const std::vector<PopupItem>& items, int x, int y) = 0;
+    // The find bar under the message, shown with a text (CP437), and focused
+    // when the user asked for it; what is typed there comes back to the
+    // application as find steps.
+    virtual void openFindBar(const std::string& text, bool focus) = 0;
 };
 
 } // namespace ks::platform

@@ -36,6 +36,11 @@ class MemoryEditBox : public EditBox {
     void setFocus() override { focused_ = true; }
     bool hasFocus() const { return focused_; }
 
+    void setHighlights(const std::vector<TextHighlight>& highlights) override {
+        highlights_ = highlights;
+    }
+    const std::vector<TextHighlight>& highlights() const { return highlights_; }
+
     void cut() override;
     void copy() override;
     void paste() override;
@@ -54,6 +59,7 @@ class MemoryEditBox : public EditBox {
     bool visible_ = true;
     bool focused_ = false;
     std::string clipboard_;
+    std::vector<TextHighlight> highlights_;
 };
 
 } // namespace ks::platform

@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
-#include "model/commands.h"
+#include "model/command_table.h"
 #include "qt/qt_text.h"
 
 namespace ks::qt {
@@ -14,6 +14,20 @@ namespace ks::qt {
 using model::KeyKind;
 
 namespace {
+
+Qt::Key arrowKey(int arrow) {
+    switch (static_cast<model::Arrow>(arrow)) {
+    case model::Arrow::Up:
+        return Qt::Key_Up;
+    case model::Arrow::Down:
+        return Qt::Key_Down;
+    case model::Arrow::Left:
+        return Qt::Key_Left;
+    case model::Arrow::Right:
+        return Qt::Key_Right;
+    }
+    return Qt::Key_unknown;
+}
 
 bool matches(const model::Accelerator& a, int key, Qt::KeyboardModifiers mods) {
     const bool ctrl = mods & Qt::ControlModifier;
@@ -31,6 +45,8 @@ bool matches(const model::Accelerator& a, int key, Qt::KeyboardModifiers mods) {
         return ctrl && !shift && !alt && key == Qt::Key_Insert;
     case KeyKind::CtrlApostrophe:
         return ctrl && !alt && key == Qt::Key_Apostrophe;
+    case KeyKind::CtrlArrow:
+        return ctrl && !shift && !alt && key == arrowKey(a.key);
     case KeyKind::Function:
         return !ctrl && !alt && key == Qt::Key_F1 + (a.key - 1);
     case KeyKind::Numpad:
@@ -39,7 +55,7 @@ bool matches(const model::Accelerator& a, int key, Qt::KeyboardModifiers mods) {
     return false;
 }
 
-QKeySequence keyOf(const model::Accelerator& a) {
+QKeySequence keyOf(const model::Key& a) {
     const auto letter = static_cast<Qt::Key>(Qt::Key_A + (a.key - 'A'));
     switch (a.kind) {
     case KeyKind::Ctrl:
@@ -50,6 +66,8 @@ QKeySequence keyOf(const model::Accelerator& a) {
         return QKeySequence(Qt::CTRL | Qt::Key_Insert);
     case KeyKind::CtrlApostrophe:
         return QKeySequence(Qt::CTRL | Qt::Key_Apostrophe);
+    case KeyKind::CtrlArrow:
+        return QKeySequence(Qt::CTRL | arrowKey(a.key));
     case KeyKind::Function:
         return QKeySequence(static_cast<Qt::Key>(Qt::Key_F1 + (a.key - 1)));
     case KeyKind::Numpad:
@@ -58,31 +76,12 @@ QKeySequence keyOf(const model::Accelerator& a) {
     return {};
 }
 
-// The key a menu text names after its tab: "^N", "^'", "K6", "F11".
-bool names(const std::string& hint, const model::Accelerator& a) {
-    if (hint.size() < 2) return false;
-    const std::string rest = hint.substr(1);
-    if (hint == "^'") return a.kind == KeyKind::CtrlApostrophe;
-    if (hint[0] == '^') return a.kind == KeyKind::Ctrl && rest == std::string(1, a.key);
-    if (hint[0] == 'K') return a.kind == KeyKind::Numpad && rest == std::to_string(a.key);
-    if (hint[0] == 'F') return a.kind == KeyKind::Function && rest == std::to_string(a.key);
-    return false;
-}
-
 } // namespace
 
 QString menuText(const model::MenuItem& item) {
-    const auto tab = item.text.find('\t');
-    const std::string words = item.text.substr(0, tab);
-    const std::string hint = tab == std::string::npos ? "" : item.text.substr(tab + 1);
-    const model::Accelerator* shown = nullptr;
-    for (const auto& a : model::accelerators()) {
-        if (a.command != item.id) continue;
-        if (!shown || names(hint, a)) shown = &a;
-        if (names(hint, a)) break;
-    }
-    QString text = toQString(words);
-    if (shown) text += QLatin1Char('\t') + keyOf(*shown).toString(QKeySequence::NativeText);
+    QString text = toQString(item.text);
+    if (!item.keys.empty())
+        text += QLatin1Char('\t') + keyOf(item.keys.front()).toString(QKeySequence::NativeText);
     return text;
 }
 
@@ -96,6 +95,13 @@ int acceleratorCommand(const QKeyEvent& event) {
         if (command == 0) command = a.command;
     }
     return command;
+}
+
+bool isCaretKey(const QKeyEvent& event) {
+    const auto key = event.key();
+    const bool arrow =
+        key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+    return arrow && (event.modifiers() & Qt::ControlModifier);
 }
 
 int viewCommand(const QKeyEvent& event) {

@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "display/view.h"
-#include "model/commands.h"
+#include "model/command_table.h"
 
 class QKeyEvent;
 class QMenu;
@@ -20,6 +20,10 @@ namespace ks::qt {
 // The command of a key press, or 0 when the table has none for it.
 int acceleratorCommand(const QKeyEvent& event);
 
+// Ctrl with an arrow: a table key over the message, but in the text box and
+// the lists it moves the caret by words as everywhere on the desktop.
+[[nodiscard]] bool isCaretKey(const QKeyEvent& event);
+
 // The command of a key the painted message view takes, where the text box
 // and the lists keep it for themselves: Delete toggles the delete mark.
 int viewCommand(const QKeyEvent& event);
@@ -28,9 +32,8 @@ int viewCommand(const QKeyEvent& event);
 // Up and Down, Home, End and Space.
 std::optional<display::ViewKey> viewKey(const QKeyEvent& event);
 
-// A menu item's text with its key as the desktop writes it ("&New\tCtrl+N"
-// for "&New\t^N"): the key the item names when the table has it, else the
-// table's first key of its command; none when the table has no key for it.
+// A menu item's text with its first key as the desktop writes it
+// ("&New\tCtrl+N"); the text alone when its row has no key.
 QString menuText(const model::MenuItem& item);
 
 // The text box's own context menu (owned by the caller), without the key

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -22,6 +23,7 @@
 
 #include "qt/accelerators.h"
 #include "qt/bar_button.h"
+#include "qt/find_bar.h"
 #include "qt/painter_canvas.h"
 #include "qt/qt_edit_box.h"
 #include "qt/qt_font.h"
@@ -90,6 +92,13 @@ MainWindow::MainWindow() {
     buildMenu();
     createChildren();
     setAcceptDrops(true);
+    findBar_ = new FindBar(
+        [this](const QString& text, display::FindStep step) {
+            return app_ ? app_->onFind(fromQString(text), step) : display::FindResult{};
+        },
+        this);
+    addToolBar(Qt::BottomToolBarArea, findBar_);
+    findBar_->hide();
     qApp->installEventFilter(this);
 }
 
@@ -142,7 +151,7 @@ void MainWindow::addMenuItems(QMenu* menu, const std::vector<model::MenuItem>& i
             QAction* action = menu->addAction(menuText(item));
             action->setProperty("ksCommand", item.id);
             action->setProperty("ksGrayed", item.grayed);
-            action->setEnabled(!item.grayed);
+            action->setEnabled(!item.grayed && !item.untilBound);
             if (item.id == model::cmd::kColorText || item.id == model::cmd::kEditBox)
                 action->setCheckable(true);
             const int id = item.id;
@@ -323,6 +332,10 @@ void MainWindow::copyText(const std::string& text) {
     QGuiApplication::clipboard()->setText(toQTextLines(text));
 }
 
+void MainWindow::openFindBar(const std::string& text, bool focus) {
+    findBar_->open(toQString(text), focus);
+}
+
 int MainWindow::popupMenu(const std::vector<platform::PopupItem>& items, int x, int y) {
     QMenu menu(this);
     for (const auto& item : items) {
@@ -366,13 +379,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // Only keys of this window and its children; dialogs keep their own keys.
     if (!widget || widget->window() != this) return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    int id = acceleratorCommand(*key);
-    if (id == 0 && !takesOwnKeys(widget)) id = viewCommand(*key);
+    const bool ownKeys = takesOwnKeys(widget);
+    int id = ownKeys && isCaretKey(*key) ? 0 : acceleratorCommand(*key);
+    if (id == 0 && !ownKeys) id = viewCommand(*key);
     if (id == 0) {
         // The painted text's keys; the text box and the lists keep theirs.
         auto nav = viewKey(*key);
-        if (nav && event->type() == QEvent::KeyPress && app_ && !takesOwnKeys(widget) &&
-            app_->onViewKey(*nav))
+        if (nav && event->type() == QEvent::KeyPress && app_ && !ownKeys && app_->onViewKey(*nav))
             return true;
         return QMainWindow::eventFilter(watched, event);
     }
@@ -418,7 +431,9 @@ bool MainWindow::dropOnWindow(QObject* watched, QEvent* event) {
 }
 
 bool MainWindow::takesOwnKeys(const QWidget* widget) const {
-    return widget == editWidget() || qobject_cast<const QComboBox*>(widget) != nullptr;
+    // The find bar's field is a line edit of its own.
+    return widget == editWidget() || qobject_cast<const QComboBox*>(widget) != nullptr ||
+           qobject_cast<const QLineEdit*>(widget) != nullptr;
 }
 
 bool MainWindow::wheelOverText(QObject* watched, const QWheelEvent& wheel) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/command_table.h"
 #include "platform/main_window_host.h"
 #include "qt/control_host.h"
 #include "shell/app.h"
@@ -22,6 +23,7 @@ class QWheelEvent;
 namespace ks::qt {
 
 class ClientArea;
+class FindBar;
 
 // Forwards the children's notices, timers, paint and clicks to the application.
 class AppRelay : public platform::DialogLogic {
@@ -48,6 +50,7 @@ class MainWindow : public QMainWindow, public platform::MainWindowHost {
     QWidget* control(int id) const { return host_->widget(id); }
     QWidget* clientArea() const;
     QAction* menuAction(int id) const;
+    FindBar* findBar() const { return findBar_; }
 
     // DialogHost: the children, through the control host.
     void setText(int id, const std::string& text) override { host_->setText(id, text); }
@@ -98,6 +101,7 @@ class MainWindow : public QMainWindow, public platform::MainWindowHost {
     int scrollPos(int id) const override;
     void copyText(const std::string& text) override;
     int popupMenu(const std::vector<platform::PopupItem>& items, int x, int y) override;
+    void openFindBar(const std::string& text, bool focus) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -128,6 +132,7 @@ class MainWindow : public QMainWindow, public platform::MainWindowHost {
     bool ending_ = false;
     AppRelay relay_;
     ClientArea* client_ = nullptr;
+    FindBar* findBar_ = nullptr;
     std::unique_ptr<ControlHost> host_;
     std::multimap<int, QAction*> actions_;
 };

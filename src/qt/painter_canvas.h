@@ -41,10 +41,10 @@ class PainterCanvas : public platform::Canvas {
     void useFont(const platform::FontRecord& font) override;
     int charWidth() const override;
     int lineHeight() const override;
+    int textWidth(const std::string& bytes) const override;
 
   private:
     void drawFontText(int x, int y, const std::string& bytes, platform::Rgb colour);
-    int textWidth(const std::string& bytes) const;
     void setPen(platform::Rgb colour, int thickness);
     void setBrush(std::optional<platform::Rgb> colour); // nullopt: no brush
     const QPolygon& polygonOf(const std::vector<platform::Point>& points);

@@ -7,6 +7,8 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include "display/message_find.h"
+#include "display/palette.h"
 #include "qt/qt_text.h"
 
 namespace ks::qt {
@@ -190,6 +192,25 @@ bool QtEditBox::isVisible() const {
 
 void QtEditBox::setFocus() {
     edit_->setFocus();
+}
+
+void QtEditBox::setHighlights(const std::vector<platform::TextHighlight>& highlights) {
+    // The colours of the painted view's matches.
+    auto colour = [](int index) {
+        const platform::Rgb c = display::paletteColour(index);
+        return QColor(c.r, c.g, c.b);
+    };
+    QList<QTextEdit::ExtraSelection> selections;
+    for (const auto& h : highlights) {
+        QTextEdit::ExtraSelection s;
+        s.cursor = QTextCursor(edit_->document());
+        s.cursor.setPosition(toWidget(h.start));
+        s.cursor.setPosition(toWidget(h.end), QTextCursor::KeepAnchor);
+        s.format.setBackground(colour(h.current ? display::kCurrentPaper : display::kMatchPaper));
+        s.format.setForeground(colour(h.current ? display::kCurrentInk : display::kMatchInk));
+        selections.append(s);
+    }
+    edit_->setExtraSelections(selections);
 }
 
 void QtEditBox::cut() {

@@ -69,6 +69,8 @@ class QtEditBox : public platform::EditBox {
     bool isVisible() const override;
     void setFocus() override;
 
+    void setHighlights(const std::vector<platform::TextHighlight>& highlights) override;
+
     void cut() override;
     void copy() override;
     void paste() override;

@@ -12,6 +12,7 @@
 #include "databases/user_list.h"
 #include "display/display_module.h"
 #include "display/palette.h"
+#include "model/command_table.h"
 #include "model/help.h"
 #include "packets/folder_module.h"
 #include "packets/packet_module.h"
@@ -58,7 +59,11 @@ void App::makeModules() {
     display.attach(folder);
     add<databases::TwitsModule>(session_, folder);
     add<databases::UserListModule>(session_);
-    add<databases::SearchModule>(session_, folder);
+    auto& search = add<databases::SearchModule>(session_, folder);
+    display.setSearchText([&search] {
+        const auto& criteria = search.criteria();
+        return criteria.useBody ? criteria.body : std::string();
+    });
     auto& replies = add<packets::ReplyExportModule>(session_, bbs_);
     auto& packets = add<packets::PacketModule>(session_, folder, display, bbs_, replies);
     packets.onReadDataFiles([this] {
@@ -280,6 +285,10 @@ void App::onScroll(display::ScrollAction action, int position) {
 
 bool App::onViewKey(display::ViewKey key) {
     return module<display::DisplayModule>().onViewKey(key);
+}
+
+display::FindResult App::onFind(const std::string& text, display::FindStep step) {
+    return module<display::DisplayModule>().find(text, step);
 }
 
 bool App::commandAvailable(int id) const {

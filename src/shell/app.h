@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "databases/overview.h"
+#include "display/message_find.h"
 #include "display/view.h"
 #include "formats/current_bbs.h"
 #include "model/module.h"
@@ -53,6 +54,8 @@ class App {
     // A navigation key or wheel step; false when the Color Text view does
     // not take it.
     bool onViewKey(display::ViewKey key);
+    // A step of the find bar under the message (text in CP437).
+    display::FindResult onFind(const std::string& text, display::FindStep step);
 
     // Exit with confirmation (button 511 and command 105).
     void exitWithConfirmation();

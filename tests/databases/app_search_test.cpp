@@ -147,6 +147,32 @@ TEST_F(AppSearchTest, ABodySearchListsExactlyItsHitsAndResultsShowsThemAgain) {
     EXPECT_EQ(ui.lastDialog()->list(search::kBody).items(), Lines{"Needle"});
 }
 
+// A message opened from the results of a body search shows its hit found:
+// highlighted in the text box, the find bar open with the text.
+TEST_F(AppSearchTest, AResultOpensWithItsHitHighlighted) {
+    searchFor({search::kUseBody}, {{search::kBody, "Needle"}});
+    window.list(ctl::kPickCombo).select(1);
+    app->onCommand(ctl::kPickCombo, Notice::SelChange);
+    const std::string text = editBox.text();
+    const auto hit = text.find("NEEDLE AGAIN");
+    ASSERT_NE(hit, std::string::npos);
+    const int at = static_cast<int>(hit);
+    EXPECT_EQ(editBox.highlights(), (std::vector<platform::TextHighlight>{{at, at + 6, true}}));
+    ASSERT_FALSE(window.findBarTexts.empty());
+    EXPECT_EQ(window.findBarTexts.back(), "Needle");
+    // Out of the results, the bar's text is still found; closed, nothing is.
+    app->onMenuCommand(cmd::kPickTotal);
+    auto open = [this](int index) {
+        window.list(ctl::kPickCombo).select(index);
+        app->onCommand(ctl::kPickCombo, Notice::SelChange);
+        return editBox.highlights().size();
+    };
+    EXPECT_EQ(open(10), 1u); // "a needle in here"
+    (void)app->onFind("", display::FindStep::Close);
+    EXPECT_TRUE(editBox.highlights().empty());
+    EXPECT_EQ(open(500), 0u); // "NEEDLE AGAIN"
+}
+
 TEST_F(AppSearchTest, TheFieldSearchNeedsNoFileAndNoHitSaysSo) {
     searchFor({search::kUseFrom}, {{search::kFrom, "USER 14"}});
     EXPECT_EQ(pickList(), (Lines{"USER 14 > ALL : Subject 14", "* USER 140 > ALL : Subject 140",

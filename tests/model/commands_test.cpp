@@ -1,116 +1,154 @@
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
+#include <map>
 
-#include "model/commands.h"
+#include "model/command_table.h"
 
 using namespace ks::model;
 
 namespace {
 
-void collect(const std::vector<MenuItem>& items, std::vector<const MenuItem*>& out) {
-    for (const auto& i : items) {
-        if (i.isSubmenu())
-            collect(i.submenu, out);
-        else if (!i.isSeparator())
-            out.push_back(&i);
-    }
+Key ctrl(char c) {
+    return {KeyKind::Ctrl, c};
+}
+Key ctrlShift(char c) {
+    return {KeyKind::CtrlShift, c};
+}
+Key fn(int n) {
+    return {KeyKind::Function, n};
+}
+Key num(int n) {
+    return {KeyKind::Numpad, n};
+}
+Key ctrlArrow(Arrow a) {
+    return {KeyKind::CtrlArrow, static_cast<int>(a)};
 }
 
-const MenuItem* find(int id, bool grayed) {
-    std::vector<const MenuItem*> all;
-    collect(menuBar(), all);
-    for (auto* i : all)
-        if (i->id == id && i->grayed == grayed) return i;
-    return nullptr;
+// The item a user reaches through "&Messages", "Goto", "Ne&xt".
+const MenuItem* reach(std::vector<std::string> path) {
+    const std::vector<MenuItem>* items = &menuBar();
+    const MenuItem* found = nullptr;
+    for (const auto& title : path) {
+        found = nullptr;
+        for (const auto& i : *items)
+            if (i.text == title) found = &i;
+        if (!found) return nullptr;
+        items = &found->submenu;
+    }
+    return found;
+}
+
+std::vector<std::string> texts(const std::vector<MenuItem>& items) {
+    std::vector<std::string> out;
+    for (const auto& i : items)
+        out.push_back(i.isSeparator() ? "-" : i.text);
+    return out;
 }
 
 } // namespace
 
 TEST(MenuBar, PopupsInOrderWithHelpAtTheRight) {
-    std::vector<std::string> titles;
-    for (const auto& p : menuBar())
-        titles.push_back(p.text);
-    EXPECT_EQ(titles,
+    EXPECT_EQ(texts(menuBar()),
               (std::vector<std::string>{"&File", "&Edit", "&View", "&Messages", "&Conferences",
                                         "&Database", "&Setup", "&Run", "&Help"}));
     EXPECT_TRUE(menuBar().back().rightAligned);
-    const auto& file = menuBar()[0].submenu;
-    ASSERT_EQ(file.size(), 11u);
-    EXPECT_EQ(file[0].text, "&Open Packet...\tF2");
-    EXPECT_TRUE(file[2].isSeparator());
-    EXPECT_EQ(file[10].id, 105);
-    EXPECT_EQ(file[10].text, "E&xit");
+    EXPECT_EQ(std::count_if(menuBar().begin(), menuBar().end(),
+                            [](const MenuItem& m) { return m.rightAligned; }),
+              1);
 }
 
-TEST(MenuBar, ItemTextsAndGrayedItems) {
+// The File, Edit and Goto menus as a user reads them, separators included.
+TEST(MenuBar, MenusReadInOrder) {
+    EXPECT_EQ(texts(reach({"&File"})->submenu),
+              (std::vector<std::string>{"&Open Packet...", "&Close Packet", "-", "&Save REP...",
+                                        "&Mail Run", "-", "&Import Text...", "&Export Text...",
+                                        "Export &Folder...", "-", "&Print...", "-", "E&xit"}));
+    EXPECT_EQ(texts(reach({"&Edit"})->submenu),
+              (std::vector<std::string>{"&Undo", "-", "&Cut", "C&opy", "&Paste", "-", "Select &All",
+                                        "&Find"}));
+    EXPECT_EQ(texts(reach({"&Messages", "Goto"})->submenu),
+              (std::vector<std::string>{"Firs&t", "Ne&xt", "Pre&vious", "&Last", "&Setup 'Next'...",
+                                        "Page Up", "Page Down", "-", "P&arent", "First &Reply",
+                                        "Next in T&hread", "Previous &in Thread"}));
+    EXPECT_EQ(texts(reach({"&Messages"})->submenu).front(), "Pick List");
+}
+
+// What a user finds: an item, the key it shows, and whether it can be chosen.
+TEST(MenuBar, ItemsShowTheirKeysAndState) {
+    enum State { Live, Grayed, Later };
     struct Case {
+        std::vector<std::string> path;
         int id;
-        const char* text;
-        bool grayed;
+        std::vector<Key> keys;
+        State state;
     } cases[] = {
-        {203, "&Undo", true},
-        {419, "&Setup 'Next'...", true},
-        {419, "Si&gnature\t^'", false},
-        {427, "Cus&tom List...\t^U", true},
-        {432, "&Read", true},
-        {430, "&Kept", true},
-        {431, "&Deleted", true},
-        {501, "&Select...", true},
-        {262, "&Toggle Font", false},
-        {434, "Page Down\tK2", false},
-        {412, "List &Box...\tF11", false},
-        {604, "L&ist Box...\tF9", false},
-        {808, "Character &Map", false},
-        {811, "User &Editor", false},
-        {902, "&About...", false},
+        {{"&File", "&Open Packet..."}, cmd::kOpenPacket, {fn(2)}, Live},
+        {{"&File", "E&xit"}, cmd::kExit, {}, Live},
+        {{"&File", "&Mail Run"}, cmd::kMailRun, {ctrlShift('M')}, Later},
+        {{"&File", "Export &Folder..."}, cmd::kExportFolder, {}, Later},
+        {{"&Edit", "&Undo"}, cmd::kUndo, {}, Grayed},
+        {{"&Edit", "C&opy"}, cmd::kCopy, {ctrlShift('C'), {KeyKind::CtrlInsert, 0}}, Live},
+        {{"&Edit", "&Find"}, cmd::kFind, {ctrlShift('F')}, Later},
+        {{"&View", "&Toggle Font"}, cmd::kToggleFont, {ctrl('F')}, Live},
+        {{"&View", "Packet &Info..."}, cmd::kPacketInfo, {fn(12)}, Live},
+        {{"&Messages", "Pick List", "&Total"}, cmd::kPickTotal, {ctrl('T')}, Live},
+        {{"&Messages", "Pick List", "&Conference"}, cmd::kPickConference, {ctrl('C')}, Live},
+        {{"&Messages", "Pick List", "&Kept"}, cmd::kPickKept, {}, Grayed},
+        {{"&Messages", "Pick List", "Cus&tom List..."}, cmd::kPickCustom, {}, Grayed},
+        {{"&Messages", "Pick List", "T&hread"}, cmd::kPickThread, {ctrlShift('T')}, Later},
+        {{"&Messages", "Goto", "Pre&vious"}, cmd::kPrevious, {num(4), ctrl('L')}, Live},
+        {{"&Messages", "Goto", "&Setup 'Next'..."}, 419, {}, Grayed},
+        {{"&Messages", "Goto", "Page Down"}, cmd::kPageDown, {num(2)}, Live},
+        {{"&Messages", "Goto", "P&arent"}, cmd::kGotoParent, {ctrlArrow(Arrow::Up)}, Later},
+        {{"&Messages", "Goto", "First &Reply"},
+         cmd::kGotoFirstReply,
+         {ctrlArrow(Arrow::Down)},
+         Later},
+        {{"&Messages", "Goto", "Next in T&hread"},
+         cmd::kNextInThread,
+         {ctrlArrow(Arrow::Right)},
+         Later},
+        {{"&Messages", "Goto", "Previous &in Thread"},
+         cmd::kPreviousInThread,
+         {ctrlArrow(Arrow::Left)},
+         Later},
+        {{"&Messages", "Si&gnature"}, 419, {{KeyKind::CtrlApostrophe, '\''}}, Live},
+        {{"&Messages", "List &Box..."}, cmd::kMessagesListBox, {fn(11)}, Live},
+        {{"&Conferences", "&Select..."}, 501, {}, Grayed},
+        {{"&Database", "L&ist Box..."}, cmd::kDatabaseListBox, {fn(9)}, Live},
+        {{"&Setup", "&Mail Run..."}, cmd::kSetupMailRun, {}, Later},
+        {{"&Run", "Character &Map"}, 808, {}, Live},
+        {{"&Help", "&Index"}, cmd::kHelpIndex, {fn(1)}, Live},
     };
     for (const auto& c : cases) {
-        const MenuItem* item = find(c.id, c.grayed);
-        ASSERT_NE(item, nullptr) << c.id;
-        EXPECT_EQ(item->text, c.text);
+        SCOPED_TRACE(c.path.back());
+        const MenuItem* item = reach(c.path);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->id, c.id);
+        EXPECT_EQ(item->keys, c.keys);
+        EXPECT_EQ(item->grayed, c.state == Grayed);
+        EXPECT_EQ(item->untilBound, c.state == Later);
     }
-    EXPECT_TRUE(isGrayedItem(203));
-    EXPECT_FALSE(isGrayedItem(419)); // the live Signature command
+    EXPECT_TRUE(isGrayedItem(cmd::kUndo));
+    EXPECT_FALSE(isGrayedItem(cmd::kSignature)); // the live Signature command
+    EXPECT_FALSE(isGrayedItem(cmd::kFind));      // live once bound
 }
 
-TEST(MenuBar, PickListSubmenuOrder) {
-    const auto& messages = menuBar()[3].submenu;
-    ASSERT_EQ(messages[0].text, "Pick List");
-    std::vector<int> ids;
-    for (const auto& i : messages[0].submenu)
-        ids.push_back(i.id);
-    EXPECT_EQ(ids,
-              (std::vector<int>{420, 429, 421, 422, 423, 428, 424, 432, 430, 431, 425, 426, 427}));
-}
-
-TEST(Accelerators, TableIsCompleteAndUnique) {
-    std::set<std::pair<int, int>> keys;
-    std::map<std::pair<int, int>, int> byKey;
-    for (const auto& a : accelerators()) {
-        EXPECT_TRUE(keys.insert({static_cast<int>(a.kind), a.key}).second)
-            << "duplicate key " << a.key;
-        byKey[{static_cast<int>(a.kind), a.key}] = a.command;
-    }
-    // The classic table's 22 Ctrl, 6 keypad and 12 function keys, and the
-    // two copy keys, Ctrl+Shift+C and Ctrl+Insert.
-    EXPECT_EQ(accelerators().size(), 22u + 6u + 12u + 2u);
-    auto ctrl = [&](char c) { return byKey[{static_cast<int>(KeyKind::Ctrl), c}]; };
-    EXPECT_EQ(ctrl('C'), 424);
-    EXPECT_EQ((byKey[{static_cast<int>(KeyKind::CtrlShift), 'C'}]), 205);
-    EXPECT_EQ((byKey[{static_cast<int>(KeyKind::CtrlInsert), 0}]), 205);
-    // No new binding takes the character accelerators Ctrl+H, Ctrl+I, Ctrl+M.
-    for (const auto& a : accelerators()) {
-        if (a.kind == KeyKind::CtrlShift) {
-            EXPECT_TRUE(a.key != 'H' && a.key != 'I' && a.key != 'M') << a.key;
-        }
-    }
-    EXPECT_EQ(ctrl('I'), 407);
-    EXPECT_EQ(ctrl('L'), 410);
-    EXPECT_EQ(ctrl('W'), 406);
-    EXPECT_EQ((byKey[{static_cast<int>(KeyKind::Numpad), 7}]), 408);
-    EXPECT_EQ((byKey[{static_cast<int>(KeyKind::Function), 12}]), 250);
-    EXPECT_EQ((byKey[{static_cast<int>(KeyKind::CtrlApostrophe), '\''}]), 419);
+TEST(Accelerators, EachKeyOnceAndNoneOnTheCharacterKeys) {
+    std::map<std::pair<KeyKind, int>, int> byKey;
+    for (const auto& a : accelerators())
+        EXPECT_TRUE(byKey.insert({{a.kind, a.key}, a.command}).second)
+            << "key " << a.key << " twice";
+    // Ctrl+H is Backspace and Ctrl+M Enter in the text box; Ctrl+I is Tab,
+    // taken by the classic table's no-action command alone.
+    for (char letter : {'H', 'I', 'M'})
+        EXPECT_EQ(byKey.count({KeyKind::Ctrl, letter}), letter == 'I' ? 1u : 0u) << letter;
+    EXPECT_EQ((byKey[{KeyKind::Ctrl, 'I'}]), cmd::kNoAction2);
+    EXPECT_EQ((byKey[{KeyKind::Ctrl, 'W'}]), cmd::kNoAction1);
+    EXPECT_EQ((byKey[{KeyKind::Ctrl, 'L'}]), cmd::kPrevious);
+    EXPECT_EQ((byKey[{KeyKind::Numpad, 7}]), cmd::kFirst);
+    EXPECT_EQ((byKey[{KeyKind::CtrlShift, 'M'}]), cmd::kMailRun);
 }
 
 TEST(ButtonBar, PlacesIdsAndCaptions) {

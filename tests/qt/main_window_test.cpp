@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -26,6 +28,7 @@
 #include "packets/packet_module.h"
 #include "platform/memory_edit_box.h"
 #include "qt/accelerators.h"
+#include "qt/find_bar.h"
 #include "qt/main_window.h"
 #include "qt/qt_edit_box.h"
 #include "shell/app.h"
@@ -181,6 +184,10 @@ TEST_F(MainWindowTest, MenusShowTheKeysOfTheTableAsTheDesktopWritesThem) {
         {205, "C&opy\tCtrl+Shift+C"},
         {cmd::kToggleFont, "&Toggle Font\tCtrl+F"},
         {427, "Cus&tom List..."},
+        {cmd::kFind, "&Find\tCtrl+Shift+F"},
+        {cmd::kGotoParent, "P&arent\tCtrl+Up"},
+        {cmd::kPickThread, "T&hread\tCtrl+Shift+T"},
+        {cmd::kExportFolder, "Export &Folder..."},
     };
     for (const auto& [id, text] : shown)
         if (QAction* a = window.menuAction(id))
@@ -217,6 +224,112 @@ TEST_F(MainWindowTest, DeleteMarksTheMessageAndDeletesInTheTextBox) {
         EXPECT_EQ(editBox.text(), "bc");
         EXPECT_EQ(deletes, 2);
     }
+}
+
+// Ctrl+Shift+F opens the find bar under the message: what is typed is
+// painted found in the Color Text view and highlighted in the Edit Box view,
+// Enter and Shift+Enter step, Escape closes and the highlight goes.
+TEST_F(MainWindowTest, TheFindBarHighlightsEveryMatchInBothViews) {
+    app.onMenuCommand(model::cmd::kColorText);
+    editBox.setText("one two three\r\nsecond two");
+    auto* bar = window.findBar();
+    EXPECT_FALSE(bar->isVisible());
+    QTest::keyClick(window.clientArea(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->field()->hasFocus());
+    QTest::keyClicks(bar->field(), "TWO");
+    EXPECT_EQ(bar->status().trimmed(), "1 of 2");
+    // The cells of "two" on the first row (column 4) on the current match's
+    // olive, those on the second row (column 7) on yellow; "one" as it was.
+    auto pixel = [&](int column, int row) {
+        QApplication::processEvents();
+        return window.clientArea()->grab().toImage().pixelColor(3 + 8 * column, 61 + 12 * row);
+    };
+    const QColor yellow(255, 255, 0), olive(128, 128, 0); // palette 14 and 6
+    EXPECT_EQ(pixel(4, 0), olive);
+    EXPECT_EQ(pixel(7, 1), yellow);
+    EXPECT_NE(pixel(0, 0), yellow);
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    EXPECT_EQ(bar->status().trimmed(), "2 of 2");
+    EXPECT_EQ(pixel(4, 0), yellow);
+    EXPECT_EQ(pixel(7, 1), olive);
+    QTest::keyClick(bar->field(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(bar->status().trimmed(), "1 of 2");
+    QTest::keyClick(bar->field(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(bar->status().trimmed(), "2 of 2");
+    // The Edit Box view shows the same matches in the text box.
+    app.onMenuCommand(model::cmd::kEditBox);
+    const auto selections = window.editWidget()->extraSelections();
+    ASSERT_EQ(selections.size(), 2);
+    EXPECT_EQ(selections[0].cursor.selectedText(), "two");
+    EXPECT_EQ(selections[0].format.background().color(), yellow);
+    // After "one two three", its line end (one position in the widget) and "second ".
+    EXPECT_EQ(selections[1].cursor.selectionStart(), 21);
+    EXPECT_EQ(selections[1].format.background().color(), olive);
+    QTest::keyClick(bar->field(), Qt::Key_Escape);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(window.editWidget()->extraSelections().isEmpty());
+    app.onMenuCommand(model::cmd::kColorText);
+    EXPECT_NE(pixel(4, 0), yellow);
+    EXPECT_NE(pixel(4, 0), olive);
+}
+
+// A Ctrl+Shift key runs its own command and never the Ctrl key of its
+// letter, over the painted message and in the text box alike; Ctrl+M and
+// Ctrl+H stay characters of the text box.
+TEST_F(MainWindowTest, EachCtrlShiftKeyFiresOnlyItsOwnCommand) {
+    namespace cmd = model::cmd;
+    std::map<int, int> ran;
+    for (const auto& row : model::commandTable())
+        if (!row.isSeparator()) app.commands().bind(row.id, [&ran, id = row.id] { ++ran[id]; });
+    const std::pair<Qt::Key, int> keys[] = {
+        {Qt::Key_C, cmd::kCopy},
+        {Qt::Key_F, cmd::kFind},
+        {Qt::Key_T, cmd::kPickThread},
+        {Qt::Key_M, cmd::kMailRun},
+    };
+    QPlainTextEdit* edit = window.editWidget();
+    for (QWidget* target : {window.clientArea(), static_cast<QWidget*>(edit)}) {
+        for (const auto& [key, command] : keys) {
+            SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+            ran.clear();
+            QTest::keyClick(target, key, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_EQ(ran, (std::map<int, int>{{command, 1}}));
+        }
+    }
+    ran.clear();
+    QTest::keyClick(window.clientArea(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(ran, (std::map<int, int>{{cmd::kPickTotal, 1}}));
+    ran.clear();
+    QTest::keyClick(window.clientArea(), Qt::Key_M, Qt::ControlModifier);
+    QTest::keyClick(window.clientArea(), Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(ran, (std::map<int, int>{}));
+}
+
+// The thread keys act over the painted message; in the text box Ctrl with
+// an arrow moves the caret by words.
+TEST_F(MainWindowTest, CtrlArrowsAreThreadKeysOverTheMessageAndWordMovesInTheTextBox) {
+    namespace cmd = model::cmd;
+    std::map<int, int> ran;
+    for (int id :
+         {cmd::kGotoParent, cmd::kGotoFirstReply, cmd::kNextInThread, cmd::kPreviousInThread})
+        app.commands().bind(id, [&ran, id] { ++ran[id]; });
+    app.onMenuCommand(cmd::kColorText);
+    for (auto key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Right, Qt::Key_Left})
+        QTest::keyClick(window.clientArea(), key, Qt::ControlModifier);
+    EXPECT_EQ(ran, (std::map<int, int>{{cmd::kGotoParent, 1},
+                                       {cmd::kGotoFirstReply, 1},
+                                       {cmd::kNextInThread, 1},
+                                       {cmd::kPreviousInThread, 1}}));
+    app.onMenuCommand(cmd::kNew);
+    QPlainTextEdit* edit = window.editWidget();
+    edit->setFocus();
+    editBox.setText("one two three");
+    editBox.setSelection(0, 0);
+    ran.clear();
+    QTest::keyClick(edit, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(ran, (std::map<int, int>{}));
+    EXPECT_EQ(edit->textCursor().position(), 4);
 }
 
 // Ctrl+Shift+C and Ctrl+Insert copy the message as Unicode text: the marked

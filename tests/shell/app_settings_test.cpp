@@ -8,6 +8,7 @@
 
 #include "compose/quoting.h"
 #include "core/files.h"
+#include "model/command_table.h"
 #include "packet_builder/qwk_builder.h"
 #include "packets/packet_manager.h"
 #include "platform/memory_edit_box.h"
@@ -178,21 +179,14 @@ TEST_F(AppSettingsTest, AWorkPathOnAnotherDirectoryIsResetBeforeAnythingIsErased
 TEST_F(AppSettingsTest, TheMenuAndTheBarReachTheirActions) {
     start();
     setupSystem(sys::kBarRight);
-    // Every item of the menu is live unless the menu grays it for good.
+    // Every item and key of the menu is live unless the table grays it for
+    // good or leaves it to a feature still to come.
     std::vector<int> unavailable;
-    std::function<void(const std::vector<model::MenuItem>&)> walk =
-        [&](const std::vector<model::MenuItem>& items) {
-            for (const auto& item : items) {
-                if (item.isSubmenu())
-                    walk(item.submenu);
-                else if (item.id != 0 && !item.grayed && !app->commandAvailable(item.id))
-                    unavailable.push_back(item.id);
-            }
-        };
-    walk(model::menuBar());
+    for (const auto& row : model::commandTable())
+        if (!row.isSeparator() && row.availability == model::Availability::Live &&
+            !app->commandAvailable(row.id))
+            unavailable.push_back(row.id);
     EXPECT_EQ(unavailable, std::vector<int>{});
-    for (const auto& key : model::accelerators())
-        EXPECT_TRUE(app->session().commands.bound(key.command)) << key.command;
     for (const auto& button : model::buttonBar())
         EXPECT_TRUE(app->session().commands.buttonBound(button.id)) << button.caption;
     // The DB button opens the database manager, as F5 does.

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -13,7 +12,7 @@
 #include <vector>
 
 #include "core/files.h"
-#include "model/commands.h"
+#include "model/command_table.h"
 #include "model/help.h"
 #include "support/dialog_resources.h"
 #include "support/fake_ui.h"
@@ -94,34 +93,14 @@ TEST(HelpGuide, TheHelpDialogsButtonOpensTheGuideAtTheCallersPage) {
     }
 }
 
-std::string menuPage(const model::MenuItem& popup) {
-    std::string name;
-    for (char c : popup.text)
-        if (c != '&') name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return "menu-" + name + ".html";
-}
-
-// "&Open Packet...\tF2" is "Open Packet" to a reader.
+// "&Open Packet..." is "Open Packet" to a reader.
 std::string itemWords(const std::string& text) {
     std::string words;
-    for (char c : text.substr(0, text.find('\t')))
+    for (char c : text)
         if (c != '&') words += c;
     while (!words.empty() && words.back() == '.')
         words.pop_back();
     return words;
-}
-
-void expectItemsOn(const std::string& page, const std::string& text,
-                   const std::vector<model::MenuItem>& items) {
-    for (const auto& item : items) {
-        if (item.isSeparator()) continue;
-        if (item.isSubmenu()) {
-            expectItemsOn(page, text, item.submenu);
-            continue;
-        }
-        EXPECT_NE(text.find(itemWords(item.text)), std::string::npos)
-            << page << " does not describe \"" << itemWords(item.text) << "\"";
-    }
 }
 
 const model::MenuItem* findItem(const std::vector<model::MenuItem>& items,
@@ -155,14 +134,18 @@ TEST(HelpGuide, EveryMenuAHelpTextNamesIsOneTheProgramHas) {
               controls.end());
 }
 
-TEST(HelpGuide, EveryMenuHasAPageThatDescribesEachOfItsItems) {
+// Each row of the command table names the page that describes it; a menu
+// item's page is one of the menu pages and names the item's words.
+TEST(HelpGuide, EveryMenuItemIsDescribedOnItsPage) {
     const std::string menus = guideFile("menus.html");
-    for (const auto& popup : model::menuBar()) {
-        const std::string page = menuPage(popup);
-        SCOPED_TRACE(page);
-        ASSERT_TRUE(core::fileExists(kGuide + "/" + page));
-        EXPECT_NE(menus.find("href=\"" + page + "\""), std::string::npos);
-        expectItemsOn(page, visibleText(guideFile(page)), popup.submenu);
+    for (const auto& row : model::commandTable()) {
+        if (row.isSeparator()) continue;
+        SCOPED_TRACE(row.menu + " " + row.text);
+        ASSERT_TRUE(core::fileExists(kGuide + "/" + row.guide)) << row.guide;
+        if (row.menu.empty()) continue; // a key alone
+        EXPECT_NE(menus.find("href=\"" + row.guide + "\""), std::string::npos);
+        EXPECT_NE(visibleText(guideFile(row.guide)).find(itemWords(row.text)), std::string::npos)
+            << row.guide << " does not describe \"" << itemWords(row.text) << "\"";
     }
 }
 

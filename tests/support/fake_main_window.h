@@ -85,6 +85,8 @@ class FakeMainWindow : public platform::MainWindowHost {
     }
     std::vector<std::vector<platform::PopupItem>> popups;
     int popupChoice = 0;
+    void openFindBar(const std::string& text, bool) override { findBarTexts.push_back(text); }
+    std::vector<std::string> findBarTexts; // of every opening
 
   private:
     Child& at(int id);
