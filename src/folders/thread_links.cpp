@@ -15,7 +15,8 @@ bool kludgeValue(std::string_view line, std::string_view name, std::string& out)
     line.remove_prefix(1);
     if (!line.starts_with(name) || line.substr(name.size(), 1) != ":") return false;
     line.remove_prefix(name.size() + 1);
-    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    while (!line.empty() && line.front() == ' ')
+        line.remove_prefix(1);
     out = core::rightTrim(line);
     if (out == " ") out.clear();
     return true;

@@ -27,7 +27,8 @@ std::size_t replyMarkLength(std::string_view text) {
 }
 
 std::string_view trimLeft(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
     return text;
 }
 
@@ -39,7 +40,8 @@ bool isReplySubject(std::string_view subject) {
 
 std::string baseSubject(std::string_view subject) {
     auto text = trimLeft(subject);
-    while (const auto mark = replyMarkLength(text)) text = trimLeft(text.substr(mark));
+    while (const auto mark = replyMarkLength(text))
+        text = trimLeft(text.substr(mark));
     return core::toUpper(core::rightTrim(text));
 }
 
@@ -47,7 +49,8 @@ ThreadTree::ThreadTree(std::span<const ThreadLinks> messages)
     : parent_(messages.size(), kNoMessage), replies_(messages.size()), root_(messages.size()),
       position_(messages.size()), depth_(messages.size()), replyIndex_(messages.size()) {
     numbers_.reserve(messages.size());
-    for (const auto& m : messages) numbers_.push_back(m.number);
+    for (const auto& m : messages)
+        numbers_.push_back(m.number);
     linkParents(messages);
     cutLoops();
     orderThreads();
@@ -112,7 +115,8 @@ void ThreadTree::cutLoops() {
             const auto entry = std::find(path.begin(), path.end(), at);
             parent_[*std::min_element(entry, path.end())] = kNoMessage;
         }
-        for (const int k : path) state[k] = kDone;
+        for (const int k : path)
+            state[k] = kDone;
     }
 }
 
@@ -210,8 +214,8 @@ std::vector<ThreadLine> ThreadTree::lines(std::span<const ThreadLinks> messages,
     for (const auto& t : threads)
         for (std::size_t k = t.from; k < t.to; ++k) {
             const int m = reading_[k];
-            out.push_back({m, std::min(depth_[m], kMaxThreadIndent),
-                           k == t.from && t.unreadReplies});
+            out.push_back(
+                {m, std::min(depth_[m], kMaxThreadIndent), k == t.from && t.unreadReplies});
         }
     return out;
 }

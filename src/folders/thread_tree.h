@@ -33,8 +33,8 @@ struct ThreadLinks {
 
 // One line of the Thread pick list.
 struct ThreadLine {
-    int message = 0;     // folder position
-    int depth = 0;       // indent, up to kMaxThreadIndent
+    int message = 0;            // folder position
+    int depth = 0;              // indent, up to kMaxThreadIndent
     bool unreadReplies = false; // on a thread's first line: a reply not yet read
     bool operator==(const ThreadLine&) const = default;
 };
@@ -50,7 +50,7 @@ inline constexpr int kNoMessage = -1;
 inline constexpr int kMaxThreadIndent = 8;
 
 class ThreadTree {
-public:
+  public:
     ThreadTree() = default;
     explicit ThreadTree(std::span<const ThreadLinks> messages);
 
@@ -76,7 +76,7 @@ public:
     std::vector<ThreadLine> lines(std::span<const ThreadLinks> messages,
                                   int conference = kAllConferences) const;
 
-private:
+  private:
     void linkParents(std::span<const ThreadLinks> messages);
     void cutLoops();
     void orderThreads();
@@ -87,7 +87,7 @@ private:
     std::vector<int> position_; // place in the reading order
     std::vector<int> depth_;
     std::vector<int> replyIndex_; // place among its parent's replies
-    std::vector<int> reading_;  // every message, thread after thread, depth first
+    std::vector<int> reading_;    // every message, thread after thread, depth first
     std::vector<long> numbers_;
 };
 

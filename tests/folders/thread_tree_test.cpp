@@ -29,7 +29,8 @@ ThreadLinks withIds(ThreadLinks m, std::string id, std::string replyTo = {}) {
 std::vector<int> parents(const std::vector<ThreadLinks>& messages) {
     const ThreadTree tree(messages);
     std::vector<int> out;
-    for (std::size_t i = 0; i < messages.size(); ++i) out.push_back(tree.parent(int(i)));
+    for (std::size_t i = 0; i < messages.size(); ++i)
+        out.push_back(tree.parent(int(i)));
     return out;
 }
 
@@ -65,17 +66,21 @@ TEST(ThreadTree, ParentsComeFromIdsThenReferencesThenReSubjects) {
           msg(13, 0, "Boats")},
          {none, 0, 0, none}},
         {"no guess without Re:", {msg(10, 0, "Boats"), msg(11, 0, "Boats")}, {none, none}},
-        {"a message never answers itself", {msg(10, 10), withIds(msg(11), "<s@x>", "<s@x>")},
+        {"a message never answers itself",
+         {msg(10, 10), withIds(msg(11), "<s@x>", "<s@x>")},
          {none, none}},
-        {"a loop is cut where the folder enters it", {msg(10, 12), msg(11, 10), msg(12, 11)},
+        {"a loop is cut where the folder enters it",
+         {msg(10, 12), msg(11, 10), msg(12, 11)},
          {none, 0, 1}},
-        {"a loop below a good root", {msg(9), msg(10, 11), msg(11, 10), msg(12, 9)},
+        {"a loop below a good root",
+         {msg(9), msg(10, 11), msg(11, 10), msg(12, 9)},
          {none, none, 1, 0}},
         {"a number given twice: the nearest before",
          {msg(10), msg(10, 0, "Other"), msg(11, 10)},
          {none, none, 1}},
     };
-    for (const auto& c : cases) EXPECT_EQ(parents(c.messages), c.parents) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(parents(c.messages), c.parents) << c.what;
 }
 
 TEST(ThreadTree, LinksNeverCrossConferences) {
@@ -118,21 +123,24 @@ TEST(ThreadTree, ThePickListPutsUnreadThreadsFirstAndIndentsToEightLevels) {
     EXPECT_EQ(pickList(m), "+3 .4 5 1 .2");
 
     std::vector<ThreadLinks> chain{msg(100)};
-    for (long n = 101; n <= 111; ++n) chain.push_back(msg(n, n - 1));
+    for (long n = 101; n <= 111; ++n)
+        chain.push_back(msg(n, n - 1));
     EXPECT_EQ(pickList(chain), "100 .101 ..102 ...103 ....104 .....105 ......106 .......107 "
                                "........108 ........109 ........110 ........111");
 }
 
 TEST(ThreadTree, TenThousandRepliesAndDeepChainsStayLinear) {
     std::vector<ThreadLinks> flat{msg(1)};
-    for (long n = 2; n <= 10001; ++n) flat.push_back(msg(n, 1));
+    for (long n = 2; n <= 10001; ++n)
+        flat.push_back(msg(n, 1));
     const ThreadTree wide(flat);
     EXPECT_EQ(wide.replyPlace(10000).position, 10000);
     EXPECT_EQ(wide.replyPlace(10000).count, 10000);
     EXPECT_EQ(wide.lines(flat).size(), flat.size());
 
     std::vector<ThreadLinks> deep{msg(1)};
-    for (long n = 2; n <= 10001; ++n) deep.push_back(msg(n, n - 1));
+    for (long n = 2; n <= 10001; ++n)
+        deep.push_back(msg(n, n - 1));
     deep.front().reference = 10001; // and a loop through all of them
     const ThreadTree chain(deep);
     EXPECT_EQ(chain.parent(0), kNoMessage);
