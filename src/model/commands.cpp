@@ -21,7 +21,8 @@ std::vector<MenuItem> buildMenuBar() {
     std::vector<MenuItem> bar;
     bar.push_back(
         popup("&File", {item(101, "&Open Packet...\tF2"), item(107, "&Close Packet"), separator(),
-                        item(106, "&Save REP...\tF3"), separator(), item(102, "&Import Text..."),
+                        item(106, "&Save REP...\tF3"), item(108, "&Mail Run\tCtrl+Shift+M"),
+                        separator(), item(102, "&Import Text..."),
                         item(103, "&Export Text..."), separator(), item(104, "&Print...\tF4"),
                         separator(), item(105, "E&xit")}));
     bar.push_back(
@@ -59,7 +60,7 @@ std::vector<MenuItem> buildMenuBar() {
         popup("&Setup",
               {item(701, "&Paths..."), item(702, "&System...\tF8"), item(704, "&Taglines...\tF6"),
                item(708, "Si&gnature...\tF7"), item(706, "Spe&lling..."), item(705, "T&wits..."),
-               item(703, "S&ounds..."), item(707, "C&olors..."), item(709, "&Fonts...")}));
+               item(703, "S&ounds..."), item(707, "C&olors..."), item(709, "&Fonts..."), item(710, "&Mail Run...")}));
     bar.push_back(popup(
         "&Run", {item(801, "Ca&lendar"), item(802, "&File Manager"), item(803, "&Program Manager"),
                  item(804, "&Notepad"), item(805, "&Calculator"), item(806, "T&ask Manager"),
@@ -98,6 +99,8 @@ std::vector<Accelerator> buildAccelerators() {
     a.push_back({KeyKind::CtrlApostrophe, '\'', 419});
     // Copy from the message; Ctrl+C stays the conference pick list.
     a.push_back({KeyKind::CtrlShift, 'C', 205});
+    // The mail run; Ctrl+M alone is Enter.
+    a.push_back({KeyKind::CtrlShift, 'M', 108});
     a.push_back({KeyKind::CtrlInsert, 0, 205});
     auto num = [&](int digit, int command) { a.push_back({KeyKind::Numpad, digit, command}); };
     num(1, 411);

@@ -72,7 +72,7 @@ const std::array<int, 14>& buttonCreationOrder();
 // Command IDs that are named in several places.
 namespace cmd {
 constexpr int kOpenPacket = 101, kImportText = 102, kExportText = 103, kPrint = 104, kExit = 105,
-              kSaveRep = 106, kClosePacket = 107;
+              kSaveRep = 106, kClosePacket = 107, kMailRun = 108;
 constexpr int kUndo = 203, kCut = 204, kCopy = 205, kPaste = 206, kSelectAll = 207,
               kCopyMessage = 208, kMarkAll = 209;
 constexpr int kPacketInfo = 250, kCharacterPicker = 251, kWelcome = 252, kBulletins = 253,
@@ -89,7 +89,8 @@ constexpr int kFirst = 408, kNext = 409, kPrevious = 410, kLast = 411, kMessages
 constexpr int kConfSelect = 501, kRoute = 502, kConferencesListBox = 503;
 constexpr int kDatabaseManager = 601, kDatabaseListBox = 604, kPack = 605, kOverview = 606;
 constexpr int kPaths = 701, kSystem = 702, kSounds = 703, kTaglines = 704, kTwits = 705,
-              kSpelling = 706, kColors = 707, kSignatureSetup = 708, kFonts = 709;
+              kSpelling = 706, kColors = 707, kSignatureSetup = 708, kFonts = 709,
+              kMailRunSetup = 710;
 constexpr int kRunFirst = 801, kRunLast = 808, kUserTelecom = 810, kUserEditor = 811;
 constexpr int kHelpIndex = 901, kAbout = 902;
 } // namespace cmd

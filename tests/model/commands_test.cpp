@@ -36,11 +36,13 @@ TEST(MenuBar, PopupsInOrderWithHelpAtTheRight) {
                                         "&Database", "&Setup", "&Run", "&Help"}));
     EXPECT_TRUE(menuBar().back().rightAligned);
     const auto& file = menuBar()[0].submenu;
-    ASSERT_EQ(file.size(), 11u);
+    ASSERT_EQ(file.size(), 12u);
     EXPECT_EQ(file[0].text, "&Open Packet...\tF2");
     EXPECT_TRUE(file[2].isSeparator());
-    EXPECT_EQ(file[10].id, 105);
-    EXPECT_EQ(file[10].text, "E&xit");
+    EXPECT_EQ(file[4].id, 108);
+    EXPECT_EQ(file[4].text, "&Mail Run\tCtrl+Shift+M");
+    EXPECT_EQ(file[11].id, 105);
+    EXPECT_EQ(file[11].text, "E&xit");
 }
 
 TEST(MenuBar, ItemTextsAndGrayedItems) {
@@ -93,17 +95,20 @@ TEST(Accelerators, TableIsCompleteAndUnique) {
         byKey[{static_cast<int>(a.kind), a.key}] = a.command;
     }
     // The classic table's 22 Ctrl, 6 keypad and 12 function keys, and the
-    // two copy keys, Ctrl+Shift+C and Ctrl+Insert.
-    EXPECT_EQ(accelerators().size(), 22u + 6u + 12u + 2u);
+    // two copy keys, Ctrl+Shift+C and Ctrl+Insert, and the mail run's Ctrl+Shift+M.
+    EXPECT_EQ(accelerators().size(), 22u + 6u + 12u + 3u);
     auto ctrl = [&](char c) { return byKey[{static_cast<int>(KeyKind::Ctrl), c}]; };
     EXPECT_EQ(ctrl('C'), 424);
     EXPECT_EQ((byKey[{static_cast<int>(KeyKind::CtrlShift), 'C'}]), 205);
     EXPECT_EQ((byKey[{static_cast<int>(KeyKind::CtrlInsert), 0}]), 205);
-    // No new binding takes the character accelerators Ctrl+H, Ctrl+I, Ctrl+M.
+    // No new binding takes the character accelerators Ctrl+H, Ctrl+I, Ctrl+M;
+    // Ctrl+Shift+M is the mail run's alone (it never fires Ctrl+M, Enter).
     for (const auto& a : accelerators()) {
         if (a.kind == KeyKind::CtrlShift) {
-            EXPECT_TRUE(a.key != 'H' && a.key != 'I' && a.key != 'M') << a.key;
+            EXPECT_TRUE(a.key != 'H' && a.key != 'I') << a.key;
+            EXPECT_TRUE(a.key != 'M' || a.command == cmd::kMailRun) << a.key;
         }
+        EXPECT_FALSE(a.kind == KeyKind::Ctrl && a.key == 'M');
     }
     EXPECT_EQ(ctrl('I'), 407);
     EXPECT_EQ(ctrl('L'), 410);
