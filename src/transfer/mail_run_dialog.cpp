@@ -242,7 +242,9 @@ void MailRunDialog::finish(platform::DialogHost& host) {
         begin(host);
         return;
     }
-    show(host, report.message);
+    auto& lines = host.list(kSteps);
+    if (lines.count() == 0 || lines.get(lines.count() - 1) != report.message)
+        show(host, report.message);
     if (report.status == RunStatus::Failed && failure != Failure::Cancelled)
         session_.message(report.message, Icon::Stop);
     if (!report.packetPath.empty()) {

@@ -12,7 +12,7 @@
 #include "folders/folder_fixture.h"
 #include "support/temp_dir.h"
 #include "transfer/mail_run.h"
-#include "transfer/test_servers.h"
+#include "support/test_servers.h"
 
 namespace ks::transfer {
 namespace {

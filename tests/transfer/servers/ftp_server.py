@@ -52,6 +52,8 @@ Handler.dtp_handler = Dtp
 Handler.use_sendfile = False
 Handler.passive_ports = None
 Handler.banner = 'test BBS ready'
+# A refused login answers at once, not after pyftpdlib's three seconds.
+Handler.auth_failed_timeout = 0.05
 if args.cert:
     Handler.certfile = args.cert
     Handler.keyfile = args.key

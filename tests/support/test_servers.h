@@ -17,9 +17,13 @@
 namespace ks::test {
 
 // A program run to its end without a shell; its exit status, -1 when it
-// could not start. Output goes to `output` when given.
+// could not start. Output goes to `output` when given; `environment`
+// ("NAME=value") is added to the program's own.
 int runProgram(const std::vector<std::string>& argv, std::string* output = nullptr,
-               const std::string& input = {});
+               const std::string& input = {}, const std::vector<std::string>& environment = {});
+
+// Every file under dir (recursively) whose bytes hold text; their paths.
+std::vector<std::string> filesHolding(const std::string& dir, const std::string& text);
 
 class TestServer {
   public:

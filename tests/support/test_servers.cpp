@@ -1,4 +1,4 @@
-#include "transfer/test_servers.h"
+#include "support/test_servers.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -9,6 +9,7 @@
 #include <pwd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace ks::test {
@@ -47,7 +48,7 @@ std::string trimmed(std::string s) {
 } // namespace
 
 int runProgram(const std::vector<std::string>& argv, std::string* output,
-               const std::string& input) {
+               const std::string& input, const std::vector<std::string>& environment) {
     int out[2], in[2];
     if (::pipe(out) != 0 || ::pipe(in) != 0) return -1;
     const pid_t pid = ::fork();
@@ -61,6 +62,8 @@ int runProgram(const std::vector<std::string>& argv, std::string* output,
         }
         ::close(in[1]);
         ::close(out[0]);
+        for (const auto& e : environment)
+            ::putenv(const_cast<char*>(e.c_str()));
         auto args = argvOf(argv);
         ::execvp(args[0], args.data());
         ::_exit(127);
@@ -76,6 +79,17 @@ int runProgram(const std::vector<std::string>& argv, std::string* output,
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> filesHolding(const std::string& dir, const std::string& text) {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        if (bytes.find(text) != std::string::npos) found.push_back(e.path().string());
+    }
+    return found;
 }
 
 TestServer::~TestServer() {
