@@ -267,7 +267,9 @@ void MailRunSetupDialog::onCommand(platform::DialogHost& host, int id, Notice no
 
 void MailRunSetupDialog::test(platform::DialogHost& host) {
     if (!keep(host)) return;
-    testing_ = accounts_[static_cast<std::size_t>(shown_)];
+    auto& shown = accounts_[static_cast<std::size_t>(shown_)];
+    if (!transfer::agreedToPlainFtp(session_, shown)) return;
+    testing_ = shown;
     auto password = passwords_.password(testing_);
     if (!password) return;
     testPassword_ = *password;

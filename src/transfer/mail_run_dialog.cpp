@@ -253,16 +253,22 @@ void MailRunDialog::finish(platform::DialogHost& host) {
     }
 }
 
-bool MailRunDialog::warnedAboutPlainFtp() {
-    if (account_.protocol != Protocol::Ftp || account_.plainWarned) return true;
-    const auto answer = session_.message(
-        "Plain FTP sends your password to " + account_.host +
+bool agreedToPlainFtp(model::Session& session, Account& account) {
+    if (account.protocol != Protocol::Ftp || account.plainWarned) return true;
+    const auto answer = session.message(
+        "Plain FTP sends your password to " + account.host +
             " unencrypted. Choose FTPS or SFTP in Setup|Mail Run if the BBS offers them.\r\n\r\n"
             "Call over plain FTP anyway?",
         Icon::Exclamation, platform::Buttons::YesNoDefaultNo);
     if (answer != platform::Answer::Yes) return false;
-    account_.plainWarned = true;
-    saveAccount();
+    account.plainWarned = true;
+    return true;
+}
+
+bool MailRunDialog::warnedAboutPlainFtp() {
+    const bool said = account_.plainWarned;
+    if (!agreedToPlainFtp(session_, account_)) return false;
+    if (!said && account_.plainWarned) saveAccount();
     return true;
 }
 

@@ -35,6 +35,10 @@ std::optional<std::string> askPassword(platform::Ui& ui, const std::string& prom
 [[nodiscard]] bool askAboutPeer(model::Session& session, Account& account, const Outcome& outcome,
                                 std::string& acceptedHostKey);
 
+// Plain FTP, said once per account before its password first goes out:
+// true to call. The account then remembers it was said (the caller saves).
+[[nodiscard]] bool agreedToPlainFtp(model::Session& session, Account& account);
+
 // The places of a run from the configuration record and $HOME.
 MailRunPlaces placesOf(const model::Session& session);
 
