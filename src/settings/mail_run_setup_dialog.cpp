@@ -88,7 +88,7 @@ const model::DialogResource& mailRunSetupDialog() {
             "desktop's keyring, never in a file; without a keyring you are",
             "asked once a session. Test logs in and lists what it finds.",
         },
-        "mail-run.html"};
+        "setup-mail-run.html"};
     return r;
 }
 
@@ -142,8 +142,9 @@ void MailRunSetupDialog::show(platform::DialogHost& host, const Account& a) {
     host.setText(kUser, a.user);
     host.setText(kPassword, "");
     host.setText(kKeyFile, a.keyFile);
-    host.setText(kPacket, a.packetName);
-    host.setText(kRep, a.repName);
+    // The defaults shown as what they are: the names the BBS ID gives.
+    host.setText(kPacket, a.bbsId.empty() ? a.packetName : a.effectivePacketName());
+    host.setText(kRep, a.bbsId.empty() ? a.repName : a.effectiveRepName());
     host.setChecked(kPassive, a.passive);
     host.setText(kCertificate, a.trustedFingerprint.empty()
                                    ? ""
@@ -167,10 +168,12 @@ std::optional<std::string> MailRunSetupDialog::read(platform::DialogHost& host, 
     a.user = host.text(kUser);
     a.keyFile = host.text(kKeyFile);
     a.packetName = host.text(kPacket);
+    a.repName = host.text(kRep);
+    if (a.packetName == a.bbsId + ".QWK") a.packetName.clear();
+    if (a.repName == a.bbsId + ".REP") a.repName.clear();
     if (!a.packetName.empty())
         if (auto why = transfer::localNameRefusal(a.packetName))
             return *why + ": the packet on the BBS is named by its file name alone.";
-    a.repName = host.text(kRep);
     a.passive = host.checked(kPassive);
     return std::nullopt;
 }

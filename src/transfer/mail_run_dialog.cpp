@@ -38,7 +38,7 @@ platform::DialogTemplate buildMailRunTemplate() {
 platform::DialogTemplate buildPasswordTemplate() {
     platform::DialogTemplate t;
     t.name = "PASSWORD";
-    t.caption = "Mail Run";
+    t.caption = "Mail Run Password";
     t.width = 460;
     t.height = 130;
     t.controls = {
@@ -86,7 +86,7 @@ const model::DialogResource& mailRunDialog() {
 }
 
 const model::DialogResource& passwordDialog() {
-    static const model::DialogResource r{buildPasswordTemplate(), {}, "mail-run.html"};
+    static const model::DialogResource r{buildPasswordTemplate(), {}, "mail-run-password.html"};
     return r;
 }
 

@@ -16,9 +16,9 @@ MailRunModule::MailRunModule(model::Session& session, const formats::CurrentBbs&
 void MailRunModule::mailRun() {
     const std::string current = bbs_.bbsId();
     const auto accounts = readAccounts(session_.startDirectory);
-    // The current BBS is called at once when it has an account; otherwise
+    // The current BBS, or the only one set up, is called at once; otherwise
     // the user picks one.
-    const bool atOnce = findAccount(accounts, current) != nullptr;
+    const bool atOnce = findAccount(accounts, current) != nullptr || accounts.size() == 1;
     MailRunDialog dialog(session_, passwords_, current, atOnce);
     if (mailRunDialog().run(session_.ui(), dialog) != platform::kOkId) return;
     if (!dialog.fetchedPacket().empty() && open_) open_(dialog.fetchedPacket());
