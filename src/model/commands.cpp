@@ -22,9 +22,8 @@ std::vector<MenuItem> buildMenuBar() {
     bar.push_back(
         popup("&File", {item(101, "&Open Packet...\tF2"), item(107, "&Close Packet"), separator(),
                         item(106, "&Save REP...\tF3"), item(108, "&Mail Run\tCtrl+Shift+M"),
-                        separator(), item(102, "&Import Text..."),
-                        item(103, "&Export Text..."), separator(), item(104, "&Print...\tF4"),
-                        separator(), item(105, "E&xit")}));
+                        separator(), item(102, "&Import Text..."), item(103, "&Export Text..."),
+                        separator(), item(104, "&Print...\tF4"), separator(), item(105, "E&xit")}));
     bar.push_back(
         popup("&Edit", {grayed(203, "&Undo"), separator(), item(204, "&Cut"), item(205, "C&opy"),
                         item(206, "&Paste"), separator(), item(207, "Select &All")}));
@@ -56,11 +55,11 @@ std::vector<MenuItem> buildMenuBar() {
     bar.push_back(popup("&Database",
                         {item(601, "&Manager...\tF5"), item(605, "&Pack..."),
                          item(606, "&Overview..."), separator(), item(604, "L&ist Box...\tF9")}));
-    bar.push_back(
-        popup("&Setup",
-              {item(701, "&Paths..."), item(702, "&System...\tF8"), item(704, "&Taglines...\tF6"),
-               item(708, "Si&gnature...\tF7"), item(706, "Spe&lling..."), item(705, "T&wits..."),
-               item(703, "S&ounds..."), item(707, "C&olors..."), item(709, "&Fonts..."), item(710, "&Mail Run...")}));
+    bar.push_back(popup("&Setup", {item(701, "&Paths..."), item(702, "&System...\tF8"),
+                                   item(704, "&Taglines...\tF6"), item(708, "Si&gnature...\tF7"),
+                                   item(706, "Spe&lling..."), item(705, "T&wits..."),
+                                   item(703, "S&ounds..."), item(707, "C&olors..."),
+                                   item(709, "&Fonts..."), item(710, "&Mail Run...")}));
     bar.push_back(popup(
         "&Run", {item(801, "Ca&lendar"), item(802, "&File Manager"), item(803, "&Program Manager"),
                  item(804, "&Notepad"), item(805, "&Calculator"), item(806, "T&ask Manager"),

@@ -18,8 +18,7 @@ using platform::Notice;
 using transfer::Account;
 using transfer::Protocol;
 
-constexpr Protocol kProtocols[] = {Protocol::Ftp, Protocol::Ftps, Protocol::Sftp,
-                                   Protocol::Https};
+constexpr Protocol kProtocols[] = {Protocol::Ftp, Protocol::Ftps, Protocol::Sftp, Protocol::Https};
 
 constexpr int kLabelX = 200, kLabelW = 150, kFieldX = 356, kFieldW = 300, kRowH = 24;
 
@@ -29,7 +28,8 @@ int rowY(int row) {
 
 void addRow(platform::DialogTemplate& t, int row, int id, const char* label,
             ControlKind kind = ControlKind::Edit, unsigned flags = 0) {
-    t.controls.push_back({-1, ControlKind::Static, label, {kLabelX, rowY(row) + 4, kLabelW, kRowH}, 0, 0});
+    t.controls.push_back(
+        {-1, ControlKind::Static, label, {kLabelX, rowY(row) + 4, kLabelW, kRowH}, 0, 0});
     t.controls.push_back({id, kind, "", {kFieldX, rowY(row), kFieldW, kRowH}, flags, 0});
 }
 
@@ -40,7 +40,8 @@ platform::DialogTemplate buildTemplate() {
     t.width = 670;
     t.height = 452;
     t.controls.push_back({-1, ControlKind::Static, "BBS accounts", {12, 16, 170, 20}, 0, 0});
-    t.controls.push_back({kAccounts, ControlKind::ListBox, "", {12, 40, 176, 250}, platform::kNotify, 0});
+    t.controls.push_back(
+        {kAccounts, ControlKind::ListBox, "", {12, 40, 176, 250}, platform::kNotify, 0});
     t.controls.push_back({kNew, ControlKind::Button, "New", {12, 298, 84, 30}, 0, 0});
     t.controls.push_back({kDelete, ControlKind::Button, "Delete", {104, 298, 84, 30}, 0, 0});
     int row = 0;
@@ -53,16 +54,28 @@ platform::DialogTemplate buildTemplate() {
     addRow(t, row++, kKeyFile, "SSH key file (SFTP)");
     addRow(t, row++, kPacket, "Packet on the BBS");
     addRow(t, row++, kRep, "REP goes to");
-    t.controls.push_back({kPassive, ControlKind::CheckBox, "Passive mode (FTP)", {kFieldX, rowY(row), kFieldW, kRowH}, 0, 0});
+    t.controls.push_back({kPassive,
+                          ControlKind::CheckBox,
+                          "Passive mode (FTP)",
+                          {kFieldX, rowY(row), kFieldW, kRowH},
+                          0,
+                          0});
     ++row;
-    t.controls.push_back({kCertificate, ControlKind::Static, "", {kLabelX, rowY(row) + 4, 380, kRowH}, 0, 0});
+    t.controls.push_back(
+        {kCertificate, ControlKind::Static, "", {kLabelX, rowY(row) + 4, 380, kRowH}, 0, 0});
     t.controls.push_back({kForget, ControlKind::Button, "Forget", {586, rowY(row), 70, 28}, 0, 0});
     ++row;
     t.controls.push_back({kResult, ControlKind::Static, "", {12, rowY(row) + 4, 646, 40}, 0, 0});
     const int y = t.height - 46;
     t.controls.push_back({kTest, ControlKind::Button, "Test", {12, y, 84, 34}, 0, 0});
-    t.controls.push_back({platform::kOkId, ControlKind::DefaultButton, "OK", {386, y, 84, 34}, platform::kDefault, 0});
-    t.controls.push_back({platform::kCancelId, ControlKind::Button, "Cancel", {478, y, 84, 34}, 0, 0});
+    t.controls.push_back({platform::kOkId,
+                          ControlKind::DefaultButton,
+                          "OK",
+                          {386, y, 84, 34},
+                          platform::kDefault,
+                          0});
+    t.controls.push_back(
+        {platform::kCancelId, ControlKind::Button, "Cancel", {478, y, 84, 34}, 0, 0});
     t.controls.push_back({kHelp, ControlKind::Button, "Help", {570, y, 84, 34}, 0, 0});
     return t;
 }
@@ -92,8 +105,7 @@ const model::DialogResource& mailRunSetupDialog() {
     return r;
 }
 
-MailRunSetupDialog::MailRunSetupDialog(model::Session& session,
-                                       transfer::PasswordBook& passwords,
+MailRunSetupDialog::MailRunSetupDialog(model::Session& session, transfer::PasswordBook& passwords,
                                        std::string currentBbsId)
     : session_(session), passwords_(passwords), currentBbsId_(std::move(currentBbsId)) {}
 

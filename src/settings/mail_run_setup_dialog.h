@@ -19,9 +19,9 @@ namespace ks::settings {
 
 namespace mailsetup {
 constexpr int kAccounts = 102, kNew = 520, kDelete = 528;
-constexpr int kBbsId = 110, kProtocol = 111, kHost = 112, kPort = 113, kUser = 114,
-              kPassword = 115, kKeyFile = 116, kPacket = 117, kRep = 118, kPassive = 119,
-              kCertificate = 120, kForget = 121, kResult = 122, kTest = 530, kHelp = 205;
+constexpr int kBbsId = 110, kProtocol = 111, kHost = 112, kPort = 113, kUser = 114, kPassword = 115,
+              kKeyFile = 116, kPacket = 117, kRep = 118, kPassive = 119, kCertificate = 120,
+              kForget = 121, kResult = 122, kTest = 530, kHelp = 205;
 constexpr int kTimer = 1;
 constexpr int kMailRunSound = 21;
 } // namespace mailsetup

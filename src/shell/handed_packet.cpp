@@ -127,7 +127,7 @@ WaitingOpen openWaitingPacket(App& app, const std::string& path) {
     if (!app.module<compose::ComposeModule>().mayReplaceDraft()) return WaitingOpen::Waits;
     session.playSound(packets::kOpenPacketSound);
     return packetModule.openChosenPacket({path, fileNameOf(path), true}) ? WaitingOpen::Opened
-                                                                        : WaitingOpen::Failed;
+                                                                         : WaitingOpen::Failed;
 }
 
 } // namespace ks::shell

@@ -55,8 +55,9 @@ MailRunPlaces placesFrom(const std::string& start) {
 // A peer not known yet is accepted only by a person at a terminal.
 bool acceptPeer(Terminal& t, Account& a, const Outcome& o, std::string& acceptedHostKey) {
     if (o.failure == Failure::Untrusted && !o.pin.empty()) {
-        if (!t.confirm("The certificate of " + a.host + " is not trusted. Its SHA-256 fingerprint is " +
-                       o.fingerprint + ". Trust it for " + a.bbsId + "?"))
+        if (!t.confirm("The certificate of " + a.host +
+                       " is not trusted. Its SHA-256 fingerprint is " + o.fingerprint +
+                       ". Trust it for " + a.bbsId + "?"))
             return false;
         a.trustedFingerprint = o.fingerprint;
         a.trustedPin = o.pin;
@@ -150,9 +151,8 @@ int runFromCommandLine(const std::string& which, const std::string& startDirecto
         return kRunFailed;
     }
     const MailRunPlaces places = placesFrom(startDirectory);
-    PasswordBook passwords(secrets, [&terminal](const std::string& prompt) {
-        return terminal.askSecret(prompt);
-    });
+    PasswordBook passwords(
+        secrets, [&terminal](const std::string& prompt) { return terminal.askSecret(prompt); });
     bool failed = false, done = false;
     for (const Account& a : chosen) {
         if (a.protocol == Protocol::Ftp)

@@ -44,7 +44,12 @@ platform::DialogTemplate buildPasswordTemplate() {
     t.controls = {
         {101, ControlKind::Static, "", {12, 12, 436, 24}, 0, 0},
         {102, ControlKind::Edit, "", {12, 42, 436, 24}, platform::kPassword, 0},
-        {platform::kOkId, ControlKind::DefaultButton, "OK", {258, 84, 90, 34}, platform::kDefault, 0},
+        {platform::kOkId,
+         ControlKind::DefaultButton,
+         "OK",
+         {258, 84, 90, 34},
+         platform::kDefault,
+         0},
         {platform::kCancelId, ControlKind::Button, "Cancel", {358, 84, 90, 34}, 0, 0},
     };
     return t;

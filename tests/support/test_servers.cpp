@@ -47,8 +47,8 @@ std::string trimmed(std::string s) {
 
 } // namespace
 
-int runProgram(const std::vector<std::string>& argv, std::string* output,
-               const std::string& input, const std::vector<std::string>& environment) {
+int runProgram(const std::vector<std::string>& argv, std::string* output, const std::string& input,
+               const std::vector<std::string>& environment) {
     int out[2], in[2];
     if (::pipe(out) != 0 || ::pipe(in) != 0) return -1;
     const pid_t pid = ::fork();

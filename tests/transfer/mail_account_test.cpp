@@ -66,7 +66,8 @@ TEST(Accounts, UrlsCarryNoCredentialsAndSftpNamesStartAtHome) {
     Endpoint e = endpointOf(a, "secret", "");
     EXPECT_EQ(urlOf(e, "NODE.QWK"), "ftp://bbs.example.org:21/NODE.QWK");
     a.protocol = Protocol::Sftp;
-    EXPECT_EQ(urlOf(endpointOf(a, "secret", ""), "NODE.QWK"), "sftp://bbs.example.org:22/~/NODE.QWK");
+    EXPECT_EQ(urlOf(endpointOf(a, "secret", ""), "NODE.QWK"),
+              "sftp://bbs.example.org:22/~/NODE.QWK");
     EXPECT_EQ(urlOf(endpointOf(a, "secret", ""), "/upload/my rep.REP"),
               "sftp://bbs.example.org:22/upload/my%20rep.REP");
     a.protocol = Protocol::Https;

@@ -42,10 +42,10 @@ class MailRunCommand : public testing::TestWithParam<Protocol> {
     // keyring (the session bus is somewhere else).
     Call run(const std::string& which, const std::string& password = test::kPassword) {
         Call c;
-        c.status = test::runProgram({kProgram, "--home", start.path(), "--mail-run", which},
-                                    &c.output, password + "\n",
-                                    {"HOME=" + home, "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent",
-                                     "QT_QPA_PLATFORM=offscreen"});
+        c.status = test::runProgram(
+            {kProgram, "--home", start.path(), "--mail-run", which}, &c.output, password + "\n",
+            {"HOME=" + home, "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent",
+             "QT_QPA_PLATFORM=offscreen"});
         return c;
     }
     // The account as the user left it after answering the first call's
@@ -60,7 +60,8 @@ class MailRunCommand : public testing::TestWithParam<Protocol> {
         a.trustedPin = first.outcome.failure == Failure::Untrusted ? first.outcome.pin : "";
         if (first.outcome.failure == Failure::HostKeyUnknown) {
             std::string summary;
-            ASSERT_TRUE(testAccount({a, test::kPassword, first.outcome.fingerprint}, places, summary).ok());
+            ASSERT_TRUE(
+                testAccount({a, test::kPassword, first.outcome.fingerprint}, places, summary).ok());
         }
         a.plainWarned = true;
         ASSERT_TRUE(saveAccounts(start.path(), {a}));
@@ -120,9 +121,9 @@ TEST(MailRunCommandFailures, AreExitStatusTwoInTheUsersWords) {
               std::string::npos)
         << out;
     out.clear();
-    EXPECT_EQ(test::runProgram({kProgram, "--home", start.path(), "--mail-run", "OTHER"}, &out,
-                               "", env),
-              2);
+    EXPECT_EQ(
+        test::runProgram({kProgram, "--home", start.path(), "--mail-run", "OTHER"}, &out, "", env),
+        2);
     EXPECT_NE(out.find("OTHER is not set up for the mail run"), std::string::npos) << out;
 }
 

@@ -52,8 +52,8 @@ std::vector<std::string> steps(FakeDialogHost& host) {
 class MailRunWindow : public test::SessionTest {
   protected:
     test::TempDir bbs;
-    formats::BbsState current{session.config,
-                              {session.lists.confNumbers, session.lists.confNames}, home.path()};
+    formats::BbsState current{
+        session.config, {session.lists.confNumbers, session.lists.confNames}, home.path()};
     std::vector<std::string> opened;
     std::unique_ptr<test::TestServer> server;
     std::vector<std::string> shownSteps; // the dialog's lines when the call ended
@@ -67,7 +67,8 @@ class MailRunWindow : public test::SessionTest {
         ASSERT_TRUE(saveAccounts(home.path(), {server->account("NODE")}));
     }
     MailRunModule module() {
-        return MailRunModule(session, current, [this](const std::string& p) { opened.push_back(p); });
+        return MailRunModule(session, current,
+                             [this](const std::string& p) { opened.push_back(p); });
     }
     void answerPassword(const std::string& password) {
         ui.onDialog("PASSWORD", [password](FakeDialogHost& host, platform::DialogLogic&) {

@@ -11,8 +11,8 @@
 #include "folders/export_record.h"
 #include "folders/folder_fixture.h"
 #include "support/temp_dir.h"
-#include "transfer/mail_run.h"
 #include "support/test_servers.h"
+#include "transfer/mail_run.h"
 
 namespace ks::transfer {
 namespace {
