@@ -17,12 +17,17 @@ p.add_argument('--password', required=True)
 p.add_argument('--cert')
 p.add_argument('--key')
 p.add_argument('--drop-after', type=int, default=0)
+p.add_argument('--rate', type=int, default=0)  # bytes a second of a download
 args = p.parse_args()
 
 authorizer = DummyAuthorizer()
 authorizer.add_user(args.user, args.password, args.root, perm='elradfmw')
 
 base_handler, base_dtp = (TLS_FTPHandler, TLS_DTPHandler) if args.cert else (FTPHandler, DTPHandler)
+if args.rate and not args.cert:
+    from pyftpdlib.handlers import ThrottledDTPHandler
+    base_dtp = ThrottledDTPHandler
+    base_dtp.write_limit = args.rate
 
 
 class Dtp(base_dtp):
