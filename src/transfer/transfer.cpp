@@ -6,6 +6,7 @@
 #include <openssl/x509.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -81,19 +82,18 @@ CURLcode onSslContext(CURL*, void* ctx, void* arg) {
     return CURLE_OK;
 }
 
-const char* keyTypeName(int type) {
-    switch (type) {
-    case CURLKHTYPE_RSA:
-        return "ssh-rsa";
-    case CURLKHTYPE_DSS:
-        return "ssh-dss";
-    case CURLKHTYPE_ECDSA:
-        return "ecdsa-sha2-nistp256";
-    case CURLKHTYPE_ED25519:
-        return "ssh-ed25519";
-    default:
-        return nullptr;
-    }
+// The key's type as known_hosts names it: the first field of the key blob
+// itself, so every curve of ECDSA gets its own name.
+std::string keyTypeName(const unsigned char* blob, std::size_t n) {
+    if (n < 4) return {};
+    const std::size_t len = (std::size_t(blob[0]) << 24) | (std::size_t(blob[1]) << 16) |
+                            (std::size_t(blob[2]) << 8) | blob[3];
+    if (len == 0 || len > 64 || 4 + len > n) return {};
+    std::string name(reinterpret_cast<const char*>(blob + 4), len);
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '@' || c == '.'))
+            return {};
+    return name;
 }
 
 // known_hosts names a host on another port than 22 as "[host]:port".
@@ -103,7 +103,7 @@ std::string knownHostsName(const Endpoint& e) {
 }
 
 // The new host key the user agreed to, appended to known_hosts.
-bool addKnownHost(const Endpoint& e, const char* type, const std::string& key64) {
+bool addKnownHost(const Endpoint& e, const std::string& type, const std::string& key64) {
     const std::string& path = e.knownHostsPath;
     const std::string line = knownHostsName(e) + " " + type + " " + key64 + "\n";
     const std::size_t slash = path.rfind('/');
@@ -133,9 +133,9 @@ int onHostKey(CURL*, const curl_khkey* known, const curl_khkey* found, curl_khma
         s->hostKeyChanged = true;
         return CURLKHSTAT_REJECT;
     }
-    const char* type = keyTypeName(found->keytype);
+    const std::string type = keyTypeName(raw, found->len);
     if (!s->endpoint->acceptedHostKey.empty() &&
-        s->endpoint->acceptedHostKey == s->hostKeyFingerprint && type) {
+        s->endpoint->acceptedHostKey == s->hostKeyFingerprint && !type.empty()) {
         if (addKnownHost(*s->endpoint, type, key64)) return CURLKHSTAT_FINE;
         s->hostKeyAddFailed = true;
         return CURLKHSTAT_REJECT;
