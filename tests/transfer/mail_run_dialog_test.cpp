@@ -164,5 +164,53 @@ TEST_F(MailRunWindow, CancelStopsTheCallAndLeavesQwkAsItWas) {
     EXPECT_TRUE(fs::is_empty(session.config.path(model::kQwkPath)));
 }
 
+// A peer the computer does not know is asked about with its fingerprint:
+// answered No, nothing is sent; answered Yes, the call goes on and the
+// account remembers the answer.
+TEST_F(MailRunWindow, AnUnknownPeerIsAskedAboutWithItsFingerprint) {
+    // known_hosts is looked for under $HOME: the throw-away one.
+    const std::string realHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", home.path().c_str(), 1);
+    struct Restore {
+        std::string home;
+        ~Restore() { ::setenv("HOME", home.c_str(), 1); }
+    } restore{realHome};
+    for (Protocol protocol : {Protocol::Ftps, Protocol::Sftp}) {
+        SCOPED_TRACE(std::string(protocolKey(protocol)));
+        test::TempDir files;
+        files.write("NODE.QWK", "packet");
+        auto peer = test::TestServer::start(protocol, files.path());
+        if (!peer->started()) GTEST_SKIP() << peer->why();
+        ASSERT_TRUE(saveAccounts(home.path(), {peer->account("NODE")}));
+        answerPassword(test::kPassword);
+        watch();
+        opened.clear();
+        const std::string fingerprint = protocol == Protocol::Sftp
+                                            ? peer->hostKeyFingerprint()
+                                            : peer->certificateFingerprint();
+        auto m = module();
+        const std::size_t before = ui.messages().size();
+        ui.setNextAnswer(platform::Answer::No);
+        ASSERT_TRUE(session.commands.dispatch(model::cmd::kMailRun));
+        ASSERT_EQ(ui.messages().size(), before + 2); // the question, then what stopped the call
+        EXPECT_NE(ui.messages()[before].text.find(fingerprint), std::string::npos)
+            << ui.messages()[before].text;
+        EXPECT_TRUE(opened.empty());
+        EXPECT_TRUE(fs::is_empty(session.config.path(model::kQwkPath)));
+
+        ui.setNextAnswer(platform::Answer::Yes);
+        ASSERT_TRUE(session.commands.dispatch(model::cmd::kMailRun));
+        EXPECT_EQ(opened.size(), 1u);
+        const Account kept = readAccounts(home.path()).at(0);
+        if (protocol == Protocol::Ftps) {
+            EXPECT_EQ(kept.trustedFingerprint, fingerprint);
+        } else {
+            EXPECT_TRUE(fs::exists(home.file(".ssh/known_hosts")));
+        }
+        fs::remove_all(session.config.path(model::kQwkPath));
+        fs::create_directories(session.config.path(model::kQwkPath));
+    }
+}
+
 } // namespace
 } // namespace ks::transfer
