@@ -442,7 +442,8 @@ Outcome downloadFile(const Endpoint& e, const std::string& remoteName, core::Sav
     if (e.protocol == Protocol::Https) curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
     Outcome o = judge(curl_easy_perform(c), c, s, e, errors);
     if (!o.ok()) return o;
-    // A body shorter than the size the server announced is not whole.
+    // A body shorter than the size the server announced (HTTP's length, the
+    // FTP SIZE libcurl asks before RETR) is not whole.
     curl_off_t expected = -1, got = 0;
     curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
     curl_easy_getinfo(c, CURLINFO_SIZE_DOWNLOAD_T, &got);

@@ -129,7 +129,8 @@ bool TestServer::launch(const std::vector<std::string>& argv) {
 }
 
 std::unique_ptr<TestServer> TestServer::start(transfer::Protocol protocol, const std::string& root,
-                                              long dropAfter) {
+                                              long dropAfter,
+                                              const std::vector<std::string>& more) {
     auto s = std::make_unique<TestServer>();
     s->protocol_ = protocol;
     const std::string dir = s->home_.path();
@@ -190,6 +191,7 @@ std::unique_ptr<TestServer> TestServer::start(transfer::Protocol protocol, const
     }
     }
     if (dropAfter > 0) argv.insert(argv.end(), {"--drop-after", std::to_string(dropAfter)});
+    argv.insert(argv.end(), more.begin(), more.end());
     if (!s->launch(argv)) {
         if (s->why_.empty()) s->why_ = "the server could not start";
     }

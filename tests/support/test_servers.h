@@ -35,9 +35,10 @@ class TestServer {
     // The server for a protocol, serving `root`; the login is
     // kUser / kPassword (SFTP: the key in keyFile()). dropAfter cuts a
     // download after that many bytes (FTP, FTPS, HTTPS). Empty `why` when it
-    // started.
+    // started. `more` are further arguments of the server script.
     static std::unique_ptr<TestServer> start(transfer::Protocol protocol, const std::string& root,
-                                             long dropAfter = 0);
+                                             long dropAfter = 0,
+                                             const std::vector<std::string>& more = {});
     bool started() const { return pid_ > 0; }
     const std::string& why() const { return why_; }
     int port() const { return port_; }

@@ -185,9 +185,8 @@ TEST_F(MailRunWindow, AnUnknownPeerIsAskedAboutWithItsFingerprint) {
         answerPassword(test::kPassword);
         watch();
         opened.clear();
-        const std::string fingerprint = protocol == Protocol::Sftp
-                                            ? peer->hostKeyFingerprint()
-                                            : peer->certificateFingerprint();
+        const std::string fingerprint = protocol == Protocol::Sftp ? peer->hostKeyFingerprint()
+                                                                   : peer->certificateFingerprint();
         auto m = module();
         const std::size_t before = ui.messages().size();
         ui.setNextAnswer(platform::Answer::No);

@@ -259,6 +259,20 @@ TEST_P(DroppedCall, LeavesTheQwkDirectoryUnchanged) {
 INSTANTIATE_TEST_SUITE_P(Servers, DroppedCall, testing::Values(Protocol::Ftp, Protocol::Https),
                          nameOf);
 
+// An FTP server that ends the file early and still says the transfer went
+// well: the size it gave beforehand shows the packet is not whole.
+TEST(ShortPacket, IsNotTakenForAWholeOne) {
+    Home home;
+    ASSERT_TRUE(core::removeFile(home.start.file("REP/NODE.REP")));
+    home.bbs.write("NODE.QWK", bytesOf(200000, 'S'));
+    auto server = TestServer::start(Protocol::Ftp, home.bbs.path(), 0, {"--short"});
+    SKIP_WITHOUT(server);
+    Recorder r;
+    RunReport report = home.run(server->account("NODE"), r);
+    EXPECT_EQ(report.outcome.failure, Failure::Dropped) << report.message;
+    EXPECT_TRUE(namesIn(home.start.file("QWK")).empty());
+}
+
 class TlsPeer : public testing::TestWithParam<Protocol> {};
 
 // A self-made certificate is no certificate the system's store knows: the

@@ -18,6 +18,8 @@ p.add_argument('--cert')
 p.add_argument('--key')
 p.add_argument('--drop-after', type=int, default=0)
 p.add_argument('--rate', type=int, default=0)  # bytes a second of a download
+# Downloads end after half the file with the server saying all went well.
+p.add_argument('--short', action='store_true')
 args = p.parse_args()
 
 authorizer = DummyAuthorizer()
@@ -50,6 +52,24 @@ class Dtp(base_dtp):
 
 class Handler(base_handler):
     pass
+
+
+if args.short:
+    import io
+    from pyftpdlib.filesystems import AbstractedFS
+
+    class HalfFS(AbstractedFS):
+        def open(self, filename, mode):
+            f = super().open(filename, mode)
+            if 'r' not in mode:
+                return f
+            data = f.read()
+            f.close()
+            half = io.BytesIO(data[:len(data) // 2])
+            half.name = filename
+            return half
+
+    Handler.abstracted_fs = HalfFS
 
 
 Handler.authorizer = authorizer
