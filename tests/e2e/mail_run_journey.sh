@@ -58,5 +58,6 @@ send_keys main alt+s m
 wait_window "Setup Mail Run"
 shot mail-run-setup
 answer "Setup Mail Run" Escape
-if grep -rl journey-pw "$home" --exclude=messages.log >/dev/null; then fail "the password is in a file"; fi
+# Not in any file, the message log of the boxes shown included.
+if grep -rl journey-pw "$home" >/dev/null; then fail "the password is in a file"; fi
 exit_program

@@ -8,6 +8,7 @@
 
 #include "settings/mail_run_setup_dialog.h"
 #include "settings/settings_fixture.h"
+#include "support/fake_secrets.h"
 #include "support/test_servers.h"
 #include "transfer/mail_account.h"
 
@@ -17,18 +18,7 @@ namespace {
 using namespace mailsetup;
 using test::FakeDialogHost;
 
-struct MemorySecrets : platform::Secrets {
-    std::map<std::string, std::string> stored;
-    std::optional<std::string> read(const std::string& key) override {
-        auto it = stored.find(key);
-        return it == stored.end() ? std::nullopt : std::optional(it->second);
-    }
-    bool store(const std::string& key, const std::string& secret) override {
-        stored[key] = secret;
-        return true;
-    }
-    void forget(const std::string& key) override { stored.erase(key); }
-};
+using test::MemorySecrets;
 
 class MailRunSetup : public test::SettingsTest {
   protected:

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/files.h"
+#include "support/fake_secrets.h"
 #include "support/session_fixture.h"
 #include "support/test_servers.h"
 #include "transfer/mail_run_dialog.h"
@@ -20,18 +21,7 @@ namespace fs = std::filesystem;
 using namespace mailrun;
 using test::FakeDialogHost;
 
-struct MemorySecrets : platform::Secrets {
-    std::map<std::string, std::string> stored;
-    std::optional<std::string> read(const std::string& key) override {
-        auto it = stored.find(key);
-        return it == stored.end() ? std::nullopt : std::optional(it->second);
-    }
-    bool store(const std::string& key, const std::string& secret) override {
-        stored[key] = secret;
-        return true;
-    }
-    void forget(const std::string& key) override { stored.erase(key); }
-};
+using test::MemorySecrets;
 
 // The timer as the window fires it, until the call has ended.
 void runToTheEnd(FakeDialogHost& host, const MailRunDialog& dialog) {
