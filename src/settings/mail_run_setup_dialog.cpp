@@ -191,6 +191,8 @@ std::optional<std::string> MailRunSetupDialog::read(platform::DialogHost& host, 
 }
 
 bool MailRunSetupDialog::keep(platform::DialogHost& host) {
+    // A new account without a host is no account yet: nothing to keep or refuse.
+    if (shown_ < 0 && core::rightTrim(host.text(kHost)).empty()) return true;
     Account a = shown_ >= 0 ? accounts_[static_cast<std::size_t>(shown_)] : Account{};
     const std::string oldHost = a.host;
     if (auto why = read(host, a)) {
@@ -281,7 +283,7 @@ void MailRunSetupDialog::onCommand(platform::DialogHost& host, int id, Notice no
 }
 
 void MailRunSetupDialog::test(platform::DialogHost& host) {
-    if (!keep(host)) return;
+    if (!keep(host) || shown_ < 0) return;
     auto& shown = accounts_[static_cast<std::size_t>(shown_)];
     if (!transfer::agreedToPlainFtp(session_, shown)) return;
     testing_ = shown;

@@ -233,11 +233,9 @@ void MailRunDialog::finish(platform::DialogHost& host) {
     setRunning(host, false);
     const Failure failure = report.outcome.failure;
     if (failure == Failure::Login) passwords_.forget(account_);
-    const bool loggedIn = report.status != RunStatus::Failed ||
-                          (failure != Failure::Login && failure != Failure::Untrusted &&
-                           failure != Failure::HostKeyUnknown &&
-                           failure != Failure::HostKeyChanged && failure != Failure::Unreachable &&
-                           failure != Failure::NotTrustedOne && failure != Failure::Cancelled);
+    // Kept only once the BBS took it: a call that got as far as a transfer.
+    const bool loggedIn = report.status != RunStatus::Failed || failure == Failure::Dropped ||
+                          failure == Failure::LocalFile;
     if (loggedIn) passwords_.remember(account_, password_);
     const std::string trusted = account_.trustedPin;
     if (report.status == RunStatus::Failed &&

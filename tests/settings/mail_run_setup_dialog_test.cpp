@@ -68,6 +68,24 @@ TEST_F(MailRunSetup, OkKeepsTheAccountInKsAccAndThePasswordInTheKeyring) {
     });
 }
 
+// Deleting the last account leaves an empty form, which OK takes as no account.
+TEST_F(MailRunSetup, DeleteForgetsTheAccountAndItsPassword) {
+    bbs.id = "NODE";
+    run([](FakeDialogHost& host) {
+        fill(host, "NODE", 1, "bbs.example.org", "");
+        host.press(platform::kOkId);
+    });
+    ASSERT_EQ(keyring.stored.size(), 1u);
+    EXPECT_EQ(run([](FakeDialogHost& host) {
+                  host.press(kDelete);
+                  EXPECT_EQ(host.text(kHost), "");
+                  host.press(platform::kOkId);
+              }),
+              platform::kOkId);
+    EXPECT_TRUE(transfer::readAccounts(home.path()).empty());
+    EXPECT_TRUE(keyring.stored.empty());
+}
+
 TEST_F(MailRunSetup, FieldsThatCannotWorkAreRefusedWithTheReason) {
     struct Case {
         const char* id;
@@ -77,7 +95,7 @@ TEST_F(MailRunSetup, FieldsThatCannotWorkAreRefusedWithTheReason) {
         const char* says;
     } cases[] = {
         {"", "bbs.example.org", "", "", "The BBS ID is the packet's name without .QWK"},
-        {"NODE", "", "", "", "The host is the BBS's name or address"},
+        {"NODE", "bbs example", "", "", "The host is the BBS's name or address"},
         {"NODE", "bbs.example.org", "70000", "", "The port is a number from 1 to 65535"},
         {"NODE", "bbs.example.org", "", "../NODE.QWK", "The name ../NODE.QWK leads out"},
     };
