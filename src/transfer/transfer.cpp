@@ -105,6 +105,7 @@ std::string knownHostsName(const Endpoint& e) {
 // The new host key the user agreed to, appended to known_hosts.
 bool addKnownHost(const Endpoint& e, const std::string& type, const std::string& key64) {
     const std::string& path = e.knownHostsPath;
+    if (path.empty()) return false; // no home to keep it in
     const std::string line = knownHostsName(e) + " " + type + " " + key64 + "\n";
     const std::size_t slash = path.rfind('/');
     if (slash != std::string::npos && !core::dirExists(path.substr(0, slash)))
@@ -302,7 +303,9 @@ Outcome judge(CURLcode code, CURL* c, const Session& s, const Endpoint& e, const
                                                    " has changed since the last call: this may "
                                                    "not be your BBS. Nothing was sent.");
     if (s.hostKeyAddFailed)
-        return failed(Failure::Other, "The host key could not be added to " + e.knownHostsPath);
+        return failed(Failure::Other,
+                      "The host key could not be added to " +
+                          (e.knownHostsPath.empty() ? "~/.ssh/known_hosts" : e.knownHostsPath));
     if (s.hostKeyUnknown) {
         Outcome o = failed(Failure::HostKeyUnknown,
                            host + " is not known yet: its host key is " + s.hostKeyFingerprint);

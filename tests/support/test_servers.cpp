@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,8 +107,10 @@ bool TestServer::launch(const std::vector<std::string>& argv) {
     const pid_t pid = ::fork();
     if (pid < 0) return false;
     if (pid == 0) {
-        // A group of its own, so sshd under the script ends with it.
+        // A group of its own, so sshd under the script ends with it; and
+        // a test that dies leaves no server behind.
         ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         ::dup2(out[1], 1);
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 2);
