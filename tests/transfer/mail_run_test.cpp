@@ -230,6 +230,26 @@ TEST_P(MailRun, ARemoteNameLeadingOutIsRefusedBeforeItBecomesALocalName) {
     EXPECT_FALSE(home.start.exists("NODE.QWK"));
 }
 
+// Replies count as sent only once the BBS took all of the REP: an upload
+// stopped halfway records nothing and leaves the REP to go next time.
+TEST_P(MailRun, AnUploadNotFinishedRecordsNothingSent) {
+    Home home;
+    const std::string rep = bytesOf(6 << 20, 'U');
+    home.start.write("REP/NODE.REP", rep);
+    auto server = serve(home.bbs.path());
+    SKIP_WITHOUT(server);
+    Account a = trusted(home, *server);
+    Recorder r;
+    r.cancelAfter = 1;
+    RunReport report = home.run(a, r);
+    EXPECT_EQ(report.outcome.failure, Failure::Cancelled) << report.message;
+    EXPECT_FALSE(report.uploaded);
+    EXPECT_EQ(home.start.read("REP/NODE.REP"), rep);
+    for (const auto& m : folders::readOutboxMessages(home.outbox()))
+        EXPECT_FALSE(m.sent);
+    EXPECT_FALSE(home.start.exists("OUTBOX/NODE.SNT"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, MailRun, testing::ValuesIn(kAll), nameOf);
 
 // A line that drops in the middle of the packet: the QWK directory holds
