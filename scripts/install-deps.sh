@@ -19,7 +19,14 @@ packages=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libarchive-dev l
           # The word list a new dictionary can start from.
           wamerican
           # The door tests: the JSON the doors' readers print (the kit installs its own needs).
-          nlohmann-json3-dev)
+          nlohmann-json3-dev
+          # The mail run: libcurl speaks FTP, FTPS, SFTP and HTTPS; OpenSSL's
+          # digests make the certificate fingerprints; QtKeychain keeps the
+          # passwords in the desktop's keyring.
+          libcurl4-openssl-dev libssl-dev qtkeychain-qt6-dev
+          # The mail run tests' servers on 127.0.0.1: FTP and FTPS (pyftpdlib
+          # with pyOpenSSL), SFTP (sshd, ssh-keygen), certificates (openssl).
+          python3-pyftpdlib python3-openssl openssh-server openssh-client openssl)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 
 #include "core/bytes.h"
 #include "core/files.h"
+#include "core/text.h"
 #include "folders/folder_files.h"
 
 namespace ks::folders {
@@ -67,14 +68,49 @@ std::string hex16(std::uint64_t value) {
     return out;
 }
 
-} // namespace
-
-std::string exportRecordPath(std::string_view outboxPath) {
+std::string besideOutbox(std::string_view outboxPath, std::string_view extension) {
     std::string path(outboxPath);
     const auto slash = path.find_last_of('/');
     const auto dot = path.find_last_of('.');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path.resize(dot);
-    return path + std::string(kExportRecordExtension);
+    return path + std::string(extension);
+}
+
+void matchStamps(std::vector<OutboxMessage>& messages, const std::string& recordPath,
+                 std::optional<ExportStamp> OutboxMessage::*stamp) {
+    auto lines = readRecord(recordPath);
+    for (auto& m : messages)
+        if (RecordLine* line = matchLine(lines, m)) {
+            line->used = true;
+            m.*stamp = line->stamp;
+        }
+}
+
+core::SaveResult saveRecord(const std::string& recordPath,
+                            const std::vector<OutboxMessage>& messages,
+                            std::optional<ExportStamp> OutboxMessage::*stamp) {
+    std::string text;
+    for (const auto& m : messages)
+        if (const auto& s = m.*stamp)
+            text += std::to_string(m.offset) + " " + std::to_string(m.length) + " " +
+                    hex16(m.fingerprint) + " " + s->date + " " + s->time + " " + s->packet + "\r\n";
+    return core::saveFile(recordPath, text);
+}
+
+} // namespace
+
+ExportStamp stampAt(const platform::DateTime& at, const std::string& packet) {
+    return {core::twoDigits(at.month) + "-" + core::twoDigits(at.day) + "-" +
+                core::twoDigits(at.year % 100),
+            core::twoDigits(at.hour) + ":" + core::twoDigits(at.minute), packet};
+}
+
+std::string exportRecordPath(std::string_view outboxPath) {
+    return besideOutbox(outboxPath, kExportRecordExtension);
+}
+
+std::string sentRecordPath(std::string_view outboxPath) {
+    return besideOutbox(outboxPath, kSentRecordExtension);
 }
 
 std::vector<OutboxMessage> readOutboxMessages(const std::string& outboxPath) {
@@ -91,24 +127,19 @@ std::vector<OutboxMessage> readOutboxMessages(const std::string& outboxPath) {
             core::fnv1a64({in.body().data(), in.body().size()}, core::fnv1a64(asText(in.header())));
         messages.push_back(m);
     }
-    auto lines = readRecord(exportRecordPath(outboxPath));
-    for (auto& m : messages)
-        if (RecordLine* line = matchLine(lines, m)) {
-            line->used = true;
-            m.exported = line->stamp;
-        }
+    matchStamps(messages, exportRecordPath(outboxPath), &OutboxMessage::exported);
+    matchStamps(messages, sentRecordPath(outboxPath), &OutboxMessage::sent);
     return messages;
 }
 
 core::SaveResult saveExportRecord(const std::string& outboxPath,
                                   const std::vector<OutboxMessage>& messages) {
-    std::string text;
-    for (const auto& m : messages)
-        if (m.exported)
-            text += std::to_string(m.offset) + " " + std::to_string(m.length) + " " +
-                    hex16(m.fingerprint) + " " + m.exported->date + " " + m.exported->time + " " +
-                    m.exported->packet + "\r\n";
-    return core::saveFile(exportRecordPath(outboxPath), text);
+    return saveRecord(exportRecordPath(outboxPath), messages, &OutboxMessage::exported);
+}
+
+core::SaveResult saveSentRecord(const std::string& outboxPath,
+                                const std::vector<OutboxMessage>& messages) {
+    return saveRecord(sentRecordPath(outboxPath), messages, &OutboxMessage::sent);
 }
 
 core::SaveResult writeChosenMessages(const std::string& outboxPath,

@@ -19,10 +19,14 @@
 #include <vector>
 
 #include "core/save_file.h"
+#include "platform/clock.h"
 
 namespace ks::folders {
 
 inline constexpr std::string_view kExportRecordExtension = ".XPR";
+// The messages of a reply packet the BBS confirmed it took whole, in the
+// same line form: <BBSID>.SNT beside the outbox file.
+inline constexpr std::string_view kSentRecordExtension = ".SNT";
 
 // When a message was packed, and into which packet ("NODE.REP", "NODE.NEW").
 struct ExportStamp {
@@ -34,15 +38,20 @@ struct ExportStamp {
     std::string when() const { return date + " " + time; }
 };
 
+// The stamp of a packet made or sent at that time.
+ExportStamp stampAt(const platform::DateTime& at, const std::string& packet);
+
 struct OutboxMessage {
     std::uint64_t offset = 0;
     std::uint64_t length = 0; // bytes of the whole record
     std::uint64_t fingerprint = 0;
     std::optional<ExportStamp> exported;
+    std::optional<ExportStamp> sent; // when its packet went up to the BBS
 };
 
 // <BBSID>.XPR beside the outbox file <BBSID>.MSG.
 std::string exportRecordPath(std::string_view outboxPath);
+std::string sentRecordPath(std::string_view outboxPath);
 
 // The messages of the outbox file in order (damaged records left out, as
 // every reader does), each with its export when the record names it. An
@@ -53,6 +62,10 @@ std::vector<OutboxMessage> readOutboxMessages(const std::string& outboxPath);
 // that has an export. Lines of messages gone from the outbox drop out.
 [[nodiscard]] core::SaveResult saveExportRecord(const std::string& outboxPath,
                                                 const std::vector<OutboxMessage>& messages);
+
+// The sent record written anew: one line for every message sent.
+[[nodiscard]] core::SaveResult saveSentRecord(const std::string& outboxPath,
+                                              const std::vector<OutboxMessage>& messages);
 
 // A message file of the outbox's name record and the chosen messages in
 // their order, saved at target: what a packet holds when only some of the

@@ -17,6 +17,7 @@
 #include "platform/main_window_host.h"
 #include "platform/print_spooler.h"
 #include "platform/programs.h"
+#include "platform/secrets.h"
 #include "platform/sound.h"
 #include "platform/ui.h"
 
@@ -39,6 +40,8 @@ struct Services {
     // The editor variables and installed programs the editors and the Run
     // menu are mapped onto.
     platform::Desktop desktop{};
+    // The desktop's keyring (null: none; passwords are asked each session).
+    platform::Secrets* secrets = nullptr;
 };
 
 // The hidden lists of the main window: plain string lists, never widgets.

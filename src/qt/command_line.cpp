@@ -29,7 +29,7 @@ constexpr std::array kQtOptionsWithValue{"platform",
                                          "stylesheet",
                                          "session"};
 constexpr std::array kQtFlags{"reverse", "widgetcount", "nograb", "dograb", "sync"};
-constexpr std::array kOwnOptionsWithValue{"home", "screenshot", "quit-after"};
+constexpr std::array kOwnOptionsWithValue{"home", "screenshot", "quit-after", "mail-run"};
 
 template <std::size_t N>
 bool listed(const std::array<const char*, N>& names, std::string_view word) {
@@ -125,6 +125,7 @@ CommandLine readOptions(const QCommandLineParser& parser) {
         if (value.empty()) return usage("--" + std::string(name) + " needs a value");
         if (name == std::string_view("home")) line.home = value;
         if (name == std::string_view("screenshot")) line.screenshot = value;
+        if (name == std::string_view("mail-run")) line.mailRun = value;
         if (name == std::string_view("quit-after")) {
             auto ms = milliseconds(value);
             if (!ms)
@@ -133,6 +134,11 @@ CommandLine readOptions(const QCommandLineParser& parser) {
         }
     }
     const QStringList packets = parser.positionalArguments();
+    if (!line.mailRun.empty()) {
+        if (!packets.isEmpty()) return usage("--mail-run opens no packet");
+        line.action = CommandLine::Action::MailRun;
+        return line;
+    }
     if (packets.size() > 1) return usage("only one packet can be opened at a time");
     if (!packets.isEmpty()) {
         line.packet = packets.front().toStdString();
@@ -168,6 +174,8 @@ std::string usageText() {
            "                     entry starts the program so)\n"
            "  --screenshot FILE  save a picture of the window once it is up, then end\n"
            "  --quit-after MS    end the program after MS milliseconds\n"
+           "  --mail-run BBSID   call the BBS (or every one set up: all) without a\n"
+           "                     window; exit 0 done, 1 nothing new, 2 failed\n"
            "  --help             show this help and end\n"
            "  --version          show the version and end\n"
            "\n"

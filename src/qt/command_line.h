@@ -2,6 +2,7 @@
 // The program's command line, read by QCommandLineParser before the window
 // system is opened, so --help and --version work without a display:
 //   kestrelon [--home DIR] [--desktop] [--screenshot FILE] [--quit-after MS] [PACKET]
+//   kestrelon [--home DIR] --mail-run BBSID|all
 // and where the program keeps its files: --home DIR; the desktop entry's
 // --desktop the per-user data directory; otherwise the current directory.
 
@@ -12,13 +13,14 @@
 namespace ks::qt {
 
 struct CommandLine {
-    enum class Action { Run, Help, Version, Usage };
+    enum class Action { Run, MailRun, Help, Version, Usage };
     Action action = Action::Run;
     std::string home;       // --home DIR
     bool desktop = false;   // started from the desktop entry
     std::string screenshot; // --screenshot FILE
     int quitAfterMs = 0;    // --quit-after MS
     std::string packet;     // a packet handed over by a file manager
+    std::string mailRun;    // --mail-run BBSID or "all": no window
     std::string error;      // what was wrong, for Action::Usage
 };
 

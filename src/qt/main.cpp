@@ -5,6 +5,7 @@
 // milliseconds.
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -28,11 +29,13 @@
 #include "qt/qt_instance_lock.h"
 #include "qt/qt_print_spooler.h"
 #include "qt/qt_programs.h"
+#include "qt/qt_secrets.h"
 #include "qt/qt_sound.h"
 #include "qt/qt_ui.h"
 #include "shell/app.h"
 #include "shell/handed_packet.h"
 #include "shell/main_window_layout.h"
+#include "transfer/mail_run_cli.h"
 
 namespace {
 
@@ -96,6 +99,20 @@ std::string enterStartDirectory(const ks::qt::CommandLine& line) {
     return QDir::currentPath().toStdString();
 }
 
+// --mail-run: no window; the keyring still answers over D-Bus, which wants
+// an application object.
+int mailRunWithoutWindow(int argc, char** argv, const ks::qt::CommandLine& line) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(ks::model::kApplicationName);
+    const std::string startDirectory = enterStartDirectory(line);
+    if (startDirectory.empty()) return ks::transfer::kRunFailed;
+    ks::qt::QtSecrets secrets;
+    ks::transfer::ProcessTerminal terminal;
+    ks::platform::SystemClock clock;
+    return ks::transfer::runFromCommandLine(line.mailRun, startDirectory, &secrets, terminal,
+                                            clock);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +128,8 @@ int main(int argc, char** argv) {
     case ks::qt::CommandLine::Action::Usage:
         std::fprintf(stderr, "kestrelon: %s\n%s", line.error.c_str(), ks::qt::usageText().c_str());
         return 2;
+    case ks::qt::CommandLine::Action::MailRun:
+        return mailRunWithoutWindow(argc, argv, line);
     case ks::qt::CommandLine::Action::Run:
         break;
     }
@@ -158,6 +177,8 @@ int main(int argc, char** argv) {
     services.sound = &sound;
     services.soundsDirectory = ks::qt::installedSoundsDirectory();
     services.desktop = ks::platform::systemDesktop();
+    ks::qt::QtSecrets secrets;
+    services.secrets = &secrets;
     ks::shell::App app(services, startDirectory);
     window.attach(app);
     app.construct();

@@ -1,5 +1,6 @@
 #include "settings/settings_module.h"
 
+#include "settings/mail_run_setup_dialog.h"
 #include "settings/paths_dialog.h"
 #include "settings/system_dialog.h"
 
@@ -9,10 +10,13 @@ using model::ButtonBar;
 using platform::Icon;
 
 SettingsModule::SettingsModule(model::Session& session, formats::CurrentBbs& bbs,
-                               const packets::PacketWorkflow& workflow, ButtonBarLayout buttonBar)
-    : session_(session), bbs_(bbs), workflow_(workflow), buttonBar_(std::move(buttonBar)) {
+                               const packets::PacketWorkflow& workflow,
+                               transfer::PasswordBook& passwords, ButtonBarLayout buttonBar)
+    : session_(session), bbs_(bbs), workflow_(workflow), passwords_(passwords),
+      buttonBar_(std::move(buttonBar)) {
     session_.commands.bind(model::cmd::kPaths, [this] { setupPaths(); });
     session_.commands.bind(model::cmd::kSystem, [this] { setupSystem(); });
+    session_.commands.bind(model::cmd::kSetupMailRun, [this] { setupMailRun(); });
 }
 
 void SettingsModule::setupPaths() {
@@ -25,6 +29,12 @@ void SettingsModule::setupSystem() {
     session_.playSound(sys::kSystemSound);
     SystemDialog dialog(session_);
     if (systemDialog().run(session_.ui(), dialog) == platform::kOkId) applySystemSettings();
+}
+
+void SettingsModule::setupMailRun() {
+    session_.playSound(mailsetup::kMailRunSound);
+    MailRunSetupDialog dialog(session_, passwords_, bbs_.bbsId());
+    (void)mailRunSetupDialog().run(session_.ui(), dialog);
 }
 
 // "Top" is laid out like "Right" but changes the window only at the next

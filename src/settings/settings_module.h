@@ -10,6 +10,7 @@
 #include "model/module.h"
 #include "model/session.h"
 #include "packets/packet_workflow.h"
+#include "transfer/password_book.h"
 
 namespace ks::settings {
 
@@ -19,10 +20,12 @@ class SettingsModule final : public model::Module {
     using ButtonBarLayout = std::function<void(bool shown)>;
 
     SettingsModule(model::Session& session, formats::CurrentBbs& bbs,
-                   const packets::PacketWorkflow& workflow, ButtonBarLayout buttonBar);
+                   const packets::PacketWorkflow& workflow, transfer::PasswordBook& passwords,
+                   ButtonBarLayout buttonBar);
 
     void setupPaths();
     void setupSystem();
+    void setupMailRun();
 
   private:
     void applySystemSettings();
@@ -30,6 +33,7 @@ class SettingsModule final : public model::Module {
     model::Session& session_;
     formats::CurrentBbs& bbs_;
     const packets::PacketWorkflow& workflow_;
+    transfer::PasswordBook& passwords_;
     ButtonBarLayout buttonBar_;
 };
 

@@ -19,8 +19,10 @@
 #include "packets/reply_export_module.h"
 #include "settings/path_rules.h"
 #include "settings/settings_module.h"
+#include "shell/handed_packet.h"
 #include "shell/main_window_layout.h"
 #include "shell/text_box_module.h"
+#include "transfer/mail_run_module.h"
 
 namespace ks::shell {
 
@@ -81,11 +83,14 @@ void App::makeModules() {
     auto& bases = add<databases::DatabasesModule>(session_, folder, bbs_,
                                                   [this] { return overviewColours(); });
     packets.onRoutePacket([&bases] { return bases.routePacket(); });
-    add<settings::SettingsModule>(session_, bbs_, packets.workflow(), [this](bool shown) {
-        auto& window = session_.window();
-        int w = session_.clientWidth, h = session_.clientHeight;
-        shown ? showButtonBar(window, w, h) : hideButtonBar(window, w, h);
-    });
+    auto& mailRun = add<transfer::MailRunModule>(
+        session_, bbs_, [this](const std::string& path) { (void)openWaitingPacket(*this, path); });
+    add<settings::SettingsModule>(
+        session_, bbs_, packets.workflow(), mailRun.passwords(), [this](bool shown) {
+            auto& window = session_.window();
+            int w = session_.clientWidth, h = session_.clientHeight;
+            shown ? showButtonBar(window, w, h) : hideButtonBar(window, w, h);
+        });
 }
 
 databases::OverviewColours App::overviewColours() const {

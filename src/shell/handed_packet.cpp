@@ -110,21 +110,27 @@ void openHandedPacket(App& app, const std::string& packet) {
         app.module<packets::ReplyExportModule>().replyExport();
         return;
     }
+    // The failure is told; a copy that stays is listed in the packet
+    // manager, where it can be deleted.
+    if (openWaitingPacket(app, copy.path) == WaitingOpen::Failed && copy.made)
+        (void)core::removeFile(copy.path);
+}
+
+WaitingOpen openWaitingPacket(App& app, const std::string& path) {
+    auto& session = app.session();
     auto& packetModule = app.module<packets::PacketModule>();
     auto& state = packetModule.workflow();
     if (state.waiting || state.archiving) {
-        session.message("\r\nAnother packet is being opened. This one waits in\r\n" + copy.path,
+        session.message("\r\nAnother packet is being opened. This one waits in\r\n" + path,
                         Icon::Information);
-        return;
+        return WaitingOpen::Waits;
     }
     // A draft offered back at start-up is not replaced unasked; the packet
     // waits in QWK.
-    if (!app.module<compose::ComposeModule>().mayReplaceDraft()) return;
+    if (!app.module<compose::ComposeModule>().mayReplaceDraft()) return WaitingOpen::Waits;
     session.playSound(packets::kOpenPacketSound);
-    // The failure is told there; a copy that stays is listed in the packet
-    // manager, where it can be deleted.
-    if (!packetModule.openChosenPacket({copy.path, fileNameOf(copy.path), true}) && copy.made)
-        (void)core::removeFile(copy.path);
+    return packetModule.openChosenPacket({path, fileNameOf(path), true}) ? WaitingOpen::Opened
+                                                                         : WaitingOpen::Failed;
 }
 
 bool looksLikeArchive(const std::string& path) {

@@ -27,6 +27,12 @@ struct HandedCopy {
 // than the packet is: its permission bits, at most 0644.
 HandedCopy copyIntoDirectory(const std::string& packet, const std::string& dir);
 
+// A packet already in the QWK directory opened as the packet manager's
+// choice is, when no other is being opened and no draft is in the way
+// (else it waits there, and the user was told); Failed when it did not open.
+enum class WaitingOpen { Opened, Waits, Failed };
+[[nodiscard]] WaitingOpen openWaitingPacket(App& app, const std::string& path);
+
 // After start-up. A failed copy is told; a packet handed over while another
 // is being unpacked waits in the QWK directory, and the user is told so. A
 // copy that does not open as a packet is removed again.

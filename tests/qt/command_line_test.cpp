@@ -44,6 +44,8 @@ TEST(CommandLineTest, ReadsEveryFormOfTheOptions) {
         {{"--home", "/x", "--help"}, Action::Help, "", "", ""},
         {{"-h"}, Action::Help, "", "", ""},
         {{"NODE.QWK", "--version"}, Action::Version, "", "", ""},
+        {{"--home", "/tmp/h", "--mail-run", "NODE"}, Action::MailRun, "/tmp/h", "", ""},
+        {{"--mail-run=all"}, Action::MailRun, "", "", ""},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"kestrelon"};
@@ -51,7 +53,7 @@ TEST(CommandLineTest, ReadsEveryFormOfTheOptions) {
         CommandLine line = qt::parseCommandLine(args);
         SCOPED_TRACE(::testing::PrintToString(c.args));
         EXPECT_EQ(line.action, c.action);
-        if (c.action != Action::Run) continue;
+        if (c.action != Action::Run && c.action != Action::MailRun) continue;
         EXPECT_EQ(line.home, c.home);
         EXPECT_EQ(line.screenshot, c.screenshot);
         EXPECT_EQ(line.packet, c.packet);
@@ -73,6 +75,8 @@ TEST(CommandLineTest, AWrongLineNamesWhatWasWrong) {
         {{"-platform"}, "-platform needs a value"},
         {{"A.QWK", "B.QWK"}, "only one packet can be opened at a time"},
         {{"-"}, "not a packet: '-'"},
+        {{"--mail-run"}, "--mail-run needs a value"},
+        {{"--mail-run", "NODE", "A.QWK"}, "--mail-run opens no packet"},
     };
     for (const auto& [args, error] : cases) {
         std::vector<std::string> line{"kestrelon"};
@@ -87,8 +91,8 @@ TEST(CommandLineTest, AWrongLineNamesWhatWasWrong) {
 TEST(CommandLineTest, UsageNamesEveryOptionAndVersionTheTitle) {
     const std::string usage = qt::usageText();
     EXPECT_EQ(usage.rfind("Usage: kestrelon [OPTION]... [PACKET]\n", 0), 0u);
-    for (const char* option :
-         {"--home DIR", "--desktop", "--screenshot FILE", "--quit-after MS", "--help", "--version"})
+    for (const char* option : {"--home DIR", "--desktop", "--screenshot FILE", "--quit-after MS",
+                               "--mail-run BBSID", "--help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(qt::versionText(), "Kestrelon 2.10\n");
 }

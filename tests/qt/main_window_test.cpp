@@ -356,6 +356,17 @@ TEST_F(MainWindowTest, CopyKeysPutTheMessageOnTheClipboardAsUnicode) {
     EXPECT_EQ(clipboard->text(), QString::fromUtf8("\u2500\u2500 rule \u00bd\n"));
 }
 
+// Ctrl+Shift+M is the mail run alone: Ctrl+M, the Enter of the text box,
+// does not fire with it.
+TEST_F(MainWindowTest, CtrlShiftMRunsTheMailRunAndTypesNoLineBreak) {
+    int mailRuns = 0;
+    app.commands().bind(model::cmd::kMailRun, [&] { ++mailRuns; });
+    editBox.setText("abc");
+    QTest::keyClick(window.editWidget(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(mailRuns, 1);
+    EXPECT_EQ(editBox.text(), "abc");
+}
+
 // The right button over the painted message opens its menu; a key of the
 // menu chooses Mark All, and Reply Quoting Marked is there only with marks.
 TEST_F(MainWindowTest, TheMessageMenuAtTheRightButton) {

@@ -20,7 +20,8 @@ class SettingsModuleTest : public SettingsTest {
     SoundsPlayed sounds;
     packets::PacketWorkflow workflow;
     std::vector<bool> barShown; // every call of the button bar layout
-    settings::SettingsModule module{session, bbs, workflow,
+    transfer::PasswordBook passwords{nullptr, nullptr};
+    settings::SettingsModule module{session, bbs, workflow, passwords,
                                     [this](bool shown) { barShown.push_back(shown); }};
 
     SettingsModuleTest() { session.sounds = &sounds; }

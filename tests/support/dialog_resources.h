@@ -23,8 +23,10 @@
 #include "packets/packet_manager.h"
 #include "packets/reply_export.h"
 #include "packets/text_files.h"
+#include "settings/mail_run_setup_dialog.h"
 #include "settings/paths_dialog.h"
 #include "settings/system_dialog.h"
+#include "transfer/mail_run_dialog.h"
 
 namespace ks::test {
 
@@ -56,6 +58,9 @@ inline constexpr NamedResource kDialogResources[] = {
     {"printing", accessories::printDialog},
     {"setup paths", settings::pathsDialog},
     {"setup system", settings::systemDialog},
+    {"setup mail run", settings::mailRunSetupDialog},
+    {"mail run", transfer::mailRunDialog},
+    {"mail run password", transfer::passwordDialog},
 };
 
 } // namespace ks::test
