@@ -19,6 +19,7 @@
 #include "settings/path_rules.h"
 #include "settings/settings_module.h"
 #include "shell/main_window_layout.h"
+#include "shell/packet_formats.h"
 #include "shell/text_box_module.h"
 
 namespace ks::shell {
@@ -59,8 +60,9 @@ void App::makeModules() {
     add<databases::TwitsModule>(session_, folder);
     add<databases::UserListModule>(session_);
     add<databases::SearchModule>(session_, folder);
-    auto& replies = add<packets::ReplyExportModule>(session_, bbs_);
-    auto& packets = add<packets::PacketModule>(session_, folder, display, bbs_, replies);
+    auto& replies = add<packets::ReplyExportModule>(session_, bbs_, packetFormats());
+    auto& packets =
+        add<packets::PacketModule>(session_, folder, display, bbs_, replies, packetFormats());
     packets.onReadDataFiles([this] {
         for (auto& m : modules_)
             m->readDataFiles();

@@ -25,8 +25,19 @@
 #include "packets/text_files.h"
 #include "settings/paths_dialog.h"
 #include "settings/system_dialog.h"
+#include "shell/packet_formats.h"
 
 namespace ks::test {
+
+// The two dialogs laid out for the registered packet formats.
+inline const model::DialogResource& packetManagerResource() {
+    static const model::DialogResource r = packets::packetManagerDialog(shell::packetFormats());
+    return r;
+}
+inline const model::DialogResource& replyExportResource() {
+    static const model::DialogResource r = packets::replyExportDialog(shell::packetFormats());
+    return r;
+}
 
 struct NamedResource {
     const char* name;
@@ -34,9 +45,9 @@ struct NamedResource {
 };
 
 inline constexpr NamedResource kDialogResources[] = {
-    {"packet manager", packets::packetManagerDialog},
+    {"packet manager", packetManagerResource},
     {"bulletins", packets::bulletinsDialog},
-    {"outbox/rep manager", packets::replyExportDialog},
+    {"outbox/rep manager", replyExportResource},
     {"send", compose::sendDialog},
     {"steal tagline", compose::stealDialog},
     {"tagline manager", compose::taglineManagerDialog},

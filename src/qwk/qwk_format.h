@@ -1,0 +1,38 @@
+#pragma once
+// The QWK packet: MESSAGES.DAT and CONTROL.DAT, the layout every other format
+// becomes. Its replies go out as <BBSID>.REP: the outbox file's messages as
+// the BBS gets them and, when a message needs it, HEADERS.DAT.
+
+#include <string>
+#include <vector>
+
+#include "packets/packet_format.h"
+#include "platform/programs.h"
+
+namespace ks::qwk {
+
+// The packet manager's QWK view.
+inline constexpr int kManagerView = 114;
+
+// The archiver on REP/<BBSID>.REP and the message file, and HEADERS.DAT when
+// a path for it is given.
+std::vector<std::string> qwkExportArgv(const std::string& archiverCommand,
+                                       const std::string& repDir, const std::string& bbsId,
+                                       const std::string& outboxPath,
+                                       const platform::AliasTable& aliases,
+                                       const std::string& headersPath = {});
+
+class QwkFormat : public packets::PacketFormat {
+  public:
+    std::string_view name() const override { return "QWK"; }
+    packets::ManagerView managerView() const override;
+    [[nodiscard]] std::optional<std::string> arrivedIn(const std::string& dir) const override;
+    bool isQwkLayout() const override { return true; }
+    std::optional<packets::ReplyButton> replyButton() const override;
+    [[nodiscard]] std::optional<packets::ReplyPacket>
+    prepareReplies(const packets::ReplyJob& job) const override;
+};
+
+const packets::PacketFormat& qwkFormat();
+
+} // namespace ks::qwk
