@@ -107,6 +107,12 @@ class PacketFormat {
     // Writes what the archiver packs for the job: the packet to make, or
     // nullopt when something could not be written (and was told).
     [[nodiscard]] virtual std::optional<ReplyPacket> prepareReplies(const ReplyJob& job) const;
+    // What else waits to go to the BBS with its replies, as the Outbox/Rep
+    // manager lists it ("2 conference changes"); empty for nothing.
+    virtual std::string waitingBesideReplies(const std::string& /*startDir*/,
+                                             const std::string& /*bbsId*/) const {
+        return {};
+    }
 };
 
 // The formats the program reads, in the order WORK is looked at.

@@ -370,6 +370,10 @@ void ReplyExportDialog::showOutboxState(DialogHost& host) {
         const std::string name(outbox.get(outbox.selected()));
         text = outboxStateText(name, folders::readOutboxMessages(core::joinPath(
                                          folders::outboxDirectory(ctx_.startDir), name)));
+        for (const auto* format : ctx_.formats.all())
+            if (auto beside = format->waitingBesideReplies(ctx_.startDir, baseOf(name));
+                !beside.empty())
+                text += "; " + beside;
     }
     host.setText(kOutboxState, text);
 }

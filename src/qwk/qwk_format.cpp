@@ -8,6 +8,7 @@
 #include "packets/packet_workflow.h"
 #include "packets/reply_export.h"
 #include "packets/reply_headers.h"
+#include "qwk/qwke.h"
 
 namespace ks::qwk {
 
@@ -57,9 +58,11 @@ std::vector<std::string> qwkExportArgv(const std::string& archiverCommand,
                                        const std::string& repDir, const std::string& bbsId,
                                        const std::string& outboxPath,
                                        const platform::AliasTable& aliases,
-                                       const std::string& headersPath) {
+                                       const std::string& headersPath,
+                                       const std::string& toDoorPath) {
     std::vector<std::string> files{core::joinPath(repDir, bbsId + ".REP"), outboxPath};
     if (!headersPath.empty()) files.push_back(headersPath);
+    if (!toDoorPath.empty()) files.push_back(toDoorPath);
     return platform::buildArgv(archiverCommand, files, aliases);
 }
 
@@ -82,9 +85,18 @@ std::optional<packets::ReplyButton> QwkFormat::replyButton() const {
 std::optional<packets::ReplyPacket> QwkFormat::prepareReplies(const packets::ReplyJob& job) const {
     auto files = writeReplyFiles(job);
     if (!files) return std::nullopt;
+    // The offline conference changes travel as TODOOR.EXT.
+    const std::string toDoor = waitingChanges(job.startDir, job.bbsId).empty()
+                                   ? std::string()
+                                   : toDoorPath(job.startDir, job.bbsId);
     return packets::ReplyPacket{job.bbsId + ".REP",
                                 qwkExportArgv(job.archiver, job.repDir, job.bbsId, files->messages,
-                                              job.aliases, files->headers)};
+                                              job.aliases, files->headers, toDoor)};
+}
+
+std::string QwkFormat::waitingBesideReplies(const std::string& startDir,
+                                            const std::string& bbsId) const {
+    return changesText(waitingChanges(startDir, bbsId));
 }
 
 const packets::PacketFormat& qwkFormat() {

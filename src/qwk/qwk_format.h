@@ -20,7 +20,8 @@ std::vector<std::string> qwkExportArgv(const std::string& archiverCommand,
                                        const std::string& repDir, const std::string& bbsId,
                                        const std::string& outboxPath,
                                        const platform::AliasTable& aliases,
-                                       const std::string& headersPath = {});
+                                       const std::string& headersPath = {},
+                                       const std::string& toDoorPath = {});
 
 class QwkFormat : public packets::PacketFormat {
   public:
@@ -31,6 +32,9 @@ class QwkFormat : public packets::PacketFormat {
     std::optional<packets::ReplyButton> replyButton() const override;
     [[nodiscard]] std::optional<packets::ReplyPacket>
     prepareReplies(const packets::ReplyJob& job) const override;
+    // The offline conference changes waiting for the BBS's next REP.
+    std::string waitingBesideReplies(const std::string& startDir,
+                                     const std::string& bbsId) const override;
 };
 
 const packets::PacketFormat& qwkFormat();
