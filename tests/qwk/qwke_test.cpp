@@ -12,6 +12,7 @@
 #include "platform/programs.h"
 #include "qwk/qwke.h"
 #include "shell/packet_formats.h"
+#include "support/doors.h"
 #include "support/fake_dialog_host.h"
 #include "support/fake_ui.h"
 #include "support/spawning_programs.h"
@@ -143,6 +144,21 @@ TEST(ToDoor, TheRepCarriesTheChangesBesideTheMessages) {
     ASSERT_TRUE(toDoor);
     EXPECT_EQ(*core::readFile(*toDoor), "AREA 5 D\r\nAREA 7 p\r\n");
     EXPECT_TRUE(core::findExisting(unpacked, "NODE.MSG"));
+
+    // The doors' readers take the REP with TODOOR.EXT in it; neither reads
+    // the changes themselves, so their bytes are what is checked above.
+    if (doorsMissing()) return;
+    for (const auto& argv : {std::vector<std::string>{doorTool("enigma-read"), "--mode", "rep",
+                                                      start.file("REP/NODE.REP")},
+                             std::vector<std::string>{doorTool("v3read"), "-bbsid", "NODE", "-map",
+                                                      "0=MAIN", start.file("REP/NODE.REP")}}) {
+        const ToolRun door = runTool(argv);
+        ASSERT_EQ(door.exitCode, 0) << door.err;
+        std::vector<std::string> subjects;
+        for (const auto& line : jsonLines(door.out))
+            if (line.contains("subject")) subjects.push_back(line.value("subject", ""));
+        EXPECT_EQ(subjects, std::vector<std::string>{"Hello"}) << argv[0];
+    }
 }
 
 } // namespace
