@@ -50,7 +50,7 @@ std::vector<MenuItem> buildMenuBar() {
                       separator(), item(418, "&Keep\t^K"), item(417, "&Delete\t^D"), separator(),
                       item(414, "Spell&check\t^J"), item(261, "&Steal Tag...\t^G"),
                       item(419, "Si&gnature\t^'"), separator(), item(412, "List &Box...\tF11")}));
-    bar.push_back(popup("&Conferences", {grayed(501, "&Select..."), item(502, "&Route..."),
+    bar.push_back(popup("&Conferences", {item(501, "&Select..."), item(502, "&Route..."),
                                          separator(), item(503, "&List Box...\tF10")}));
     bar.push_back(popup("&Database",
                         {item(601, "&Manager...\tF5"), item(605, "&Pack..."),
@@ -175,7 +175,6 @@ bool isGrayedItem(int id) {
     case 430:
     case 431:
     case 432:
-    case 501:
         return true;
     default:
         return false;

@@ -16,6 +16,7 @@
 #include "packets/folder_module.h"
 #include "packets/packet_module.h"
 #include "packets/reply_export_module.h"
+#include "qwk/qwke_module.h"
 #include "settings/path_rules.h"
 #include "settings/settings_module.h"
 #include "shell/main_window_layout.h"
@@ -63,6 +64,7 @@ void App::makeModules() {
     auto& replies = add<packets::ReplyExportModule>(session_, bbs_, packetFormats());
     auto& packets =
         add<packets::PacketModule>(session_, folder, display, bbs_, replies, packetFormats());
+    add<qwk::QwkeModule>(session_, bbs_);
     packets.onReadDataFiles([this] {
         for (auto& m : modules_)
             m->readDataFiles();
@@ -285,7 +287,7 @@ bool App::onViewKey(display::ViewKey key) {
 }
 
 bool App::commandAvailable(int id) const {
-    return !isGrayedItem(id) && session_.commands.bound(id);
+    return !isGrayedItem(id) && session_.commands.available(id);
 }
 
 // The window's own commands: exit, help, about and the List Box commands.

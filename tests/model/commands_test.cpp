@@ -56,7 +56,7 @@ TEST(MenuBar, ItemTextsAndGrayedItems) {
         {432, "&Read", true},
         {430, "&Kept", true},
         {431, "&Deleted", true},
-        {501, "&Select...", true},
+        {501, "&Select...", false},
         {262, "&Toggle Font", false},
         {434, "Page Down\tK2", false},
         {412, "List &Box...\tF11", false},

@@ -23,6 +23,7 @@
 #include "packets/packet_manager.h"
 #include "packets/reply_export.h"
 #include "packets/text_files.h"
+#include "qwk/conference_select.h"
 #include "settings/paths_dialog.h"
 #include "settings/system_dialog.h"
 #include "shell/packet_formats.h"
@@ -48,6 +49,7 @@ inline constexpr NamedResource kDialogResources[] = {
     {"packet manager", packetManagerResource},
     {"bulletins", packets::bulletinsDialog},
     {"outbox/rep manager", replyExportResource},
+    {"select conferences", qwk::conferenceSelectDialog},
     {"send", compose::sendDialog},
     {"steal tagline", compose::stealDialog},
     {"tagline manager", compose::taglineManagerDialog},

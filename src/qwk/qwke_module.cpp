@@ -1,0 +1,44 @@
+#include "qwk/qwke_module.h"
+
+#include "core/files.h"
+#include "formats/bbs_info.h"
+#include "formats/message_record.h"
+#include "qwk/conference_select.h"
+
+namespace ks::qwk {
+
+using namespace model;
+
+QwkeModule::QwkeModule(model::Session& session, const formats::CurrentBbs& bbs)
+    : session_(session), bbs_(bbs) {
+    session_.commands.bind(cmd::kConfSelect, [this] { selectConferences(); });
+    session_.commands.bindAvailability(cmd::kConfSelect, [this] {
+        return core::findExisting(session_.config.path(kWorkPath), kToReaderFileName).has_value();
+    });
+}
+
+void QwkeModule::selectConferences() {
+    // Grayed for other packets: nothing to do, nothing to say.
+    const auto toReader = readToReader(session_.config.path(kWorkPath));
+    if (!toReader) return;
+    const std::string bbsId = bbs_.bbsId();
+    if (!formats::isPlainBbsId(bbsId)) {
+        session_.message(std::string(kNoBbsIdText), platform::Icon::Information);
+        return;
+    }
+    const formats::ConferenceLists lists{session_.lists.confNumbers, session_.lists.confNames};
+    // Whole: the list has room for the long names of QWKE.
+    auto names = [&lists](int conference) {
+        const int at = formats::findConference(conference, lists.numbers);
+        return at == core::StringList::kNone ? std::to_string(conference)
+                                             : std::string(lists.names.get(at));
+    };
+    const std::string& start = session_.startDirectory;
+    ConferenceSelectDialog logic(conferenceStates(*toReader, waitingChanges(start, bbsId), names),
+                                 session_.ui(), session_.services.helpViewer);
+    if (conferenceSelectDialog().run(session_.ui(), logic) != platform::kOkId) return;
+    if (auto kept = keepChanges(start, bbsId, changesFrom(*toReader, logic.states())); !kept)
+        session_.message("\r\n" + kept.message(), platform::Icon::Stop);
+}
+
+} // namespace ks::qwk

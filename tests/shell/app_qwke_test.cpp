@@ -1,0 +1,79 @@
+// A QWKE packet in the whole App: Conferences | Select comes alive for it, a
+// conference dropped there goes to the BBS as "AREA n D" in the next REP.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/files.h"
+#include "folders/message_append.h"
+#include "model/commands.h"
+#include "packets/reply_export.h"
+#include "qwk/conference_select.h"
+#include "qwk/qwke.h"
+#include "support/app_on_packet.h"
+#include "support/fake_dialog_host.h"
+
+namespace ks::test {
+namespace {
+
+using D = qwk::ConferenceSelectDialog;
+
+class AppQwke : public AppOnPacket {
+  protected:
+    void SetUp() override {
+        writePacket({msg("SYSOP", "JOHN DOE", "Welcome")},
+                    {{5, "Retro computing, restoration and everything around it"}});
+    }
+};
+
+TEST_F(AppQwke, SelectIsGrayedWithoutTheConferenceList) {
+    launch();
+    EXPECT_FALSE(app->commandAvailable(model::cmd::kConfSelect));
+}
+
+TEST_F(AppQwke, AConferenceDroppedOfflineGoesToTheDoorInTheNextRep) {
+    home.write("WORK/TOREADER.EXT", "ALIAS Night Owl\r\nAREA 0 aF\r\nAREA 5 gR\r\n");
+    launch();
+    ASSERT_TRUE(app->commandAvailable(model::cmd::kConfSelect));
+
+    std::vector<std::string> rows;
+    ui.onDialog("CONFSELECT", [&](FakeDialogHost& host, platform::DialogLogic&) {
+        rows = host.list(D::kList).items();
+        host.choose(D::kList, 1);
+        EXPECT_TRUE(host.checked(D::kTake));
+        EXPECT_TRUE(host.checked(D::kGeneral));
+        host.press(D::kTake); // dropped
+        host.press(platform::kOkId);
+        return platform::kOkId;
+    });
+    app->onMenuCommand(model::cmd::kConfSelect);
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "Main Board - 0: all, always sent",
+                        "Retro computing, restoration and everything around it - 5: general, "
+                        "read-only"}));
+
+    // A reply waits; the REP takes it and the change.
+    folders::MessageFields f;
+    f.to = "SYSOP";
+    f.from = "JOHN DOE";
+    f.subject = "Thanks";
+    ASSERT_EQ(
+        folders::saveToOutbox(home.path(), "NODE", f, {"Thank you"}, {2024, 3, 5, 14, 7, 0, 2}),
+        folders::AppendResult::Appended);
+    std::string state;
+    ui.onDialog("EXPORT", [&](FakeDialogHost& host, platform::DialogLogic&) {
+        state = host.text(packets::ReplyExportDialog::kOutboxState);
+        host.press(packets::ReplyExportDialog::kExport);
+        return platform::kOkId;
+    });
+    app->onMenuCommand(model::cmd::kSaveRep);
+    EXPECT_EQ(state, "NODE.MSG: 1 message, none exported yet; 1 conference change");
+    ASSERT_NE(programs.lastStart(), nullptr);
+    const auto& argv = programs.lastStart()->argv;
+    const std::string toDoor = qwk::toDoorPath(home.path(), "NODE");
+    EXPECT_NE(std::find(argv.begin(), argv.end(), toDoor), argv.end());
+    EXPECT_EQ(*core::readFile(toDoor), "AREA 5 D\r\n");
+}
+
+} // namespace
+} // namespace ks::test
