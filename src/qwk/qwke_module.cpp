@@ -9,12 +9,38 @@ namespace ks::qwk {
 
 using namespace model;
 
-QwkeModule::QwkeModule(model::Session& session, const formats::CurrentBbs& bbs)
-    : session_(session), bbs_(bbs) {
+QwkeModule::QwkeModule(model::Session& session, const formats::CurrentBbs& bbs,
+                       packets::CurrentFolder& folder)
+    : session_(session), bbs_(bbs), folder_(folder) {
     session_.commands.bind(cmd::kConfSelect, [this] { selectConferences(); });
     session_.commands.bindAvailability(cmd::kConfSelect, [this] {
         return core::findExisting(session_.config.path(kWorkPath), kToReaderFileName).has_value();
     });
+}
+
+void QwkeModule::started() {
+    auto& commands = session_.commands;
+    auto guard = [this](CommandMap::Action action) -> CommandMap::Action {
+        if (!action) return action;
+        return [this, action] {
+            if (!refusesMessages()) action();
+        };
+    };
+    for (int id : {cmd::kNew, cmd::kReply})
+        commands.bind(id, guard(commands.action(id)));
+    for (int id : {ctl::kButtonNew, ctl::kButtonReply})
+        commands.bindButton(id, guard(commands.buttonAction(id)));
+}
+
+bool QwkeModule::refusesMessages() {
+    // The packet's own messages: those of the INBOX.
+    if (!folder_.inboxIsCurrent()) return false;
+    const auto toReader = readToReader(session_.config.path(kWorkPath));
+    if (!toReader) return false;
+    const QwkeArea* area = toReader->area(folder_.message().conference);
+    if (!area || !area->readOnly()) return false;
+    session_.message(std::string(kNoMessagesHereText), platform::Icon::Exclamation);
+    return true;
 }
 
 void QwkeModule::selectConferences() {

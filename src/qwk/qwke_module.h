@@ -6,6 +6,7 @@
 #include "formats/current_bbs.h"
 #include "model/module.h"
 #include "model/session.h"
+#include "packets/current_folder.h"
 
 namespace ks::qwk {
 
@@ -14,13 +15,20 @@ inline constexpr std::string_view kNoBbsIdText =
 
 class QwkeModule final : public model::Module {
   public:
-    QwkeModule(model::Session& session, const formats::CurrentBbs& bbs);
+    QwkeModule(model::Session& session, const formats::CurrentBbs& bbs,
+               packets::CurrentFolder& folder);
+
+    // New and Reply, bound by now, refuse a read-only conference of the packet.
+    void started() override;
 
   private:
     void selectConferences();
+    // The packet's conference of the message shown takes no messages (told).
+    [[nodiscard]] bool refusesMessages();
 
     model::Session& session_;
     const formats::CurrentBbs& bbs_;
+    packets::CurrentFolder& folder_;
 };
 
 } // namespace ks::qwk

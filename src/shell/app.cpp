@@ -64,7 +64,7 @@ void App::makeModules() {
     auto& replies = add<packets::ReplyExportModule>(session_, bbs_, packetFormats());
     auto& packets =
         add<packets::PacketModule>(session_, folder, display, bbs_, replies, packetFormats());
-    add<qwk::QwkeModule>(session_, bbs_);
+    add<qwk::QwkeModule>(session_, bbs_, folder);
     packets.onReadDataFiles([this] {
         for (auto& m : modules_)
             m->readDataFiles();

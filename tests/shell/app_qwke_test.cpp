@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "compose/compose_module.h"
 #include "core/files.h"
 #include "folders/message_append.h"
 #include "model/commands.h"
@@ -21,7 +22,9 @@ using D = qwk::ConferenceSelectDialog;
 class AppQwke : public AppOnPacket {
   protected:
     void SetUp() override {
-        writePacket({msg("SYSOP", "JOHN DOE", "Welcome")},
+        auto news = msg("SYSOP", "JOHN DOE", "Read only news");
+        news.conference = 5;
+        writePacket({msg("SYSOP", "JOHN DOE", "Welcome"), news},
                     {{5, "Retro computing, restoration and everything around it"}});
     }
 };
@@ -73,6 +76,32 @@ TEST_F(AppQwke, AConferenceDroppedOfflineGoesToTheDoorInTheNextRep) {
     const std::string toDoor = qwk::toDoorPath(home.path(), "NODE");
     EXPECT_NE(std::find(argv.begin(), argv.end(), toDoor), argv.end());
     EXPECT_EQ(*core::readFile(toDoor), "AREA 5 D\r\n");
+}
+
+// A read-only area offers no Reply or New; the others do.
+TEST_F(AppQwke, AReadOnlyConferenceTakesNoMessages) {
+    home.write("WORK/TOREADER.EXT", "AREA 0 a\r\nAREA 5 gR\r\n");
+    launch();
+    auto& compose = app->module<compose::ComposeModule>();
+    auto& folder = app->module<packets::FolderModule>();
+    for (int position : {1, 2}) {
+        folder.setPickPosition(position);
+        folder.loadMessage();
+        const bool readOnly = folder.message().conference == 5;
+        for (int id : {model::cmd::kReply, model::cmd::kNew}) {
+            SCOPED_TRACE(std::to_string(position) + " " + std::to_string(id));
+            // Reply asks to quote the whole message where none is marked.
+            if (id == model::cmd::kReply && !readOnly) ui.setNextAnswer(platform::Answer::Yes);
+            const auto before = ui.messages().size();
+            app->onMenuCommand(id);
+            EXPECT_EQ(compose.compositionStarted(), !readOnly);
+            if (readOnly) {
+                ASSERT_EQ(ui.messages().size(), before + 1);
+                EXPECT_EQ(ui.lastMessage()->text, "This conference takes no messages.");
+            }
+            folder.loadMessage(); // the composition ends
+        }
+    }
 }
 
 } // namespace
