@@ -65,6 +65,13 @@ struct ReplyJob {
     std::function<void(std::string_view text, platform::Icon icon)> tell;
 };
 
+// A bulletin the packet names, by its file in WORK.
+struct NamedBulletin {
+    std::string file;
+    std::string description;
+    bool operator==(const NamedBulletin&) const = default;
+};
+
 // The archive an export makes in REP, and the archiver's arguments for it.
 struct ReplyPacket {
     std::string name; // "NODE.REP"
@@ -86,6 +93,10 @@ class PacketFormat {
     // without mail.
     [[nodiscard]] virtual std::optional<std::string> unpackedIn(const std::string& dir) const {
         return arrivedIn(dir);
+    }
+    // The bulletins the packet in dir names with a description.
+    virtual std::vector<NamedBulletin> namedBulletins(const std::string& /*dir*/) const {
+        return {};
     }
     // Whether what arrives is the QWK folder layout already.
     virtual bool isQwkLayout() const { return false; }

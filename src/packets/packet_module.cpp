@@ -82,6 +82,15 @@ bool PacketModule::convert(const PacketFormat& format, const std::string& bbsId)
     return true;
 }
 
+std::vector<NamedBulletin> PacketModule::namedBulletins() const {
+    std::vector<NamedBulletin> named;
+    for (const auto* format : formats_.all()) {
+        auto more = format->namedBulletins(session_.config.path(kWorkPath));
+        named.insert(named.end(), more.begin(), more.end());
+    }
+    return named;
+}
+
 void PacketModule::showPacketText(const std::string& path, bool refresh) {
     std::string name = path.substr(path.find_last_of('/') + 1);
     if (!view_.showTextFile(session_.config.path(kWorkPath), name)) {
@@ -126,9 +135,9 @@ void PacketModule::bindCommands() {
     }
     commands.bind(cmd::kBulletins, [this] {
         session_.playSound(kBulletinsSound);
-        if (auto p = chooseBulletin(session_.ui(), session_.services.helpViewer,
-                                    session_.config.path(kWorkPath),
-                                    {session_.lists.confNumbers, session_.lists.confNames}))
+        if (auto p = chooseBulletin(
+                session_.ui(), session_.services.helpViewer, session_.config.path(kWorkPath),
+                {session_.lists.confNumbers, session_.lists.confNames}, namedBulletins()))
             showPacketText(*p, true); // painted now, not at the next resize
     });
 }

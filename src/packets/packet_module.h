@@ -58,6 +58,8 @@ class PacketModule final : public model::Module, private PacketSteps {
     PacketOps ops() { return {folder_, view_, bbs_, *this}; }
     SlideShowState slideShowState() const;
     void showPacketText(const std::string& path, bool refresh);
+    // The bulletins the formats say the packet in WORK describes.
+    std::vector<NamedBulletin> namedBulletins() const;
 
     model::Session& session_;
     CurrentFolder& folder_;

@@ -77,6 +77,14 @@ std::optional<std::string> QwkFormat::arrivedIn(const std::string& dir) const {
     return std::nullopt;
 }
 
+std::vector<packets::NamedBulletin> QwkFormat::namedBulletins(const std::string& dir) const {
+    std::vector<packets::NamedBulletin> named;
+    if (auto toReader = readToReader(dir))
+        for (const auto& b : toReader->bulletins)
+            named.push_back({b.file, b.description});
+    return named;
+}
+
 std::optional<packets::ReplyButton> QwkFormat::replyButton() const {
     return packets::ReplyButton{packets::ReplyExportDialog::kExport, "Export",
                                 std::string(packets::kNothingToExportText)};

@@ -29,6 +29,8 @@ class QwkFormat : public packets::PacketFormat {
     packets::ManagerView managerView() const override;
     [[nodiscard]] std::optional<std::string> arrivedIn(const std::string& dir) const override;
     bool isQwkLayout() const override { return true; }
+    // A QWKE packet's BULL lines.
+    std::vector<packets::NamedBulletin> namedBulletins(const std::string& dir) const override;
     std::optional<packets::ReplyButton> replyButton() const override;
     [[nodiscard]] std::optional<packets::ReplyPacket>
     prepareReplies(const packets::ReplyJob& job) const override;

@@ -9,6 +9,7 @@
 #include "folders/message_append.h"
 #include "model/commands.h"
 #include "packets/reply_export.h"
+#include "packets/text_files.h"
 #include "qwk/conference_select.h"
 #include "qwk/qwke.h"
 #include "support/app_on_packet.h"
@@ -102,6 +103,28 @@ TEST_F(AppQwke, AReadOnlyConferenceTakesNoMessages) {
             folder.loadMessage(); // the composition ends
         }
     }
+}
+
+// View | Bulletins names a described bulletin by its description, also one
+// of another name than BLT-*; the others as before.
+TEST_F(AppQwke, BulletinsGoByTheirDescriptions) {
+    home.write("WORK/TOREADER.EXT", "AREA 0 a\r\nBULL BLT-0.1 Rules of the house\r\n"
+                                    "BULL NEWSLTR.TXT The monthly letter\r\n"
+                                    "BULL ../OUTSIDE.TXT Not ours\r\n");
+    for (const char* file : {"WORK/BLT-0.1", "WORK/BLT-0.2", "WORK/NEWSLTR.TXT", "OUTSIDE.TXT"})
+        home.write(file, "text");
+    launch();
+    std::vector<std::string> entries, files;
+    ui.onDialog("BULLETINS", [&](FakeDialogHost& host, platform::DialogLogic&) {
+        entries = host.list(packets::BulletinsDialog::kEntries).items();
+        files = host.list(packets::BulletinsDialog::kFileNames).items();
+        host.press(platform::kCancelId);
+        return platform::kCancelId;
+    });
+    app->onMenuCommand(model::cmd::kBulletins);
+    EXPECT_EQ(entries, (std::vector<std::string>{"Main Board - 0 - Bulletin 2",
+                                                 "Rules of the house", "The monthly letter"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"BLT-0.2", "BLT-0.1", "NEWSLTR.TXT"}));
 }
 
 } // namespace
