@@ -116,7 +116,7 @@ void PacketModule::bindCommands() {
     });
     commands.bind(cmd::kPacketInfo, [this] {
         session_.playSound(kPacketInfoSound);
-        showPacketInfo(session_.ui(), session_.config);
+        showPacketInfo(session_.ui(), session_.config, session_.config.path(kWorkPath));
     });
     struct TextCommand {
         int id;
