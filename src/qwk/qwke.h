@@ -1,10 +1,8 @@
 #pragma once
-// QWKE, QWK's extension: a packet with TOREADER.EXT in WORK. The door tells
-// the reader there the user's alias, each conference's flags and the
-// bulletins' descriptions; the reader tells the door its offline conference
-// changes in TODOOR.EXT inside the next REP. Both are CR LF text, one
-// identifier and its arguments a line; unknown identifiers and flag letters
-// are passed over.
+// QWKE, QWK's extension: a packet with TOREADER.EXT in WORK (formats/
+// to_reader.h). The reader tells the door its offline conference changes in
+// TODOOR.EXT inside the next REP: CR LF text, one identifier and its
+// arguments a line; lines it does not know are passed over.
 
 #include <optional>
 #include <string>
@@ -12,52 +10,18 @@
 #include <vector>
 
 #include "core/save_file.h"
+#include "formats/to_reader.h"
 
 namespace ks::qwk {
 
-inline constexpr std::string_view kToReaderFileName = "TOREADER.EXT";
 inline constexpr std::string_view kToDoorFileName = "TODOOR.EXT";
-inline constexpr std::string_view kNoMessagesHereText = "This conference takes no messages.";
-
-// One AREA line: a conference and its flag letters (case counts).
-struct QwkeArea {
-    int conference = 0;
-    std::string flags;
-
-    bool has(char flag) const { return flags.find(flag) != std::string::npos; }
-    // 'a' all, 'p' personal, 'g' general (personal and to all); 0 when the
-    // user takes nothing from it.
-    char scope() const;
-    bool selected() const { return scope() != 0; }
-    bool readOnly() const { return has('R'); }
-    bool privateOnly() const { return has('P'); }
-    bool publicOnly() const { return has('O'); }
-    // Handles only, or any name: the alias is offered as From.
-    bool aliasArea() const { return has('H') || has('A'); }
-    bool operator==(const QwkeArea&) const = default;
-};
-
-struct QwkeBulletin {
-    std::string file;
-    std::string description;
-    bool operator==(const QwkeBulletin&) const = default;
-};
-
-struct ToReader {
-    std::string alias;
-    std::vector<QwkeArea> areas;
-    std::vector<QwkeBulletin> bulletins;
-
-    const QwkeArea* area(int conference) const;
-    // The description of a bulletin file, by name (letter case ignored).
-    std::optional<std::string> bulletin(std::string_view file) const;
-};
-
-// The lines of a TOREADER.EXT; lines it does not know, and AREA lines
-// without a conference number, are passed over.
-ToReader parseToReader(std::string_view text);
-// TOREADER.EXT of dir; nullopt when dir holds none (no QWKE packet).
-std::optional<ToReader> readToReader(const std::string& dir);
+using formats::kNoMessagesHereText;
+using formats::kToReaderFileName;
+using formats::parseToReader;
+using formats::QwkeArea;
+using formats::QwkeBulletin;
+using formats::readToReader;
+using formats::ToReader;
 
 // One offline conference change for the door.
 struct ConferenceChange {

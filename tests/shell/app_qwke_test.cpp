@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "compose/compose_module.h"
+#include "compose/send.h"
 #include "core/files.h"
+#include "core/text.h"
 #include "folders/message_append.h"
 #include "model/commands.h"
 #include "packets/reply_export.h"
@@ -125,6 +127,46 @@ TEST_F(AppQwke, BulletinsGoByTheirDescriptions) {
     EXPECT_EQ(entries, (std::vector<std::string>{"Main Board - 0 - Bulletin 2",
                                                  "Rules of the house", "The monthly letter"}));
     EXPECT_EQ(files, (std::vector<std::string>{"BLT-0.2", "BLT-0.1", "NEWSLTR.TXT"}));
+}
+
+// Send keeps to the area's rules: a private-only area sends private, a
+// public-only one public whatever the dialog said, a handles-only one under
+// the alias; a read-only one chosen in the dialog takes nothing.
+TEST_F(AppQwke, SendKeepsToTheAreasRules) {
+    home.write("WORK/TOREADER.EXT", "ALIAS Night Owl\r\nAREA 0 aP\r\nAREA 5 gOH\r\n");
+    launch();
+    auto& folder = app->module<packets::FolderModule>();
+    struct Sent {
+        char status;
+        std::string from;
+    };
+    auto sendFrom = [&](int position, int radio) {
+        folder.setPickPosition(position);
+        folder.loadMessage();
+        app->onMenuCommand(model::cmd::kNew);
+        editBox.replaceSelection("Hello there");
+        ui.onDialog("MESSAGE", [radio](FakeDialogHost& host, platform::DialogLogic&) {
+            host.press(radio);
+            host.press(compose::senddlg::kSend);
+            return compose::senddlg::kSend;
+        });
+        app->onMenuCommand(model::cmd::kSend);
+    };
+    sendFrom(1, compose::senddlg::kPublic);  // conference 0, private only
+    sendFrom(2, compose::senddlg::kPrivate); // conference 5, public only, handles
+    const auto outbox = core::readFile(home.file("OUTBOX/NODE.MSG"));
+    ASSERT_TRUE(outbox);
+    std::vector<Sent> sent;
+    for (std::size_t at = 128; at + 128 <= outbox->size();) {
+        const std::string header = outbox->substr(at, 128);
+        sent.push_back({header[0], core::rightTrim(header.substr(46, 25))});
+        at += 128 * static_cast<std::size_t>(std::stoi(header.substr(116, 6)));
+    }
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].status, '+');
+    EXPECT_EQ(sent[0].from, "JOHN DOE");
+    EXPECT_EQ(sent[1].status, ' ');
+    EXPECT_EQ(sent[1].from, "Night Owl");
 }
 
 } // namespace
