@@ -190,7 +190,8 @@ TEST_F(AppSettingsTest, TheMenuAndTheBarReachTheirActions) {
             }
         };
     walk(model::menuBar());
-    EXPECT_EQ(unavailable, std::vector<int>{});
+    // Conferences | Select waits for a packet that brings its conference list.
+    EXPECT_EQ(unavailable, std::vector<int>{model::cmd::kConfSelect});
     for (const auto& key : model::accelerators())
         EXPECT_TRUE(app->session().commands.bound(key.command)) << key.command;
     for (const auto& button : model::buttonBar())
