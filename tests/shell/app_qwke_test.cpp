@@ -169,5 +169,30 @@ TEST_F(AppQwke, SendKeepsToTheAreasRules) {
     EXPECT_EQ(sent[1].from, "Night Owl");
 }
 
+// A read-only conference chosen in the Send dialog takes nothing either; the
+// text stays to be sent elsewhere.
+TEST_F(AppQwke, SendRefusesAReadOnlyConferenceChosenInTheDialog) {
+    home.write("WORK/TOREADER.EXT", "AREA 0 a\r\nAREA 5 gR\r\n");
+    launch();
+    auto& folder = app->module<packets::FolderModule>();
+    folder.setPickPosition(1);
+    folder.loadMessage();
+    ASSERT_EQ(folder.message().conference, 0);
+    app->onMenuCommand(model::cmd::kNew);
+    editBox.replaceSelection("Hello there");
+    ui.onDialog("MESSAGE", [](FakeDialogHost& host, platform::DialogLogic&) {
+        const int at = host.list(compose::senddlg::kConference).findPrefix("Retro");
+        EXPECT_NE(at, core::StringList::kNone);
+        host.choose(compose::senddlg::kConference, at);
+        host.press(compose::senddlg::kSend);
+        return compose::senddlg::kSend;
+    });
+    app->onMenuCommand(model::cmd::kSend);
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(ui.lastMessage()->text, "This conference takes no messages.");
+    EXPECT_FALSE(home.exists("OUTBOX/NODE.MSG"));
+    EXPECT_NE(editBox.text().find("Hello there"), std::string::npos);
+}
+
 } // namespace
 } // namespace ks::test
