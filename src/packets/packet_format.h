@@ -118,6 +118,9 @@ class PacketFormat {
     // Writes what the archiver packs for the job: the packet to make, or
     // nullopt when something could not be written (and was told).
     [[nodiscard]] virtual std::optional<ReplyPacket> prepareReplies(const ReplyJob& job) const;
+    // The packet prepareReplies asked for was made: what went with it is no
+    // longer waiting.
+    virtual void repliesPacked(const ReplyJob& /*job*/) const {}
     // What else waits to go to the BBS with its replies, as the Outbox/Rep
     // manager lists it ("2 conference changes"); empty for nothing.
     virtual std::string waitingBesideReplies(const std::string& /*startDir*/,

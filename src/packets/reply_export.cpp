@@ -287,6 +287,7 @@ void ReplyExportDialog::exportSelected(DialogHost& host, const PacketFormat& for
     if (*messageFile != outboxPath) (void)core::removeFile(*messageFile);
     // A failure keeps the dialog open, so the user can free space and try again.
     if (!packed) return;
+    format.repliesPacked(job);
     host.list(kRepList).add(made);
     // Only a packet that was made counts: killed before this line, the next
     // export packs the same messages again into a packet made whole anew.

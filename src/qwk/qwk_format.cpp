@@ -102,6 +102,12 @@ std::optional<packets::ReplyPacket> QwkFormat::prepareReplies(const packets::Rep
                                               job.aliases, files->headers, toDoor)};
 }
 
+void QwkFormat::repliesPacked(const packets::ReplyJob& job) const {
+    if (waitingChanges(job.startDir, job.bbsId).empty()) return;
+    if (auto kept = keepChanges(job.startDir, job.bbsId, {}); !kept)
+        job.tell("\r\n" + kept.message(), platform::Icon::Stop);
+}
+
 std::string QwkFormat::waitingBesideReplies(const std::string& startDir,
                                             const std::string& bbsId) const {
     return changesText(waitingChanges(startDir, bbsId));

@@ -34,6 +34,9 @@ class QwkFormat : public packets::PacketFormat {
     std::optional<packets::ReplyButton> replyButton() const override;
     [[nodiscard]] std::optional<packets::ReplyPacket>
     prepareReplies(const packets::ReplyJob& job) const override;
+    // The conference changes went with the REP: sent once, a reset is not
+    // asked for again by every later REP.
+    void repliesPacked(const packets::ReplyJob& job) const override;
     // The offline conference changes waiting for the BBS's next REP.
     std::string waitingBesideReplies(const std::string& startDir,
                                      const std::string& bbsId) const override;

@@ -144,6 +144,8 @@ TEST(ToDoor, TheRepCarriesTheChangesBesideTheMessages) {
     ASSERT_TRUE(toDoor);
     EXPECT_EQ(*core::readFile(*toDoor), "AREA 5 D\r\nAREA 7 p\r\n");
     EXPECT_TRUE(core::findExisting(unpacked, "NODE.MSG"));
+    // Sent once: the next REP asks for no reset again.
+    EXPECT_TRUE(qwk::waitingChanges(start.path(), "NODE").empty());
 
     // The doors' readers take the REP with TODOOR.EXT in it; neither reads
     // the changes themselves, so their bytes are what is checked above.

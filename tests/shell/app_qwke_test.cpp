@@ -66,6 +66,14 @@ TEST_F(AppQwke, AConferenceDroppedOfflineGoesToTheDoorInTheNextRep) {
     ASSERT_EQ(
         folders::saveToOutbox(home.path(), "NODE", f, {"Thank you"}, {2024, 3, 5, 14, 7, 0, 2}),
         folders::AppendResult::Appended);
+    // What the archiver finds to pack, as it runs.
+    const std::string toDoor = qwk::toDoorPath(home.path(), "NODE");
+    std::string packedToDoor;
+    programs.waitForEnd([&](const FakePrograms::Start& start) {
+        if (std::find(start.argv.begin(), start.argv.end(), toDoor) != start.argv.end())
+            packedToDoor = core::readFile(toDoor).value_or("");
+        home.write("REP/NODE.REP", "zip");
+    });
     std::string state;
     ui.onDialog("EXPORT", [&](FakeDialogHost& host, platform::DialogLogic&) {
         state = host.text(packets::ReplyExportDialog::kOutboxState);
@@ -74,11 +82,9 @@ TEST_F(AppQwke, AConferenceDroppedOfflineGoesToTheDoorInTheNextRep) {
     });
     app->onMenuCommand(model::cmd::kSaveRep);
     EXPECT_EQ(state, "NODE.MSG: 1 message, none exported yet; 1 conference change");
-    ASSERT_NE(programs.lastStart(), nullptr);
-    const auto& argv = programs.lastStart()->argv;
-    const std::string toDoor = qwk::toDoorPath(home.path(), "NODE");
-    EXPECT_NE(std::find(argv.begin(), argv.end(), toDoor), argv.end());
-    EXPECT_EQ(*core::readFile(toDoor), "AREA 5 D\r\n");
+    EXPECT_EQ(packedToDoor, "AREA 5 D\r\n");
+    // Sent once.
+    EXPECT_FALSE(home.exists("OUTBOX/NODE/TODOOR.EXT"));
 }
 
 // A read-only area offers no Reply or New; the others do.
