@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bluewave/bluewave_convert.h"
 #include "fuzz_input.h"
-#include "packets/bluewave_convert.h"
 #include "support/fake_ui.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     model::ConfigRecord config;
     config.setDefaults();
     test::FakeUi ui;
-    packets::BlueWaveConversion task(work.string(), start.string(), "NODE", config, ui);
+    bluewave::BlueWaveConversion task(work.string(), start.string(), "NODE", config, ui);
     // Each step converts a slice of records; the records are bounded by the .FTI.
     const long steps = static_cast<long>(parts[2].size() / 186 + 10);
     long n = 0;

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bluewave/bluewave_export.h"
 #include "core/save_file.h"
 #include "folders/outbox.h"
 #include "fuzz_input.h"
-#include "packets/bluewave_export.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace ks;
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto outbox = (scratch.path() / "NODE.MSG").string();
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     fuzz::writeFile(outbox, bytes);
-    packets::UploadSource source;
+    bluewave::UploadSource source;
     source.outboxPath = outbox;
     source.bbsId = "NODE";
     source.userName = "JOHN DOE";
@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (conference == 0) return "Main Board";
         return std::nullopt;
     };
-    auto upload = packets::buildUpload(source);
-    if (upload) (void)packets::writeUpload(*upload, scratch.fresh("work").string());
+    auto upload = bluewave::buildUpload(source);
+    if (upload) (void)bluewave::writeUpload(*upload, scratch.fresh("work").string());
     for (int k = 1; k <= 3; ++k) {
         core::SaveFile copy((scratch.path() / "COPY.MSG").string());
         (void)folders::writeOutboxWithout(outbox, k, copy);

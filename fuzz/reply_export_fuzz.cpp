@@ -20,6 +20,7 @@
 #include "fuzz_input.h"
 #include "model/config.h"
 #include "packets/reply_export.h"
+#include "shell/packet_formats.h"
 #include "support/fake_dialog_host.h"
 #include "support/fake_programs.h"
 #include "support/fake_ui.h"
@@ -115,11 +116,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const platform::AliasTable aliases = platform::defaultAliases("/opt/ks");
     core::StringList numbers{false}, names{false};
     const platform::FixedClock clock{{2027, 1, 4, 14, 35, 10, 1}};
-    packets::ReplyExportContext ctx{
-        ui, help, archiver, aliases, config, {numbers, names}, home.string(), &clock};
+    packets::ReplyExportContext ctx{ui,
+                                    help,
+                                    archiver,
+                                    aliases,
+                                    config,
+                                    {numbers, names},
+                                    home.string(),
+                                    shell::packetFormats(),
+                                    &clock};
     NoOps ops;
     packets::ReplyExportDialog logic(ctx, ops);
-    test::FakeDialogHost host(packets::replyExportDialog().dialog, logic);
+    test::FakeDialogHost host(packets::replyExportDialog(shell::packetFormats()).dialog, logic);
     host.init();
 
     const std::string recordBefore = core::readFile(record.string()).value_or("");

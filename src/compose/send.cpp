@@ -9,6 +9,7 @@
 #include "folders/folder_files.h"
 #include "folders/message_append.h"
 #include "formats/message_record.h"
+#include "formats/to_reader.h"
 
 namespace ks::compose {
 
@@ -38,6 +39,18 @@ void setHeaderFields(model::ConfigRecord& config, bool isPublic) {
                    padded(core::cut(config.packetInfo(model::kUserName), kHeaderNameWidth)));
     config.setText(cfg::kMsgTo, padded(config.text(cfg::kMsgTo)));
     config.setText(cfg::kMsgSubject, padded(config.text(cfg::kMsgSubject)));
+}
+
+// What a QWKE packet in WORK says of the conference the message goes to;
+// nothing for other packets and conferences it does not list.
+std::optional<formats::QwkeArea> qwkeArea(const std::string& workDir, const DoorReads& door,
+                                          int conference, std::string& alias) {
+    if (!door.qwke) return std::nullopt;
+    auto toReader = formats::readToReader(workDir);
+    if (!toReader) return std::nullopt;
+    alias = toReader->alias;
+    const formats::QwkeArea* area = toReader->area(conference);
+    return area ? std::optional(*area) : std::nullopt;
 }
 
 bool toYourself(const std::string& to, const std::string& from) {
@@ -179,6 +192,13 @@ SendResult send(Host& host) {
 
     const DoorReads door = doorReads(config.path(model::kWorkPath), config.text(cfg::kBbsId));
     const bool utf8 = door.utf8 && !config.flag(cfg::kUtf8RepliesOff);
+    std::string alias;
+    const auto area =
+        qwkeArea(config.path(model::kWorkPath), door, host.folder.message().conference, alias);
+    if (area && area->readOnly()) {
+        tell(ui, std::string(formats::kNoMessagesHereText), Icon::Exclamation);
+        return SendResult::Declined;
+    }
     // Said before anything is added, so Cancel leaves the text to change.
     if (const int lost = sentBody(box, utf8).unsendable;
         lost > 0 &&
@@ -186,7 +206,14 @@ SendResult send(Host& host) {
         return SendResult::Cancelled;
 
     box.hide();
-    setHeaderFields(config, dialog.isPublic());
+    // The BBS's rules of the area win over the dialog's choice.
+    const bool isPublic = area && area->privateOnly()  ? false
+                          : area && area->publicOnly() ? true
+                                                       : dialog.isPublic();
+    setHeaderFields(config, isPublic);
+    // A handles-only area takes no real names.
+    if (area && area->has('H') && !alias.empty())
+        config.setText(cfg::kMsgFrom, padded(core::cut(alias, kHeaderNameWidth)));
     const std::string to = config.text(cfg::kMsgTo), from = config.text(cfg::kMsgFrom);
     const std::string subject = config.text(cfg::kMsgSubject);
     if (to.size() > kHeaderNameWidth || subject.size() > kHeaderNameWidth) {

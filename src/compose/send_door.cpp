@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "formats/bbs_info.h"
 #include "formats/headers_dat.h"
+#include "formats/to_reader.h"
 #include "formats/utf8_body.h"
 
 namespace ks::compose {
@@ -12,7 +13,6 @@ namespace ks::compose {
 namespace {
 
 constexpr std::string_view kControlFile = "CONTROL.DAT";
-constexpr std::string_view kQwkeFile = "TOREADER.EXT";
 constexpr std::size_t kPacketIdLine = 4;
 // A door's files of many thousand messages are still far below this.
 constexpr std::uintmax_t kMaxReadBytes = 16u << 20;
@@ -91,7 +91,7 @@ DoorReads doorReads(const std::string& workDir, std::string_view bbsId) {
         !core::equalsIgnoreCase(formats::bbsIdFromPacketId(lines[kPacketIdLine]), bbsId))
         return {};
     DoorReads reads;
-    reads.qwke = core::findExisting(workDir, kQwkeFile).has_value();
+    reads.qwke = core::findExisting(workDir, formats::kToReaderFileName).has_value();
     const auto headers = smallFile(workDir, formats::kHeadersFileName);
     reads.utf8 = headers && saysUtf8(*headers);
     return reads;

@@ -5,7 +5,7 @@
 // text padded with spaces to 70 characters, then "N", and an empty line
 // after them. They keep the whole texts in the outbox and in databases; no
 // door reads them, so the reply packets carry the texts in their own way
-// (HEADERS.DAT, QWKE lines, the Blue Wave records) and leave these out.
+// (HEADERS.DAT, QWKE lines, another format's records) and leave these out.
 //
 // QWKE lines ("To: ", "Subject: " and the whole text) are what a door that
 // speaks QWKE reads at the very top of a message; Send writes them after the

@@ -33,7 +33,7 @@ constexpr Field kSubject{71, 25};
 // The QWK password field; the program keeps its own data in it (below).
 constexpr Field kPassword{96, 12};
 constexpr std::size_t kMarkByte = 96;   // 'K' kept, 'D' marked for deletion
-constexpr std::size_t kOriginByte = 97; // 'B' converted from Blue Wave
+constexpr std::size_t kOriginByte = 97; // 'B': converted from another format
 constexpr Field kBbsTag{100, 8};        // a space at 100: no tag
 constexpr Field kReference{108, 8};
 constexpr Field kBlockCount{116, 6};

@@ -134,7 +134,7 @@ std::vector<CommandRow> buildTable() {
         separator("&Messages"),
         {kMessagesListBox,   "&Messages",          "List &Box...",            {fn(11)},              A::Live,       kMessagesPage},
 
-        {kConfSelect,        "&Conferences",       "&Select...",              {},                    A::Grayed,     kConferencesPage},
+        {kConfSelect,        "&Conferences",       "&Select...",              {},                    A::UntilBound, kConferencesPage},
         {kRoute,             "&Conferences",       "&Route...",               {},                    A::Live,       kConferencesPage},
         separator("&Conferences"),
         {kConferencesListBox, "&Conferences",      "&List Box...",            {fn(10)},              A::Live,       kConferencesPage},

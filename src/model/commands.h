@@ -100,6 +100,16 @@ class CommandMap {
     // Menu items and accelerators.
     void bind(int id, Action action);
     bool bound(int id) const { return actions_.count(id) != 0; }
+    // A command that only some packets offer: grayed in the menu while the
+    // test says no, and not run.
+    using Availability = std::function<bool()>;
+    void bindAvailability(int id, Availability available) {
+        availability_[id] = std::move(available);
+    }
+    bool available(int id) const {
+        auto it = availability_.find(id);
+        return bound(id) && (it == availability_.end() || it->second());
+    }
     // Runs the action; false when the ID has none.
     bool dispatch(int id) const;
     // The picture buttons, apart: several of their IDs are menu commands too
@@ -126,6 +136,7 @@ class CommandMap {
     std::map<int, Action> actions_;
     std::map<int, Action> buttons_;
     std::map<int, Selection> selections_;
+    std::map<int, Availability> availability_;
 };
 
 } // namespace ks::model

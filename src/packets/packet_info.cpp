@@ -1,5 +1,8 @@
 #include "packets/packet_info.h"
 
+#include "core/files.h"
+#include "core/text.h"
+
 namespace ks::packets {
 
 using platform::ControlKind;
@@ -19,7 +22,8 @@ platform::DialogTemplate buildTemplate() {
     t.name = "INFO";
     t.caption = "Mail Packet Info";
     t.width = 480;
-    t.height = kTop + model::cfg::kPacketInfoSlots * kRowHeight + 64;
+    constexpr int kRows = model::cfg::kPacketInfoSlots + 1;
+    t.height = kTop + kRows * kRowHeight + 64;
     for (int slot = 0; slot < model::cfg::kPacketInfoSlots; ++slot) {
         int y = kTop + slot * kRowHeight;
         t.controls.push_back({-1, ControlKind::Static, kLabels[slot], {14, y, 118, 20}, 0, 0});
@@ -31,7 +35,11 @@ platform::DialogTemplate buildTemplate() {
                               0,
                               0});
     }
-    int buttonY = kTop + model::cfg::kPacketInfoSlots * kRowHeight + 12;
+    const int doorY = kTop + model::cfg::kPacketInfoSlots * kRowHeight;
+    t.controls.push_back({-1, ControlKind::Static, "Door Controls", {14, doorY, 118, 20}, 0, 0});
+    t.controls.push_back(
+        {PacketInfoDialog::kDoorControls, ControlKind::Static, "", {136, doorY, 330, 20}, 0, 0});
+    int buttonY = kTop + kRows * kRowHeight + 12;
     t.controls.push_back({platform::kOkId,
                           ControlKind::DefaultButton,
                           "OK",
@@ -41,14 +49,47 @@ platform::DialogTemplate buildTemplate() {
     return t;
 }
 
+// Without the blanks around it.
+std::string stripped(std::string_view text) {
+    std::string out = core::rightTrim(text);
+    const auto first = out.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string() : out.substr(first);
+}
+
 } // namespace
+
+std::vector<std::string> doorControlTypes(const std::string& dir) {
+    std::vector<std::string> types;
+    auto path = dir.empty() ? std::nullopt : core::findExisting(dir, "DOOR.ID");
+    if (!path) return types;
+    core::LineReader in(*path);
+    while (in.isOpen()) {
+        auto line = in.next(255);
+        if (!line) break;
+        const auto eq = line->find('=');
+        if (eq == std::string::npos) continue;
+        if (!core::equalsIgnoreCase(stripped(line->substr(0, eq)), "CONTROLTYPE")) continue;
+        const std::string value = stripped(line->substr(eq + 1));
+        if (!value.empty()) types.push_back(value);
+    }
+    return types;
+}
+
+std::string doorControlsText(const std::vector<std::string>& types) {
+    if (types.empty()) return "none";
+    std::string text;
+    for (const auto& t : types)
+        text += (text.empty() ? "" : ", ") + t;
+    return text;
+}
 
 const platform::DialogTemplate& packetInfoTemplate() {
     static const platform::DialogTemplate t = buildTemplate();
     return t;
 }
 
-PacketInfoDialog::PacketInfoDialog(const model::ConfigRecord& config) : config_(config) {
+PacketInfoDialog::PacketInfoDialog(const model::ConfigRecord& config, std::string doorControls)
+    : config_(config), doorControls_(std::move(doorControls)) {
     on(platform::kOkId, Clicked, &PacketInfoDialog::close);
     on(platform::kCancelId, Clicked, &PacketInfoDialog::close);
 }
@@ -57,6 +98,7 @@ void PacketInfoDialog::onInit(platform::DialogHost& host) {
     // Shown as stored: no trimming.
     for (int slot = 0; slot < model::cfg::kPacketInfoSlots; ++slot)
         host.setText(kFirstValue + slot, config_.packetInfo(slot));
+    host.setText(kDoorControls, doorControls_);
     host.startTimer(kCloseTimer, kCloseAfterMs);
 }
 
@@ -69,8 +111,9 @@ void PacketInfoDialog::close(platform::DialogHost& host) {
     host.end(platform::kOkId);
 }
 
-void showPacketInfo(platform::Ui& ui, const model::ConfigRecord& config) {
-    PacketInfoDialog dialog(config);
+void showPacketInfo(platform::Ui& ui, const model::ConfigRecord& config,
+                    const std::string& workDir) {
+    PacketInfoDialog dialog(config, doorControlsText(doorControlTypes(workDir)));
     ui.runDialog(packetInfoTemplate(), dialog);
 }
 

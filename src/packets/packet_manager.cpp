@@ -16,10 +16,9 @@ namespace {
 
 constexpr const char* kDeleteQuestion = "Delete the selected packet?";
 constexpr const char* kBrowseCaption = "Open Packet";
-constexpr const char* kQwkPattern = "*.qw?";
 constexpr const char* kAllPattern = "*.*";
 
-platform::DialogTemplate buildTemplate() {
+platform::DialogTemplate buildTemplate(const PacketFormats& formats) {
     using D = PacketManagerDialog;
     platform::DialogTemplate t;
     t.name = "PACKET";
@@ -31,9 +30,19 @@ platform::DialogTemplate buildTemplate() {
         t.controls.push_back({id, kind, text, r, flags, 0});
     };
     add(D::kViewFrame, ControlKind::Frame, "View", {10, 8, 150, 104});
-    add(D::kQwkView, ControlKind::RadioButton, "QWK", {22, 30, 126, 22}, platform::kGroupStart);
-    add(D::kBlueWaveView, ControlKind::RadioButton, "BlueWave", {22, 54, 126, 22});
-    add(D::kBackupsView, ControlKind::RadioButton, "Backups", {22, 78, 126, 22});
+    int y = 30;
+    for (const auto* format : formats.all()) {
+        const ManagerView view = format->managerView();
+        t.controls.push_back({view.id,
+                              ControlKind::RadioButton,
+                              view.label,
+                              {22, y, 126, 22},
+                              y == 30 ? platform::kGroupStart : 0u,
+                              0});
+        y += 24;
+    }
+    add(D::kBackupsView, ControlKind::RadioButton, "Backups", {22, y, 126, 22},
+        y == 30 ? platform::kGroupStart : 0u);
     add(D::kSelectFrame, ControlKind::Frame, "Select", {10, 120, 150, 104});
     add(D::kNewest, ControlKind::RadioButton, "Newest", {22, 142, 126, 22}, platform::kGroupStart);
     add(D::kRecent, ControlKind::RadioButton, "Recent", {22, 166, 126, 22});
@@ -68,24 +77,22 @@ std::vector<std::string> searchPatterns(const std::string& field) {
 
 } // namespace
 
-bool blueWavePacketsIn(const std::string& dir) {
-    for (const auto& pattern : searchPatterns(kBlueWavePattern))
+bool packetsWaitingIn(const std::string& dir, const std::string& patterns) {
+    for (const auto& pattern : searchPatterns(patterns))
         if (!core::findFiles(dir, pattern).empty()) return true;
     return false;
 }
 
-const model::DialogResource& packetManagerDialog() {
-    static const model::DialogResource r{
-        buildTemplate(),
-        {
-            "This dialog lets you manage and open new packets in one step.",
-            "To open a new packet, select from the list and then click OK.",
-            "To locate a packet in another directory or drive, use Browse.",
-            "You can also move a packet to the backups directory, or delete it.",
-            "To avoid loading a new packet, click on Cancel.",
-        },
-        "packet-manager.html"};
-    return r;
+model::DialogResource packetManagerDialog(const PacketFormats& formats) {
+    return {buildTemplate(formats),
+            {
+                "This dialog lets you manage and open new packets in one step.",
+                "To open a new packet, select from the list and then click OK.",
+                "To locate a packet in another directory or drive, use Browse.",
+                "You can also move a packet to the backups directory, or delete it.",
+                "To avoid loading a new packet, click on Cancel.",
+            },
+            "packet-manager.html"};
 }
 
 std::string packetListEntry(const std::string& name, std::time_t modified, std::uintmax_t size) {
@@ -138,14 +145,18 @@ int pickEntry(const std::vector<std::string>& entries, Pick pick) {
 }
 
 PacketManagerDialog::PacketManagerDialog(PacketDirs dirs, platform::Ui& ui,
-                                         platform::HelpViewer& helpViewer)
-    : ResourceDialog(packetManagerDialog(), ui, helpViewer), dirs_(std::move(dirs)), ui_(ui) {
+                                         platform::HelpViewer& helpViewer,
+                                         const PacketFormats& formats)
+    : PacketManagerResource{packetManagerDialog(formats)},
+      ResourceDialog(PacketManagerResource::resource, ui, helpViewer), dirs_(std::move(dirs)),
+      ui_(ui), formats_(formats) {
     on(kList, DoubleClicked, &PacketManagerDialog::choose);
     on(kPattern, EditChange, &PacketManagerDialog::listView);
-    const std::pair<int, View> views[] = {
-        {kQwkView, View::Qwk}, {kBlueWaveView, View::BlueWave}, {kBackupsView, View::Backups}};
-    for (auto [id, view] : views)
-        on(id, Clicked, [this, view](DialogHost& host) { setView(host, view); });
+    std::vector<int> views{kBackupsView};
+    for (const PacketFormat* format : formats.all())
+        views.push_back(format->managerView().id);
+    for (int view : views)
+        on(view, Clicked, [this, view](DialogHost& host) { setView(host, view); });
     for (int pick : {kNewest, kRecent, kOldest})
         on(pick, Clicked, &PacketManagerDialog::applyPick);
     on(kBrowse, Clicked, &PacketManagerDialog::browse);
@@ -157,39 +168,35 @@ PacketManagerDialog::PacketManagerDialog(PacketDirs dirs, platform::Ui& ui,
 void PacketManagerDialog::onInit(DialogHost& host) {
     host.setChecked(kNewest, true);
     host.setText(kPattern, kAllPattern);
-    view_ = View::Qwk;
-    host.setChecked(kQwkView, true);
+    view_ = formats_.base().managerView().id;
+    host.setChecked(view_, true);
     host.setVisible(kBackup, true);
     choice_.newPacket = true;
     listView(host);
     if (host.list(kList).empty()) {
-        view_ = View::Backups;
+        view_ = kBackupsView;
         host.setChecked(kBackupsView, true);
         host.setVisible(kBackup, false);
         listView(host);
         choice_.newPacket = false;
     }
-    if (blueWaveFirst_) setView(host, View::BlueWave);
+    if (formats_.withView(firstView_)) setView(host, firstView_);
     choice_.chosenPacket.clear();
 }
 
-void PacketManagerDialog::setView(DialogHost& host, View view) {
+void PacketManagerDialog::setView(DialogHost& host, int view) {
     view_ = view;
-    host.setChecked(view == View::Qwk        ? kQwkView
-                    : view == View::BlueWave ? kBlueWaveView
-                                             : kBackupsView,
-                    true);
-    host.setVisible(kBackup, view != View::Backups);
-    choice_.newPacket = view != View::Backups;
-    host.setText(kPattern, view == View::Qwk        ? kQwkPattern
-                           : view == View::BlueWave ? kBlueWavePattern
-                                                    : kAllPattern);
+    const PacketFormat* format = formats_.withView(view);
+    host.setChecked(view, true);
+    host.setVisible(kBackup, format != nullptr);
+    choice_.newPacket = format != nullptr;
+    host.setText(kPattern, format ? format->managerView().pattern : kAllPattern);
     // Setting the field is a change of the pattern: list again.
     listView(host);
 }
 
 std::string PacketManagerDialog::viewDirectory() const {
-    return view_ == View::Backups ? dirs_.backups : dirs_.qwk;
+    return view_ == kBackupsView ? dirs_.backups : dirs_.qwk;
 }
 
 int PacketManagerDialog::addEntry(DialogHost& host, const std::string& entry, Source source) {
@@ -217,9 +224,8 @@ void PacketManagerDialog::listView(DialogHost& host) {
         }
     }
     applyPick(host);
-    const char* kind = view_ == View::Qwk        ? "QWK packets found: "
-                       : view_ == View::BlueWave ? "BW packets found: "
-                                                 : "BACKUP packets found: ";
+    const PacketFormat* format = formats_.withView(view_);
+    const std::string kind = format ? format->managerView().summary : "BACKUP packets found: ";
     host.setText(kSummary,
                  kind + std::to_string(count) + "     using: " + std::to_string(bytes) + " bytes.");
 }
@@ -283,10 +289,10 @@ void PacketManagerDialog::choose(DialogHost& host) {
 }
 
 PacketChoice runPacketManager(platform::Ui& ui, platform::HelpViewer& helpViewer,
-                              const PacketDirs& dirs, bool blueWaveView) {
-    PacketManagerDialog dialog(dirs, ui, helpViewer);
-    if (blueWaveView) dialog.openInBlueWaveView();
-    packetManagerDialog().run(ui, dialog);
+                              const PacketDirs& dirs, const PacketFormats& formats, int view) {
+    PacketManagerDialog dialog(dirs, ui, helpViewer, formats);
+    dialog.openInView(view);
+    packetManagerDialog(formats).run(ui, dialog);
     return dialog.choice();
 }
 

@@ -19,7 +19,8 @@
 
 namespace ks::packets {
 
-const model::DialogResource& packetManagerDialog();
+// The View group holds a radio button per registered format, then Backups.
+model::DialogResource packetManagerDialog(const PacketFormats& formats);
 
 // One list entry: "NAME : 3-05-1995 - 9:07 > 1234" (month, two-digit day,
 // year, hour, two-digit minute of the local modification time, then size).
@@ -37,32 +38,37 @@ enum class Pick { Newest, Recent, Oldest };
 // empty list.
 int pickEntry(const std::vector<std::string>& entries, Pick pick);
 
-// The BlueWave view's pattern: a Blue Wave packet is named for the day it
-// was made, mo to su.
-inline constexpr const char* kBlueWavePattern = "*.mo?;*.tu?;*.we?;*.th?;*.fr?;*.sa?;*.su?";
-// A file matching one of the BlueWave view's patterns in dir.
-[[nodiscard]] bool blueWavePacketsIn(const std::string& dir);
+// A file of dir matching one of the patterns (';' between them), each cut
+// as the directory search takes it.
+[[nodiscard]] bool packetsWaitingIn(const std::string& dir, const std::string& patterns);
 
-class PacketManagerDialog : public model::ResourceDialog {
+// The manager's resource, built from the formats, held before the dialog's
+// logic is made from it.
+struct PacketManagerResource {
+    model::DialogResource resource;
+};
+
+class PacketManagerDialog : private PacketManagerResource, public model::ResourceDialog {
   public:
     static constexpr int kList = 101, kPattern = 102, kSummary = 822;
-    static constexpr int kQwkView = 114, kBlueWaveView = 115, kBackupsView = 116;
+    static constexpr int kBackupsView = 116;
     static constexpr int kNewest = 111, kRecent = 112, kOldest = 113;
     static constexpr int kBrowse = 514, kBackup = 516, kDelete = 528, kHelp = 205;
     static constexpr int kViewFrame = 100, kSelectFrame = 110;
     // Only this many characters of each pattern reach the directory search.
     static constexpr std::size_t kPatternWidth = 9;
 
-    PacketManagerDialog(PacketDirs dirs, platform::Ui& ui, platform::HelpViewer& helpViewer);
+    PacketManagerDialog(PacketDirs dirs, platform::Ui& ui, platform::HelpViewer& helpViewer,
+                        const PacketFormats& formats);
 
     void onInit(platform::DialogHost& host) override;
 
     const PacketChoice& choice() const { return choice_; }
-    // Open in the BlueWave view: the packets waiting are Blue Wave ones.
-    void openInBlueWaveView() { blueWaveFirst_ = true; }
+    // Open in a format's view (its radio button's ID): the packets waiting
+    // are of that format.
+    void openInView(int view) { firstView_ = view; }
 
   private:
-    enum class View { Qwk, BlueWave, Backups };
     // What an entry of the list stands for, kept beside it by position: a
     // file of the view's directory, or the full path a Browse gave.
     struct Source {
@@ -70,7 +76,8 @@ class PacketManagerDialog : public model::ResourceDialog {
         bool browsed = false;
     };
 
-    void setView(platform::DialogHost& host, View view);
+    // A format's view or kBackupsView.
+    void setView(platform::DialogHost& host, int view);
     void listView(platform::DialogHost& host);
     void applyPick(platform::DialogHost& host);
     int addEntry(platform::DialogHost& host, const std::string& entry, Source source);
@@ -83,14 +90,16 @@ class PacketManagerDialog : public model::ResourceDialog {
 
     PacketDirs dirs_;
     platform::Ui& ui_;
-    View view_ = View::Qwk;
-    bool blueWaveFirst_ = false;
+    const PacketFormats& formats_;
+    int view_ = 0;
+    int firstView_ = 0;
     std::vector<Source> sources_;
     PacketChoice choice_;
 };
 
 // Runs the dialog modally and returns what it chose.
+// Opened in the view `view` when it is not 0.
 PacketChoice runPacketManager(platform::Ui& ui, platform::HelpViewer& helpViewer,
-                              const PacketDirs& dirs, bool blueWaveView = false);
+                              const PacketDirs& dirs, const PacketFormats& formats, int view = 0);
 
 } // namespace ks::packets

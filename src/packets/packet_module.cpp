@@ -1,8 +1,6 @@
 #include "packets/packet_module.h"
 
-#include "packets/bluewave_convert.h"
 #include "packets/packet_info.h"
-#include "packets/progress_dialog.h"
 #include "packets/text_files.h"
 
 namespace ks::packets {
@@ -10,8 +8,10 @@ namespace ks::packets {
 using namespace model;
 
 PacketModule::PacketModule(model::Session& session, CurrentFolder& folder, MessageView& view,
-                           formats::BbsState& bbs, ReplyExportModule& replies)
-    : session_(session), folder_(folder), view_(view), bbs_(bbs), replies_(replies) {
+                           formats::BbsState& bbs, ReplyExportModule& replies,
+                           const PacketFormats& formats)
+    : session_(session), folder_(folder), view_(view), bbs_(bbs), replies_(replies),
+      formats_(formats) {
     bindCommands();
 }
 
@@ -23,7 +23,8 @@ WorkflowContext PacketModule::context() const {
             s.aliases,
             s.clock,
             session_.config,
-            session_.startDirectory};
+            session_.startDirectory,
+            formats_};
 }
 
 SlideShowState PacketModule::slideShowState() const {
@@ -73,17 +74,21 @@ void PacketModule::loadDataFiles() {
     if (readDataFiles_) readDataFiles_();
 }
 
-bool PacketModule::convertBlueWave(const std::string& bbsId) {
-    BlueWaveConversion task(session_.config.path(kWorkPath), session_.startDirectory, bbsId,
-                            session_.config, session_.ui());
-    ProgressDialog dialog(task, blueWaveProgressTexts());
-    session_.ui().runDialog(progressTemplate(), dialog);
-    // Whatever ended the dialog, the conversion is completed.
-    while (task.step()) {
-    }
-    if (task.result().status != ConversionResult::Status::Converted) return false;
-    bbs_.setBbsId(task.result().bbsId);
+bool PacketModule::convert(const PacketFormat& format, const std::string& bbsId) {
+    auto converted = format.convert({session_.config.path(kWorkPath), session_.startDirectory,
+                                     bbsId, session_.config, session_.ui()});
+    if (!converted) return false;
+    bbs_.setBbsId(*converted);
     return true;
+}
+
+std::vector<NamedBulletin> PacketModule::namedBulletins() const {
+    std::vector<NamedBulletin> named;
+    for (const auto* format : formats_.all()) {
+        auto more = format->namedBulletins(session_.config.path(kWorkPath));
+        named.insert(named.end(), more.begin(), more.end());
+    }
+    return named;
 }
 
 void PacketModule::showPacketText(const std::string& path, bool refresh) {
@@ -111,7 +116,7 @@ void PacketModule::bindCommands() {
     });
     commands.bind(cmd::kPacketInfo, [this] {
         session_.playSound(kPacketInfoSound);
-        showPacketInfo(session_.ui(), session_.config);
+        showPacketInfo(session_.ui(), session_.config, session_.config.path(kWorkPath));
     });
     struct TextCommand {
         int id;
@@ -130,9 +135,9 @@ void PacketModule::bindCommands() {
     }
     commands.bind(cmd::kBulletins, [this] {
         session_.playSound(kBulletinsSound);
-        if (auto p = chooseBulletin(session_.ui(), session_.services.helpViewer,
-                                    session_.config.path(kWorkPath),
-                                    {session_.lists.confNumbers, session_.lists.confNames}))
+        if (auto p = chooseBulletin(
+                session_.ui(), session_.services.helpViewer, session_.config.path(kWorkPath),
+                {session_.lists.confNumbers, session_.lists.confNames}, namedBulletins()))
             showPacketText(*p, true); // painted now, not at the next resize
     });
 }

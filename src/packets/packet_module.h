@@ -1,7 +1,7 @@
 #pragma once
 // The packet workflow of the main window: the packet left in WORK at
 // start-up, opening and closing packets, the one-second tick, the exit
-// question, the Blue Wave conversion, packet information and the packet's
+// question, the conversion of other formats, packet information and the packet's
 // text files (welcome, news, new files, goodbye, bulletins).
 
 #include <functional>
@@ -20,7 +20,7 @@ namespace ks::packets {
 class PacketModule final : public model::Module, private PacketSteps {
   public:
     PacketModule(model::Session& session, CurrentFolder& folder, MessageView& view,
-                 formats::BbsState& bbs, ReplyExportModule& replies);
+                 formats::BbsState& bbs, ReplyExportModule& replies, const PacketFormats& formats);
 
     PacketWorkflow& workflow() { return workflow_; }
     const PacketWorkflow& workflow() const { return workflow_; }
@@ -49,7 +49,7 @@ class PacketModule final : public model::Module, private PacketSteps {
     void setTitle(const std::string& title) override { session_.window().setCaption(title); }
     void repaintWindow() override { session_.window().repaint(); }
     void showWindow() override;
-    [[nodiscard]] bool convertBlueWave(const std::string& bbsId) override;
+    [[nodiscard]] bool convert(const PacketFormat& format, const std::string& bbsId) override;
     void loadDataFiles() override;
     void openReplyExport() override { replies_.replyExport(); }
 
@@ -58,12 +58,15 @@ class PacketModule final : public model::Module, private PacketSteps {
     PacketOps ops() { return {folder_, view_, bbs_, *this}; }
     SlideShowState slideShowState() const;
     void showPacketText(const std::string& path, bool refresh);
+    // The bulletins the formats say the packet in WORK describes.
+    std::vector<NamedBulletin> namedBulletins() const;
 
     model::Session& session_;
     CurrentFolder& folder_;
     MessageView& view_;
     formats::BbsState& bbs_;
     ReplyExportModule& replies_;
+    const PacketFormats& formats_;
     PacketWorkflow workflow_;
     std::function<void()> readDataFiles_;
     std::function<bool()> routePacket_;

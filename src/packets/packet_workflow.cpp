@@ -43,13 +43,6 @@ bool hasContent(const std::string& dir, std::string_view name) {
     return size && *size > 0;
 }
 
-// The first file the search finds, when it holds anything.
-std::optional<core::DirEntry> firstWithContent(const std::string& dir, std::string_view pattern) {
-    auto found = core::findFiles(dir, pattern);
-    if (found.empty() || found.front().size == 0) return std::nullopt;
-    return found.front();
-}
-
 bool sameDirectory(const std::string& a, const std::string& b) {
     std::error_code ec;
     return fs::equivalent(fs::path(a), fs::path(b), ec) && !ec;
@@ -121,15 +114,15 @@ struct PackList {
     bool whole = false;
 };
 
-// `removed`: a member Close packet dropped on purpose (a Blue Wave packet's
-// text file; then the files converted from the packet go in with it).
+// `removed`: a member Close packet dropped on purpose (one whose mail WORK
+// holds converted; then the files converted from the packet go in with it).
 PackList packListFor(const std::string& workDir, const std::string& packetPath,
                      const std::string& removed) {
     auto record = core::readUnpackRecord(workDir);
     auto packet = core::stampOf(packetPath);
     if (!record || !packet || !(*packet == record->packet)) return {allWorkFiles(workDir), false};
     PackList list{{}, true};
-    bool replaced = false; // a Blue Wave text file, whose mail WORK holds converted
+    bool replaced = false; // the dropped member, whose mail WORK holds converted
     for (const auto& [name, stamp] : record->members) {
         if (core::fileExists(core::joinPath(workDir, name)))
             list.names.push_back(name);
@@ -166,38 +159,31 @@ bool replacePacket(const std::string& fresh, const std::string& packetPath) {
     return !ec;
 }
 
-// The packet files WORK holds now, QWK before Blue Wave.
-void lookForArrival(TickDecision& decision, const std::string& workDir) {
-    if (qwkFilesArrived(workDir)) {
-        decision.arrival = Arrival::Qwk;
-    } else if (auto bbsId = blueWaveFilesArrived(workDir)) {
-        decision.arrival = Arrival::BlueWave;
-        decision.blueWaveBbsId = *bbsId;
-    }
+// The packet files WORK holds now, in the formats' order.
+void lookForArrival(TickDecision& decision, const std::string& workDir,
+                    const PacketFormats& formats) {
+    auto found = formats.foundIn(workDir, false);
+    decision.arrival = found.format;
+    decision.bbsId = found.bbsId;
 }
 
-// The arrival steps: QWK files opened as the INBOX, Blue Wave files converted.
+// The arrival steps: the QWK layout opened as the INBOX, any other converted.
 void arrive(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops,
             const TickDecision& decision) {
-    switch (decision.arrival) {
-    case Arrival::Qwk:
-        state.waiting = false;
+    if (!decision.arrival) return;
+    state.waiting = false;
+    if (decision.arrival->isQwkLayout()) {
         ops.steps.repaintWindow();
         ops.folder.clearQuickIndex();
         ops.folder.makeInboxCurrent();
-        refreshPresenceFlags(state, ctx.dirs());
+        refreshPresenceFlags(state, ctx.dirs(), ctx.formats);
         processPacket(state, ctx, ops);
-        break;
-    case Arrival::BlueWave:
-        state.waiting = false;
-        // The next look finds the converted MESSAGES.DAT and CONTROL.DAT. A
-        // conversion that failed has told the user once; trying it again
-        // every second would only repeat the message.
-        state.waiting = ops.steps.convertBlueWave(decision.blueWaveBbsId);
-        break;
-    case Arrival::None:
-        break;
+        return;
     }
+    // The next look finds the converted MESSAGES.DAT and CONTROL.DAT. A
+    // conversion that failed has told the user once; trying it again every
+    // second would only repeat the message.
+    state.waiting = ops.steps.convert(*decision.arrival, decision.bbsId);
 }
 
 // Everything the un-archiver made, moved from its own directory into WORK.
@@ -211,11 +197,32 @@ bool moveUnpackedFiles(const std::string& unpackDir, const std::string& workDir)
     return !ec;
 }
 
+// The members the formats drop on Close packet (a packet's own mail file
+// whose messages WORK holds converted), deleted from WORK; the last one's
+// name. Never the QWK files themselves (HEADERS.DAT among them), whatever
+// the BBS ID is called.
+std::string dropOnClose(const WorkflowContext& ctx, const PacketDirs& dirs, const std::string& id) {
+    std::string dropped;
+    for (const auto* format : ctx.formats.all()) {
+        auto name = format->droppedOnClose(id);
+        if (!name) continue;
+        dropped = *name;
+        if (!formats::isPlainBbsId(id) ||
+            core::equalsIgnoreCase(*name, formats::kControlFileName) ||
+            core::equalsIgnoreCase(*name, kMessagesFile) ||
+            core::equalsIgnoreCase(*name, formats::kHeadersFileName))
+            continue;
+        if (auto path = core::findExisting(dirs.work, *name); path && !core::removeFile(*path))
+            tell(ctx, "\r\nCannot delete\r\n" + *path, Icon::Stop);
+    }
+    return dropped;
+}
+
 // Runs the packet manager and takes its choice over.
 void choosePacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketDirs& dirs,
-                  bool blueWaveView = false) {
+                  int view = 0) {
     state.chosenPacket.clear();
-    applyChoice(state, runPacketManager(ctx.ui, ctx.helpViewer, dirs, blueWaveView));
+    applyChoice(state, runPacketManager(ctx.ui, ctx.helpViewer, dirs, ctx.formats, view));
 }
 
 } // namespace
@@ -226,18 +233,32 @@ PacketDirs packetDirs(const model::ConfigRecord& config, const std::string& star
             config.path(model::kDatabasePath), startDir};
 }
 
-PresenceFlags findPresence(const PacketDirs& dirs) {
+PresenceFlags findPresence(const PacketDirs& dirs, const PacketFormats& formats) {
     PresenceFlags flags;
     flags.packetInWork = core::findExisting(dirs.work, "control.dat").has_value();
-    flags.blueWavePackets = blueWavePacketsIn(dirs.qwk);
-    flags.newPackets = anyFile(dirs.qwk, "*.?w?") || flags.blueWavePackets;
+    for (const auto* format : formats.all()) {
+        if (!packetsWaitingIn(dirs.qwk, format->managerView().waitingPattern)) continue;
+        flags.newPackets = true;
+        if (format != &formats.base()) flags.otherPackets = true;
+    }
     flags.repliesWaiting = anyFile(dirs.rep, "*.re?");
     flags.outboxWaiting = anyFile(folders::outboxDirectory(dirs.start), "*.msg");
     return flags;
 }
 
-void refreshPresenceFlags(PacketWorkflow& state, const PacketDirs& dirs) {
-    state.presence = findPresence(dirs);
+int waitingView(const std::string& qwkDir, const PacketFormats& formats) {
+    const auto& all = formats.all();
+    if (all.empty() || packetsWaitingIn(qwkDir, formats.base().managerView().waitingPattern))
+        return 0;
+    for (const auto* format : all)
+        if (packetsWaitingIn(qwkDir, format->managerView().waitingPattern))
+            return format->managerView().id;
+    return 0;
+}
+
+void refreshPresenceFlags(PacketWorkflow& state, const PacketDirs& dirs,
+                          const PacketFormats& formats) {
+    state.presence = findPresence(dirs, formats);
 }
 
 void applyChoice(PacketWorkflow& state, const PacketChoice& choice) {
@@ -330,23 +351,9 @@ bool qwkFilesArrived(const std::string& workDir) {
     return hasContent(workDir, kMessagesFile) && hasContent(workDir, formats::kControlFileName);
 }
 
-std::optional<std::string> blueWaveFilesArrived(const std::string& workDir) {
-    if (!firstWithContent(workDir, "*.DAT") || !firstWithContent(workDir, "*.FTI"))
-        return std::nullopt;
-    auto mix = firstWithContent(workDir, "*.MIX");
-    if (!mix) return std::nullopt;
-    return mix->name.substr(0, mix->name.find('.'));
-}
-
-std::optional<std::string> blueWavePacketIn(const std::string& dir) {
-    if (auto bbsId = blueWaveFilesArrived(dir)) return bbsId;
-    auto inf = core::findFiles(dir, "*.INF");
-    if (inf.empty()) return std::nullopt;
-    return inf.front().name.substr(0, inf.front().name.find('.'));
-}
-
-std::optional<std::string> notAPacketText(std::string_view packetName, const std::string& dir) {
-    if (qwkFilesArrived(dir) || blueWavePacketIn(dir)) return std::nullopt;
+std::optional<std::string> notAPacketText(std::string_view packetName, const std::string& dir,
+                                          const PacketFormats& formats) {
+    if (formats.foundIn(dir, true).format) return std::nullopt;
     // The first of the two QWK files that is missing or empty.
     std::string_view file = formats::kControlFileName;
     if (hasContent(dir, file)) file = kMessagesFile;
@@ -379,8 +386,8 @@ TickDecision decideTick(PacketWorkflow& state, const TickInputs& inputs) {
     const SlideShowState& slides = inputs.slideShow;
     if (slides.on && !slides.quickIndexEmpty && slides.seconds > 0 && tick % slides.seconds == 0)
         decision.slideStep = true;
-    if (!state.waiting || state.unpacking || tick <= 5) return decision;
-    lookForArrival(decision, inputs.workDir);
+    if (!state.waiting || state.unpacking || tick <= 5 || !inputs.formats) return decision;
+    lookForArrival(decision, inputs.workDir, *inputs.formats);
     return decision;
 }
 
@@ -424,7 +431,8 @@ namespace {
         return false;
     }
     // An archive of something else: said so, and the packet open stays.
-    if (auto notAPacket = notAPacketText(fs::path(packet).filename().string(), unpackDir)) {
+    if (auto notAPacket =
+            notAPacketText(fs::path(packet).filename().string(), unpackDir, ctx.formats)) {
         fs::remove_all(unpackDir, ec);
         tell(ctx, *notAPacket, Icon::Stop);
         return false;
@@ -445,19 +453,17 @@ bool openPacket(PacketWorkflow& state, const WorkflowContext& ctx, const PacketO
     if (!unpackWhole(state, ctx, dirs, packet)) return false;
     state.tickCounter = 0;
     state.waiting = true;
-    // Unpacked whole, a Blue Wave packet is known by its members, whatever
-    // its name, and opens with no mail at all.
+    // Unpacked whole, a packet is known by its members, whatever its name,
+    // and may open with no mail at all.
     TickDecision found;
-    if (qwkFilesArrived(dirs.work)) {
-        found.arrival = Arrival::Qwk;
-    } else if (auto bbsId = blueWavePacketIn(dirs.work)) {
-        found.arrival = Arrival::BlueWave;
-        found.blueWaveBbsId = *bbsId;
-    }
+    auto format = ctx.formats.foundIn(dirs.work, true);
+    found.arrival = format.format;
+    found.bbsId = format.bbsId;
     arrive(state, ctx, ops, found);
-    // A converted Blue Wave packet opens now rather than on the next tick.
-    if (found.arrival == Arrival::BlueWave && state.waiting && qwkFilesArrived(dirs.work)) {
-        found.arrival = Arrival::Qwk;
+    // A converted packet opens now rather than on the next tick.
+    if (found.arrival && !found.arrival->isQwkLayout() && state.waiting &&
+        qwkFilesArrived(dirs.work)) {
+        found.arrival = &ctx.formats.base();
         arrive(state, ctx, ops, found);
     }
     return true;
@@ -479,7 +485,7 @@ bool openChosenPacket(PacketWorkflow& state, const WorkflowContext& ctx, const P
 void openPacketCommand(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
     ops.steps.playSound(kOpenPacketSound);
     state.chosenPacket.clear();
-    PacketChoice choice = runPacketManager(ctx.ui, ctx.helpViewer, ctx.dirs(), false);
+    PacketChoice choice = runPacketManager(ctx.ui, ctx.helpViewer, ctx.dirs(), ctx.formats);
     if (choice.chosen())
         (void)openChosenPacket(state, ctx, ops, choice);
     else
@@ -493,7 +499,7 @@ void packetTick(PacketWorkflow& state, const WorkflowContext& ctx, const PacketO
     if (state.archiving) return;
     PacketDirs dirs = ctx.dirs();
     TickInputs inputs{static_cast<TitleMode>(ctx.config.byte(model::cfg::kTitleMode)),
-                      ctx.clock.now(), slideShow, dirs.work};
+                      ctx.clock.now(), slideShow, dirs.work, &ctx.formats};
     TickDecision decision = decideTick(state, inputs);
     if (decision.title) ops.steps.setTitle(*decision.title);
     if (decision.slideStep) ops.folder.nextMessage();
@@ -546,16 +552,8 @@ bool closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const Packet
     }
     ops.steps.playSound(kClosePacketSound);
     PacketDirs dirs = ctx.dirs();
-    // The message text file of a Blue Wave packet; never the QWK files
-    // themselves (HEADERS.DAT among them), whatever the BBS ID is called.
-    std::string id = ops.bbs.bbsId();
-    std::string textFile = id + ".DAT";
-    if (formats::isPlainBbsId(id) && !core::equalsIgnoreCase(textFile, formats::kControlFileName) &&
-        !core::equalsIgnoreCase(textFile, kMessagesFile) &&
-        !core::equalsIgnoreCase(textFile, formats::kHeadersFileName))
-        if (auto path = core::findExisting(dirs.work, textFile); path && !core::removeFile(*path))
-            tell(ctx, "\r\nCannot delete\r\n" + *path, Icon::Stop);
-    const PackList list = packListFor(dirs.work, state.packetPath, textFile);
+    const std::string dropped = dropOnClose(ctx, dirs, ops.bbs.bbsId());
+    const PackList list = packListFor(dirs.work, state.packetPath, dropped);
 
     // The old packet stays until the archiver has ended with a new one; one
     // left from an interrupted close is no packet.
@@ -588,7 +586,7 @@ bool closePacket(PacketWorkflow& state, const WorkflowContext& ctx, const Packet
     return true;
 }
 
-std::string packetLeftInWork(const std::string& workDir) {
+std::string packetLeftInWork(const std::string& workDir, const PacketFormats& formats) {
     auto path = core::findExisting(workDir, formats::kControlFileName);
     if (!path) return {};
     core::LineReader in(*path);
@@ -598,13 +596,14 @@ std::string packetLeftInWork(const std::string& workDir) {
         packetId = in.nextOrEmpty(formats::kInfoLineWidth);
     const std::string id = core::rightTrim(formats::bbsIdFromPacketId(packetId));
     if (!formats::isPlainBbsId(id)) return {};
-    // A Blue Wave packet's own name is not kept; its BBS ID stands for it.
-    if (anyFile(workDir, "*.MIX")) return "The Blue Wave packet " + id;
+    // A converted packet's own name is not kept; its BBS ID stands for it.
+    for (const auto* format : formats.all())
+        if (auto name = format->packetLeftInWork(workDir, id)) return *name;
     return id + ".QWK";
 }
 
-std::string eraseAtStartupQuestion(const std::string& workDir) {
-    const std::string packet = packetLeftInWork(workDir);
+std::string eraseAtStartupQuestion(const std::string& workDir, const PacketFormats& formats) {
+    const std::string packet = packetLeftInWork(workDir, formats);
     if (packet.empty()) return std::string(kEraseAtStartupText);
     return "\r\n" + packet + " is still open in WORK. Erase it?";
 }
@@ -618,13 +617,13 @@ void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const
     (void)ops.bbs.readBbsInformation(); // none yet on a first start
 
     PacketDirs dirs = ctx.dirs();
-    refreshPresenceFlags(state, dirs);
+    refreshPresenceFlags(state, dirs, ctx.formats);
     if (state.presence.packetInWork) {
         // WORK holds the read marks of the packet left open: only Yes erases.
         if (eraseWanted(ctx, ctx.config.byte(model::cfg::kAtStartup),
-                        eraseAtStartupQuestion(dirs.work), Buttons::YesNoDefaultNo))
+                        eraseAtStartupQuestion(dirs.work, ctx.formats), Buttons::YesNoDefaultNo))
             eraseWork(dirs);
-        refreshPresenceFlags(state, dirs);
+        refreshPresenceFlags(state, dirs, ctx.formats);
     }
     bool inWork = state.presence.packetInWork;
     if (!inWork && !state.presence.newPackets) {
@@ -649,13 +648,13 @@ void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const
         processPacket(state, ctx, ops);
     }
 
-    refreshPresenceFlags(state, dirs);
+    refreshPresenceFlags(state, dirs, ctx.formats);
     if (state.presence.repliesWaiting || state.presence.outboxWaiting) ops.steps.openReplyExport();
     if (!state.presence.packetInWork && state.presence.newPackets) {
         ops.steps.playSound(kOpenPacketSound);
-        // Only Blue Wave packets waiting: they are shown, not an empty QWK list.
-        const bool blueWaveOnly = !anyFile(dirs.qwk, "*.?w?") && state.presence.blueWavePackets;
-        choosePacket(state, ctx, dirs, blueWaveOnly);
+        // Only other formats' packets waiting: they are shown, not an empty QWK list.
+        choosePacket(state, ctx, dirs,
+                     state.presence.otherPackets ? waitingView(dirs.qwk, ctx.formats) : 0);
         if (!state.chosenPacket.empty()) {
             if (!openPacket(state, ctx, ops, state.chosenPacket)) {
                 state.packetPath = kNoPacketOpened;
@@ -674,7 +673,7 @@ void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const
 
 void exitQuestion(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops) {
     PacketDirs dirs = ctx.dirs();
-    refreshPresenceFlags(state, dirs);
+    refreshPresenceFlags(state, dirs, ctx.formats);
     if (eraseWanted(ctx, ctx.config.byte(model::cfg::kAtExit), kEraseAtExitText)) {
         if (!state.packetOpen() || !state.presence.packetInWork)
             eraseWork(dirs);

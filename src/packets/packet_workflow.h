@@ -17,6 +17,7 @@
 #include "model/config.h"
 #include "packets/current_folder.h"
 #include "packets/message_view.h"
+#include "packets/packet_format.h"
 #include "platform/clock.h"
 #include "platform/help_viewer.h"
 #include "platform/programs.h"
@@ -52,14 +53,17 @@ struct PacketDirs {
 PacketDirs packetDirs(const model::ConfigRecord& config, const std::string& startDir);
 
 struct PresenceFlags {
-    bool packetInWork = false;    // control.dat in WORK
-    bool newPackets = false;      // *.?w? or a Blue Wave packet in QWK
-    bool repliesWaiting = false;  // *.re? in REP
-    bool outboxWaiting = false;   // *.msg in the start directory's OUTBOX
-    bool blueWavePackets = false; // the BlueWave view's patterns in QWK
+    bool packetInWork = false;   // control.dat in WORK
+    bool newPackets = false;     // a new packet of any format in QWK
+    bool repliesWaiting = false; // *.re? in REP
+    bool outboxWaiting = false;  // *.msg in the start directory's OUTBOX
+    bool otherPackets = false;   // a new packet of a format other than the first
     bool operator==(const PresenceFlags&) const = default;
 };
-PresenceFlags findPresence(const PacketDirs& dirs);
+PresenceFlags findPresence(const PacketDirs& dirs, const PacketFormats& formats);
+// The packet manager's view to open in when only packets of other formats
+// than the first wait in QWK: the first such format's; 0 otherwise.
+int waitingView(const std::string& qwkDir, const PacketFormats& formats);
 
 // What the packet manager leaves for the opening step.
 struct PacketChoice {
@@ -67,8 +71,8 @@ struct PacketChoice {
     std::string chosenPacket;
     // Its bare name when it was chosen from the list; empty after Browse.
     std::string packetFileName;
-    // The new-packet flag as the dialog left it: set by the QWK and BlueWave
-    // views, cleared by Backups and by a Browse choice.
+    // The new-packet flag as the dialog left it: set by the formats' views,
+    // cleared by Backups and by a Browse choice.
     bool newPacket = false;
 
     bool chosen() const { return !chosenPacket.empty(); }
@@ -95,7 +99,8 @@ struct PacketWorkflow {
     bool packetOpen() const { return packetPath.find(kNoPacketOpened) == std::string::npos; }
 };
 
-void refreshPresenceFlags(PacketWorkflow& state, const PacketDirs& dirs);
+void refreshPresenceFlags(PacketWorkflow& state, const PacketDirs& dirs,
+                          const PacketFormats& formats);
 // The dialog's choice taken over: the new-packet flag always, the packet
 // path, chosen packet and file name when something was chosen.
 void applyChoice(PacketWorkflow& state, const PacketChoice& choice);
@@ -144,19 +149,11 @@ std::size_t eraseWork(const PacketDirs& dirs);
 [[nodiscard]] bool attachmentPresent(const std::string& workDir);
 // MESSAGES.DAT and CONTROL.DAT of WORK, both longer than 0 bytes.
 [[nodiscard]] bool qwkFilesArrived(const std::string& workDir);
-// The BBS ID of a Blue Wave packet in WORK (the base name of its first *.MIX)
-// when the first *.DAT, *.FTI and *.MIX are all longer than 0 bytes.
-[[nodiscard]] std::optional<std::string> blueWaveFilesArrived(const std::string& workDir);
-// The BBS ID of a Blue Wave packet unpacked whole into dir, known by its
-// members whatever the packet was called: as blueWaveFilesArrived finds it,
-// else the base name of its first *.INF (a packet without mail, whose .MIX,
-// .FTI and .DAT are empty or missing).
-[[nodiscard]] std::optional<std::string> blueWavePacketIn(const std::string& dir);
 // What the user is told when the files unpacked into dir are no packet,
-// "NODE.BW is not a QWK packet: no CONTROL.DAT"; nothing when they are a QWK
-// or a Blue Wave packet.
-[[nodiscard]] std::optional<std::string> notAPacketText(std::string_view packetName,
-                                                        const std::string& dir);
+// "NODE.ZIP is not a QWK packet: no CONTROL.DAT"; nothing when they are a
+// packet of one of the formats.
+[[nodiscard]] std::optional<std::string>
+notAPacketText(std::string_view packetName, const std::string& dir, const PacketFormats& formats);
 
 enum class TitleMode : std::uint8_t { Clock = 0, Version = 1, Alternate = 2, Packet = 3 };
 // The main window's title in a mode; Alternate shows by phase the clock, the
@@ -176,15 +173,15 @@ struct TickInputs {
     platform::DateTime now;
     SlideShowState slideShow;
     std::string workDir;
+    const PacketFormats* formats = nullptr; // none: nothing arrives
 };
-
-enum class Arrival { None, Qwk, BlueWave };
 
 struct TickDecision {
     std::optional<std::string> title; // a new main window title
     bool slideStep = false;           // perform the next-message action
-    Arrival arrival = Arrival::None;
-    std::string blueWaveBbsId; // for a Blue Wave arrival
+    // The format whose files arrived in WORK, and the BBS ID they give.
+    const PacketFormat* arrival = nullptr;
+    std::string bbsId;
 };
 
 // One tick: counts, advances the title phase every tenth tick, and looks for
@@ -193,7 +190,7 @@ struct TickDecision {
 TickDecision decideTick(PacketWorkflow& state, const TickInputs& inputs);
 
 // The steps of the workflow that are the packet module's own: sounds, the
-// window's title, the welcome screen, routing, the Blue Wave conversion, the
+// window's title, the welcome screen, routing, a format's conversion, the
 // data files and the reply export.
 class PacketSteps {
   public:
@@ -208,9 +205,9 @@ class PacketSteps {
     virtual void setTitle(const std::string& title) = 0;
     virtual void repaintWindow() = 0;
     virtual void showWindow() = 0; // shown and repainted
-    // Blue Wave conversion of the packet in WORK into MESSAGES.DAT and
+    // The packet of that format in WORK converted into MESSAGES.DAT and
     // CONTROL.DAT; false when it failed (and said so).
-    [[nodiscard]] virtual bool convertBlueWave(const std::string& bbsId) = 0;
+    [[nodiscard]] virtual bool convert(const PacketFormat& format, const std::string& bbsId) = 0;
     // The route file, the user list, the taglines and the font file.
     virtual void loadDataFiles() = 0;
     virtual void openReplyExport() = 0;
@@ -234,6 +231,7 @@ struct WorkflowContext {
     const platform::Clock& clock;
     const model::ConfigRecord& config;
     std::string startDir;
+    const PacketFormats& formats;
 
     PacketDirs dirs() const { return packetDirs(config, startDir); }
 };
@@ -272,10 +270,10 @@ void processPacket(PacketWorkflow& state, const WorkflowContext& ctx, const Pack
                                const PacketOps& ops);
 // The packet a crash left unpacked in WORK, by the BBS ID of its CONTROL.DAT
 // ("NODE.QWK"); empty when WORK gives no plain ID.
-std::string packetLeftInWork(const std::string& workDir);
+std::string packetLeftInWork(const std::string& workDir, const PacketFormats& formats);
 // The start-up question about it, naming it where it can (No is the
 // default button: WORK holds its read marks).
-std::string eraseAtStartupQuestion(const std::string& workDir);
+std::string eraseAtStartupQuestion(const std::string& workDir, const PacketFormats& formats);
 // Once, after the main window is shown.
 void startupPacketCheck(PacketWorkflow& state, const WorkflowContext& ctx, const PacketOps& ops);
 // At shutdown, after the goodbye screen and the saved configuration. A

@@ -1,6 +1,6 @@
 #pragma once
 // The progress dialog PARUSE: the modal window in which the long runs (quick
-// index, routing, search, pack, Blue Wave conversion) do their work a slice
+// index, routing, search, pack, a packet's conversion) do their work a slice
 // at a time, with a caption, two labels, two counters and a bar drawn in
 // proportion to the bytes read. The dialog paints between the slices, so the
 // window stays alive while a run goes on.

@@ -12,8 +12,6 @@
 #include "formats/message_record.h"
 #include "model/application.h"
 #include "model/message_box.h"
-#include "packets/bluewave_areas.h"
-#include "packets/bluewave_export.h"
 #include "packets/reply_headers.h"
 
 namespace ks::packets {
@@ -31,7 +29,7 @@ constexpr const char* kAllPattern = "*.*";
 // "." and ".." are no files to list.
 constexpr std::size_t kShortestName = 3;
 
-platform::DialogTemplate buildTemplate() {
+platform::DialogTemplate buildTemplate(const PacketFormats& formats) {
     using D = ReplyExportDialog;
     platform::DialogTemplate t;
     t.name = "EXPORT";
@@ -54,8 +52,14 @@ platform::DialogTemplate buildTemplate() {
         platform::kDisabled);
     // What became of the selected outbox's messages.
     add(D::kOutboxState, ControlKind::Static, "", {10, 236, 430, 20});
-    add(D::kExport, ControlKind::Button, "Export", {10, 268, 66, 38});
-    add(D::kExportBlueWave, ControlKind::Button, "Exp. BW", {82, 268, 66, 38});
+    int x = 10;
+    for (const auto* format : formats.all()) {
+        auto button = format->replyButton();
+        if (!button) continue;
+        t.controls.push_back(
+            {button->id, ControlKind::Button, button->label, {x, 268, 66, 38}, 0, 0});
+        x += 72;
+    }
     add(D::kDelete, ControlKind::Button, "Delete", {154, 268, 66, 38});
     add(D::kBackup, ControlKind::Button, "Backup", {226, 268, 66, 38});
     add(D::kHelp, ControlKind::Button, "Help", {298, 268, 66, 38});
@@ -129,8 +133,9 @@ std::string baseOf(const std::string& name) {
 
 } // namespace
 
-model::DialogResource replyExportDialogFor(const std::string& startDir) {
-    model::DialogResource r = replyExportDialog();
+model::DialogResource replyExportDialogFor(const std::string& startDir,
+                                           const PacketFormats& formats) {
+    model::DialogResource r = replyExportDialog(formats);
     const std::string dir = folders::outboxDirectory(startDir);
     for (const auto& e : core::findFiles(dir, kOutboxPattern)) {
         const auto messages = folders::readOutboxMessages(core::joinPath(dir, e.name));
@@ -168,37 +173,16 @@ std::string outboxStateText(const std::string& name,
     return name + ": " + std::to_string(done) + " of " + std::to_string(total) + when;
 }
 
-const model::DialogResource& replyExportDialog() {
-    static const model::DialogResource r{
-        buildTemplate(),
-        {
-            "Here you can export any OUTBOX messages to a reply packet",
-            "whenever you wish. Click on the outbox and then on Export.",
-            "If you use the user-telecom feature in Setup|Paths, this",
-            "dialog will come up to remind you to erase the old outbox.",
-            "To delete an OUTBOX or REP packet, click on it and then on Erase.",
-        },
-        "outbox-rep-manager.html"};
-    return r;
-}
-
-std::vector<std::string> qwkExportArgv(const std::string& archiverCommand,
-                                       const std::string& repDir, const std::string& bbsId,
-                                       const std::string& outboxPath,
-                                       const platform::AliasTable& aliases,
-                                       const std::string& headersPath) {
-    std::vector<std::string> files{core::joinPath(repDir, bbsId + ".REP"), outboxPath};
-    if (!headersPath.empty()) files.push_back(headersPath);
-    return platform::buildArgv(archiverCommand, files, aliases);
-}
-
-std::vector<std::string> blueWaveExportArgv(const std::string& archiverCommand,
-                                            const std::string& repDir, const std::string& bbsId,
-                                            const std::string& workDir,
-                                            const platform::AliasTable& aliases) {
-    return platform::buildArgv(
-        archiverCommand,
-        {core::joinPath(repDir, bbsId + ".NEW"), core::joinPath(workDir, kAllPattern)}, aliases);
+model::DialogResource replyExportDialog(const PacketFormats& formats) {
+    return {buildTemplate(formats),
+            {
+                "Here you can export any OUTBOX messages to a reply packet",
+                "whenever you wish. Click on the outbox and then on Export.",
+                "If you use the user-telecom feature in Setup|Paths, this",
+                "dialog will come up to remind you to erase the old outbox.",
+                "To delete an OUTBOX or REP packet, click on it and then on Erase.",
+            },
+            "outbox-rep-manager.html"};
 }
 
 std::vector<std::string> terminalArgv(const std::string& terminalCommand,
@@ -218,12 +202,14 @@ void ReplyExportDialog::tell(std::string_view text, Icon icon) {
 }
 
 ReplyExportDialog::ReplyExportDialog(ReplyExportContext& ctx, ReplyExportOps& ops)
-    : ResourceDialog(replyExportDialog(), ctx.ui, ctx.helpViewer), ctx_(ctx), ops_(ops) {
+    : ReplyExportResource{replyExportDialog(ctx.formats)},
+      ResourceDialog(ReplyExportResource::resource, ctx.ui, ctx.helpViewer), ctx_(ctx), ops_(ops) {
     for (int listId : {kOutboxList, kRepList})
         on(listId, SelChange, [this, listId](DialogHost& host) { selected(host, listId); });
-    on(kExport, Clicked, [this](DialogHost& host) { exportSelected(host, Kind::Qwk); });
-    on(kExportBlueWave, Clicked,
-       [this](DialogHost& host) { exportSelected(host, Kind::BlueWave); });
+    for (const PacketFormat* format : ctx.formats.all())
+        if (const auto button = format->replyButton())
+            on(button->id, Clicked,
+               [this, format](DialogHost& host) { exportSelected(host, *format); });
     on(kDelete, Clicked, &ReplyExportDialog::remove);
     on(kBackup, Clicked, [this](DialogHost&) {
         model::tell(ctx_.ui, std::string(kBackupLaterText), Icon::Information);
@@ -248,11 +234,10 @@ void ReplyExportDialog::selected(DialogHost& host, int listId) {
     showOutboxState(host);
 }
 
-void ReplyExportDialog::exportSelected(DialogHost& host, Kind kind) {
+void ReplyExportDialog::exportSelected(DialogHost& host, const PacketFormat& format) {
     StringList& outbox = host.list(kOutboxList);
     if (outbox.empty()) {
-        tell(kind == Kind::Qwk ? kNothingToExportText : kNothingToExportBlueWaveText,
-             Icon::Information);
+        tell(format.replyButton()->nothingToExport, Icon::Information);
         return;
     }
     // A REP entry is selected: there is no outbox to take.
@@ -267,35 +252,30 @@ void ReplyExportDialog::exportSelected(DialogHost& host, Kind kind) {
     if (choice.cancelled) return;
     // The archiver of the BBS current now: the exported one's is read only afterwards.
     const std::string archiver = ctx_.config.packetInfo(model::kArchiverCommand);
-    std::vector<std::string> argv;
-    std::string made;
-    std::optional<std::string> messageFile;
-    if (kind == Kind::Qwk) {
-        ops_.selectBbs(bbsId);
-        messageFile = messageFileFor(bbsId, outboxPath, choice);
-        if (!messageFile) return;
-        auto files = writeReplyFiles(bbsId, *messageFile);
-        if (!files) return;
-        argv =
-            qwkExportArgv(archiver, repDir(), bbsId, files->messages, ctx_.aliases, files->headers);
-        made = bbsId + ".REP";
-    } else {
-        ops_.eraseWork();
-        argv = blueWaveExportArgv(archiver, repDir(), bbsId, workDir(), ctx_.aliases);
-        made = bbsId + ".NEW";
-        ops_.selectBbs(bbsId);
-        messageFile = messageFileFor(bbsId, outboxPath, choice);
-        if (!messageFile) return;
-        if (!exportUpload(bbsId, *messageFile)) {
-            tell(kUploadFailedText, Icon::Stop);
-            return;
-        }
-    }
-    const bool packed = pack(argv, made);
+    ops_.selectBbs(bbsId);
+    const std::optional<std::string> messageFile = messageFileFor(bbsId, outboxPath, choice);
+    if (!messageFile) return;
+    const ReplyJob job{bbsId,
+                       *messageFile,
+                       outboxPath,
+                       archiver,
+                       repDir(),
+                       workDir(),
+                       ctx_.startDir,
+                       ctx_.aliases,
+                       ctx_.config,
+                       ctx_.lists,
+                       [this] { ops_.eraseWork(); },
+                       [this](std::string_view text, Icon icon) { tell(text, icon); }};
+    const std::optional<ReplyPacket> packet = format.prepareReplies(job);
+    if (!packet) return;
+    const std::string& made = packet->name;
+    const bool packed = pack(packet->argv, made);
     // One that stays is written over or removed by the next export.
     if (*messageFile != outboxPath) (void)core::removeFile(*messageFile);
     // A failure keeps the dialog open, so the user can free space and try again.
     if (!packed) return;
+    format.repliesPacked(job);
     host.list(kRepList).add(made);
     // Only a packet that was made counts: killed before this line, the next
     // export packs the same messages again into a packet made whole anew.
@@ -379,57 +359,12 @@ void ReplyExportDialog::showOutboxState(DialogHost& host) {
         const std::string name(outbox.get(outbox.selected()));
         text = outboxStateText(name, folders::readOutboxMessages(core::joinPath(
                                          folders::outboxDirectory(ctx_.startDir), name)));
+        for (const auto* format : ctx_.formats.all())
+            if (auto beside = format->waitingBesideReplies(ctx_.startDir, baseOf(name));
+                !beside.empty())
+                text += "; " + beside;
     }
     host.setText(kOutboxState, text);
-}
-
-namespace {
-
-// Writes one file for the archiver, or removes it when it has no text: a
-// file left from an earlier export must not travel with this one. The
-// message to show when that failed; empty when it worked.
-[[nodiscard]] std::string writeOrRemove(const std::string& path, const std::string& text) {
-    if (text.empty())
-        return core::removeFile(path) ? std::string() : "\r\nCannot delete\r\n" + path;
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    auto saved = core::saveFile(path, text);
-    return saved ? std::string() : "\r\n" + saved.message();
-}
-
-} // namespace
-
-std::optional<ReplyExportDialog::PackedFiles>
-ReplyExportDialog::writeReplyFiles(const std::string& bbsId, const std::string& outboxPath) {
-    const std::string messagesPath = replyMessagesPath(ctx_.startDir, bbsId);
-    const std::string headersPath = replyHeadersPath(ctx_.startDir, bbsId);
-    auto files = replyFiles(outboxPath, ctx_.config.packetInfo(model::kUserName));
-    if (!files) files.emplace(); // unreadable: the archiver packs what is there
-    for (const auto& [path, text] :
-         {std::pair{messagesPath, files->messages}, std::pair{headersPath, files->headers}}) {
-        // The messages chosen for this export may be that file already.
-        if (text.empty() && path == outboxPath) continue;
-        if (auto failure = writeOrRemove(path, text); !failure.empty()) {
-            tell(failure, Icon::Stop);
-            return std::nullopt;
-        }
-    }
-    return PackedFiles{files->messages.empty() ? outboxPath : messagesPath,
-                       files->headers.empty() ? std::string() : headersPath};
-}
-
-bool ReplyExportDialog::exportUpload(const std::string& bbsId, const std::string& outboxPath) {
-    UploadSource source;
-    source.outboxPath = outboxPath;
-    source.bbsId = bbsId;
-    source.userName = core::rightTrim(ctx_.config.packetInfo(model::kUserName));
-    source.readerTitle = model::kApplicationTitle;
-    source.echotags = readAreaFile(ctx_.startDir, bbsId);
-    formats::ConferenceLists lists = ctx_.lists;
-    source.conferenceName = [lists](int conference) {
-        return formats::lookUpConferenceName(conference, lists);
-    };
-    return exportToBlueWave(source, workDir()) == ExportResult::Written;
 }
 
 void ReplyExportDialog::remove(DialogHost& host) {
@@ -482,7 +417,7 @@ void ReplyExportDialog::selectFirst(DialogHost& host, int listId, int otherwiseI
 
 void runReplyExport(ReplyExportContext& ctx, ReplyExportOps& ops) {
     ReplyExportDialog logic(ctx, ops);
-    replyExportDialogFor(ctx.startDir).run(ctx.ui, logic);
+    replyExportDialogFor(ctx.startDir, ctx.formats).run(ctx.ui, logic);
 }
 
 bool startUserTelecom(ReplyExportContext& ctx) {

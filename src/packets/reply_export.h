@@ -1,12 +1,12 @@
 #pragma once
 // Reply export, the "Outbox/Rep Manager" (resource EXPORT): the outbox files
 // of the start directory's OUTBOX and the files of the REP directory, with
-// one selection between the two lists. Export packs an outbox file unchanged
-// as the message file of <BBSID>.REP (or, when the user says so, only its
-// messages never exported); Exp. BW writes the Blue Wave upload files into
-// WORK and packs them as <BBSID>.NEW; each export is kept in the outbox's
-// export record. Delete removes a file. User Telecom starts the terminal
-// program and then offers the dialog.
+// one selection between the two lists. Each registered packet format that
+// exports replies has a button; its export packs an outbox file's messages
+// (all, or when the user says so only those never exported) the way its
+// format wants them, and each export is kept in the outbox's export record.
+// Delete removes a file. User Telecom starts the terminal program and then
+// offers the dialog.
 
 #include <optional>
 #include <string>
@@ -18,6 +18,7 @@
 #include "model/config.h"
 #include "model/dialog_resource.h"
 #include "model/help.h"
+#include "packets/packet_format.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/help_viewer.h"
@@ -27,19 +28,18 @@
 namespace ks::packets {
 
 inline constexpr std::string_view kNothingToExportText = "Nothing to export.";
-inline constexpr std::string_view kNothingToExportBlueWaveText = "Nothing to export!";
 inline constexpr std::string_view kPkZipFailedText = "\r\nPKZip failed!";
 inline constexpr std::string_view kUserTelecomFailedText = "\r\nUser telecomm failed.";
 inline constexpr std::string_view kBackupLaterText = "Online in v2.11";
-inline constexpr std::string_view kUploadFailedText =
-    "\r\nThe Blue Wave upload files could not be written to the WORK directory.";
 inline constexpr std::string_view kNothingNewText = "Nothing new to export.";
 
-// The resource as it is stored, Done the default button.
-const model::DialogResource& replyExportDialog();
+// The resource as it is stored, Done the default button, an export button
+// per format that exports replies.
+model::DialogResource replyExportDialog(const PacketFormats& formats);
 // The resource the dialog opens with: Export the default button when an
 // outbox file of startDir holds a message not yet exported.
-model::DialogResource replyExportDialogFor(const std::string& startDir);
+model::DialogResource replyExportDialogFor(const std::string& startDir,
+                                           const PacketFormats& formats);
 
 // The texts about exports. "3 messages were already exported on 01-04-27
 // 14:35. Export them again?", with the newest of their exports.
@@ -54,18 +54,6 @@ std::string outboxStateText(const std::string& name,
 // The argument vectors of the outside programs: the configured command split
 // into words, its program resolved through the aliases, every path one whole
 // argument. Empty when the command holds no program.
-// The archiver on REP/<BBSID>.REP and the outbox file, and HEADERS.DAT when
-// a path for it is given.
-std::vector<std::string> qwkExportArgv(const std::string& archiverCommand,
-                                       const std::string& repDir, const std::string& bbsId,
-                                       const std::string& outboxPath,
-                                       const platform::AliasTable& aliases,
-                                       const std::string& headersPath = {});
-// The archiver on REP/<BBSID>.NEW and WORK/*.*.
-std::vector<std::string> blueWaveExportArgv(const std::string& archiverCommand,
-                                            const std::string& repDir, const std::string& bbsId,
-                                            const std::string& workDir,
-                                            const platform::AliasTable& aliases);
 // The terminal program with exactly its configured command line.
 std::vector<std::string> terminalArgv(const std::string& terminalCommand,
                                       const platform::AliasTable& aliases);
@@ -91,23 +79,29 @@ struct ReplyExportContext {
     const model::ConfigRecord& config;
     formats::ConferenceLists lists;
     std::string startDir;
+    const PacketFormats& formats;
     // The time an export is recorded with; none: the system clock.
     const platform::Clock* clock = nullptr;
 };
 
-class ReplyExportDialog : public model::ResourceDialog {
+// The export's resource, built from the formats, held before the dialog's
+// logic is made from it.
+struct ReplyExportResource {
+    model::DialogResource resource;
+};
+
+class ReplyExportDialog : private ReplyExportResource, public model::ResourceDialog {
   public:
     static constexpr int kOutboxList = 101, kRepList = 102;
     static constexpr int kEraseAllReps = 103, kExportAllOutboxes = 104, kOutboxState = 105;
-    static constexpr int kExport = 678, kExportBlueWave = 679, kDelete = 528, kBackup = 516,
-                         kHelp = 205, kDone = 1;
+    // kExport: the first format's export button.
+    static constexpr int kExport = 678, kDelete = 528, kBackup = 516, kHelp = 205, kDone = 1;
 
     ReplyExportDialog(ReplyExportContext& ctx, ReplyExportOps& ops);
 
     void onInit(platform::DialogHost& host) override;
 
   private:
-    enum class Kind { Qwk, BlueWave };
     // The messages a packet is to hold: all, those not yet exported, or
     // none when the user cancelled.
     struct Choice {
@@ -116,7 +110,7 @@ class ReplyExportDialog : public model::ResourceDialog {
         std::vector<folders::OutboxMessage> messages;
     };
 
-    void exportSelected(platform::DialogHost& host, Kind kind);
+    void exportSelected(platform::DialogHost& host, const PacketFormat& format);
     [[nodiscard]] Choice chooseMessages(const std::string& outboxPath);
     // The message file to pack: the outbox file itself when every message
     // goes, else a copy of the chosen ones beside HEADERS.DAT; nullopt (told)
@@ -129,16 +123,6 @@ class ReplyExportDialog : public model::ResourceDialog {
     void recordExport(const std::string& outboxPath, const Choice& choice,
                       const std::string& packet);
     void showOutboxState(platform::DialogHost& host);
-    [[nodiscard]] bool exportUpload(const std::string& bbsId, const std::string& outboxPath);
-    // The message file and HEADERS.DAT the archiver packs (packets/
-    // reply_headers.h): the outbox file itself when it needs no change, no
-    // HEADERS.DAT (empty) when no message needs it; nullopt (told) when one
-    // could not be written.
-    struct PackedFiles {
-        std::string messages, headers;
-    };
-    [[nodiscard]] std::optional<PackedFiles> writeReplyFiles(const std::string& bbsId,
-                                                             const std::string& outboxPath);
     void remove(platform::DialogHost& host);
     void selected(platform::DialogHost& host, int listId);
     // Selects an entry of one list and clears the other's selection.

@@ -6,8 +6,9 @@ namespace ks::packets {
 
 using namespace model;
 
-ReplyExportModule::ReplyExportModule(model::Session& session, formats::BbsState& bbs)
-    : session_(session), bbs_(bbs) {
+ReplyExportModule::ReplyExportModule(model::Session& session, formats::BbsState& bbs,
+                                     const PacketFormats& formats)
+    : session_(session), bbs_(bbs), formats_(formats) {
     session_.commands.bind(cmd::kSaveRep, [this] { replyExport(); });
     session_.commands.bind(cmd::kUserTelecom, [this] {
         auto ctx = context();
@@ -24,6 +25,7 @@ ReplyExportContext ReplyExportModule::context() {
             session_.config,
             {session_.lists.confNumbers, session_.lists.confNames},
             session_.startDirectory,
+            formats_,
             &s.clock};
 }
 

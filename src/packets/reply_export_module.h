@@ -11,7 +11,8 @@ namespace ks::packets {
 
 class ReplyExportModule final : public model::Module, private ReplyExportOps {
   public:
-    ReplyExportModule(model::Session& session, formats::BbsState& bbs);
+    ReplyExportModule(model::Session& session, formats::BbsState& bbs,
+                      const PacketFormats& formats);
 
     void replyExport();
 
@@ -24,6 +25,7 @@ class ReplyExportModule final : public model::Module, private ReplyExportOps {
 
     model::Session& session_;
     formats::BbsState& bbs_;
+    const PacketFormats& formats_;
 };
 
 } // namespace ks::packets

@@ -1,7 +1,10 @@
 #include "packets/text_files.h"
 
+#include <algorithm>
+
 #include "core/files.h"
 #include "core/text.h"
+#include "folders/folder_files.h"
 #include "formats/message_record.h"
 #include "model/application.h"
 #include "model/message_box.h"
@@ -85,9 +88,10 @@ const model::DialogResource& bulletinsDialog() {
 
 BulletinsDialog::BulletinsDialog(std::string workDir, const core::StringList& confNumbers,
                                  const core::StringList& confNames, platform::Ui& ui,
-                                 platform::HelpViewer& helpViewer)
+                                 platform::HelpViewer& helpViewer,
+                                 std::vector<NamedBulletin> named)
     : ResourceDialog(bulletinsDialog(), ui, helpViewer), workDir_(std::move(workDir)),
-      confNumbers_(confNumbers), confNames_(confNames), ui_(ui) {
+      confNumbers_(confNumbers), confNames_(confNames), ui_(ui), named_(std::move(named)) {
     on(kEntries, DoubleClicked, &BulletinsDialog::choose);
     on(platform::kOkId, Clicked, &BulletinsDialog::choose);
 }
@@ -97,10 +101,23 @@ void BulletinsDialog::onInit(DialogHost& host) {
     auto& names = host.list(kFileNames);
     entries.clear();
     names.clear();
-    for (const auto& file : core::findFiles(workDir_, kBulletinPattern)) {
-        int at = entries.add(bulletinEntry(file.name, confNumbers_, confNames_));
-        names.insert(at, file.name);
+    auto add = [&](const std::string& entry, const std::string& file) {
+        names.insert(entries.add(entry), file);
+    };
+    // Described bulletins by their descriptions, whatever their names; a
+    // name from the packet is a bare file name of WORK or nothing.
+    std::vector<std::string> described;
+    for (const auto& b : named_) {
+        if (!folders::isSafeFileName(b.file)) continue;
+        auto path = core::findExisting(workDir_, b.file);
+        if (!path || !core::fileExists(*path)) continue;
+        const std::string file = path->substr(path->find_last_of('/') + 1);
+        add(b.description, file);
+        described.push_back(file);
     }
+    for (const auto& file : core::findFiles(workDir_, kBulletinPattern))
+        if (std::find(described.begin(), described.end(), file.name) == described.end())
+            add(bulletinEntry(file.name, confNumbers_, confNames_), file.name);
     if (entries.empty()) {
         model::tell(ui_, kNoBulletinsText, platform::Icon::Information);
         return;
@@ -117,8 +134,9 @@ void BulletinsDialog::choose(DialogHost& host) {
 
 std::optional<std::string> chooseBulletin(platform::Ui& ui, platform::HelpViewer& helpViewer,
                                           const std::string& workDir,
-                                          formats::ConferenceLists lists) {
-    BulletinsDialog dialog(workDir, lists.numbers, lists.names, ui, helpViewer);
+                                          formats::ConferenceLists lists,
+                                          std::vector<NamedBulletin> named) {
+    BulletinsDialog dialog(workDir, lists.numbers, lists.names, ui, helpViewer, std::move(named));
     int result = bulletinsDialog().run(ui, dialog);
     if (result != 1 || dialog.chosen().empty()) return std::nullopt;
     return dialog.chosen();

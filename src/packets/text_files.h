@@ -6,10 +6,12 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "formats/bbs_info.h"
 #include "model/dialog_resource.h"
 #include "model/help.h"
+#include "packets/packet_format.h"
 #include "platform/dialog.h"
 #include "platform/help_viewer.h"
 #include "platform/ui.h"
@@ -42,9 +44,11 @@ class BulletinsDialog : public model::ResourceDialog {
   public:
     static constexpr int kEntries = 100, kFileNames = 101, kHelp = 205;
 
+    // `named`: the bulletins the packet describes, listed by their
+    // descriptions (those of other names than BLT-* too, when WORK holds them).
     BulletinsDialog(std::string workDir, const core::StringList& confNumbers,
                     const core::StringList& confNames, platform::Ui& ui,
-                    platform::HelpViewer& helpViewer);
+                    platform::HelpViewer& helpViewer, std::vector<NamedBulletin> named = {});
 
     void onInit(platform::DialogHost& host) override;
 
@@ -58,14 +62,14 @@ class BulletinsDialog : public model::ResourceDialog {
     const core::StringList& confNumbers_;
     const core::StringList& confNames_;
     platform::Ui& ui_;
+    std::vector<NamedBulletin> named_;
     std::string chosen_;
 };
 
 // Runs the bulletins dialog; the path of the bulletin to show (without the
 // refresh flag), or nullopt after Cancel or with no bulletin chosen.
-[[nodiscard]] std::optional<std::string> chooseBulletin(platform::Ui& ui,
-                                                        platform::HelpViewer& helpViewer,
-                                                        const std::string& workDir,
-                                                        formats::ConferenceLists lists);
+[[nodiscard]] std::optional<std::string>
+chooseBulletin(platform::Ui& ui, platform::HelpViewer& helpViewer, const std::string& workDir,
+               formats::ConferenceLists lists, std::vector<NamedBulletin> named = {});
 
 } // namespace ks::packets

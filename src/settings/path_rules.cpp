@@ -103,7 +103,7 @@ std::optional<std::string> workPathClash(const DirectoryPaths& paths,
 
 bool holdsPacketFiles(const std::string& dir) {
     // What a QWK packet always holds, and the index, area and message files
-    // of a Blue Wave packet.
+    // of the other formats' packets.
     static constexpr const char* kPacketFiles =
         "CONTROL.DAT;MESSAGES.DAT;DOOR.ID;*.NDX;*.INF;*.MIX;*.FTI";
     return !core::findFiles(dir, kPacketFiles).empty();

@@ -17,10 +17,12 @@
 #include "packets/folder_module.h"
 #include "packets/packet_module.h"
 #include "packets/reply_export_module.h"
+#include "qwk/qwke_module.h"
 #include "settings/path_rules.h"
 #include "settings/settings_module.h"
 #include "shell/handed_packet.h"
 #include "shell/main_window_layout.h"
+#include "shell/packet_formats.h"
 #include "shell/text_box_module.h"
 #include "transfer/mail_run_module.h"
 
@@ -66,8 +68,10 @@ void App::makeModules() {
         const auto& criteria = search.criteria();
         return criteria.useBody ? criteria.body : std::string();
     });
-    auto& replies = add<packets::ReplyExportModule>(session_, bbs_);
-    auto& packets = add<packets::PacketModule>(session_, folder, display, bbs_, replies);
+    auto& replies = add<packets::ReplyExportModule>(session_, bbs_, packetFormats());
+    auto& packets =
+        add<packets::PacketModule>(session_, folder, display, bbs_, replies, packetFormats());
+    add<qwk::QwkeModule>(session_, bbs_, folder);
     packets.onReadDataFiles([this] {
         for (auto& m : modules_)
             m->readDataFiles();
@@ -297,7 +301,7 @@ display::FindResult App::onFind(const std::string& text, display::FindStep step)
 }
 
 bool App::commandAvailable(int id) const {
-    return !isGrayedItem(id) && session_.commands.bound(id);
+    return !isGrayedItem(id) && session_.commands.available(id);
 }
 
 // The window's own commands: exit, help, about and the List Box commands.

@@ -115,7 +115,7 @@ TEST(MenuBar, ItemsShowTheirKeysAndState) {
          Later},
         {{"&Messages", "Si&gnature"}, 419, {{KeyKind::CtrlApostrophe, '\''}}, Live},
         {{"&Messages", "List &Box..."}, cmd::kMessagesListBox, {fn(11)}, Live},
-        {{"&Conferences", "&Select..."}, 501, {}, Grayed},
+        {{"&Conferences", "&Select..."}, 501, {}, Later},
         {{"&Database", "L&ist Box..."}, cmd::kDatabaseListBox, {fn(9)}, Live},
         {{"&Setup", "&Mail Run..."}, cmd::kSetupMailRun, {}, Later},
         {{"&Run", "Character &Map"}, 808, {}, Live},

@@ -1,11 +1,15 @@
-// "Mail Packet Info": the eleven slots as stored and the ten-second close.
+// "Mail Packet Info": the eleven slots as stored, the door's controls and the
+// ten-second close.
 
 #include <gtest/gtest.h>
 
+#include "core/files.h"
 #include "model/config.h"
 #include "packets/packet_info.h"
+#include "support/doors.h"
 #include "support/fake_dialog_host.h"
 #include "support/fake_ui.h"
+#include "support/temp_dir.h"
 
 namespace ks::test {
 namespace {
@@ -98,6 +102,44 @@ TEST(ShowPacketInfo, ReadsTheRecordWhenItOpens) {
     packets::showPacketInfo(ui, config);
     ASSERT_EQ(ui.dialogsRun(), std::vector<std::string>{"INFO"});
     EXPECT_EQ(ui.lastDialog()->text(701), "Hub BBS");
+}
+
+// DOOR.ID's CONTROLTYPE lines, as doors write them.
+TEST(DoorControls, TheControlTypesOfDoorId) {
+    struct Case {
+        const char* doorId; // nullptr: no DOOR.ID
+        std::vector<std::string> types;
+        const char* shown;
+    } cases[] = {
+        {nullptr, {}, "none"},
+        {"DOOR = X\r\nCONTROLNAME = NODE\r\n", {}, "none"},
+        {"CONTROLTYPE = ADD\r\nCONTROLTYPE = DROP\r\nCONTROLTYPE = REQUEST\r\n",
+         {"ADD", "DROP", "REQUEST"},
+         "ADD, DROP, REQUEST"},
+        {"controltype=RESET\n CONTROLTYPE =  \r\n", {"RESET"}, "RESET"},
+    };
+    for (const auto& c : cases) {
+        TempDir work;
+        if (c.doorId) work.write("door.id", c.doorId);
+        EXPECT_EQ(packets::doorControlTypes(work.path()), c.types) << (c.doorId ? c.doorId : "");
+        EXPECT_EQ(packets::doorControlsText(c.types), c.shown);
+    }
+}
+
+// What ViSiON/3 writes in its DOOR.ID shows in the dialog.
+TEST(DoorControls, TheDoorsOwnDoorIdIsShown) {
+    KS_SKIP_WITHOUT_DOORS();
+    const std::string buildDir = KS_BUILD_DIR;
+    TempDir work;
+    const ToolRun unpacked =
+        runTool({buildDir + "/ks-unpack", doorFixturePath("vision3-lantern9-qwk/LANTERN9.QWK"),
+                 work.path()});
+    ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
+    model::ConfigRecord config;
+    FakeUi ui;
+    packets::showPacketInfo(ui, config, work.path());
+    ASSERT_NE(ui.lastDialog(), nullptr);
+    EXPECT_EQ(ui.lastDialog()->text(PacketInfoDialog::kDoorControls), "ADD");
 }
 
 } // namespace

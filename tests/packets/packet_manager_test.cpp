@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "bluewave/bluewave_format.h"
 #include "packet_fixture.h"
 #include "packets/packet_manager.h"
+#include "qwk/qwk_format.h"
+#include "shell/packet_formats.h"
 #include "support/fake_dialog_host.h"
 #include "support/fake_ui.h"
 #include "support/undeletable.h"
@@ -71,23 +74,25 @@ TEST(PacketPick, LargestSecondLargestAndSmallestDay) {
 }
 
 TEST(PacketManagerTemplate, HoldsEveryControlOfTheDialog) {
-    const auto& t = packets::packetManagerDialog().dialog;
+    const auto t = packets::packetManagerDialog(shell::packetFormats()).dialog;
     EXPECT_EQ(t.name, "PACKET");
     EXPECT_EQ(t.caption, "Inbox/Qwk Manager");
     for (int id : {100, 101, 102, 110, 111, 112, 113, 114, 115, 116, 205, 514, 516, 528, 822, 1, 2})
         EXPECT_NE(t.find(id), nullptr) << id;
     EXPECT_TRUE(t.find(D::kList)->flags & platform::kSorted);
-    EXPECT_TRUE(t.find(D::kQwkView)->flags & platform::kGroupStart);
+    EXPECT_TRUE(t.find(qwk::kManagerView)->flags & platform::kGroupStart);
     EXPECT_TRUE(t.find(D::kNewest)->flags & platform::kGroupStart);
-    EXPECT_EQ(t.find(D::kBlueWaveView)->text, "BlueWave");
+    EXPECT_EQ(t.find(bluewave::kManagerView)->text, "BlueWave");
     EXPECT_EQ(t.find(D::kBackup)->text, "Backup");
 }
 
 class PacketManager : public ::testing::Test {
   protected:
     void open() {
-        logic = std::make_unique<PacketManagerDialog>(tree.dirs, ui, viewer);
-        host = std::make_unique<FakeDialogHost>(packets::packetManagerDialog().dialog, *logic);
+        logic =
+            std::make_unique<PacketManagerDialog>(tree.dirs, ui, viewer, shell::packetFormats());
+        host = std::make_unique<FakeDialogHost>(
+            packets::packetManagerDialog(shell::packetFormats()).dialog, *logic);
         host->init();
     }
     Entries entries() { return host->list(D::kList).items(); }
@@ -109,7 +114,7 @@ TEST_F(PacketManager, OpensOnTheQwkViewListingEveryFileWithTheNewestSelected) {
     tree.write("QWK/README.TXT", "hello", localTime(1994, 11, 15, 0, 5));
     tree.write("QWK/A", "x", localTime(1994, 11, 15, 0, 5)); // a name of two characters or less
     open();
-    EXPECT_TRUE(host->checked(D::kQwkView));
+    EXPECT_TRUE(host->checked(qwk::kManagerView));
     EXPECT_TRUE(host->checked(D::kNewest));
     EXPECT_EQ(host->text(D::kPattern), "*.*");
     EXPECT_TRUE(host->visible(D::kBackup));
@@ -138,7 +143,7 @@ TEST_F(PacketManager, AnEmptyQwkDirectoryOpensTheBackupsView) {
     tree.write("BACKUPS/NODE.QWK", "12345", localTime(1995, 2, 1, 8, 0));
     open();
     EXPECT_TRUE(host->checked(D::kBackupsView));
-    EXPECT_FALSE(host->checked(D::kQwkView));
+    EXPECT_FALSE(host->checked(qwk::kManagerView));
     EXPECT_FALSE(host->visible(D::kBackup));
     EXPECT_EQ(entries(), Entries{"NODE.QWK : 2-01-1995 - 8:00 > 5"});
     EXPECT_EQ(host->text(D::kSummary), "BACKUP packets found: 1     using: 5 bytes.");
@@ -166,7 +171,7 @@ TEST_F(PacketManager, ViewsSetTheirPatternButtonAndFlag) {
         std::string summary;
         bool backupShown, newPacket;
     } steps[] = {
-        {D::kBlueWaveView,
+        {bluewave::kManagerView,
          "*.mo?;*.tu?;*.we?;*.th?;*.fr?;*.sa?;*.su?",
          {"DAY.FR2", "DAY.SA3", "DAY.SU4", "DAY.TH1", "DAY.WE0", "HUB.TU3", "NODE.MO1"},
          "BW packets found: 7     using: 5 bytes.",
@@ -178,7 +183,7 @@ TEST_F(PacketManager, ViewsSetTheirPatternButtonAndFlag) {
          "BACKUP packets found: 1     using: 5 bytes.",
          false,
          false},
-        {D::kQwkView,
+        {qwk::kManagerView,
          "*.qw?",
          {"NODE.QWK"},
          "QWK packets found: 1     using: 1 bytes.",
@@ -349,7 +354,7 @@ TEST(RunPacketManager, ReturnsWhatTheDialogChose) {
         host.press(1);
         return 1;
     });
-    auto choice = packets::runPacketManager(ui, viewer, tree.dirs);
+    auto choice = packets::runPacketManager(ui, viewer, tree.dirs, shell::packetFormats());
     EXPECT_EQ(choice.chosenPacket, tree.path("QWK/NODE.QWK"));
     EXPECT_EQ(choice.packetFileName, "NODE.QWK");
     EXPECT_TRUE(choice.newPacket);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bluewave/bluewave_format.h"
 #include "core/files.h"
 #include "core/save_file.h"
 #include "core/unpack_record.h"
@@ -20,6 +21,8 @@
 #include "packets/packet_manager.h"
 #include "packets/packet_workflow.h"
 #include "platform/clock.h"
+#include "qwk/qwk_format.h"
+#include "shell/packet_formats.h"
 #include "support/fake_dialog_host.h"
 #include "support/fake_programs.h"
 #include "support/fake_roles.h"
@@ -28,7 +31,13 @@
 namespace ks::test {
 namespace {
 
-using packets::Arrival;
+// The formats as the tick reports their arrival.
+namespace Arrival {
+const packets::PacketFormat* const None = nullptr;
+const packets::PacketFormat* const Qwk = &qwk::qwkFormat();
+const packets::PacketFormat* const BlueWave = &bluewave::blueWaveFormat();
+} // namespace Arrival
+const packets::PacketFormats& kFormats = shell::packetFormats();
 using packets::PacketWorkflow;
 using packets::TitleMode;
 using Argv = std::vector<std::string>;
@@ -112,7 +121,7 @@ TEST(PresenceFlags, EachFlagFromItsOwnDirectory) {
         for (const auto& f : c.files)
             tree.write(f, "x");
         PacketWorkflow state;
-        packets::refreshPresenceFlags(state, tree.dirs);
+        packets::refreshPresenceFlags(state, tree.dirs, kFormats);
         EXPECT_EQ(state.presence, c.flags) << (c.files.empty() ? "" : c.files[0]);
     }
 }
@@ -248,16 +257,17 @@ TEST(DecideTick, SlideStepOnEverySlideIntervalWithMessages) {
 class Arrivals : public ::testing::Test {
   protected:
     // The tick on which the files are first noticed, 0 when never in 20 ticks.
-    int arrivalTick(Arrival* kind = nullptr, std::string* bbsId = nullptr) {
+    int arrivalTick(const packets::PacketFormat** kind = nullptr, std::string* bbsId = nullptr) {
         PacketWorkflow state;
         state.waiting = true;
         packets::TickInputs inputs;
         inputs.workDir = tree.dirs.work;
+        inputs.formats = &kFormats;
         for (int tick = 1; tick <= 20; ++tick) {
             auto d = packets::decideTick(state, inputs);
             if (d.arrival == Arrival::None) continue;
             if (kind) *kind = d.arrival;
-            if (bbsId) *bbsId = d.blueWaveBbsId;
+            if (bbsId) *bbsId = d.bbsId;
             return tick;
         }
         return 0;
@@ -268,7 +278,7 @@ class Arrivals : public ::testing::Test {
 TEST_F(Arrivals, QwkFilesOpenAfterMoreThanFiveTicks) {
     tree.write("WORK/MESSAGES.DAT", std::string(256, ' '));
     tree.write("WORK/CONTROL.DAT", "Node BBS\r\n");
-    Arrival kind = Arrival::None;
+    const packets::PacketFormat* kind = Arrival::None;
     EXPECT_EQ(arrivalTick(&kind), 6);
     EXPECT_EQ(kind, Arrival::Qwk);
 }
@@ -296,6 +306,7 @@ TEST_F(Arrivals, NothingArrivesWhileNotWaiting) {
     PacketWorkflow state;
     packets::TickInputs inputs;
     inputs.workDir = tree.dirs.work;
+    inputs.formats = &kFormats;
     for (int tick = 1; tick <= 20; ++tick)
         EXPECT_EQ(packets::decideTick(state, inputs).arrival, Arrival::None);
 }
@@ -305,7 +316,7 @@ TEST_F(Arrivals, BlueWaveFilesNameTheBbs) {
     tree.write("WORK/NODE.FTI", "f");
     tree.write("WORK/NODE.MIX", "m");
     tree.write("WORK/NODE.INF", "i");
-    Arrival kind = Arrival::None;
+    const packets::PacketFormat* kind = Arrival::None;
     std::string bbsId;
     EXPECT_EQ(arrivalTick(&kind, &bbsId), 6);
     EXPECT_EQ(kind, Arrival::BlueWave);
@@ -345,7 +356,7 @@ struct RecordingOps : test::StubFolder, test::StubView, formats::CurrentBbs, pac
     void setTitle(const std::string& title) override { titles.push_back(title); }
     void repaintWindow() override { note("repaintWindow"); }
     void showWindow() override { note("showWindow"); }
-    bool convertBlueWave(const std::string& bbsId) override {
+    bool convert(const packets::PacketFormat&, const std::string& bbsId) override {
         converted.push_back(bbsId);
         if (conversion) conversion();
         return conversionWorks;
@@ -464,7 +475,8 @@ class Workflow : public ::testing::Test {
     FakePrograms programs;
     platform::AliasTable aliases = testAliases();
     platform::FixedClock clock{{1995, 3, 5, 13, 7, 2, 0}};
-    packets::WorkflowContext ctx{ui, viewer, programs, aliases, clock, config, tree.root.path()};
+    packets::WorkflowContext ctx{ui,    viewer, programs,         aliases,
+                                 clock, config, tree.root.path(), kFormats};
     RecordingOps ops;
     PacketWorkflow state;
 };
@@ -848,7 +860,8 @@ class PackingArchiver : public FakePrograms {
 
 TEST_F(Workflow, ClosePacketErasesWorkOnlyAfterTheArchiverEnded) {
     PackingArchiver archiver(ui, true);
-    packets::WorkflowContext ctx{ui, viewer, archiver, aliases, clock, config, tree.root.path()};
+    packets::WorkflowContext ctx{ui,    viewer, archiver,         aliases,
+                                 clock, config, tree.root.path(), kFormats};
     unpackedPacket();
     tree.write("WORK/NODE.DAT", "blue wave text");
     tree.write("BACKUPS/NODE.QWK", "the packet as it came");
@@ -877,7 +890,8 @@ TEST_F(Workflow, ClosePacketErasesWorkOnlyAfterTheArchiverEnded) {
 
 TEST_F(Workflow, ClosePacketKeepsWorkAndThePacketWhenTheArchiverFails) {
     PackingArchiver archiver(ui, false);
-    packets::WorkflowContext ctx{ui, viewer, archiver, aliases, clock, config, tree.root.path()};
+    packets::WorkflowContext ctx{ui,    viewer, archiver,         aliases,
+                                 clock, config, tree.root.path(), kFormats};
     unpackedPacket();
     tree.write("BACKUPS/NODE.QWK", "the packet as it came");
     state.packetPath = tree.path("BACKUPS/NODE.QWK");
@@ -920,8 +934,8 @@ TEST_F(Workflow, ClosePacketPacksTheRecordedMembersOrKeepsTheFormerPacket) {
         packets::eraseWork(tree.dirs);
         ASSERT_TRUE(core::removeFile(tree.path("BACKUPS/NODE.QWK")));
         PackingArchiver archiver(ui, true);
-        packets::WorkflowContext ctx{ui,    viewer, archiver,        aliases,
-                                     clock, config, tree.root.path()};
+        packets::WorkflowContext ctx{ui,    viewer, archiver,         aliases,
+                                     clock, config, tree.root.path(), kFormats};
         unpackedPacket();
         tree.write("QWK/NODE.QWK", "the packet as it came");
         tree.write("QWK/OTHER.QWK", "another packet");
@@ -1024,7 +1038,7 @@ TEST_F(Workflow, TheStartupQuestionNamesThePacketLeftInWork) {
         SCOPED_TRACE(c.what);
         packets::eraseWork(ctx.dirs());
         c.leave();
-        EXPECT_EQ(packets::eraseAtStartupQuestion(tree.dirs.work), c.question);
+        EXPECT_EQ(packets::eraseAtStartupQuestion(tree.dirs.work, kFormats), c.question);
     }
 }
 
@@ -1042,8 +1056,8 @@ TEST_F(Workflow, StartupEraseSettings) {
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.setting));
         FakeUi fresh;
-        packets::WorkflowContext context{fresh, viewer, programs,        aliases,
-                                         clock, config, tree.root.path()};
+        packets::WorkflowContext context{fresh, viewer, programs,         aliases,
+                                         clock, config, tree.root.path(), kFormats};
         unpackedPacket();
         config.setByte(model::cfg::kAtStartup, c.setting);
         if (c.answer) fresh.setNextAnswer(*c.answer);
@@ -1122,7 +1136,7 @@ TEST_F(Workflow, StartupOffersABlueWavePacketInTheBlueWaveView) {
         std::vector<std::string> listed;
         bool blueWaveView = false;
         ui.onDialog("PACKET", [&](FakeDialogHost& host, platform::DialogLogic&) {
-            blueWaveView = host.checked(packets::PacketManagerDialog::kBlueWaveView);
+            blueWaveView = host.checked(bluewave::kManagerView);
             listed = host.list(packets::PacketManagerDialog::kList).items();
             host.press(platform::kCancelId);
             return platform::kCancelId;
@@ -1142,8 +1156,8 @@ TEST_F(Workflow, StartupOffersTheReplyExportWhenRepliesWait) {
         config.setPath(model::kRepPath, fresh.dirs.rep);
         config.setPath(model::kWorkPath, fresh.dirs.work);
         config.setPath(model::kQwkPath, fresh.dirs.qwk);
-        packets::WorkflowContext context{ui,    viewer, programs,         aliases,
-                                         clock, config, fresh.root.path()};
+        packets::WorkflowContext context{ui,    viewer, programs,          aliases,
+                                         clock, config, fresh.root.path(), kFormats};
         fresh.write(waiting, "x");
         RecordingOps calls;
         PacketWorkflow s;
@@ -1167,8 +1181,8 @@ TEST_F(Workflow, ExitQuestionBySetting) {
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.setting));
         FakeUi fresh;
-        packets::WorkflowContext context{fresh, viewer, programs,        aliases,
-                                         clock, config, tree.root.path()};
+        packets::WorkflowContext context{fresh, viewer, programs,         aliases,
+                                         clock, config, tree.root.path(), kFormats};
         unpackedPacket();
         config.setByte(model::cfg::kAtExit, c.setting);
         if (c.answer) fresh.setNextAnswer(*c.answer);

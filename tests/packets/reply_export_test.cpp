@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bluewave/bluewave_format.h"
 #include "core/files.h"
 #include "core/save_file.h"
 #include "core/string_list.h"
@@ -17,6 +18,8 @@
 #include "formats/extended_header.h"
 #include "packets/reply_export.h"
 #include "packets/reply_headers.h"
+#include "qwk/qwk_format.h"
+#include "shell/packet_formats.h"
 #include "support/doors.h"
 #include "support/fake_dialog_host.h"
 #include "support/fake_programs.h"
@@ -104,7 +107,8 @@ class ReplyExportTest : public ::testing::Test {
 
     FakeDialogHost& open() {
         logic = std::make_unique<ReplyExportDialog>(ctx, ops);
-        host = std::make_unique<FakeDialogHost>(packets::replyExportDialog().dialog, *logic);
+        host = std::make_unique<FakeDialogHost>(
+            packets::replyExportDialog(shell::packetFormats()).dialog, *logic);
         host->init();
         return *host;
     }
@@ -121,14 +125,15 @@ class ReplyExportTest : public ::testing::Test {
     StringList numbers{false}, names{false};
     platform::FixedClock clock{{2027, 1, 4, 14, 35, 10, 1}};
     packets::ReplyExportContext ctx{ui,     viewer,           programs,     aliases,
-                                    config, {numbers, names}, start.path(), &clock};
+                                    config, {numbers, names}, start.path(), shell::packetFormats(),
+                                    &clock};
     RecordingOps ops{config};
     std::unique_ptr<ReplyExportDialog> logic;
     std::unique_ptr<FakeDialogHost> host;
 };
 
 TEST_F(ReplyExportTest, TemplateHasTheControlsOfTheExportResource) {
-    const auto& t = packets::replyExportDialog().dialog;
+    const auto& t = packets::replyExportDialog(shell::packetFormats()).dialog;
     EXPECT_EQ(t.name, "EXPORT");
     EXPECT_EQ(t.caption, "Outbox/Rep Manager");
     const std::pair<int, const char*> buttons[] = {{678, "Export"}, {679, "Exp. BW"},
@@ -393,10 +398,10 @@ TEST_F(ReplyExportTest, SaysNothingToExport) {
     };
     const Case cases[] = {
         {false, D::kExport, "Nothing to export."},
-        {false, D::kExportBlueWave, "Nothing to export!"},
+        {false, bluewave::kExportButton, "Nothing to export!"},
         // A REP entry is selected, no outbox entry.
         {true, D::kExport, "Nothing to export."},
-        {true, D::kExportBlueWave, "Nothing to export."},
+        {true, bluewave::kExportButton, "Nothing to export."},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -407,11 +412,12 @@ TEST_F(ReplyExportTest, SaysNothingToExport) {
         config.setPath(model::kRepPath, dir.file("REP"));
         config.setPath(model::kWorkPath, dir.file("WORK"));
         FakeUi caseUi;
-        packets::ReplyExportContext caseCtx{caseUi, viewer,           programs,  aliases,
-                                            config, {numbers, names}, dir.path()};
+        packets::ReplyExportContext caseCtx{
+            caseUi, viewer,           programs,   aliases,
+            config, {numbers, names}, dir.path(), shell::packetFormats()};
         RecordingOps caseOps(config);
         ReplyExportDialog dialog(caseCtx, caseOps);
-        FakeDialogHost h(packets::replyExportDialog().dialog, dialog);
+        FakeDialogHost h(packets::replyExportDialog(shell::packetFormats()).dialog, dialog);
         h.init();
         if (c.withOutbox) h.choose(D::kRepList, 0);
         h.press(c.button);
@@ -437,11 +443,12 @@ TEST_F(ReplyExportTest, AFailedStartSaysPkZipFailed) {
         FakePrograms casePrograms;
         casePrograms.setStartSucceeds(c.startSucceeds);
         config.setPacketInfo(model::kArchiverCommand, c.archiver);
-        packets::ReplyExportContext caseCtx{caseUi, viewer,           casePrograms, aliases,
-                                            config, {numbers, names}, start.path()};
+        packets::ReplyExportContext caseCtx{
+            caseUi, viewer,           casePrograms, aliases,
+            config, {numbers, names}, start.path(), shell::packetFormats()};
         if (!core::fileExists(outboxFile("NODE.MSG"))) outbox("NODE");
         ReplyExportDialog dialog(caseCtx, ops);
-        FakeDialogHost h(packets::replyExportDialog().dialog, dialog);
+        FakeDialogHost h(packets::replyExportDialog(shell::packetFormats()).dialog, dialog);
         h.init();
         h.press(D::kExport);
         ASSERT_EQ(caseUi.messages().size(), 1u) << c.archiver;
@@ -463,7 +470,7 @@ TEST_F(ReplyExportTest, ExportBlueWaveWritesTheUploadIntoWorkAndPacksIt) {
     // Read BBS information of the exported BBS gives its user name.
     ops.userAfterSelect = "J DOE";
     open();
-    host->press(D::kExportBlueWave);
+    host->press(bluewave::kExportButton);
     EXPECT_EQ(ops.erased, 1);
     EXPECT_EQ(ops.selected, (std::vector<std::string>{"NODE"}));
     std::vector<std::string> inWork;
@@ -487,7 +494,7 @@ TEST_F(ReplyExportTest, ExportBlueWaveThatCannotWriteStartsNoArchiver) {
     outbox("HUB");
     config.setPath(model::kWorkPath, start.file("NO_SUCH_WORK"));
     open();
-    host->press(D::kExportBlueWave);
+    host->press(bluewave::kExportButton);
     EXPECT_EQ(lastText(),
               "\r\nThe Blue Wave upload files could not be written to the WORK directory.");
     EXPECT_EQ(ui.lastMessage()->icon, platform::Icon::Stop);
@@ -581,7 +588,7 @@ TEST_F(ReplyExportTest, BackupHelpAndDone) {
     EXPECT_TRUE(core::fileExists(outboxFile("NODE.MSG")));
     host->press(D::kHelp);
     ASSERT_EQ(ui.dialogsRun(), (std::vector<std::string>{"KSHELP"}));
-    const auto& lines = packets::replyExportDialog().help;
+    const auto& lines = packets::replyExportDialog(shell::packetFormats()).help;
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(ui.lastDialog()->text(150 + i), lines[static_cast<std::size_t>(i)]);
     EXPECT_EQ(lines[0], "Here you can export any OUTBOX messages to a reply packet");
@@ -700,7 +707,7 @@ TEST_F(ExportRecordTest, ExportBlueWaveAsksAndUploadsOnlyTheNew) {
     ui = FakeUi();
     ui.setNextAnswer(platform::Answer::No);
     open();
-    host->press(D::kExportBlueWave);
+    host->press(bluewave::kExportButton);
     EXPECT_EQ(ui.messages().at(0).text,
               "1 message was already exported on 01-04-27 14:35. Export it again?");
     EXPECT_EQ(lastText(), "NODE.NEW written to REP (1 message)");
@@ -787,10 +794,12 @@ TEST_F(ExportRecordTest, AFailedPackShowsWhyAndRecordsNothing) {
                 if (c.leavesPacket) start.write("REP/NODE.REP", "part");
             },
             c.exitsWell);
-        packets::ReplyExportContext caseCtx{caseUi, viewer,           failing,      aliases,
-                                            config, {numbers, names}, start.path(), &clock};
+        packets::ReplyExportContext caseCtx{
+            caseUi, viewer,           failing,      aliases,
+            config, {numbers, names}, start.path(), shell::packetFormats(),
+            &clock};
         ReplyExportDialog dialog(caseCtx, ops);
-        FakeDialogHost h(packets::replyExportDialog().dialog, dialog);
+        FakeDialogHost h(packets::replyExportDialog(shell::packetFormats()).dialog, dialog);
         h.init();
         h.press(D::kExport);
         ASSERT_EQ(caseUi.messages().size(), 1u) << c.told;
@@ -857,7 +866,8 @@ TEST_F(ExportRecordTest, ExportIsTheDefaultWhileMessagesWait) {
     outbox("HUB", "One");
     EXPECT_EQ(defaultButton(), D::kExport);
     // The stored resource keeps Done.
-    EXPECT_TRUE(packets::replyExportDialog().dialog.find(D::kDone)->flags & platform::kDefault);
+    EXPECT_TRUE(packets::replyExportDialog(shell::packetFormats()).dialog.find(D::kDone)->flags &
+                platform::kDefault);
 }
 
 // A REP directory on a full file system: ks-pack's reason is shown, the
@@ -873,10 +883,12 @@ TEST_F(ExportRecordTest, AFullDiskSaysSoAndKeepsTheMessagesWaiting) {
     small.fillUpTo(0);
     SpawningPrograms real;
     platform::AliasTable realAliases = platform::defaultAliases(buildDir);
-    packets::ReplyExportContext realCtx{ui,     viewer,           real,         realAliases,
-                                        config, {numbers, names}, start.path(), &clock};
+    packets::ReplyExportContext realCtx{
+        ui,     viewer,           real,         realAliases,
+        config, {numbers, names}, start.path(), shell::packetFormats(),
+        &clock};
     ReplyExportDialog dialog(realCtx, ops);
-    FakeDialogHost h(packets::replyExportDialog().dialog, dialog);
+    FakeDialogHost h(packets::replyExportDialog(shell::packetFormats()).dialog, dialog);
     h.init();
     h.press(D::kExport);
     ASSERT_EQ(ui.messages().size(), 1u);
@@ -895,11 +907,13 @@ TEST_F(ExportRecordTest, TheDoorsReadOnlyTheNewMessagesOfAReExport) {
     if (!core::fileExists(buildDir + "/ks-pack")) GTEST_SKIP() << "ks-pack is not built";
     SpawningPrograms real;
     platform::AliasTable realAliases = platform::defaultAliases(buildDir);
-    packets::ReplyExportContext realCtx{ui,     viewer,           real,         realAliases,
-                                        config, {numbers, names}, start.path(), &clock};
+    packets::ReplyExportContext realCtx{
+        ui,     viewer,           real,         realAliases,
+        config, {numbers, names}, start.path(), shell::packetFormats(),
+        &clock};
     auto exportOnce = [&] {
         ReplyExportDialog dialog(realCtx, ops);
-        FakeDialogHost h(packets::replyExportDialog().dialog, dialog);
+        FakeDialogHost h(packets::replyExportDialog(shell::packetFormats()).dialog, dialog);
         h.init();
         h.press(D::kExport);
     };
@@ -952,9 +966,9 @@ TEST(ReplyExportArgv, KeepsEveryPathOneArgument) {
         {"", "/r", "N", "/o/N.MSG", {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(packets::qwkExportArgv(c.command, c.rep, c.bbsId, c.outbox, aliases), c.argv)
+        EXPECT_EQ(qwk::qwkExportArgv(c.command, c.rep, c.bbsId, c.outbox, aliases), c.argv)
             << c.command;
-    EXPECT_EQ(packets::blueWaveExportArgv("PKZIP", "/tmp/r e p", "NODE", "/w o;r>k", aliases),
+    EXPECT_EQ(bluewave::blueWaveExportArgv("PKZIP", "/tmp/r e p", "NODE", "/w o;r>k", aliases),
               (Argv{"/opt/ks/ks-pack", "/tmp/r e p/NODE.NEW", "/w o;r>k/*.*"}));
     EXPECT_EQ(packets::terminalArgv("TELIX", aliases), (Argv{"x-terminal-emulator"}));
     EXPECT_EQ(packets::terminalArgv("telix.exe \"my script.scr\" $HOME", aliases),
@@ -984,8 +998,9 @@ TEST_F(ReplyExportTest, UserTelecomStartsTheTerminalThenOffersTheDialog) {
         FakeUi caseUi;
         FakePrograms casePrograms;
         casePrograms.setStartSucceeds(c.starts);
-        packets::ReplyExportContext caseCtx{caseUi, viewer,           casePrograms, aliases,
-                                            config, {numbers, names}, dir.path()};
+        packets::ReplyExportContext caseCtx{
+            caseUi, viewer,           casePrograms, aliases,
+            config, {numbers, names}, dir.path(),   shell::packetFormats()};
         packets::userTelecom(caseCtx, ops);
         if (*c.command) {
             ASSERT_EQ(casePrograms.starts().size(), 1u);
@@ -1023,10 +1038,11 @@ TEST_F(ReplyExportTest, TheArchiverMakesARepHoldingTheOutboxUnchanged) {
     outbox("HUB");
     SpawningPrograms real;
     platform::AliasTable realAliases = platform::defaultAliases(buildDir);
-    packets::ReplyExportContext realCtx{ui,     viewer,           real,        realAliases,
-                                        config, {numbers, names}, start.path()};
+    packets::ReplyExportContext realCtx{
+        ui,     viewer,           real,         realAliases,
+        config, {numbers, names}, start.path(), shell::packetFormats()};
     ReplyExportDialog dialog(realCtx, ops);
-    FakeDialogHost h(packets::replyExportDialog().dialog, dialog);
+    FakeDialogHost h(packets::replyExportDialog(shell::packetFormats()).dialog, dialog);
     h.init();
     h.choose(D::kOutboxList, 1); // NODE.MSG
     h.press(D::kExport);
@@ -1040,7 +1056,7 @@ TEST_F(ReplyExportTest, TheArchiverMakesARepHoldingTheOutboxUnchanged) {
 
     h.choose(D::kOutboxList, 1);
     ui.setNextAnswer(platform::Answer::Yes); // the REP holds NODE's message already
-    h.press(D::kExportBlueWave);
+    h.press(bluewave::kExportButton);
     ASSERT_TRUE(core::fileExists(rep() + "/NODE.NEW"));
     TempDir upload;
     ASSERT_TRUE(real.start({buildDir + "/ks-unpack", rep() + "/NODE.NEW", upload.path()}, ""));

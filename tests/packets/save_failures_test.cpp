@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "bluewave/bluewave_areas.h"
+#include "bluewave/bluewave_convert.h"
+#include "bluewave/bluewave_export.h"
 #include "core/files.h"
 #include "core/save_file.h"
 #include "core/string_list.h"
@@ -19,9 +22,6 @@
 #include "formats/bbs_info.h"
 #include "model/config.h"
 #include "packet_builder/bluewave_builder.h"
-#include "packets/bluewave_areas.h"
-#include "packets/bluewave_convert.h"
-#include "packets/bluewave_export.h"
 #include "support/fake_ui.h"
 #include "support/temp_dir.h"
 
@@ -128,14 +128,14 @@ std::vector<Case> cases() {
          }},
         {"area file", "NODE.BWA", 1, [](Dirs& d) { d.start.write("NODE.BWA", "0 OLD\r\n"); },
          [](Dirs& d) {
-             return packets::writeAreaFile(d.start.path(), "NODE", {{0, "GENERAL"}}).ok();
+             return bluewave::writeAreaFile(d.start.path(), "NODE", {{0, "GENERAL"}}).ok();
          }},
         {"Blue Wave upload, its second file failing", "WORK/NODE.UPL", 2,
          [](Dirs& d) { d.work.write("NODE.UPL", "old upload"); },
          [](Dirs& d) {
-             packets::UploadPacket packet;
+             bluewave::UploadPacket packet;
              packet.files = {{"NODE.UPL", "new upload"}, {"NODE.UPI", "new index"}};
-             return packets::writeUpload(packet, d.work.path());
+             return bluewave::writeUpload(packet, d.work.path());
          }},
     };
 }
@@ -203,16 +203,16 @@ TEST_F(SaveFailures, AFailedBlueWaveConversionIsToldAndLeavesNoMessagesFile) {
         p.addMessage(m);
         ASSERT_TRUE(p.writeTo(d.work.path()));
         core::failNthSaveWrite(failing);
-        packets::BlueWaveConversion task(d.work.path(), d.start.path(), "NODE", d.config, d.ui);
+        bluewave::BlueWaveConversion task(d.work.path(), d.start.path(), "NODE", d.config, d.ui);
         for (int guard = 0; task.step() && guard < 1000; ++guard) {
         }
         core::failNthSaveWrite(0);
-        EXPECT_EQ(task.result().status, packets::ConversionResult::Status::WriteFailed) << failing;
+        EXPECT_EQ(task.result().status, bluewave::ConversionResult::Status::WriteFailed) << failing;
         EXPECT_FALSE(d.work.exists("MESSAGES.DAT")) << failing;
         EXPECT_FALSE(d.work.exists("CONTROL.DAT")) << failing;
         EXPECT_TRUE(temporaries(d.work.path()).empty()) << failing;
         ASSERT_EQ(d.ui.messages().size(), 1u) << failing;
-        EXPECT_EQ(d.ui.messages()[0].text, packets::kConvertWriteFailedText) << failing;
+        EXPECT_EQ(d.ui.messages()[0].text, bluewave::kConvertWriteFailedText) << failing;
     }
 }
 
@@ -229,16 +229,16 @@ TEST_F(SaveFailures, AConversionWhoseHeadersDatCannotBeWrittenOpensNothing) {
     ASSERT_TRUE(p.writeTo(d.work.path()));
     // MESSAGES.DAT takes the first three writes: its first block, the header, the text.
     core::failNthSaveWrite(4);
-    packets::BlueWaveConversion task(d.work.path(), d.start.path(), "NODE", d.config, d.ui);
+    bluewave::BlueWaveConversion task(d.work.path(), d.start.path(), "NODE", d.config, d.ui);
     for (int guard = 0; task.step() && guard < 1000; ++guard) {
     }
     core::failNthSaveWrite(0);
-    EXPECT_EQ(task.result().status, packets::ConversionResult::Status::WriteFailed);
+    EXPECT_EQ(task.result().status, bluewave::ConversionResult::Status::WriteFailed);
     EXPECT_FALSE(d.work.exists("HEADERS.DAT"));
     EXPECT_FALSE(d.work.exists("CONTROL.DAT"));
     EXPECT_TRUE(temporaries(d.work.path()).empty());
     ASSERT_EQ(d.ui.messages().size(), 1u);
-    EXPECT_EQ(d.ui.messages()[0].text, packets::kConvertWriteFailedText);
+    EXPECT_EQ(d.ui.messages()[0].text, bluewave::kConvertWriteFailedText);
 }
 
 TEST_F(SaveFailures, AnAreaFileThatCannotBeWrittenIsTold) {
@@ -249,7 +249,7 @@ TEST_F(SaveFailures, AnAreaFileThatCannotBeWrittenIsTold) {
     d.start.write("NODE.BWA", "0 OLD\r\n");
     // MESSAGES.DAT and CONTROL.DAT take the first two writes.
     core::failNthSaveWrite(3);
-    packets::BlueWaveConversion task(d.work.path(), d.start.path(), "NODE", d.config, d.ui);
+    bluewave::BlueWaveConversion task(d.work.path(), d.start.path(), "NODE", d.config, d.ui);
     for (int guard = 0; task.step() && guard < 1000; ++guard) {
     }
     EXPECT_EQ(d.start.read("NODE.BWA"), "0 OLD\r\n");

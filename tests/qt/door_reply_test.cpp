@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bluewave/bluewave_format.h"
 #include "compose/send.h"
 #include "core/cp437.h"
 #include "core/files.h"
@@ -444,7 +445,7 @@ TEST_F(DoorReplyTest, BlueWaveUploadReadRightByEnigma) {
     const auto replies = cormptReplies("    EUR o");
     for (const auto& r : replies)
         ASSERT_EQ(write(r), compose::SendResult::Sent) << r.wantSubject;
-    const std::string upload = exportAs(D::kExportBlueWave, "CORMPT.NEW");
+    const std::string upload = exportAs(bluewave::kExportButton, "CORMPT.NEW");
     const auto enigma = messagesOf(runTool({doorTool("enigma-read"), upload}));
     ASSERT_EQ(enigma.size(), replies.size());
     for (std::size_t i = 0; i < replies.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "packets/packet_workflow.h"
 #include "platform/clock.h"
 #include "qt/qt_programs.h"
+#include "shell/packet_formats.h"
 #include "support/fake_roles.h"
 #include "support/fake_ui.h"
 #include "support/temp_dir.h"
@@ -34,7 +35,7 @@ struct QuietOps : test::StubFolder, test::StubView, formats::CurrentBbs, packets
     void setTitle(const std::string&) override {}
     void repaintWindow() override {}
     void showWindow() override {}
-    bool convertBlueWave(const std::string&) override { return true; }
+    bool convert(const packets::PacketFormat&, const std::string&) override { return true; }
     void loadDataFiles() override {}
     void openReplyExport() override {}
     std::string bbsId() const override { return "NODE"; }
@@ -74,7 +75,8 @@ TEST(PacketWorkflowWithArchivers, OpensAndRepacksAPacketWithReadMarks) {
     QtPrograms programs;
     auto aliases = platform::defaultAliases(buildDir);
     platform::FixedClock clock;
-    packets::WorkflowContext ctx{ui, help, programs, aliases, clock, config, start.path()};
+    packets::WorkflowContext ctx{ui,    help,   programs,     aliases,
+                                 clock, config, start.path(), shell::packetFormats()};
     packets::PacketWorkflow state;
     packets::applyChoice(state, {packet, "my node;touch pwned $(id).qwk", true});
     QuietOps ops;

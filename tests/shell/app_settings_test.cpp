@@ -187,6 +187,8 @@ TEST_F(AppSettingsTest, TheMenuAndTheBarReachTheirActions) {
             !app->commandAvailable(row.id))
             unavailable.push_back(row.id);
     EXPECT_EQ(unavailable, std::vector<int>{});
+    // Conferences | Select waits for a packet that brings its conference list.
+    EXPECT_FALSE(app->commandAvailable(model::cmd::kConfSelect));
     for (const auto& button : model::buttonBar())
         EXPECT_TRUE(app->session().commands.buttonBound(button.id)) << button.caption;
     // The DB button opens the database manager, as F5 does.

@@ -23,12 +23,24 @@
 #include "packets/packet_manager.h"
 #include "packets/reply_export.h"
 #include "packets/text_files.h"
+#include "qwk/conference_select.h"
 #include "settings/mail_run_setup_dialog.h"
 #include "settings/paths_dialog.h"
 #include "settings/system_dialog.h"
+#include "shell/packet_formats.h"
 #include "transfer/mail_run_dialog.h"
 
 namespace ks::test {
+
+// The two dialogs laid out for the registered packet formats.
+inline const model::DialogResource& packetManagerResource() {
+    static const model::DialogResource r = packets::packetManagerDialog(shell::packetFormats());
+    return r;
+}
+inline const model::DialogResource& replyExportResource() {
+    static const model::DialogResource r = packets::replyExportDialog(shell::packetFormats());
+    return r;
+}
 
 struct NamedResource {
     const char* name;
@@ -36,9 +48,10 @@ struct NamedResource {
 };
 
 inline constexpr NamedResource kDialogResources[] = {
-    {"packet manager", packets::packetManagerDialog},
+    {"packet manager", packetManagerResource},
     {"bulletins", packets::bulletinsDialog},
-    {"outbox/rep manager", packets::replyExportDialog},
+    {"outbox/rep manager", replyExportResource},
+    {"select conferences", qwk::conferenceSelectDialog},
     {"send", compose::sendDialog},
     {"steal tagline", compose::stealDialog},
     {"tagline manager", compose::taglineManagerDialog},

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "bluewave/bluewave_areas.h"
+#include "bluewave/bluewave_convert.h"
 #include "core/bytes.h"
 #include "core/string_list.h"
 #include "core/text.h"
@@ -18,8 +20,6 @@
 #include "formats/message_record.h"
 #include "model/application.h"
 #include "packet_builder/bluewave_builder.h"
-#include "packets/bluewave_areas.h"
-#include "packets/bluewave_convert.h"
 #include "support/fake_dialog_host.h"
 #include "support/fake_ui.h"
 #include "support/temp_dir.h"
@@ -27,10 +27,10 @@
 namespace ks::test {
 namespace {
 
+using bluewave::ConversionResult;
 using builder::BlueWaveBuilder;
 using builder::BwArea;
 using builder::BwMessage;
-using packets::ConversionResult;
 
 constexpr char E3 = '\xE3';
 
@@ -106,7 +106,7 @@ class BlueWaveConvertTest : public ::testing::Test {
         return run(p.bbsId());
     }
     ConversionResult run(const std::string& bbsId) {
-        packets::BlueWaveConversion task(work.path(), start.path(), bbsId, config, ui);
+        bluewave::BlueWaveConversion task(work.path(), start.path(), bbsId, config, ui);
         for (int guard = 0; task.step() && guard < 100000; ++guard) {
         }
         return task.result();
@@ -274,12 +274,12 @@ TEST(BlueWaveBody, ReadsTextsWithoutLosingBytes) {
         {" ", "\xE3"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(packets::blueWaveBody(c.stored), c.body) << c.stored;
+        EXPECT_EQ(bluewave::blueWaveBody(c.stored), c.body) << c.stored;
 }
 
 TEST(BlueWaveBody, IsCutToTheLargestMessageWithALeftOutLine) {
     // No line end at all: cut short of the limit, with a line end.
-    std::string body = packets::blueWaveBody(" " + std::string(20478, 'x'));
+    std::string body = bluewave::blueWaveBody(" " + std::string(20478, 'x'));
     EXPECT_LE(body.size(), 159u * 128);
     const std::size_t kept = body.find(E3) + 1;
     EXPECT_EQ(body.substr(0, kept), std::string(kept - 1, 'x') + E3);
@@ -289,7 +289,7 @@ TEST(BlueWaveBody, IsCutToTheLargestMessageWithALeftOutLine) {
     std::string text = " ";
     for (int i = 0; i < 300; ++i)
         text += std::string(98, 'a') + "\r\n";
-    body = packets::blueWaveBody(text, 1000);
+    body = bluewave::blueWaveBody(text, 1000);
     ASSERT_LE(body.size(), 20352u);
     const std::size_t lines = (20352u - 64) / 99;
     std::string wholeLines;
@@ -331,7 +331,7 @@ TEST_F(BlueWaveConvertTest, SkipsTextLengthsThatCannotBeAMessage) {
         m.length = c.length;
         p.addMessage(m);
         ASSERT_TRUE(p.writeTo(dir.path()));
-        packets::BlueWaveConversion task(dir.path(), start.path(), "NODE", config, caseUi);
+        bluewave::BlueWaveConversion task(dir.path(), start.path(), "NODE", config, caseUi);
         while (task.step()) {
         }
         auto all = walk(dir.read("MESSAGES.DAT"));
@@ -427,7 +427,7 @@ TEST_F(BlueWaveConvertTest, HonoursTheRecordLengthsOfTheInfHeader) {
         p.addMessage(message("1", "B", {"in chat"}));
         p.addMessage(message("1", "C", {"in chat too"}));
         ASSERT_TRUE(p.writeTo(dir.path()));
-        packets::BlueWaveConversion task(dir.path(), start.path(), "NODE", config, ui);
+        bluewave::BlueWaveConversion task(dir.path(), start.path(), "NODE", config, ui);
         while (task.step()) {
         }
         EXPECT_EQ(task.result().kept, 3) << c.fti;
@@ -531,7 +531,7 @@ TEST_F(BlueWaveConvertTest, GivesNonNumericAreasConferencesOfTheirOwn) {
 }
 
 TEST(ConferenceNumbers, NumbersEveryAreaOnce) {
-    packets::ConferenceNumbers all({"FIDO", "NET", "LOCAL"});
+    bluewave::ConferenceNumbers all({"FIDO", "NET", "LOCAL"});
     EXPECT_EQ(all.ofArea(0), 0);
     EXPECT_EQ(all.ofArea(1), 1);
     EXPECT_EQ(all.ofArea(2), 2);
@@ -541,7 +541,7 @@ TEST(ConferenceNumbers, NumbersEveryAreaOnce) {
     EXPECT_GT(other, 2);
     EXPECT_EQ(all.lookUp("OTHER"), other);
 
-    packets::ConferenceNumbers mixed({"65535", "X", "-3", "70000"});
+    bluewave::ConferenceNumbers mixed({"65535", "X", "-3", "70000"});
     EXPECT_EQ(mixed.ofArea(0), 65535);
     // Past 65535 the numbers start again from the lowest free one.
     EXPECT_EQ(mixed.ofArea(1), 0);
@@ -577,14 +577,14 @@ TEST(BlueWaveDate, ConvertsTheCommonForms) {
         {"01 Jan 24 25:00", "01-01-24", ""},
     };
     for (const auto& c : cases) {
-        auto d = packets::parseBlueWaveDate(c.text);
+        auto d = bluewave::parseBlueWaveDate(c.text);
         ASSERT_TRUE(d.has_value()) << c.text;
         EXPECT_EQ(d->date, c.date) << c.text;
         EXPECT_EQ(d->time, c.time) << c.text;
     }
     for (const char* bad : {"", "Yesterday noon", "32 Jan 24 10:00", "01 Foo 24 10:00", "00-00-00",
                             "13-13-24", "01-02 12:00", "01 Jan 124"})
-        EXPECT_FALSE(packets::parseBlueWaveDate(bad).has_value()) << bad;
+        EXPECT_FALSE(bluewave::parseBlueWaveDate(bad).has_value()) << bad;
 }
 
 TEST_F(BlueWaveConvertTest, KeepsTheFirstEightCharactersOfAnUnknownDate) {
@@ -653,7 +653,7 @@ TEST_F(BlueWaveConvertTest, MissingFilesGiveAnEmptyPacketNotAHang) {
         p.addMessage(message("0", "A", {"a"}));
         ASSERT_TRUE(p.writeTo(dir.path()));
         std::remove(dir.file(c.missing).c_str());
-        packets::BlueWaveConversion task(dir.path(), start.path(), "NODE", config, ui);
+        bluewave::BlueWaveConversion task(dir.path(), start.path(), "NODE", config, ui);
         while (task.step()) {
         }
         EXPECT_EQ(task.result().status, ConversionResult::Status::Converted) << c.missing;
@@ -726,10 +726,10 @@ TEST_F(BlueWaveConvertTest, KeepsTheEchotagsInTheAreaFile) {
     p.addMessage(message("0", "A", {"a"}));
     convert(p);
     EXPECT_EQ(start.read("NODE.BWA"), "0 LOCAL_GENERAL\r\n2 RETRO_COMPUTING_A622\r\n");
-    auto tags = packets::readAreaFile(start.path(), "NODE");
+    auto tags = bluewave::readAreaFile(start.path(), "NODE");
     EXPECT_EQ(tags,
               (std::map<int, std::string>{{0, "LOCAL_GENERAL"}, {2, "RETRO_COMPUTING_A622"}}));
-    EXPECT_TRUE(packets::readAreaFile(start.path(), "OTHER").empty());
+    EXPECT_TRUE(bluewave::readAreaFile(start.path(), "OTHER").empty());
 }
 
 TEST_F(BlueWaveConvertTest, RunsInTheProgressDialog) {
@@ -737,8 +737,8 @@ TEST_F(BlueWaveConvertTest, RunsInTheProgressDialog) {
     for (int i = 0; i < 25; ++i)
         p.addMessage(message("0", "M" + std::to_string(i), {"text"}));
     ASSERT_TRUE(p.writeTo(work.path()));
-    packets::BlueWaveConversion task(work.path(), start.path(), "NODE", config, ui);
-    packets::ProgressDialog logic(task, packets::blueWaveProgressTexts());
+    bluewave::BlueWaveConversion task(work.path(), start.path(), "NODE", config, ui);
+    packets::ProgressDialog logic(task, bluewave::blueWaveProgressTexts());
     FakeDialogHost host(packets::progressTemplate(), logic);
     host.init();
     EXPECT_EQ(host.caption(), "Converting BlueWave to QWK format...");

@@ -15,13 +15,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bluewave/bluewave_areas.h"
 #include "core/save_file.h"
 #include "model/config.h"
-#include "packets/bluewave_areas.h"
 #include "packets/progress_dialog.h"
 #include "platform/ui.h"
 
-namespace ks::packets {
+namespace ks::bluewave {
 
 inline constexpr std::string_view kBigBlockText = "Big block or 0";
 inline constexpr std::string_view kSizeErrorText = "Size Error.";
@@ -29,7 +29,7 @@ inline constexpr std::string_view kConvertWriteFailedText =
     "\r\nThe converted packet could not be written to the WORK directory.";
 
 // The progress dialog's caption, labels and olive bar.
-ProgressTexts blueWaveProgressTexts();
+packets::ProgressTexts blueWaveProgressTexts();
 
 // A .FTI date in the QWK header's date (MM-DD-YY) and time (HH:MM) fields.
 struct QwkDateTime {
@@ -91,7 +91,7 @@ struct ConversionResult {
     long kept = 0;    // messages written
 };
 
-class BlueWaveConversion : public ProgressTask {
+class BlueWaveConversion : public packets::ProgressTask {
   public:
     // bbsId is the base name of the .MIX file in workDir. The packet
     // information slots of config are set as the new CONTROL.DAT gives them;
@@ -163,4 +163,4 @@ class BlueWaveConversion : public ProgressTask {
     std::vector<char> text_;
 };
 
-} // namespace ks::packets
+} // namespace ks::bluewave

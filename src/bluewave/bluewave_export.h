@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ks::packets {
+namespace ks::bluewave {
 
 struct UploadSource {
     std::string outboxPath; // <BBSID>.MSG
@@ -63,4 +63,4 @@ std::string uploadEchotag(const UploadSource& source, int conference);
 enum class ExportResult { Written, NoOutbox, WriteFailed };
 [[nodiscard]] ExportResult exportToBlueWave(const UploadSource& source, const std::string& workDir);
 
-} // namespace ks::packets
+} // namespace ks::bluewave

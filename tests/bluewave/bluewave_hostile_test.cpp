@@ -8,18 +8,18 @@
 #include <map>
 #include <string>
 
+#include "bluewave/bluewave_convert.h"
 #include "core/bytes.h"
 #include "packet_builder/bluewave_builder.h"
-#include "packets/bluewave_convert.h"
 #include "support/fake_ui.h"
 #include "support/temp_dir.h"
 
 namespace ks {
 namespace {
 
+using bluewave::ConversionResult;
 using builder::BlueWaveBuilder;
 using builder::BwMessage;
-using packets::ConversionResult;
 using test::FakeUi;
 using test::TempDir;
 
@@ -67,7 +67,7 @@ class BlueWaveHostileTest : public ::testing::Test {
   protected:
     ConversionResult run() {
         config.setDefaults();
-        packets::BlueWaveConversion task(work.path(), start.path(), "NODE", config, ui);
+        bluewave::BlueWaveConversion task(work.path(), start.path(), "NODE", config, ui);
         for (int guard = 0; task.step() && guard < 1000000; ++guard) {
         }
         return task.result();

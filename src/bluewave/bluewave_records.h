@@ -9,7 +9,7 @@
 
 #include "core/bytes.h"
 
-namespace ks::formats::bw {
+namespace ks::bluewave::records {
 
 using core::Field;
 
@@ -100,4 +100,4 @@ constexpr std::size_t kFlags = 182;
 constexpr std::uint8_t kPrivate = 0x40;
 } // namespace upi
 
-} // namespace ks::formats::bw
+} // namespace ks::bluewave::records

@@ -1,4 +1,4 @@
-#include "packets/bluewave_export.h"
+#include "bluewave/bluewave_export.h"
 
 #include <stdlib.h>
 
@@ -11,17 +11,17 @@
 #include <fstream>
 #include <memory>
 
+#include "bluewave/bluewave_records.h"
 #include "core/bytes.h"
 #include "core/files.h"
 #include "core/save_file.h"
 #include "core/text.h"
 #include "folders/folder_files.h"
-#include "formats/bluewave_records.h"
 #include "formats/extended_header.h"
 #include "formats/message_record.h"
 #include "formats/utf8_body.h"
 
-namespace ks::packets {
+namespace ks::bluewave {
 
 namespace {
 
@@ -41,13 +41,13 @@ std::string text(const Bytes& b) {
 }
 
 Bytes uplHeader(const UploadSource& source) {
-    namespace h = formats::bw::uplHeader;
+    namespace h = records::uplHeader;
     Bytes b(h::kLength, 0);
     b[h::kReaderMajor] = 2;
     b[h::kReaderMinor] = 0;
     core::writeZText(b, h::kReaderName, source.readerTitle);
     core::writeU16(b, h::kHeaderLength, h::kLength);
-    core::writeU16(b, h::kRecordLength, formats::bw::upl::kLength);
+    core::writeU16(b, h::kRecordLength, records::upl::kLength);
     core::writeZText(b, h::kLoginName, source.userName);
     // Cut to 15 characters, as the field keeps a NUL.
     core::writeZText(b, h::kReaderTear, source.readerTitle);
@@ -85,7 +85,7 @@ Upload uploadOf(const UploadSource& source, const folders::FolderReader& reader,
 }
 
 Bytes uplRecord(const UploadSource& source, const Upload& u) {
-    namespace r = formats::bw::upl;
+    namespace r = records::upl;
     Bytes b(r::kLength, 0);
     core::writeZText(b, r::kFrom, source.userName);
     core::writeZText(b, r::kTo, u.to);
@@ -102,7 +102,7 @@ Bytes uplRecord(const UploadSource& source, const Upload& u) {
 }
 
 Bytes upiRecord(const UploadSource& source, const Upload& u) {
-    namespace r = formats::bw::upi;
+    namespace r = records::upi;
     Bytes b(r::kLength, 0);
     core::writeZText(b, r::kFrom, source.userName);
     core::writeZText(b, r::kTo, u.to);
@@ -196,7 +196,7 @@ std::optional<UploadPacket> buildUpload(const UploadSource& source) {
 
     UploadPacket packet;
     std::string upl = text(uplHeader(source));
-    std::string upi(formats::bw::upi::kHeaderLength, '\0');
+    std::string upi(records::upi::kHeaderLength, '\0');
     std::vector<UploadFile> texts;
     int ordinal = 0;
     for (auto step = reader.next(); step != folders::FolderReader::Step::End;
@@ -253,4 +253,4 @@ ExportResult exportToBlueWave(const UploadSource& source, const std::string& wor
     return writeUpload(*packet, workDir) ? ExportResult::Written : ExportResult::WriteFailed;
 }
 
-} // namespace ks::packets
+} // namespace ks::bluewave

@@ -11,7 +11,7 @@
 
 #include "core/save_file.h"
 
-namespace ks::packets {
+namespace ks::bluewave {
 
 inline constexpr std::string_view kAreaFileExtension = ".BWA";
 
@@ -34,4 +34,4 @@ core::SaveResult writeAreaFile(const std::string& startDir, std::string_view bbs
 // number wins.
 std::map<int, std::string> readAreaFile(const std::string& startDir, std::string_view bbsId);
 
-} // namespace ks::packets
+} // namespace ks::bluewave

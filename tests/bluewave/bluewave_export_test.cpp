@@ -8,21 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "bluewave/bluewave_areas.h"
+#include "bluewave/bluewave_export.h"
 #include "core/files.h"
 #include "core/string_list.h"
 #include "folders/folder_files.h"
 #include "folders/message_append.h"
 #include "formats/extended_header.h"
 #include "formats/message_record.h"
-#include "packets/bluewave_areas.h"
-#include "packets/bluewave_export.h"
 #include "support/temp_dir.h"
 #include "support/time_zone.h"
 
 namespace ks::test {
 namespace {
 
-using packets::UploadPacket;
+using bluewave::UploadPacket;
 
 std::uint32_t u32(const std::string& s, std::size_t at) {
     std::uint32_t v = 0;
@@ -68,8 +68,8 @@ class BlueWaveExportTest : public ::testing::Test {
     std::string outboxPath() const {
         return core::joinPath(folders::outboxDirectory(start.path()), "NODE.MSG");
     }
-    packets::UploadSource source() const {
-        packets::UploadSource s;
+    bluewave::UploadSource source() const {
+        bluewave::UploadSource s;
         s.outboxPath = outboxPath();
         s.bbsId = "NODE";
         s.userName = "JOHN DOE";
@@ -83,7 +83,7 @@ class BlueWaveExportTest : public ::testing::Test {
         add({5, ' ', "ALL", "News", "", {"Plain text"}});
         add({7, '*', "SYSOP", "Re: Account", "abc", {"One", "Two"}});
     }
-    const packets::UploadFile* file(const UploadPacket& p, const std::string& name) const {
+    const bluewave::UploadFile* file(const UploadPacket& p, const std::string& name) const {
         for (const auto& f : p.files)
             if (f.name == name) return &f;
         ADD_FAILURE() << "no upload file " << name;
@@ -98,7 +98,7 @@ class BlueWaveExportTest : public ::testing::Test {
 
 TEST_F(BlueWaveExportTest, UplHeaderHasThePublishedLayout) {
     addThree();
-    auto packet = packets::buildUpload(source());
+    auto packet = bluewave::buildUpload(source());
     ASSERT_TRUE(packet);
     const std::string& upl = packet->files.at(0).bytes;
     EXPECT_EQ(packet->files.at(0).name, "NODE.UPL");
@@ -119,7 +119,7 @@ TEST_F(BlueWaveExportTest, UplHeaderCutsALongReaderTear) {
     add({5, ' ', "ALL", "x", "", {"x"}});
     auto s = source();
     s.readerTitle = "A Rather Long Reader Name";
-    auto packet = packets::buildUpload(s);
+    auto packet = bluewave::buildUpload(s);
     ASSERT_TRUE(packet);
     const std::string& upl = packet->files.at(0).bytes;
     EXPECT_EQ(zText(upl, 204, 16), "A Rather Long R");
@@ -128,7 +128,7 @@ TEST_F(BlueWaveExportTest, UplHeaderCutsALongReaderTear) {
 
 TEST_F(BlueWaveExportTest, UplRecordsHaveThePublishedLayout) {
     addThree();
-    auto packet = packets::buildUpload(source());
+    auto packet = bluewave::buildUpload(source());
     ASSERT_TRUE(packet);
     const std::string& upl = packet->files.at(0).bytes;
     struct Expected {
@@ -163,9 +163,9 @@ TEST_F(BlueWaveExportTest, UplRecordsHaveThePublishedLayout) {
 
 TEST_F(BlueWaveExportTest, UpiKeepsItsLayoutWithFlagAndDate) {
     addThree();
-    auto packet = packets::buildUpload(source());
+    auto packet = bluewave::buildUpload(source());
     ASSERT_TRUE(packet);
-    const packets::UploadFile* upi = file(*packet, "NODE.UPI");
+    const bluewave::UploadFile* upi = file(*packet, "NODE.UPI");
     ASSERT_TRUE(upi);
     ASSERT_EQ(upi->bytes.size(), 55u + 3 * 184);
     EXPECT_TRUE(zeros(upi->bytes, 0, 55));
@@ -186,7 +186,7 @@ TEST_F(BlueWaveExportTest, UpiKeepsItsLayoutWithFlagAndDate) {
 
 TEST_F(BlueWaveExportTest, TextFilesHaveCrLfAndNoPadding) {
     addThree();
-    auto packet = packets::buildUpload(source());
+    auto packet = bluewave::buildUpload(source());
     ASSERT_TRUE(packet);
     ASSERT_EQ(packet->files.size(), 5u);
     EXPECT_EQ(packet->messages, 3);
@@ -196,7 +196,7 @@ TEST_F(BlueWaveExportTest, TextFilesHaveCrLfAndNoPadding) {
         {"7.003", "One\r\nTwo\r\n"},
     };
     for (const auto& [name, bytes] : texts) {
-        const packets::UploadFile* f = file(*packet, name);
+        const bluewave::UploadFile* f = file(*packet, name);
         ASSERT_TRUE(f) << name;
         EXPECT_EQ(f->bytes, bytes) << name;
     }
@@ -207,7 +207,7 @@ TEST_F(BlueWaveExportTest, LongTextsAreCutToTheirFields) {
     auto s = source();
     s.userName = std::string(40, 'U');
     s.echotags[5] = std::string(30, 'E');
-    auto packet = packets::buildUpload(s);
+    auto packet = bluewave::buildUpload(s);
     ASSERT_TRUE(packet);
     const std::string r = packet->files.at(0).bytes.substr(256, 320);
     EXPECT_EQ(zText(r, 0, 36), std::string(35, 'U'));
@@ -228,7 +228,7 @@ TEST_F(BlueWaveExportTest, DamagedRecordsUseTheirOrdinal) {
         out << junk;
     }
     add({7, ' ', "ALL", "third", "", {"three"}});
-    auto packet = packets::buildUpload(source());
+    auto packet = bluewave::buildUpload(source());
     ASSERT_TRUE(packet);
     EXPECT_EQ(packet->messages, 2);
     EXPECT_EQ(packet->leftOut, 1);
@@ -251,7 +251,7 @@ TEST_F(BlueWaveExportTest, EchotagFallsBackToTheConferenceName) {
     auto s = source();
     s.echotags = {{0, " "}}; // blank: not known
     s.conferenceName = [lists](int n) { return formats::lookUpConferenceName(n, lists); };
-    auto packet = packets::buildUpload(s);
+    auto packet = bluewave::buildUpload(s);
     ASSERT_TRUE(packet);
     const std::string& upl = packet->files.at(0).bytes;
     EXPECT_EQ(zText(upl.substr(256, 320), 177, 21), "Main Board - 0");
@@ -286,7 +286,7 @@ TEST(UploadDate, IsTheUtcSecondsOfTheLocalClockTime) {
     };
     for (const auto& c : cases) {
         TimeZoneScope zone(c.zone);
-        EXPECT_EQ(packets::uploadDate(c.date, c.time), c.seconds) << c.zone << " " << c.date;
+        EXPECT_EQ(bluewave::uploadDate(c.date, c.time), c.seconds) << c.zone << " " << c.date;
     }
 }
 
@@ -296,7 +296,7 @@ TEST_F(BlueWaveExportTest, UploadsWrittenWestOfUtcCarryTheTrueUtcTime) {
     addThree();
     for (const char* z : {kUtc, kNewYork}) {
         TimeZoneScope local(z);
-        auto packet = packets::buildUpload(source());
+        auto packet = bluewave::buildUpload(source());
         ASSERT_TRUE(packet);
         const std::uint32_t upl = u32(packet->files.at(0).bytes, 256 + 156);
         const std::uint32_t upi = u32(file(*packet, "NODE.UPI")->bytes, 55 + 144);
@@ -326,7 +326,7 @@ TEST_F(BlueWaveExportTest, LongSubjectAndToReachTheUploadWhole) {
          {formats::extendedHeaderLine(formats::kToTag, to),
           formats::extendedHeaderLine(formats::kSubjectTag, subject46), "", "Body"}});
     add({5, ' ', "ALL", std::string(25, 's'), "", {"No extended lines"}});
-    auto packet = packets::buildUpload(source());
+    auto packet = bluewave::buildUpload(source());
     ASSERT_TRUE(packet);
     const std::string r = packet->files.at(0).bytes.substr(256, 320);
     EXPECT_EQ(zText(r, 36, 36), to);
@@ -342,7 +342,7 @@ TEST_F(BlueWaveExportTest, LongSubjectAndToReachTheUploadWhole) {
 TEST_F(BlueWaveExportTest, AReplyGetsReplytoAndTheReplyFlag) {
     add({5, ' ', "Ann", "Re: Hi", "4711", {"Answer"}});
     add({5, ' ', "ALL", "New", "", {"Fresh"}});
-    auto packet = packets::buildUpload(source());
+    auto packet = bluewave::buildUpload(source());
     ASSERT_TRUE(packet);
     const std::string& upl = packet->files.at(0).bytes;
     EXPECT_EQ(u32(upl, 256 + 160), 4711u);
@@ -352,14 +352,14 @@ TEST_F(BlueWaveExportTest, AReplyGetsReplytoAndTheReplyFlag) {
 }
 
 TEST(UploadTextFileName, NumbersWithThreeDigitsAtLeast) {
-    EXPECT_EQ(packets::uploadTextFileName(5, 3), "5.003");
-    EXPECT_EQ(packets::uploadTextFileName(0, 42), "0.042");
-    EXPECT_EQ(packets::uploadTextFileName(1001, 1234), "1001.1234");
+    EXPECT_EQ(bluewave::uploadTextFileName(5, 3), "5.003");
+    EXPECT_EQ(bluewave::uploadTextFileName(0, 42), "0.042");
+    EXPECT_EQ(bluewave::uploadTextFileName(1001, 1234), "1001.1234");
 }
 
 TEST_F(BlueWaveExportTest, WritesTheFilesIntoWork) {
     addThree();
-    ASSERT_EQ(packets::exportToBlueWave(source(), work.path()), packets::ExportResult::Written);
+    ASSERT_EQ(bluewave::exportToBlueWave(source(), work.path()), bluewave::ExportResult::Written);
     std::vector<std::string> names;
     for (const auto& e : core::findFiles(work.path(), "*.*"))
         names.push_back(e.name);
@@ -377,7 +377,8 @@ TEST_F(BlueWaveExportTest, HalfAnUploadIsNone) {
     addThree();
     // NODE.UPI cannot be put in place: a directory has its name.
     std::filesystem::create_directory(work.file("NODE.UPI"));
-    EXPECT_EQ(packets::exportToBlueWave(source(), work.path()), packets::ExportResult::WriteFailed);
+    EXPECT_EQ(bluewave::exportToBlueWave(source(), work.path()),
+              bluewave::ExportResult::WriteFailed);
     for (const char* name : {"NODE.UPL", "5.001", "5.002", "7.003"})
         EXPECT_FALSE(work.exists(name)) << name;
     std::size_t entries = 0;
@@ -386,11 +387,11 @@ TEST_F(BlueWaveExportTest, HalfAnUploadIsNone) {
         ++entries;
     EXPECT_EQ(entries, 1u); // the directory of the test only
 
-    EXPECT_EQ(packets::exportToBlueWave(source(), work.file("missing")),
-              packets::ExportResult::WriteFailed);
+    EXPECT_EQ(bluewave::exportToBlueWave(source(), work.file("missing")),
+              bluewave::ExportResult::WriteFailed);
     auto s = source();
     s.outboxPath = work.file("NONE.MSG");
-    EXPECT_EQ(packets::exportToBlueWave(s, work.path()), packets::ExportResult::NoOutbox);
+    EXPECT_EQ(bluewave::exportToBlueWave(s, work.path()), bluewave::ExportResult::NoOutbox);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "packets/bluewave_convert.h"
+#include "bluewave/bluewave_convert.h"
 
 #include <algorithm>
 #include <array>
@@ -8,18 +8,18 @@
 #include <map>
 #include <span>
 
+#include "bluewave/bluewave_records.h"
 #include "core/bytes.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "formats/bbs_info.h"
-#include "formats/bluewave_records.h"
 #include "formats/headers_dat.h"
 #include "formats/long_body.h"
 #include "formats/message_record.h"
 #include "model/application.h"
 #include "model/message_box.h"
 
-namespace ks::packets {
+namespace ks::bluewave {
 
 namespace {
 
@@ -130,15 +130,15 @@ std::string wholeTextsSection(std::uint64_t offset, core::ConstByteSpan record) 
     auto value = [&record](core::Field f) {
         return core::rightTrim(core::oneLine(fieldText(record, f)));
     };
-    const std::string from = value(formats::bw::fti::kFrom);
+    const std::string from = value(records::fti::kFrom);
     return formats::headersSectionName(offset) + "\r\nSender: " + from + "\r\nFrom: " + from +
-           "\r\nTo: " + value(formats::bw::fti::kTo) +
-           "\r\nSubject: " + value(formats::bw::fti::kSubject) + "\r\n\r\n";
+           "\r\nTo: " + value(records::fti::kTo) + "\r\nSubject: " + value(records::fti::kSubject) +
+           "\r\n\r\n";
 }
 
 } // namespace
 
-ProgressTexts blueWaveProgressTexts() {
+packets::ProgressTexts blueWaveProgressTexts() {
     return {"Converting BlueWave to QWK format...",
             "Messages Kept:",
             "Messages Skipped:",
@@ -267,10 +267,9 @@ int ConferenceNumbers::lookUp(const std::string& text) {
 BlueWaveConversion::BlueWaveConversion(std::string workDir, std::string startDir, std::string bbsId,
                                        model::ConfigRecord& config, platform::Ui& ui)
     : workDir_(std::move(workDir)), startDir_(std::move(startDir)), tagId_(std::move(bbsId)),
-      config_(config), ui_(ui), infHeaderLength_(formats::bw::inf::kDefaultHeaderLength),
-      areaLength_(formats::bw::inf::kDefaultAreaLength),
-      mixLength_(formats::bw::mix::kDefaultLength), ftiLength_(formats::bw::fti::kDefaultLength),
-      text_(formats::kBodyBufferSize) {
+      config_(config), ui_(ui), infHeaderLength_(records::inf::kDefaultHeaderLength),
+      areaLength_(records::inf::kDefaultAreaLength), mixLength_(records::mix::kDefaultLength),
+      ftiLength_(records::fti::kDefaultLength), text_(formats::kBodyBufferSize) {
     result_.bbsId = tagId_;
 }
 
@@ -361,23 +360,20 @@ void BlueWaveConversion::readInf() {
     std::string inf;
     if (auto path = blueWaveFile(workDir_, tagId_, ".INF")) inf = readIndexFile(*path);
     core::ConstByteSpan raw(reinterpret_cast<const std::uint8_t*>(inf.data()), inf.size());
-    infHeaderLength_ = declaredLength(raw, formats::bw::inf::kHeaderLength,
-                                      formats::bw::inf::kDefaultHeaderLength);
-    areaLength_ =
-        declaredLength(raw, formats::bw::inf::kAreaLength, formats::bw::inf::kDefaultAreaLength);
-    mixLength_ =
-        declaredLength(raw, formats::bw::inf::kMixLength, formats::bw::mix::kDefaultLength);
-    ftiLength_ =
-        declaredLength(raw, formats::bw::inf::kFtiLength, formats::bw::fti::kDefaultLength);
+    infHeaderLength_ =
+        declaredLength(raw, records::inf::kHeaderLength, records::inf::kDefaultHeaderLength);
+    areaLength_ = declaredLength(raw, records::inf::kAreaLength, records::inf::kDefaultAreaLength);
+    mixLength_ = declaredLength(raw, records::inf::kMixLength, records::mix::kDefaultLength);
+    ftiLength_ = declaredLength(raw, records::inf::kFtiLength, records::fti::kDefaultLength);
 
     // A short header reads as zeros past its end.
     infHeader_.assign(infHeaderLength_, 0);
     std::copy_n(raw.begin(), std::min(raw.size(), infHeaderLength_), infHeader_.begin());
     for (std::size_t at = infHeaderLength_; at + areaLength_ <= raw.size(); at += areaLength_) {
         auto rec = raw.subspan(at, areaLength_);
-        areas_.push_back({core::oneLine(fieldText(rec, formats::bw::area::kNumber)),
-                          core::oneLine(fieldText(rec, formats::bw::area::kEchotag)),
-                          core::oneLine(fieldText(rec, formats::bw::area::kTitle))});
+        areas_.push_back({core::oneLine(fieldText(rec, records::area::kNumber)),
+                          core::oneLine(fieldText(rec, records::area::kEchotag)),
+                          core::oneLine(fieldText(rec, records::area::kTitle))});
     }
 }
 
@@ -396,16 +392,16 @@ void BlueWaveConversion::planRuns() {
     FtiClaims claims(ftiSize_);
     for (std::size_t at = 0; at + mixLength_ <= raw.size(); at += mixLength_) {
         auto rec = raw.subspan(at, mixLength_);
-        long count = core::readU16(rec, formats::bw::mix::kMessages);
+        long count = core::readU16(rec, records::mix::kMessages);
         if (count == 0) continue;
-        std::uint64_t first = core::readU32(rec, formats::bw::mix::kFirstHeader);
+        std::uint64_t first = core::readU32(rec, records::mix::kFirstHeader);
         std::uint64_t end = first + static_cast<std::uint64_t>(count) * ftiLength_;
         // The area's own offset, unless it is outside the file or points into
         // another area's records (a door that leaves it 0).
         bool inside = first + ftiLength_ <= ftiSize_ && !claims.overlaps(first, end);
         std::uint64_t start = inside ? first : cursor;
         long taken = claims.claim(start, count, ftiLength_);
-        runs_.push_back({numbers.lookUp(fieldText(rec, formats::bw::mix::kNumber)), start, taken});
+        runs_.push_back({numbers.lookUp(fieldText(rec, records::mix::kNumber)), start, taken});
         cursor = start + static_cast<std::uint64_t>(count) * ftiLength_;
     }
 }
@@ -477,8 +473,8 @@ std::string BlueWaveConversion::readBody(std::uint64_t offset, std::uint64_t len
 }
 
 void BlueWaveConversion::convertRecord(const std::vector<std::uint8_t>& record, int conference) {
-    std::uint32_t offset = core::readU32(record, formats::bw::fti::kTextOffset);
-    std::uint32_t length = core::readU32(record, formats::bw::fti::kTextLength);
+    std::uint32_t offset = core::readU32(record, records::fti::kTextOffset);
+    std::uint32_t length = core::readU32(record, records::fti::kTextLength);
     // A text of 0 or 1 bytes is at most the leading space.
     if (length <= 1) {
         if (!bigBlockShown_) {
@@ -492,21 +488,21 @@ void BlueWaveConversion::convertRecord(const std::vector<std::uint8_t>& record, 
 
     std::array<std::uint8_t, formats::kHeaderSize> h;
     h.fill(' ');
-    std::uint16_t flags = core::readU16(record, formats::bw::fti::kFlags);
-    h[formats::header::kStatus.offset] = (flags & formats::bw::fti::kPrivate) ? '+' : ' ';
+    std::uint16_t flags = core::readU16(record, records::fti::kFlags);
+    h[formats::header::kStatus.offset] = (flags & records::fti::kPrivate) ? '+' : ' ';
     // The door's number of the message, so that a reply names it (0: none).
-    if (const auto number = core::readU16(record, formats::bw::fti::kNumber); number != 0)
+    if (const auto number = core::readU16(record, records::fti::kNumber); number != 0)
         core::writePadded(h, formats::header::kNumber, std::to_string(number));
-    std::string dateText = fieldText(record, formats::bw::fti::kDate);
+    std::string dateText = fieldText(record, records::fti::kDate);
     if (auto qwk = parseBlueWaveDate(dateText)) {
         core::writePadded(h, formats::header::kDate, qwk->date);
         core::writePadded(h, formats::header::kTime, qwk->time);
     } else {
         core::writePadded(h, formats::header::kDate, dateText);
     }
-    core::writePadded(h, formats::header::kTo, fieldText(record, formats::bw::fti::kTo));
-    core::writePadded(h, formats::header::kFrom, fieldText(record, formats::bw::fti::kFrom));
-    core::writePadded(h, formats::header::kSubject, fieldText(record, formats::bw::fti::kSubject));
+    core::writePadded(h, formats::header::kTo, fieldText(record, records::fti::kTo));
+    core::writePadded(h, formats::header::kFrom, fieldText(record, records::fti::kFrom));
+    core::writePadded(h, formats::header::kSubject, fieldText(record, records::fti::kSubject));
     h[formats::header::kOriginByte] = 'B';
     core::writePadded(h, formats::header::kBbsTag, core::cut(tagId_, kBbsTagWidth));
     std::size_t bodyBlocks = (body.size() + formats::kHeaderSize - 1) / formats::kHeaderSize;
@@ -526,16 +522,14 @@ void BlueWaveConversion::convertRecord(const std::vector<std::uint8_t>& record, 
 
 void BlueWaveConversion::writeControl() {
     auto infText = [this](core::Field f) { return core::oneLine(fieldText(infHeader_, f)); };
-    const std::string serial = infText(formats::bw::inf::kSerial);
-    const std::string packetId = core::rightTrim(infText(formats::bw::inf::kPacketId));
+    const std::string serial = infText(records::inf::kSerial);
+    const std::string packetId = core::rightTrim(infText(records::inf::kPacketId));
     for (int slot : {0, 1, 2, 3, 4, 5, 6, 9, 10})
         config_.setPacketInfo(slot, kUnknown);
     config_.setPacketInfo(model::kUserName,
-                          core::cut(infText(formats::bw::inf::kUserName), kNameWidth));
-    config_.setPacketInfo(model::kSysopName,
-                          core::cut(infText(formats::bw::inf::kSysop), kNameWidth));
-    config_.setPacketInfo(model::kBbsName,
-                          core::cut(infText(formats::bw::inf::kBbsName), kNameWidth));
+                          core::cut(infText(records::inf::kUserName), kNameWidth));
+    config_.setPacketInfo(model::kSysopName, core::cut(infText(records::inf::kSysop), kNameWidth));
+    config_.setPacketInfo(model::kBbsName, core::cut(infText(records::inf::kBbsName), kNameWidth));
     // A packet ID that could not name a file leaves the BBS ID as it was.
     if (!packetId.empty() && packetId != " " && formats::isPlainBbsId(packetId))
         result_.bbsId = packetId;
@@ -599,4 +593,4 @@ void BlueWaveConversion::fail() {
     model::tell(ui_, std::string(kConvertWriteFailedText), platform::Icon::Stop);
 }
 
-} // namespace ks::packets
+} // namespace ks::bluewave

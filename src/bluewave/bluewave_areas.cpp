@@ -1,10 +1,10 @@
-#include "packets/bluewave_areas.h"
+#include "bluewave/bluewave_areas.h"
 
 #include "core/files.h"
 #include "core/text.h"
 #include "formats/bbs_info.h"
 
-namespace ks::packets {
+namespace ks::bluewave {
 
 std::string areaFileName(std::string_view bbsId) {
     return std::string(bbsId) + std::string(kAreaFileExtension);
@@ -36,4 +36,4 @@ std::map<int, std::string> readAreaFile(const std::string& startDir, std::string
     return tags;
 }
 
-} // namespace ks::packets
+} // namespace ks::bluewave
