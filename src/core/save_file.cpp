@@ -165,7 +165,7 @@ bool SaveFile::finish() {
         fail(EBADF);
         return false;
     }
-    if (::fsync(fd_) != 0) fail(errno);
+    if (flushEach_ && ::fsync(fd_) != 0) fail(errno);
     if (::close(fd_) != 0) fail(errno);
     fd_ = -1;
     return error_ == 0;
@@ -184,7 +184,7 @@ SaveResult SaveFile::commit() {
     committed_ = true;
     // The rename is in place; a directory that cannot be flushed does not
     // undo it.
-    syncDirectory(directoryOf(destination_));
+    if (flushEach_) syncDirectory(directoryOf(destination_));
     return result();
 }
 

@@ -59,6 +59,9 @@ class SaveFile {
     SaveResult result() const { return {target_, error_}; }
     // Records a fault found by a writer working on fd() itself.
     void fail(int error);
+    // A writer of many files (a Maildir) flushes them all with one
+    // flushFileSystemOf at the end instead of file by file.
+    void flushLater() { flushEach_ = false; }
 
     // Writes every byte, on through short writes and interrupted calls. The
     // first fault is kept; later writes do nothing, so a streamed rewrite may
@@ -80,6 +83,7 @@ class SaveFile {
     int fd_ = -1;
     int error_ = 0;
     bool committed_ = false;
+    bool flushEach_ = true;
 };
 
 // Saves the bytes as the whole file at path through a SaveFile.

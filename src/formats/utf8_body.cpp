@@ -146,6 +146,32 @@ std::string cp437For(char32_t c) {
     return "?";
 }
 
+std::string bodyAsUtf8(std::string_view body) {
+    const bool utf8 = isUtf8Body(body) || isMarkedUtf8(body);
+    std::string out;
+    out.reserve(body.size() + body.size() / 8);
+    auto asCp437 = [&out](char byte) { out += core::cp437ToUtf8(std::string_view(&byte, 1)); };
+    for (std::size_t at = 0; at < body.size();) {
+        const auto b = static_cast<unsigned char>(body[at]);
+        if (b == kLineEnd && !(utf8 && decodeAt(body, at))) {
+            out += '\n';
+            ++at;
+        } else if (b == '\r') {
+            out += '\n';
+            at += at + 1 < body.size() && body[at + 1] == '\n' ? 2 : 1;
+        } else if (b < 0x80) {
+            out += b == 0 ? ' ' : body[at];
+            ++at;
+        } else if (auto d = utf8 ? decodeAt(body, at) : std::nullopt) {
+            out.append(body.substr(at, d->length));
+            at += d->length;
+        } else {
+            asCp437(body[at++]);
+        }
+    }
+    return out;
+}
+
 std::string utf8BodyToCp437(std::string_view body) {
     std::string out;
     out.reserve(body.size());

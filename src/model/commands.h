@@ -72,7 +72,7 @@ const std::array<int, 14>& buttonCreationOrder();
 // Command IDs that are named in several places.
 namespace cmd {
 constexpr int kOpenPacket = 101, kImportText = 102, kExportText = 103, kPrint = 104, kExit = 105,
-              kSaveRep = 106, kClosePacket = 107;
+              kSaveRep = 106, kClosePacket = 107, kExportFolder = 108;
 constexpr int kUndo = 203, kCut = 204, kCopy = 205, kPaste = 206, kSelectAll = 207,
               kCopyMessage = 208, kMarkAll = 209;
 constexpr int kPacketInfo = 250, kCharacterPicker = 251, kWelcome = 252, kBulletins = 253,

@@ -25,6 +25,9 @@ class ProgressTask {
     // The two numbers shown beside the labels.
     virtual long firstCount() const = 0;
     virtual long secondCount() const = 0;
+    // A run that can stop halfway, leaving every file as it was.
+    virtual bool cancellable() const { return false; }
+    virtual void cancel() {}
 };
 
 struct ProgressTexts {
@@ -34,7 +37,8 @@ struct ProgressTexts {
     platform::Rgb bar{128, 0, 0};
 };
 
-const platform::DialogTemplate& progressTemplate();
+// The dialog; with a Cancel button (ID 2) for a run that is cancellable.
+const platform::DialogTemplate& progressTemplate(bool withCancel = false);
 
 class ProgressDialog : public platform::DialogLogic {
   public:
@@ -50,8 +54,9 @@ class ProgressDialog : public platform::DialogLogic {
     void onInit(platform::DialogHost& host) override;
     void onTimer(platform::DialogHost& host, int timerId) override;
     void onPaint(platform::DialogHost& host, int id, platform::Canvas& canvas) override;
-    // The run cannot be cancelled halfway: Cancel and the close box wait for it.
-    void onCommand(platform::DialogHost&, int, platform::Notice) override {}
+    // A run that cannot be cancelled halfway makes Cancel and the close box
+    // wait for it; one that can stops.
+    void onCommand(platform::DialogHost& host, int id, platform::Notice) override;
 
     int barWidth() const;
 

@@ -12,6 +12,7 @@
 #include "databases/user_list.h"
 #include "display/display_module.h"
 #include "display/palette.h"
+#include "exports/export_module.h"
 #include "model/help.h"
 #include "packets/folder_module.h"
 #include "packets/packet_module.h"
@@ -59,6 +60,7 @@ void App::makeModules() {
     add<databases::TwitsModule>(session_, folder);
     add<databases::UserListModule>(session_);
     add<databases::SearchModule>(session_, folder);
+    add<exports::ExportModule>(session_);
     auto& replies = add<packets::ReplyExportModule>(session_, bbs_);
     auto& packets = add<packets::PacketModule>(session_, folder, display, bbs_, replies);
     packets.onReadDataFiles([this] {

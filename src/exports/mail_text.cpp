@@ -1,0 +1,154 @@
+// The RFC 5322 text of a message: header fields, non-ASCII ones as RFC 2047
+// encoded words, and the body as UTF-8 (quoted-printable only where a line
+// is longer than a mail line may be).
+#include <string>
+#include <string_view>
+
+#include "exports/mail_message.h"
+
+namespace ks::exports {
+
+namespace {
+
+constexpr std::size_t kMaxLine = 998;
+
+bool isAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80 || (c < 0x20 && c != '\t')) return false;
+    return true;
+}
+
+std::string base64(std::string_view bytes) {
+    static constexpr char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 2]);
+        out += kDigits[v >> 18 & 63];
+        out += kDigits[v >> 12 & 63];
+        out += i + 1 < bytes.size() ? kDigits[v >> 6 & 63] : '=';
+        out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
+    }
+    return out;
+}
+
+// Encoded words of at most 75 characters, split between characters and
+// folded onto lines of their own.
+std::string encodedWords(std::string_view utf8) {
+    constexpr std::size_t kChunk = 42; // 56 base64 characters
+    std::string out;
+    std::size_t start = 0;
+    while (start < utf8.size()) {
+        std::size_t end = std::min(utf8.size(), start + kChunk);
+        while (end < utf8.size() && end > start + 1 &&
+               (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+            --end;
+        if (!out.empty()) out += "\n ";
+        out += "=?UTF-8?B?" + base64(utf8.substr(start, end - start)) + "?=";
+        start = end;
+    }
+    return out;
+}
+
+// Control characters have no place in a header line.
+std::string headerSafe(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    return out;
+}
+
+std::string unstructured(std::string_view text) {
+    const std::string safe = headerSafe(text);
+    return isAscii(safe) ? safe : encodedWords(safe);
+}
+
+std::string mailbox(std::string_view name, std::string_view bbsId) {
+    const std::string safe = headerSafe(name);
+    std::string display;
+    if (isAscii(safe)) {
+        display = "\"";
+        for (char c : safe) {
+            if (c == '"' || c == '\\') display += '\\';
+            display += c;
+        }
+        display += "\"";
+    } else {
+        display = encodedWords(safe);
+    }
+    return display + " <" + addressOf(name, bbsId) + ">";
+}
+
+bool needsQuotedPrintable(std::string_view body) {
+    std::size_t run = 0;
+    for (char c : body) {
+        run = c == '\n' ? 0 : run + 1;
+        if (run > kMaxLine) return true;
+    }
+    return false;
+}
+
+std::string quotedPrintable(std::string_view body) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const auto c = static_cast<unsigned char>(body[i]);
+        if (c == '\n') {
+            out += '\n';
+            column = 0;
+            continue;
+        }
+        const bool lastOfLine = i + 1 == body.size() || body[i + 1] == '\n';
+        const bool plain = (c >= 33 && c <= 126 && c != '=') || (c == ' ' && !lastOfLine);
+        const std::size_t width = plain ? 1 : 3;
+        if (column + width > 75) {
+            out += "=\n";
+            column = 0;
+        }
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '=';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+        column += width;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string mailText(const MailMessage& m) {
+    std::string out;
+    out.reserve(m.body.size() + 1024);
+    auto field = [&out](std::string_view name, std::string_view value) {
+        out.append(name).append(": ").append(value).append("\n");
+    };
+    field("From", mailbox(m.from, m.bbsId));
+    field("To", mailbox(m.to, m.bbsId));
+    field("Subject", unstructured(m.subject));
+    field("Date", rfc5322Date(m.date));
+    if (!m.messageId.empty()) field("Message-ID", m.messageId);
+    if (!m.inReplyTo.empty()) field("In-Reply-To", m.inReplyTo);
+    field("MIME-Version", "1.0");
+    field("Content-Type", "text/plain; charset=UTF-8");
+    const bool qp = needsQuotedPrintable(m.body);
+    field("Content-Transfer-Encoding", qp ? "quoted-printable" : "8bit");
+    std::string conference = std::to_string(m.conference);
+    if (!m.conferenceName.empty()) conference += " " + m.conferenceName;
+    field("X-QWK-Conference", unstructured(conference));
+    if (!m.number.empty()) field("X-QWK-Number", unstructured(m.number));
+    field("X-QWK-BBS", unstructured(m.bbsId));
+    for (const auto& [name, value] : m.kludges)
+        field(name, unstructured(value));
+    if (m.read) field("Status", "RO");
+    out += "\n";
+    out += qp ? quotedPrintable(m.body) : m.body;
+    return out;
+}
+
+} // namespace ks::exports

@@ -1,0 +1,68 @@
+#include <cstdio>
+
+#include "exports/mail_writers.h"
+
+namespace ks::exports {
+
+namespace {
+
+class MboxWriter final : public MailWriter {
+  public:
+    explicit MboxWriter(const std::string& path) : file_(path, 0600) {}
+
+    bool add(const MailMessage& message) override {
+        chunk_ += mboxFromLine(message);
+        chunk_ += mboxrdQuoted(mailText(message));
+        chunk_ += '\n';
+        if (chunk_.size() >= kChunk) return flush();
+        return !file_.failed();
+    }
+    core::SaveResult finish() override {
+        (void)flush();
+        return file_.commit();
+    }
+    void discard() override { file_.discard(); }
+    core::SaveResult result() const override { return file_.result(); }
+
+  private:
+    static constexpr std::size_t kChunk = std::size_t{1} << 20;
+    bool flush() {
+        const bool ok = file_.write(chunk_);
+        chunk_.clear();
+        return ok;
+    }
+    core::SaveFile file_;
+    std::string chunk_;
+};
+
+} // namespace
+
+std::string mboxFromLine(const MailMessage& message) {
+    const std::time_t when = timeOf(message.date);
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    char date[40];
+    std::strftime(date, sizeof date, "%a %b %e %H:%M:%S %Y", &utc);
+    return "From " + addressOf(message.from, message.bbsId) + " " + date + "\n";
+}
+
+std::string mboxrdQuoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        const std::string_view line = text.substr(start, end - start);
+        const std::size_t quotes = line.find_first_not_of('>');
+        if (quotes != std::string_view::npos && line.substr(quotes).starts_with("From ")) out += '>';
+        out.append(line);
+        start = end;
+    }
+    return out;
+}
+
+std::unique_ptr<MailWriter> makeMboxWriter(const std::string& path) {
+    return std::make_unique<MboxWriter>(path);
+}
+
+} // namespace ks::exports
