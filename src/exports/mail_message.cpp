@@ -116,22 +116,28 @@ std::pair<std::string, std::string> kludgeHeader(std::string_view line) {
 }
 
 struct Split {
-    std::vector<std::string_view> kludges;
+    std::vector<std::string> kludges;
     std::string text;
 };
 
 // The kludge lines of a UTF-8 LF text and the text without them; the
 // QWKE lines of the leading block are dropped too (they are the header).
-Split splitKludges(std::string_view text) {
+Split splitKludges(std::string text) {
     Split out;
-    const std::string kept = formats::withoutKludges(text);
+    // Most bodies lead with text and hold no FidoNet line anywhere.
+    if (!formats::mayLeadWithQwkeLines(text) && text.find('\x01') == std::string::npos &&
+        text.find("SEEN-BY:") == std::string::npos) {
+        out.text = std::move(text);
+        return out;
+    }
+    std::string kept = formats::withoutKludges(text);
     bool leading = true;
     for (std::size_t start = 0; start < text.size();) {
         const formats::TextLine line = formats::lineAt(text, start);
         start = line.next;
         const bool top = leading && formats::isTopKludgeLine(line.text);
         if (top || formats::isKludgeLine(line.text)) {
-            out.kludges.push_back(line.text);
+            out.kludges.emplace_back(line.text);
             continue;
         }
         const bool qwke = leading && (line.text.starts_with("To:") ||
@@ -139,11 +145,11 @@ Split splitKludges(std::string_view text) {
                                       line.text.starts_with("Subject:"));
         if (!qwke) leading = false;
     }
-    out.text = kept;
+    out.text = std::move(kept);
     return out;
 }
 
-std::string kludgeValue(const std::vector<std::string_view>& kludges, std::string_view name) {
+std::string kludgeValue(const std::vector<std::string>& kludges, std::string_view name) {
     for (std::string_view k : kludges)
         if ((k.starts_with('@') || k.starts_with('\x01')) && k.substr(1).starts_with(name) &&
             k.substr(1 + name.size()).starts_with(':'))
@@ -263,11 +269,13 @@ MailMessage mailMessageOf(core::ConstByteSpan header, std::string_view body, std
     m.read = formats::isReadStatus(static_cast<char>(header[hdr::kStatus.offset]));
     m.bbsId = formats::bbsTagOf(header).value_or(context.bbsId);
 
-    const std::string text = formats::bodyAsUtf8(body);
-    Split split = splitKludges(text);
+    std::string text = formats::bodyAsUtf8(body);
+    const formats::LongHeader qwke = formats::mayLeadWithQwkeLines(text)
+                                         ? formats::qwkeFields(text)
+                                         : formats::LongHeader{};
+    Split split = splitKludges(std::move(text));
     for (std::string_view k : split.kludges)
         m.kludges.push_back(kludgeHeader(k));
-    const formats::LongHeader qwke = formats::qwkeFields(text);
     const formats::LongHeader* dat = nullptr;
     if (auto it = context.longHeaders.find(offset); it != context.longHeaders.end())
         dat = &it->second;
@@ -279,6 +287,8 @@ MailMessage mailMessageOf(core::ConstByteSpan header, std::string_view body, std
     m.from = whole(&formats::LongHeader::from, hdr::kFrom);
     m.to = whole(&formats::LongHeader::to, hdr::kTo);
     m.subject = whole(&formats::LongHeader::subject, hdr::kSubject);
+    m.fromAddress = addressOf(m.from, m.bbsId);
+    m.toAddress = addressOf(m.to, m.bbsId);
 
     const formats::ThreadKeys* keys = nullptr;
     if (auto it = context.threads.find(offset); it != context.threads.end()) keys = &it->second;
@@ -292,10 +302,13 @@ MailMessage mailMessageOf(core::ConstByteSpan header, std::string_view body, std
                                                                : kludgeValue(split.kludges, "REPLY"),
                               m.bbsId);
 
-    std::string_view kept = split.text;
-    while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\n' || kept.back() == '\t'))
-        kept.remove_suffix(1);
-    m.body = std::string(kept) + "\n";
+    std::string& kept = split.text;
+    std::size_t end = kept.size();
+    while (end > 0 && (kept[end - 1] == ' ' || kept[end - 1] == '\n' || kept[end - 1] == '\t'))
+        --end;
+    kept.resize(end);
+    kept += '\n';
+    m.body = std::move(kept);
     m.storedBody = body;
     return m;
 }

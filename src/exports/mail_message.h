@@ -44,6 +44,7 @@ struct MailMessage {
     // UTF-8 texts, whole.
     std::string from, to, subject;
     std::string bbsId;
+    std::string fromAddress, toAddress; // addressOf the names
     MessageDate date;
     std::string messageId, inReplyTo; // "<...>", or empty
     // The kludge lines: header name ("X-QWK-TZ") and value.
@@ -71,6 +72,8 @@ std::optional<int> zoneCodeOffset(std::string_view hex);
 std::string rfc5322Date(const MessageDate& date);
 // The message as RFC 5322 text with LF line ends.
 std::string mailText(const MailMessage& message);
+// The same appended to `out`.
+void appendMailText(std::string& out, const MailMessage& message);
 // Seconds since 1970 of the date (its zone, or UTC when unknown).
 std::time_t timeOf(const MessageDate& date);
 

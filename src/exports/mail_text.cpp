@@ -65,7 +65,7 @@ std::string unstructured(std::string_view text) {
     return isAscii(safe) ? safe : encodedWords(safe);
 }
 
-std::string mailbox(std::string_view name, std::string_view bbsId) {
+std::string mailbox(std::string_view name, std::string_view address) {
     const std::string safe = headerSafe(name);
     std::string display;
     if (isAscii(safe)) {
@@ -78,7 +78,7 @@ std::string mailbox(std::string_view name, std::string_view bbsId) {
     } else {
         display = encodedWords(safe);
     }
-    return display + " <" + addressOf(name, bbsId) + ">";
+    return display + " <" + std::string(address) + ">";
 }
 
 bool needsQuotedPrintable(std::string_view body) {
@@ -125,11 +125,16 @@ std::string quotedPrintable(std::string_view body) {
 std::string mailText(const MailMessage& m) {
     std::string out;
     out.reserve(m.body.size() + 1024);
+    appendMailText(out, m);
+    return out;
+}
+
+void appendMailText(std::string& out, const MailMessage& m) {
     auto field = [&out](std::string_view name, std::string_view value) {
         out.append(name).append(": ").append(value).append("\n");
     };
-    field("From", mailbox(m.from, m.bbsId));
-    field("To", mailbox(m.to, m.bbsId));
+    field("From", mailbox(m.from, m.fromAddress));
+    field("To", mailbox(m.to, m.toAddress));
     field("Subject", unstructured(m.subject));
     field("Date", rfc5322Date(m.date));
     if (!m.messageId.empty()) field("Message-ID", m.messageId);
@@ -148,7 +153,6 @@ std::string mailText(const MailMessage& m) {
     if (m.read) field("Status", "RO");
     out += "\n";
     out += qp ? quotedPrintable(m.body) : m.body;
-    return out;
 }
 
 } // namespace ks::exports

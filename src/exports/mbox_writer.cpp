@@ -12,7 +12,11 @@ class MboxWriter final : public MailWriter {
 
     bool add(const MailMessage& message) override {
         chunk_ += mboxFromLine(message);
-        chunk_ += mboxrdQuoted(mailText(message));
+        // Only a body line can begin with "From " (the header has "From: ").
+        if (message.body.find("From ") == std::string::npos)
+            appendMailText(chunk_, message);
+        else
+            chunk_ += mboxrdQuoted(mailText(message));
         chunk_ += '\n';
         if (chunk_.size() >= kChunk) return flush();
         return !file_.failed();
@@ -43,7 +47,7 @@ std::string mboxFromLine(const MailMessage& message) {
     gmtime_r(&when, &utc);
     char date[40];
     std::strftime(date, sizeof date, "%a %b %e %H:%M:%S %Y", &utc);
-    return "From " + addressOf(message.from, message.bbsId) + " " + date + "\n";
+    return "From " + message.fromAddress + " " + date + "\n";
 }
 
 std::string mboxrdQuoted(std::string_view text) {

@@ -147,7 +147,22 @@ std::string cp437For(char32_t c) {
 }
 
 std::string bodyAsUtf8(std::string_view body) {
-    const bool utf8 = isUtf8Body(body) || isMarkedUtf8(body);
+    // Most bodies hold no byte above 127 but their line ends and no CR: one
+    // pass copies them, with no character to decode.
+    {
+        std::string out(body.size(), '\0');
+        bool other = false;
+        for (std::size_t i = 0; i < body.size(); ++i) {
+            const auto c = static_cast<unsigned char>(body[i]);
+            other |= (c >= 0x80 && c != kLineEnd) || c == '\r';
+            out[i] = c == kLineEnd ? '\n' : c == 0 ? ' ' : static_cast<char>(c);
+        }
+        if (!other) return out;
+    }
+    bool high = false;
+    for (char c : body)
+        high |= static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) != kLineEnd;
+    const bool utf8 = high && (isUtf8Body(body) || isMarkedUtf8(body));
     std::string out;
     out.reserve(body.size() + body.size() / 8);
     auto asCp437 = [&out](char byte) { out += core::cp437ToUtf8(std::string_view(&byte, 1)); };
