@@ -166,13 +166,9 @@ std::string addressOf(std::string_view name, std::string_view bbsId) {
         char k = '.';
         if (c < 0x80 && isAtext(static_cast<char>(c)) && c != '.') {
             k = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        } else if (c >= 0x80) {
-            // Accented letters keep their base letter where CP437 names one.
-            const std::string base = formats::cp437For(c);
-            k = base.size() == 1 && std::isalnum(static_cast<unsigned char>(base[0]))
-                    ? static_cast<char>(std::tolower(static_cast<unsigned char>(base[0])))
-                    : '.';
-            if (base.size() == 1 && static_cast<unsigned char>(base[0]) >= 0x80) k = '.';
+        } else if (const char base = formats::baseLetter(c); base && c >= 0x80) {
+            // Accented letters keep their base letter.
+            k = static_cast<char>(base >= 'A' && base <= 'Z' ? base - 'A' + 'a' : base);
         }
         if (k == '.' && (local.empty() || local.back() == '.')) continue;
         local += k;
@@ -295,12 +291,17 @@ MailMessage mailMessageOf(core::ConstByteSpan header, std::string_view body, std
     std::optional<MessageDate> written = keys ? whenWrittenDate(keys->whenWritten) : std::nullopt;
     m.date = written.value_or(headerDate(header));
     if (!m.date.offsetMinutes) m.date.offsetMinutes = zoneCodeOffset(kludgeValue(split.kludges, "TZ"));
-    m.messageId = messageIdOf(keys && !keys->messageId.empty() ? keys->messageId
-                                                               : kludgeValue(split.kludges, "MSGID"),
-                              m.bbsId);
-    m.inReplyTo = messageIdOf(keys && !keys->inReplyTo.empty() ? keys->inReplyTo
-                                                               : kludgeValue(split.kludges, "REPLY"),
-                              m.bbsId);
+    // The kludges first: @MSGID is the ID the network knows, which the
+    // @REPLY of a reply names; HEADERS.DAT's may be the door's own.
+    auto id = [&](std::string_view kludge, std::string formats::ThreadKeys::*key) {
+        std::string value = kludgeValue(split.kludges, kludge);
+        if (value.empty() && keys) value = keys->*key;
+        return messageIdOf(value, m.bbsId);
+    };
+    m.messageId = id("MSGID", &formats::ThreadKeys::messageId);
+    m.inReplyTo = id("REPLY", &formats::ThreadKeys::inReplyTo);
+    const std::string reference(trimmed(core::readRaw(header, hdr::kReference)));
+    if (!reference.empty() && reference != "0") m.reference = reference;
 
     std::string& kept = split.text;
     std::size_t end = kept.size();

@@ -40,6 +40,7 @@ struct MailMessage {
     int conference = 0;
     std::string conferenceName; // UTF-8
     std::string number;
+    std::string reference; // the number of the message replied to, or empty
     bool read = false;
     // UTF-8 texts, whole.
     std::string from, to, subject;

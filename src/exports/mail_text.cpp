@@ -147,6 +147,7 @@ void appendMailText(std::string& out, const MailMessage& m) {
     if (!m.conferenceName.empty()) conference += " " + m.conferenceName;
     field("X-QWK-Conference", unstructured(conference));
     if (!m.number.empty()) field("X-QWK-Number", unstructured(m.number));
+    if (!m.reference.empty()) field("X-QWK-Reference", unstructured(m.reference));
     field("X-QWK-BBS", unstructured(m.bbsId));
     for (const auto& [name, value] : m.kludges)
         field(name, unstructured(value));

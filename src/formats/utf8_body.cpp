@@ -1,5 +1,6 @@
 #include "formats/utf8_body.h"
 
+#include <cctype>
 #include <optional>
 
 #include "core/cp437.h"
@@ -133,6 +134,16 @@ bool isMarkedUtf8(std::string_view body) {
 
 std::string readableText(std::string_view body) {
     return isUtf8Body(body) || isMarkedUtf8(body) ? utf8BodyToCp437(body) : std::string(body);
+}
+
+char baseLetter(char32_t c) {
+    if (c < 0x80) return std::isalpha(static_cast<int>(c)) ? static_cast<char>(c) : 0;
+    if (c >= 0xC0 && c <= 0xFF) {
+        const char b = kLatin1Base[c - 0xC0];
+        return std::isalpha(static_cast<unsigned char>(b)) ? b : 0;
+    }
+    if (c >= 0x100 && c <= 0x17F) return kLatinExtendedABase[c - 0x100];
+    return 0;
 }
 
 std::string cp437For(char32_t c) {
