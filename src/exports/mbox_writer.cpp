@@ -1,4 +1,7 @@
+#include <cerrno>
 #include <cstdio>
+#include <optional>
+#include <sys/stat.h>
 
 #include "exports/mail_writers.h"
 
@@ -6,11 +9,24 @@ namespace ks::exports {
 
 namespace {
 
+// A destination that is there must be a regular file: a device or a pipe
+// (/dev/null) is never renamed over.
+bool isFileOrAbsent(const std::string& path) {
+    struct stat s {};
+    return ::stat(path.c_str(), &s) != 0 ? errno == ENOENT : S_ISREG(s.st_mode);
+}
+
 class MboxWriter final : public MailWriter {
   public:
-    explicit MboxWriter(const std::string& path) : file_(path, 0600) {}
+    explicit MboxWriter(const std::string& path) : path_(path) {
+        if (isFileOrAbsent(path))
+            file_.emplace(path, 0600);
+        else
+            error_ = EINVAL;
+    }
 
     bool add(const MailMessage& message) override {
+        if (!file_ || file_->failed()) return false;
         chunk_ += mboxFromLine(message);
         // Only a body line can begin with "From " (the header has "From: ").
         if (message.body.find("From ") == std::string::npos)
@@ -19,23 +35,30 @@ class MboxWriter final : public MailWriter {
             chunk_ += mboxrdQuoted(mailText(message));
         chunk_ += '\n';
         if (chunk_.size() >= kChunk) return flush();
-        return !file_.failed();
+        return true;
     }
     core::SaveResult finish() override {
+        if (!file_) return result();
         (void)flush();
-        return file_.commit();
+        return {path_, file_->commit().error};
     }
-    void discard() override { file_.discard(); }
-    core::SaveResult result() const override { return file_.result(); }
+    void discard() override {
+        if (file_) file_->discard();
+    }
+    core::SaveResult result() const override {
+        return {path_, file_ ? file_->result().error : error_};
+    }
 
   private:
     static constexpr std::size_t kChunk = std::size_t{1} << 20;
     bool flush() {
-        const bool ok = file_.write(chunk_);
+        const bool ok = file_->write(chunk_);
         chunk_.clear();
         return ok;
     }
-    core::SaveFile file_;
+    std::string path_;
+    std::optional<core::SaveFile> file_;
+    int error_ = 0;
     std::string chunk_;
 };
 
