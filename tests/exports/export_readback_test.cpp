@@ -9,6 +9,7 @@
 
 #include "cli/cli_input.h"
 #include "exports/export_run.h"
+#include "folders/folder_files.h"
 #include "packet_builder/qwk_builder.h"
 #include "support/doors.h"
 #include "support/temp_dir.h"
@@ -206,6 +207,42 @@ TEST_F(RulesFixture, CancelLeavesTheDestinationAsItWas) {
             left.push_back(fs::relative(e.path(), dir.path()).string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"Mail/cur/1.old:2,S", "old.mbox"}));
+}
+
+// A database of 100,000 messages in 20 conferences, to all three formats,
+// each read back whole.
+TEST(BigDatabaseExport, EveryMessageReadBackFromEachFormat) {
+    constexpr int kMessages = 100000;
+    TempDir dir;
+    {
+        std::ofstream out(dir.file("BIG.DB"), std::ios::binary);
+        out << folders::nameRecord("Big");
+        for (int i = 1; i <= kMessages; ++i) {
+            builder::SampleMessage m;
+            m.status = i % 3 ? '-' : ' ';
+            m.number = i;
+            m.conference = static_cast<std::uint16_t>(i % 20);
+            m.from = "Writer " + std::to_string(i % 97);
+            m.subject = "Message " + std::to_string(i);
+            m.bodyLines = {"This is message " + std::to_string(i) + " of the big database.",
+                           i % 1000 == 0 ? "From a line that needs quoting" : "Plain text"};
+            out << builder::messageRecord(m);
+        }
+    }
+    const ExportSource source = folderSource(dir.file("BIG.DB"), "", "BIG");
+    const Json whole = {{"count", kMessages},     {"distinctNumbers", kMessages},
+                        {"lowest", 1},            {"highest", kMessages},
+                        {"bodiesNamingTheirNumber", kMessages}};
+    ASSERT_EQ(exportAll(source, ExportFormat::Mbox, dir.file("big.mbox")), kMessages);
+    EXPECT_EQ(readBack("mbox-summary", dir.file("big.mbox")), whole);
+    fs::remove(dir.file("big.mbox"));
+    ASSERT_EQ(exportAll(source, ExportFormat::Maildir, dir.file("Mail")), kMessages);
+    EXPECT_EQ(readBack("maildir-summary", dir.file("Mail")), whole);
+    fs::remove_all(dir.file("Mail"));
+    ASSERT_EQ(exportAll(source, ExportFormat::Html, dir.file("html")), kMessages);
+    EXPECT_EQ(readBack("html-summary", dir.file("html")),
+              Json({{"articles", kMessages}, {"distinct", kMessages}, {"broken", Json::array()},
+                    {"pages", 21}}));
 }
 
 // Every door-made QWK packet, exported and read back: every header field the

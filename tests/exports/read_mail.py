@@ -123,6 +123,25 @@ def read_html(directory):
     }
 
 
+def summary(messages):
+    """For big folders: how many, and the numbers and bodies they hold."""
+    numbers = [int(m["headers"] and dict(m["headers"]).get("X-QWK-Number", "0")) for m in messages]
+    return {"count": len(messages), "distinctNumbers": len(set(numbers)),
+            "lowest": min(numbers, default=0), "highest": max(numbers, default=0),
+            "bodiesNamingTheirNumber": sum(1 for n, m in zip(numbers, messages)
+                                           if f"message {n} " in m["body"])}
+
+
+def html_summary(directory):
+    h = read_html(directory)
+    ids = [a for page in h["articles"].values() for a in page]
+    return {"articles": len(ids), "distinct": len(set(ids)), "broken": h["broken"][:10],
+            "pages": len(h["pages"])}
+
+
 kind, path = sys.argv[1], sys.argv[2]
-reader = {"mbox": read_mbox, "maildir": read_maildir, "html": read_html}[kind]
+reader = {"mbox": read_mbox, "maildir": read_maildir, "html": read_html,
+          "mbox-summary": lambda p: summary(read_mbox(p)),
+          "maildir-summary": lambda p: summary(read_maildir(p)),
+          "html-summary": html_summary}[kind]
 json.dump(reader(path), sys.stdout, ensure_ascii=False)
