@@ -19,7 +19,7 @@ platform::DialogTemplate buildTemplate() {
     t.name = "EXPORTFOLDER";
     t.caption = "Export Folder";
     t.width = 430;
-    t.height = 300;
+    t.height = 256;
     t.controls = {
         {-1, ControlKind::Static, "Folder", {10, 10, 120, 20}, 0, 0},
         {kFolder, ControlKind::ComboBox, "", {140, 8, 280, 200}, 0, 0},
@@ -41,11 +41,11 @@ platform::DialogTemplate buildTemplate() {
         {platform::kOkId,
          ControlKind::DefaultButton,
          "Export",
-         {140, 250, 90, 32},
+         {140, 214, 90, 32},
          platform::kDefault,
          0},
-        {platform::kCancelId, ControlKind::Button, "Cancel", {236, 250, 90, 32}, 0, 0},
-        {kHelp, ControlKind::Button, "Help", {332, 250, 88, 32}, 0, 0},
+        {platform::kCancelId, ControlKind::Button, "Cancel", {236, 214, 90, 32}, 0, 0},
+        {kHelp, ControlKind::Button, "Help", {332, 214, 88, 32}, 0, 0},
     };
     return t;
 }
