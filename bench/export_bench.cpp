@@ -49,12 +49,14 @@ double bareCopySeconds(const std::string& from, const std::string& to) {
 }
 
 void BM_ExportMbox(benchmark::State& state) {
-    const fs::path dir = fs::temp_directory_path() / ("ks-export-bench-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("ks-export-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string db = (dir / "BENCH___.DB").string();
     {
         const std::string bytes = database(static_cast<int>(state.range(0)));
-        std::ofstream(db, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(db, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     double exported = 0, bare = 0;
     for (auto _ : state) {
@@ -62,18 +64,19 @@ void BM_ExportMbox(benchmark::State& state) {
         bare += bareCopySeconds(db, (dir / "COPY.DAT").string());
         state.ResumeTiming();
         auto start = Clock::now();
-        ks::exports::ExportRun run(ks::exports::folderSource(db, "", "NODE"), {},
-                                   ks::exports::makeWriter(ks::exports::ExportFormat::Mbox,
-                                                           (dir / "out.mbox").string()));
+        ks::exports::ExportRun run(
+            ks::exports::folderSource(db, "", "NODE"), {},
+            ks::exports::makeWriter(ks::exports::ExportFormat::Mbox, (dir / "out.mbox").string()));
         while (run.stepRecords(1000)) {
         }
         exported += std::chrono::duration<double>(Clock::now() - start).count();
-        if (run.status() != ks::exports::ExportRun::Status::Done) state.SkipWithError("export failed");
+        if (run.status() != ks::exports::ExportRun::Status::Done)
+            state.SkipWithError("export failed");
     }
     state.counters["x_bare"] = exported / bare;
     state.counters["goal_x_bare"] = 2.0;
-    state.counters["out_over_in"] =
-        static_cast<double>(fs::file_size(dir / "out.mbox")) / static_cast<double>(fs::file_size(db));
+    state.counters["out_over_in"] = static_cast<double>(fs::file_size(dir / "out.mbox")) /
+                                    static_cast<double>(fs::file_size(db));
     fs::remove_all(dir);
 }
 

@@ -53,24 +53,26 @@ platform::DialogTemplate buildTemplate() {
 } // namespace
 
 const model::DialogResource& exportFolderDialog() {
-    static const model::DialogResource r{
-        buildTemplate(),
-        {
-            "Export Folder writes the messages of a folder",
-            "for the desktop's mail programs: an mbox file,",
-            "a Maildir, or HTML pages to read in a browser.",
-            "Choose the folder, one conference or all, the pick",
-            "list shown or every message, and where they go.",
-        },
-        ""};
+    static const model::DialogResource r{buildTemplate(),
+                                         {
+                                             "Export Folder writes the messages of a folder",
+                                             "for the desktop's mail programs: an mbox file,",
+                                             "a Maildir, or HTML pages to read in a browser.",
+                                             "Choose the folder, one conference or all, the pick",
+                                             "list shown or every message, and where they go.",
+                                         },
+                                         ""};
     return r;
 }
 
 std::string formatName(ExportFormat format) {
     switch (format) {
-    case ExportFormat::Mbox: return "mbox";
-    case ExportFormat::Maildir: return "Maildir";
-    case ExportFormat::Html: break;
+    case ExportFormat::Mbox:
+        return "mbox";
+    case ExportFormat::Maildir:
+        return "Maildir";
+    case ExportFormat::Html:
+        break;
     }
     return "HTML";
 }

@@ -35,16 +35,16 @@ void ExportModule::run(const ExportRequest& request) {
     const std::string bbsId = core::rightTrim(session_.config.text(model::cfg::kBbsId));
     const folders::Folder folder =
         folders::folderForEntry(request.folderEntry, formats::deriveNames(bbsId).outboxFile);
-    const std::string path = folders::folderFilePath(folder.kind, folder.fileName,
-                                                     session_.startDirectory,
-                                                     session_.config.path(model::kWorkPath));
+    const std::string path =
+        folders::folderFilePath(folder.kind, folder.fileName, session_.startDirectory,
+                                session_.config.path(model::kWorkPath));
     ExportSelection selection;
     selection.conference = request.conference;
     // The pick list belongs to the current folder only.
-    const bool current = folder.kind == session_.config.folderKind() &&
-                         core::equalsIgnoreCase(folder.fileName,
-                                                core::rightTrim(session_.config.text(
-                                                    model::cfg::kFolderFileName)));
+    const bool current =
+        folder.kind == session_.config.folderKind() &&
+        core::equalsIgnoreCase(folder.fileName,
+                               core::rightTrim(session_.config.text(model::cfg::kFolderFileName)));
     if (request.pickListOnly && current) {
         selection.offsets.emplace();
         for (std::string_view offset : session_.lists.pickOffsets)

@@ -35,12 +35,12 @@ std::optional<ExportSource> packetSource(const std::string& workDir) {
     auto record = std::make_unique<model::ConfigRecord>();
     core::StringList numbers(false), names(false);
     if (formats::readControlFile(workDir, *record, {numbers, names})) {
-        source.context.bbsId = core::rightTrim(
-            formats::bbsIdFromPacketId(record->packetInfo(model::kPacketId)));
+        source.context.bbsId =
+            core::rightTrim(formats::bbsIdFromPacketId(record->packetInfo(model::kPacketId)));
         source.context.conferenceNames = conferenceNames(numbers, names);
     }
-    source.context.longHeaders = formats::readHeadersDat(workDir, &source.context.threads,
-                                                         formats::HeaderValues::AsWritten);
+    source.context.longHeaders =
+        formats::readHeadersDat(workDir, &source.context.threads, formats::HeaderValues::AsWritten);
     return source;
 }
 
@@ -65,8 +65,8 @@ bool ExportSelection::takes(std::uint64_t offset, int number) const {
 }
 
 packets::ProgressTexts exportProgressTexts() {
-    return {"Exporting Messages...", "Messages Exported:", "Messages Skipped:",
-            packets::ProgressTexts{}.bar};
+    return {"Exporting Messages...",
+            "Messages Exported:", "Messages Skipped:", packets::ProgressTexts{}.bar};
 }
 
 ExportRun::ExportRun(ExportSource source, ExportSelection selection,
@@ -97,8 +97,8 @@ bool ExportRun::stepRecords(int records) {
             continue;
         }
         const auto body = reader_.body();
-        const MailMessage message = mailMessageOf(header, std::string_view(body.data(), body.size()),
-                                                  reader_.offset(), source_.context);
+        const MailMessage message = mailMessageOf(
+            header, std::string_view(body.data(), body.size()), reader_.offset(), source_.context);
         if (!writer_->add(message)) {
             result_ = writer_->result();
             writer_->discard();

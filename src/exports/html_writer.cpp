@@ -25,10 +25,18 @@ std::string escaped(std::string_view utf8) {
     out.reserve(utf8.size() + 16);
     for (char c : utf8) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
         default:
             // Control characters have no place in a page.
             out += static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t' ? ' ' : c;
@@ -55,7 +63,8 @@ class CellCanvas final : public platform::Canvas {
     void frameRect(int, int, int, int, platform::Rgb) override {}
     void line(int, int, int, int, platform::Rgb, int) override {}
     void polyline(const std::vector<platform::Point>&, platform::Rgb, int) override {}
-    void filledPolygon(const std::vector<platform::Point>&, platform::Rgb, platform::Rgb) override {}
+    void filledPolygon(const std::vector<platform::Point>&, platform::Rgb, platform::Rgb) override {
+    }
     void ellipse(int, int, int, int, platform::Rgb, bool, platform::Rgb) override {}
     void arc(int, int, int, int, int, int, platform::Rgb, int) override {}
     void pixel(int, int, platform::Rgb) override {}
@@ -68,7 +77,8 @@ class CellCanvas final : public platform::Canvas {
         const int column = std::max(0, (x - 3) / kCellWidth);
         if (rows_.size() <= static_cast<std::size_t>(row)) rows_.resize(row + 1);
         auto& cells = rows_[row];
-        if (cells.size() < column + bytes.size()) cells.resize(column + bytes.size(), {' ', paper_, paper_});
+        if (cells.size() < column + bytes.size())
+            cells.resize(column + bytes.size(), {' ', paper_, paper_});
         for (std::size_t i = 0; i < bytes.size(); ++i)
             cells[column + i] = {bytes[i], colour, background};
     }
@@ -87,11 +97,12 @@ class CellCanvas final : public platform::Canvas {
                 std::string text;
                 while (end < cells.size() && cells[end].ink == cells[i].ink &&
                        cells[end].paper == cells[i].paper) {
-                    core::appendUtf8(text, core::cp437Glyph(static_cast<std::uint8_t>(cells[end].c)));
+                    core::appendUtf8(text,
+                                     core::cp437Glyph(static_cast<std::uint8_t>(cells[end].c)));
                     ++end;
                 }
-                out += "<span style=\"color:" + hex(cells[i].ink) + ";background:" +
-                       hex(cells[i].paper) + "\">" + escaped(text) + "</span>";
+                out += "<span style=\"color:" + hex(cells[i].ink) +
+                       ";background:" + hex(cells[i].paper) + "\">" + escaped(text) + "</span>";
                 i = end;
             }
             out += '\n';
@@ -162,8 +173,7 @@ class HtmlWriter final : public MailWriter {
         std::string html = "<article id=\"" + anchorOf(m.offset) + "\">\n<h2>" +
                            escaped(m.subject) + "</h2>\n<table class=\"header\">\n";
         auto row = [&html](std::string_view label, std::string_view value) {
-            html += "<tr><td>" + std::string(label) + "</td><td>" + escaped(value) +
-                    "</td></tr>\n";
+            html += "<tr><td>" + std::string(label) + "</td><td>" + escaped(value) + "</td></tr>\n";
         };
         row("From", m.from);
         row("To", m.to);
@@ -284,9 +294,12 @@ std::unique_ptr<MailWriter> makeMaildirWriter(const std::string& dir);
 
 std::unique_ptr<MailWriter> makeWriter(ExportFormat format, const std::string& destination) {
     switch (format) {
-    case ExportFormat::Mbox: return makeMboxWriter(destination);
-    case ExportFormat::Maildir: return makeMaildirWriter(destination);
-    case ExportFormat::Html: break;
+    case ExportFormat::Mbox:
+        return makeMboxWriter(destination);
+    case ExportFormat::Maildir:
+        return makeMaildirWriter(destination);
+    case ExportFormat::Html:
+        break;
     }
     return makeHtmlWriter(destination);
 }

@@ -140,9 +140,9 @@ Split splitKludges(std::string text) {
             out.kludges.emplace_back(line.text);
             continue;
         }
-        const bool qwke = leading && (line.text.starts_with("To:") ||
-                                      line.text.starts_with("From:") ||
-                                      line.text.starts_with("Subject:"));
+        const bool qwke =
+            leading && (line.text.starts_with("To:") || line.text.starts_with("From:") ||
+                        line.text.starts_with("Subject:"));
         if (!qwke) leading = false;
     }
     out.text = std::move(kept);
@@ -266,9 +266,8 @@ MailMessage mailMessageOf(core::ConstByteSpan header, std::string_view body, std
     m.bbsId = formats::bbsTagOf(header).value_or(context.bbsId);
 
     std::string text = formats::bodyAsUtf8(body);
-    const formats::LongHeader qwke = formats::mayLeadWithQwkeLines(text)
-                                         ? formats::qwkeFields(text)
-                                         : formats::LongHeader{};
+    const formats::LongHeader qwke =
+        formats::mayLeadWithQwkeLines(text) ? formats::qwkeFields(text) : formats::LongHeader{};
     Split split = splitKludges(std::move(text));
     for (std::string_view k : split.kludges)
         m.kludges.push_back(kludgeHeader(k));
@@ -290,7 +289,8 @@ MailMessage mailMessageOf(core::ConstByteSpan header, std::string_view body, std
     if (auto it = context.threads.find(offset); it != context.threads.end()) keys = &it->second;
     std::optional<MessageDate> written = keys ? whenWrittenDate(keys->whenWritten) : std::nullopt;
     m.date = written.value_or(headerDate(header));
-    if (!m.date.offsetMinutes) m.date.offsetMinutes = zoneCodeOffset(kludgeValue(split.kludges, "TZ"));
+    if (!m.date.offsetMinutes)
+        m.date.offsetMinutes = zoneCodeOffset(kludgeValue(split.kludges, "TZ"));
     // The kludges first: @MSGID is the ID the network knows, which the
     // @REPLY of a reply names; HEADERS.DAT's may be the door's own.
     auto id = [&](std::string_view kludge, std::string formats::ThreadKeys::*key) {

@@ -81,7 +81,8 @@ std::string mboxrdQuoted(std::string_view text) {
         end = end == std::string_view::npos ? text.size() : end + 1;
         const std::string_view line = text.substr(start, end - start);
         const std::size_t quotes = line.find_first_not_of('>');
-        if (quotes != std::string_view::npos && line.substr(quotes).starts_with("From ")) out += '>';
+        if (quotes != std::string_view::npos && line.substr(quotes).starts_with("From "))
+            out += '>';
         out.append(line);
         start = end;
     }

@@ -22,9 +22,8 @@ std::vector<MenuItem> buildMenuBar() {
     bar.push_back(
         popup("&File", {item(101, "&Open Packet...\tF2"), item(107, "&Close Packet"), separator(),
                         item(106, "&Save REP...\tF3"), separator(), item(102, "&Import Text..."),
-                        item(103, "&Export Text..."),
-                        item(108, "Export &Folder..."), separator(), item(104, "&Print...\tF4"),
-                        separator(), item(105, "E&xit")}));
+                        item(103, "&Export Text..."), item(108, "Export &Folder..."), separator(),
+                        item(104, "&Print...\tF4"), separator(), item(105, "E&xit")}));
     bar.push_back(
         popup("&Edit", {grayed(203, "&Undo"), separator(), item(204, "&Cut"), item(205, "C&opy"),
                         item(206, "&Paste"), separator(), item(207, "Select &All")}));

@@ -51,7 +51,8 @@ struct Cli : ::testing::Test {
     // The program with its temporary directory in the test's, so a WORK it
     // leaves behind shows.
     ToolRun cli(std::vector<std::string> args) {
-        args.insert(args.begin(), {"env", "TMPDIR=" + dir.file("tmp"), KS_BUILD_DIR "/kestrelon-cli"});
+        args.insert(args.begin(),
+                    {"env", "TMPDIR=" + dir.file("tmp"), KS_BUILD_DIR "/kestrelon-cli"});
         ToolRun run = runTool(args);
         EXPECT_TRUE(fs::is_empty(dir.file("tmp"))) << "a temporary WORK was left";
         return run;
@@ -61,7 +62,8 @@ struct Cli : ::testing::Test {
 TEST_F(Cli, ListShowsTheIndexLinesNumbered) {
     const ToolRun run = cli({"list", packet});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "1\t* Mary Jones > ALL : Hello\n2\tBob > ALL : Zones\n3\t* Cy > ALL : Re: Zones\n");
+    EXPECT_EQ(run.out,
+              "1\t* Mary Jones > ALL : Hello\n2\tBob > ALL : Zones\n3\t* Cy > ALL : Re: Zones\n");
     EXPECT_EQ(run.err, "");
 }
 
@@ -92,7 +94,9 @@ TEST_F(Cli, SearchFollowsTheSearchQueryRules) {
         // Fields: exact, one suffices, or every one with --and.
         {{"--subject", "Zones"}, 0, "2\tBob > ALL : Zones\n3\t* Cy > ALL : Re: Zones\n"},
         {{"--subject", "zones"}, 1, ""},
-        {{"--from", "Bob", "--subject", "Re:"}, 0, "2\tBob > ALL : Zones\n3\t* Cy > ALL : Re: Zones\n"},
+        {{"--from", "Bob", "--subject", "Re:"},
+         0,
+         "2\tBob > ALL : Zones\n3\t* Cy > ALL : Re: Zones\n"},
         {{"--from", "Bob", "--subject", "Re:", "--and"}, 1, ""},
     };
     for (const Case& c : cases) {
@@ -121,7 +125,8 @@ TEST_F(Cli, ExportWritesEachFormat) {
     ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
     run = cli({"export", packet, "--format", "mbox", dir.file("pipe")});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "kestrelon-cli: " + dir.file("pipe") + ": cannot write (Invalid argument)\n");
+    EXPECT_EQ(run.err,
+              "kestrelon-cli: " + dir.file("pipe") + ": cannot write (Invalid argument)\n");
     EXPECT_TRUE(fs::is_fifo(dir.file("pipe")));
 }
 
@@ -175,7 +180,8 @@ TEST_F(Cli, RepPacksTheOutboxForTheDoorsReader) {
     ASSERT_EQ(messages.size(), 1u) << door.out;
     EXPECT_EQ(messages[0]["subject"], "Re: Hello");
     EXPECT_EQ(messages[0]["to"], "MARY JONES");
-    EXPECT_NE(messages[0]["body"].get<std::string>().find("A reply from a script"), std::string::npos);
+    EXPECT_NE(messages[0]["body"].get<std::string>().find("A reply from a script"),
+              std::string::npos);
 }
 
 TEST_F(Cli, UsageHelpAndBadInput) {
@@ -188,7 +194,8 @@ TEST_F(Cli, UsageHelpAndBadInput) {
     EXPECT_NE(run.err.find("usage: kestrelon-cli"), std::string::npos);
     run = cli({"list", dir.file("missing.qwk")});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "kestrelon-cli: " + dir.file("missing.qwk") + ": no such file or directory\n");
+    EXPECT_EQ(run.err,
+              "kestrelon-cli: " + dir.file("missing.qwk") + ": no such file or directory\n");
     dir.write("junk.qwk", "not an archive at all");
     run = cli({"list", dir.file("junk.qwk")});
     EXPECT_EQ(run.exitCode, 2);

@@ -53,9 +53,9 @@ TEST_F(ExportDialogTest, OffersTheFoldersConferencesAndFormats) {
     ui.onDialog("EXPORTFOLDER", [](test::FakeDialogHost& host, platform::DialogLogic&) -> int {
         EXPECT_EQ(host.list(dlg::kFolder).get(host.list(dlg::kFolder).selected()), "Test DB");
         const auto& conferences = host.list(dlg::kConference);
-        EXPECT_EQ((std::vector<std::string>(conferences.begin(), conferences.end())),
-                  (std::vector<std::string>{std::string(kAllConferences), "Art - 1",
-                                            "Main Board - 0"}));
+        EXPECT_EQ(
+            (std::vector<std::string>(conferences.begin(), conferences.end())),
+            (std::vector<std::string>{std::string(kAllConferences), "Art - 1", "Main Board - 0"}));
         const auto& formats = host.list(dlg::kFormat);
         EXPECT_EQ((std::vector<std::string>(formats.begin(), formats.end())),
                   (std::vector<std::string>{"mbox", "Maildir", "HTML"}));
@@ -70,7 +70,8 @@ TEST_F(ExportDialogTest, ExportsOneConferenceInTheProgressDialog) {
     answerDialog(1, 1, dest); // "Art - 1" as a Maildir
     ASSERT_TRUE(session.commands.dispatch(model::cmd::kExportFolder));
     EXPECT_EQ(ui.dialogsRun(), (std::vector<std::string>{"EXPORTFOLDER", "PARUSE"}));
-    EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"\r\n2 messages exported to " + dest + "."});
+    EXPECT_EQ(ui.messageTexts(),
+              std::vector<std::string>{"\r\n2 messages exported to " + dest + "."});
     int files = 0;
     for (const auto& e : fs::directory_iterator(dest + "/new"))
         files += e.is_regular_file();

@@ -129,21 +129,23 @@ TEST_F(RulesFixture, MaildirReadByPythonsMailboxAndNotmuch) {
     EXPECT_EQ(std::count(ids.out.begin(), ids.out.end(), '\n'), 3);
     const test::ToolRun reply = notmuch({"search", "--output=messages", "subject:\"Re: Zones\""});
     const test::ToolRun thread = notmuch({"search", "--output=threads", "id:b2@node.example"});
-    const test::ToolRun replyThread = notmuch({"search", "--output=threads", reply.out.substr(0, reply.out.size() - 1)});
+    const test::ToolRun replyThread =
+        notmuch({"search", "--output=threads", reply.out.substr(0, reply.out.size() - 1)});
     EXPECT_EQ(thread.out, replyThread.out) << "the reply is in its parent's thread";
 }
 
 TEST_F(RulesFixture, MboxReadByMuttInBatchMode) {
     ASSERT_EQ(exportAll(source, ExportFormat::Mbox, dir.file("out.mbox")), 3);
-    std::ofstream(dir.file("muttrc")) << "set pipe_split=yes\nset pipe_decode=yes\nset wait_key=no\n"
-                                         "set sort=mailbox-order\nset charset=utf-8\n";
+    std::ofstream(dir.file("muttrc"))
+        << "set pipe_split=yes\nset pipe_decode=yes\nset wait_key=no\n"
+           "set sort=mailbox-order\nset charset=utf-8\n";
     // mutt wants a terminal: script(1) gives it one; each message is piped
     // out decoded, as mutt shows it. (mutt reads mbox as mboxo and leaves
     // the '>' of a quoted From line.)
-    const std::string command = "mutt -n -F " + dir.file("muttrc") + " -R -f " +
-                                dir.file("out.mbox") +
-                                " -e 'push \"<tag-pattern>all<enter><tag-prefix><pipe-message>cat >> " +
-                                dir.file("piped.txt") + "<enter><exit>\"'";
+    const std::string command =
+        "mutt -n -F " + dir.file("muttrc") + " -R -f " + dir.file("out.mbox") +
+        " -e 'push \"<tag-pattern>all<enter><tag-prefix><pipe-message>cat >> " +
+        dir.file("piped.txt") + "<enter><exit>\"'";
     const test::ToolRun run = runTool({"script", "-qec", command, "/dev/null"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::ifstream in(dir.file("piped.txt"));
@@ -179,7 +181,8 @@ TEST_F(RulesFixture, OneConferenceOrThePickListOnly) {
     conference.conference = 1;
     EXPECT_EQ(exportAll(source, ExportFormat::Mbox, dir.file("c.mbox"), conference), 1);
     ExportSelection pick;
-    pick.offsets = std::unordered_set<std::uint64_t>{packet.headerOffset(0), packet.headerOffset(2)};
+    pick.offsets =
+        std::unordered_set<std::uint64_t>{packet.headerOffset(0), packet.headerOffset(2)};
     EXPECT_EQ(exportAll(source, ExportFormat::Mbox, dir.file("p.mbox"), pick), 2);
     const Json box = readBack("mbox", dir.file("p.mbox"));
     ASSERT_EQ(box.size(), 2u);
@@ -230,8 +233,10 @@ TEST(BigDatabaseExport, EveryMessageReadBackFromEachFormat) {
         }
     }
     const ExportSource source = folderSource(dir.file("BIG.DB"), "", "BIG");
-    const Json whole = {{"count", kMessages},     {"distinctNumbers", kMessages},
-                        {"lowest", 1},            {"highest", kMessages},
+    const Json whole = {{"count", kMessages},
+                        {"distinctNumbers", kMessages},
+                        {"lowest", 1},
+                        {"highest", kMessages},
                         {"bodiesNamingTheirNumber", kMessages}};
     ASSERT_EQ(exportAll(source, ExportFormat::Mbox, dir.file("big.mbox")), kMessages);
     EXPECT_EQ(readBack("mbox-summary", dir.file("big.mbox")), whole);
@@ -240,9 +245,10 @@ TEST(BigDatabaseExport, EveryMessageReadBackFromEachFormat) {
     EXPECT_EQ(readBack("maildir-summary", dir.file("Mail")), whole);
     fs::remove_all(dir.file("Mail"));
     ASSERT_EQ(exportAll(source, ExportFormat::Html, dir.file("html")), kMessages);
-    EXPECT_EQ(readBack("html-summary", dir.file("html")),
-              Json({{"articles", kMessages}, {"distinct", kMessages}, {"broken", Json::array()},
-                    {"pages", 21}}));
+    EXPECT_EQ(readBack("html-summary", dir.file("html")), Json({{"articles", kMessages},
+                                                                {"distinct", kMessages},
+                                                                {"broken", Json::array()},
+                                                                {"pages", 21}}));
 }
 
 // Every door-made QWK packet, exported and read back: every header field the
@@ -302,7 +308,8 @@ TEST(DoorPacketExport, KeepsEveryHeaderFieldAndBodyLine) {
                         std::string n = s.substr(0, lt);
                         return n.size() > 1 && n.front() == '"' ? n.substr(1, n.size() - 2) : n;
                     };
-                    EXPECT_EQ(name(got["from"]), carried("from", dat.contains("Sender") ? "Sender" : "From", "From"));
+                    EXPECT_EQ(name(got["from"]),
+                              carried("from", dat.contains("Sender") ? "Sender" : "From", "From"));
                     EXPECT_EQ(name(got["to"]), carried("to", "To", "To"));
                     EXPECT_EQ(got["subject"], carried("subject", "Subject", "Subject"));
                     std::string body = got["body"];

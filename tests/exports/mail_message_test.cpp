@@ -12,9 +12,9 @@ namespace {
 
 TEST(MailMessage, ZoneCodesAreSynchronetsOffsets) {
     const std::pair<const char*, std::optional<int>> cases[] = {
-        {"412C", -300}, {"C12C", -240}, {"C1A4", -360}, {"11E0", 480}, {"103C", 60},
-        {"21E0", -480}, {"0", 0},       {"ZZ", std::nullopt},         {"", std::nullopt},
-        {"0123", std::nullopt}, // no hemisphere
+        {"412C", -300},     {"C12C", -240},         {"C1A4", -360}, {"11E0", 480},
+        {"103C", 60},       {"21E0", -480},         {"0", 0},       {"ZZ", std::nullopt},
+        {"", std::nullopt}, {"0123", std::nullopt}, // no hemisphere
     };
     for (const auto& [code, offset] : cases)
         EXPECT_EQ(zoneCodeOffset(code), offset) << code;
@@ -58,11 +58,17 @@ TEST(MailMessage, HeaderFieldsOfARecord) {
     s.subject = "Short";
     s.reference = 41;
     s.conference = 12;
-    s.bodyLines = {"Subject: A subject longer than the header holds", "@MSGID: 2:5020/1 1a2b",
-                   "@REPLY: <7001.1f2e3d4c@tidewater.example>", "@TZ: 412C",
-                   "Text with \"quotes\" and \x9B cents", "\x01PID: Tosser 1.0", "End", "  "};
+    s.bodyLines = {"Subject: A subject longer than the header holds",
+                   "@MSGID: 2:5020/1 1a2b",
+                   "@REPLY: <7001.1f2e3d4c@tidewater.example>",
+                   "@TZ: 412C",
+                   "Text with \"quotes\" and \x9B cents",
+                   "\x01PID: Tosser 1.0",
+                   "End",
+                   "  "};
     const std::string record = builder::messageRecord(s);
-    const auto header = core::ConstByteSpan(reinterpret_cast<const std::uint8_t*>(record.data()), 128);
+    const auto header =
+        core::ConstByteSpan(reinterpret_cast<const std::uint8_t*>(record.data()), 128);
     MessageContext context;
     context.bbsId = "TIDEJCT";
     context.conferenceNames[12] = "Net Chat";

@@ -6,6 +6,7 @@
 #include "archive/archive_io.h"
 #include "cli/cli_input.h"
 #include "core/cp437.h"
+#include "core/files.h"
 #include "core/save_file.h"
 #include "core/string_list.h"
 #include "core/text.h"
@@ -14,7 +15,6 @@
 #include "databases/search.h"
 #include "folders/folder_files.h"
 #include "formats/bbs_info.h"
-#include "core/files.h"
 #include "formats/kludges.h"
 #include "formats/utf8_body.h"
 #include "model/config.h"
@@ -45,7 +45,8 @@ template <class Visit> void eachMessage(const exports::ExportSource& source, Vis
     folders::FolderReader::Block name;
     if (!reader.readNameRecord(name)) return;
     int position = 0;
-    for (auto step = reader.next(); step != folders::FolderReader::Step::End; step = reader.next()) {
+    for (auto step = reader.next(); step != folders::FolderReader::Step::End;
+         step = reader.next()) {
         if (step != folders::FolderReader::Step::Message) continue;
         const auto body = reader.body();
         if (!visit(++position, reader, std::string_view(body.data(), body.size()))) return;
@@ -63,8 +64,8 @@ std::string listLine(const exports::ExportSource& source, const folders::FolderR
     // written are UTF-8 or CP437.
     formats::LongHeader cp437;
     if (dat)
-        for (auto field : {&formats::LongHeader::from, &formats::LongHeader::to,
-                           &formats::LongHeader::subject})
+        for (auto field :
+             {&formats::LongHeader::from, &formats::LongHeader::to, &formats::LongHeader::subject})
             cp437.*field = formats::readableText(dat->*field);
     const formats::LongHeader whole =
         formats::wholeFields(dat ? &cp437 : nullptr, body, record.header());
@@ -83,7 +84,8 @@ std::optional<std::string> takeOption(Args& args, std::string_view name) {
     for (std::size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == name) {
             std::string value = args[i + 1];
-            args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+            args.erase(args.begin() + static_cast<long>(i),
+                       args.begin() + static_cast<long>(i) + 2);
             return value;
         }
     return std::nullopt;
@@ -178,7 +180,8 @@ int searchCommand(const Args& given, std::ostream& out, std::ostream& err) {
 int exportCommand(const Args& given, std::ostream& out, std::ostream& err) {
     Args args = given;
     const auto format = takeOption(args, "--format");
-    if (!format || args.size() != 2) return usageError(err, "export takes PACKET|DB --format F DEST");
+    if (!format || args.size() != 2)
+        return usageError(err, "export takes PACKET|DB --format F DEST");
     static const std::map<std::string, exports::ExportFormat> kFormats{
         {"mbox", exports::ExportFormat::Mbox},
         {"maildir", exports::ExportFormat::Maildir},
