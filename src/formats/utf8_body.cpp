@@ -1,6 +1,8 @@
 #include "formats/utf8_body.h"
 
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "core/cp437.h"
@@ -159,15 +161,28 @@ std::string cp437For(char32_t c) {
 
 std::string bodyAsUtf8(std::string_view body) {
     // Most bodies hold no byte above 127 but their line ends and no CR: one
-    // pass copies them, with no character to decode.
+    // pass copies them, eight bytes at a time where a word is plain ASCII,
+    // with no character to decode.
     {
-        std::string out(body.size(), '\0');
+        std::string out(body);
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        const auto hasZero = [](std::uint64_t w) { return ((w - kOnes) & ~w & kHighs) != 0; };
         bool other = false;
-        for (std::size_t i = 0; i < body.size(); ++i) {
-            const auto c = static_cast<unsigned char>(body[i]);
-            other |= (c >= 0x80 && c != kLineEnd) || c == '\r';
-            out[i] = c == kLineEnd ? '\n' : c == 0 ? ' ' : static_cast<char>(c);
+        auto byte = [&other](char& c) {
+            const auto u = static_cast<unsigned char>(c);
+            other |= (u >= 0x80 && u != kLineEnd) || u == '\r';
+            c = u == kLineEnd ? '\n' : u == 0 ? ' ' : c;
+        };
+        std::size_t i = 0;
+        for (; i + 8 <= out.size() && !other; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, out.data() + i, 8);
+            if ((w & kHighs) == 0 && !hasZero(w) && !hasZero(w ^ (kOnes * '\r'))) continue;
+            for (std::size_t j = i; j < i + 8; ++j)
+                byte(out[j]);
         }
+        for (; i < out.size() && !other; ++i)
+            byte(out[i]);
         if (!other) return out;
     }
     bool high = false;

@@ -36,11 +36,12 @@ TEST(MenuBar, PopupsInOrderWithHelpAtTheRight) {
                                         "&Database", "&Setup", "&Run", "&Help"}));
     EXPECT_TRUE(menuBar().back().rightAligned);
     const auto& file = menuBar()[0].submenu;
-    ASSERT_EQ(file.size(), 11u);
+    ASSERT_EQ(file.size(), 12u);
     EXPECT_EQ(file[0].text, "&Open Packet...\tF2");
     EXPECT_TRUE(file[2].isSeparator());
-    EXPECT_EQ(file[10].id, 105);
-    EXPECT_EQ(file[10].text, "E&xit");
+    EXPECT_EQ(file[7].text, "Export &Folder...");
+    EXPECT_EQ(file[11].id, 105);
+    EXPECT_EQ(file[11].text, "E&xit");
 }
 
 TEST(MenuBar, ItemTextsAndGrayedItems) {
