@@ -19,7 +19,10 @@ packages=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libarchive-dev l
           # The word list a new dictionary can start from.
           wamerican
           # The door tests: the JSON the doors' readers print (the kit installs its own needs).
-          nlohmann-json3-dev)
+          nlohmann-json3-dev
+          # The export tests: real mail readers read the mbox (mutt, under script(1)
+          # from bsdutils for its terminal) and the Maildir (notmuch).
+          mutt notmuch bsdutils)
 
 missing=()
 for p in "${packages[@]}"; do
