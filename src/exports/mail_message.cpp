@@ -235,22 +235,83 @@ std::time_t timeOf(const MessageDate& d) {
     return static_cast<std::time_t>(seconds);
 }
 
+namespace {
+
+constexpr std::array<const char*, 7> kDays{"Thu", "Fri", "Sat", "Sun", "Mon", "Tue", "Wed"};
+constexpr std::array<const char*, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// Written by hand: every exported message needs two dates.
+void appendNumber(std::string& out, int value, int width, char fill = '0') {
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && n < 11);
+    for (int i = n; i < width; ++i)
+        out += fill;
+    while (n > 0)
+        out += digits[--n];
+}
+
+int weekdayOf(long long days) {
+    return static_cast<int>(((days % 7) + 7) % 7);
+}
+
+} // namespace
+
 std::string rfc5322Date(const MessageDate& d) {
-    static constexpr std::array<const char*, 7> kDays{"Thu", "Fri", "Sat", "Sun",
-                                                      "Mon", "Tue", "Wed"};
-    static constexpr std::array<const char*, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     MessageDate local = d;
     local.offsetMinutes.reset();
-    const long long days = static_cast<long long>(timeOf(local)) / 86400;
-    const int weekday = static_cast<int>(((days % 7) + 7) % 7);
     const int offset = d.offsetMinutes.value_or(0);
     const int magnitude = offset < 0 ? -offset : offset;
-    char text[64];
-    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d %c%02d%02d", kDays[weekday],
-                  d.day, kMonths[d.month - 1], d.year, d.hour, d.minute, d.second,
-                  offset < 0 || !d.offsetMinutes ? '-' : '+', magnitude / 60, magnitude % 60);
-    return text;
+    std::string out;
+    out.reserve(32);
+    out.append(kDays[weekdayOf(static_cast<long long>(timeOf(local)) / 86400)]).append(", ");
+    appendNumber(out, d.day, 2);
+    out.append(" ").append(kMonths[d.month - 1]).append(" ");
+    appendNumber(out, d.year, 4);
+    out += ' ';
+    appendNumber(out, d.hour, 2);
+    out += ':';
+    appendNumber(out, d.minute, 2);
+    out += ':';
+    appendNumber(out, d.second, 2);
+    out += offset < 0 || !d.offsetMinutes ? " -" : " +";
+    appendNumber(out, magnitude / 60, 2);
+    appendNumber(out, magnitude % 60, 2);
+    return out;
+}
+
+std::string asctimeUtc(std::time_t when) {
+    const long long seconds = static_cast<long long>(when);
+    long long days = seconds / 86400;
+    long long rest = seconds % 86400;
+    if (rest < 0) rest += 86400, --days;
+    // The civil date of a day count (from 1970-01-01).
+    const long long z = days + 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+    std::string out;
+    out.reserve(24);
+    out.append(kDays[weekdayOf(days)]).append(" ").append(kMonths[month - 1]).append(" ");
+    appendNumber(out, day, 2, ' ');
+    out += ' ';
+    appendNumber(out, static_cast<int>(rest / 3600), 2);
+    out += ':';
+    appendNumber(out, static_cast<int>(rest / 60 % 60), 2);
+    out += ':';
+    appendNumber(out, static_cast<int>(rest % 60), 2);
+    out += ' ';
+    appendNumber(out, year, 4);
+    return out;
 }
 
 MailMessage mailMessageOf(core::ConstByteSpan header, std::string_view body, std::uint64_t offset,

@@ -71,6 +71,8 @@ std::optional<MessageDate> whenWrittenDate(std::string_view whenWritten);
 std::optional<int> zoneCodeOffset(std::string_view hex);
 // "Tue, 03 Nov 2026 08:05:00 -0600"; "-0000" for an unknown zone.
 std::string rfc5322Date(const MessageDate& date);
+// "Tue Nov  3 14:05:00 2026": the time in UTC as the mbox "From " line has it.
+std::string asctimeUtc(std::time_t when);
 // The message as RFC 5322 text with LF line ends.
 std::string mailText(const MailMessage& message);
 // The same appended to `out`.

@@ -18,6 +18,12 @@ bool isAscii(std::string_view s) {
     return true;
 }
 
+bool isSevenBit(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 std::string base64(std::string_view bytes) {
     static constexpr char kDigits[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -142,7 +148,8 @@ void appendMailText(std::string& out, const MailMessage& m) {
     field("MIME-Version", "1.0");
     field("Content-Type", "text/plain; charset=UTF-8");
     const bool qp = needsQuotedPrintable(m.body);
-    field("Content-Transfer-Encoding", qp ? "quoted-printable" : "8bit");
+    // Plain ASCII is MIME's default of 7bit and needs no line.
+    if (qp || !isSevenBit(m.body)) field("Content-Transfer-Encoding", qp ? "quoted-printable" : "8bit");
     std::string conference = std::to_string(m.conference);
     if (!m.conferenceName.empty()) conference += " " + m.conferenceName;
     field("X-QWK-Conference", unstructured(conference));

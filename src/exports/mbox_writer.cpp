@@ -65,12 +65,7 @@ class MboxWriter final : public MailWriter {
 } // namespace
 
 std::string mboxFromLine(const MailMessage& message) {
-    const std::time_t when = timeOf(message.date);
-    std::tm utc{};
-    gmtime_r(&when, &utc);
-    char date[40];
-    std::strftime(date, sizeof date, "%a %b %e %H:%M:%S %Y", &utc);
-    return "From " + message.fromAddress + " " + date + "\n";
+    return "From " + message.fromAddress + " " + asctimeUtc(timeOf(message.date)) + "\n";
 }
 
 std::string mboxrdQuoted(std::string_view text) {

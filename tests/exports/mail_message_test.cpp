@@ -25,6 +25,9 @@ TEST(MailMessage, DatesCarryTheirZoneAndWeekday) {
     ASSERT_TRUE(d);
     EXPECT_EQ(rfc5322Date(*d), "Tue, 03 Nov 2026 08:05:00 -0600");
     EXPECT_EQ(timeOf(*d), 1793714700); // 14:05 UTC
+    EXPECT_EQ(asctimeUtc(timeOf(*d)), "Tue Nov  3 14:05:00 2026");
+    EXPECT_EQ(asctimeUtc(0), "Thu Jan  1 00:00:00 1970");
+    EXPECT_EQ(asctimeUtc(951782400), "Tue Feb 29 00:00:00 2000");
     d = whenWrittenDate("20261114201000+0100  103c");
     ASSERT_TRUE(d);
     EXPECT_EQ(rfc5322Date(*d), "Sat, 14 Nov 2026 20:10:00 +0100");
