@@ -2,10 +2,12 @@
 
 #include <chrono>
 
+#include "core/cp437.h"
 #include "core/files.h"
 #include "core/string_list.h"
 #include "core/text.h"
 #include "formats/bbs_info.h"
+#include "formats/utf8_body.h"
 #include "model/config.h"
 
 namespace ks::exports {
@@ -20,7 +22,8 @@ std::map<int, std::string> conferenceNames(const core::StringList& numbers,
         std::string_view name = names.get(i);
         // The lists hold display names: the name, " - ", the number.
         if (name.ends_with(" - " + number)) name.remove_suffix(number.size() + 3);
-        out.emplace(static_cast<int>(core::leadingInt(number)), std::string(name));
+        out.emplace(static_cast<int>(core::leadingInt(number)),
+                    formats::isUtf8Body(name) ? std::string(name) : core::cp437ToUtf8(name));
     }
     return out;
 }

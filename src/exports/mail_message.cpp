@@ -26,6 +26,10 @@ std::string_view trimmed(std::string_view s) {
 
 // A text as written (UTF-8 or CP437) in UTF-8.
 std::string asUtf8(std::string_view text) {
+    bool ascii = true;
+    for (char c : text)
+        ascii &= static_cast<unsigned char>(c) < 0x80;
+    if (ascii) return std::string(text);
     return formats::isUtf8Body(text) ? std::string(text) : core::cp437ToUtf8(text);
 }
 
@@ -321,7 +325,7 @@ MailMessage mailMessageOf(core::ConstByteSpan header, std::string_view body, std
     m.conference = formats::parseConferenceNumber(header);
     if (auto name = context.conferenceNames.find(m.conference);
         name != context.conferenceNames.end())
-        m.conferenceName = asUtf8(name->second);
+        m.conferenceName = name->second;
     m.number = std::string(trimmed(core::readRaw(header, hdr::kNumber)));
     m.read = formats::isReadStatus(static_cast<char>(header[hdr::kStatus.offset]));
     m.bbsId = formats::bbsTagOf(header).value_or(context.bbsId);

@@ -21,8 +21,8 @@ namespace ks::exports {
 
 // What the packet or the folder tells about its messages beside the records.
 struct MessageContext {
-    std::string bbsId; // for a record without a BBS tag
-    std::map<int, std::string> conferenceNames;
+    std::string bbsId;                          // for a record without a BBS tag
+    std::map<int, std::string> conferenceNames; // UTF-8
     // HEADERS.DAT, its values as written.
     formats::LongHeaders longHeaders;
     formats::ThreadKeysByOffset threads;

@@ -1,6 +1,9 @@
 // The RFC 5322 text of a message: header fields, non-ASCII ones as RFC 2047
 // encoded words, and the body as UTF-8 (quoted-printable only where a line
 // is longer than a mail line may be).
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,10 +21,18 @@ bool isAscii(std::string_view s) {
     return true;
 }
 
+// Eight bytes at a time: it is asked of every body.
 bool isSevenBit(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
+    std::size_t i = 0;
+    std::uint64_t high = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        high |= w;
+    }
+    for (; i < s.size(); ++i)
+        high |= static_cast<unsigned char>(s[i]);
+    return (high & 0x8080808080808080ull) == 0;
 }
 
 std::string base64(std::string_view bytes) {
@@ -66,32 +77,43 @@ std::string headerSafe(std::string_view text) {
     return out;
 }
 
-std::string unstructured(std::string_view text) {
-    const std::string safe = headerSafe(text);
-    return isAscii(safe) ? safe : encodedWords(safe);
+// A text fit for a header line as it is: printable ASCII.
+bool isPlainHeaderText(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80 || static_cast<unsigned char>(c) < 0x20)
+            return false;
+    return true;
 }
 
-std::string mailbox(std::string_view name, std::string_view address) {
-    const std::string safe = headerSafe(name);
-    std::string display;
-    if (isAscii(safe)) {
-        display = "\"";
-        for (char c : safe) {
-            if (c == '"' || c == '\\') display += '\\';
-            display += c;
-        }
-        display += "\"";
-    } else {
-        display = encodedWords(safe);
+void appendUnstructured(std::string& out, std::string_view text) {
+    if (isPlainHeaderText(text)) {
+        out.append(text);
+        return;
     }
-    return display + " <" + std::string(address) + ">";
+    const std::string safe = headerSafe(text);
+    out += isAscii(safe) ? safe : encodedWords(safe);
+}
+
+void appendMailbox(std::string& out, std::string_view name, std::string_view address) {
+    const std::string safe = headerSafe(name);
+    if (isAscii(safe)) {
+        out += '"';
+        for (char c : safe) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += '"';
+    } else {
+        out += encodedWords(safe);
+    }
+    out.append(" <").append(address).append(">");
 }
 
 bool needsQuotedPrintable(std::string_view body) {
-    std::size_t run = 0;
-    for (char c : body) {
-        run = c == '\n' ? 0 : run + 1;
-        if (run > kMaxLine) return true;
+    for (std::size_t start = 0; start < body.size();) {
+        const std::size_t end = std::min(body.size(), body.find('\n', start));
+        if (end - start > kMaxLine) return true;
+        start = end + 1;
     }
     return false;
 }
@@ -139,9 +161,17 @@ void appendMailText(std::string& out, const MailMessage& m) {
     auto field = [&out](std::string_view name, std::string_view value) {
         out.append(name).append(": ").append(value).append("\n");
     };
-    field("From", mailbox(m.from, m.fromAddress));
-    field("To", mailbox(m.to, m.toAddress));
-    field("Subject", unstructured(m.subject));
+    auto text = [&out](std::string_view name, std::string_view value) {
+        out.append(name).append(": ");
+        appendUnstructured(out, value);
+        out += '\n';
+    };
+    out.append("From: ");
+    appendMailbox(out, m.from, m.fromAddress);
+    out.append("\nTo: ");
+    appendMailbox(out, m.to, m.toAddress);
+    out += '\n';
+    text("Subject", m.subject);
     field("Date", rfc5322Date(m.date));
     if (!m.messageId.empty()) field("Message-ID", m.messageId);
     if (!m.inReplyTo.empty()) field("In-Reply-To", m.inReplyTo);
@@ -149,18 +179,22 @@ void appendMailText(std::string& out, const MailMessage& m) {
     field("Content-Type", "text/plain; charset=UTF-8");
     const bool qp = needsQuotedPrintable(m.body);
     // Plain ASCII is MIME's default of 7bit and needs no line.
-    if (qp || !isSevenBit(m.body)) field("Content-Transfer-Encoding", qp ? "quoted-printable" : "8bit");
+    if (qp || !isSevenBit(m.body))
+        field("Content-Transfer-Encoding", qp ? "quoted-printable" : "8bit");
     std::string conference = std::to_string(m.conference);
-    if (!m.conferenceName.empty()) conference += " " + m.conferenceName;
-    field("X-QWK-Conference", unstructured(conference));
-    if (!m.number.empty()) field("X-QWK-Number", unstructured(m.number));
-    if (!m.reference.empty()) field("X-QWK-Reference", unstructured(m.reference));
-    field("X-QWK-BBS", unstructured(m.bbsId));
+    if (!m.conferenceName.empty()) conference.append(" ").append(m.conferenceName);
+    text("X-QWK-Conference", conference);
+    if (!m.number.empty()) text("X-QWK-Number", m.number);
+    if (!m.reference.empty()) text("X-QWK-Reference", m.reference);
+    text("X-QWK-BBS", m.bbsId);
     for (const auto& [name, value] : m.kludges)
-        field(name, unstructured(value));
+        text(name, value);
     if (m.read) field("Status", "RO");
-    out += "\n";
-    out += qp ? quotedPrintable(m.body) : m.body;
+    out += '\n';
+    if (qp)
+        out += quotedPrintable(m.body);
+    else
+        out += m.body;
 }
 
 } // namespace ks::exports
