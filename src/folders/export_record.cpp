@@ -6,9 +6,16 @@
 
 #include "core/bytes.h"
 #include "core/files.h"
+#include "core/text.h"
 #include "folders/folder_files.h"
 
 namespace ks::folders {
+
+ExportStamp exportStampAt(const platform::DateTime& now, std::string packet) {
+    return {core::twoDigits(now.month) + "-" + core::twoDigits(now.day) + "-" +
+                core::twoDigits(now.year % 100),
+            core::twoDigits(now.hour) + ":" + core::twoDigits(now.minute), std::move(packet)};
+}
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/save_file.h"
+#include "platform/clock.h"
 
 namespace ks::folders {
 
@@ -33,6 +34,9 @@ struct ExportStamp {
     // "01-04-27 14:35", as the program shows dates.
     std::string when() const { return date + " " + time; }
 };
+
+// The stamp of a packet made at `now`.
+ExportStamp exportStampAt(const platform::DateTime& now, std::string packet);
 
 struct OutboxMessage {
     std::uint64_t offset = 0;

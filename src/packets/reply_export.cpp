@@ -121,10 +121,7 @@ std::string shownDirectory(const std::string& dir, const std::string& startDir) 
 }
 
 folders::ExportStamp stampNow(const platform::Clock& clock, const std::string& packet) {
-    const platform::DateTime now = clock.now();
-    return {core::twoDigits(now.month) + "-" + core::twoDigits(now.day) + "-" +
-                core::twoDigits(now.year % 100),
-            core::twoDigits(now.hour) + ":" + core::twoDigits(now.minute), packet};
+    return folders::exportStampAt(clock.now(), packet);
 }
 
 std::string baseOf(const std::string& name) {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "databases/routes.h"
+#include "folders/export_record.h"
 #include "folders/folder_files.h"
 #include "packet_builder/qwk_builder.h"
 #include "support/doors.h"
@@ -172,6 +173,11 @@ TEST_F(Cli, RepPacksTheOutboxForTheDoorsReader) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, dir.file("home/REP/NODE.REP") + "\n");
     ASSERT_TRUE(fs::exists(dir.file("home/REP/NODE.REP")));
+    // The Outbox/Rep Manager sees the message as exported in NODE.REP.
+    const auto outbox = folders::readOutboxMessages(dir.file("home/OUTBOX/NODE.MSG"));
+    ASSERT_EQ(outbox.size(), 1u);
+    ASSERT_TRUE(outbox[0].exported);
+    EXPECT_EQ(outbox[0].exported->packet, "NODE.REP");
     if (test::doorsMissing()) return;
     const ToolRun door =
         runTool({test::doorTool("enigma-read"), "--mode", "rep", dir.file("home/REP/NODE.REP")});

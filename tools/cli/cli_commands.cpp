@@ -13,6 +13,7 @@
 #include "databases/routes.h"
 #include "databases/routing.h"
 #include "databases/search.h"
+#include "folders/export_record.h"
 #include "folders/folder_files.h"
 #include "formats/bbs_info.h"
 #include "formats/kludges.h"
@@ -297,6 +298,13 @@ int repCommand(const Args& given, std::ostream& out, std::ostream& err) {
         err << "kestrelon-cli: " << packet << ": " << error << "\n";
         return kFailed;
     }
+    // Kept in the outbox's export record, as the Outbox/Rep Manager keeps it.
+    static const platform::SystemClock clock;
+    auto messages = folders::readOutboxMessages(*outbox);
+    for (auto& m : messages)
+        m.exported = folders::exportStampAt(clock.now(), bbsId + ".REP");
+    if (auto saved = folders::saveExportRecord(*outbox, messages); !saved)
+        err << "kestrelon-cli: " << saved.message() << "\n";
     out << packet << "\n";
     return kDone;
 }
