@@ -68,6 +68,17 @@ TEST_F(Cli, ListShowsTheIndexLinesNumbered) {
     EXPECT_EQ(run.err, "");
 }
 
+TEST_F(Cli, ListReadsADoorsReplyPacketWithItsHeadersDat) {
+    KS_SKIP_WITHOUT_DOORS();
+    const ToolRun run = cli({"list", test::doorFixturePath("vision3-lantern9-rep/LANTERN9.REP")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 5);
+    EXPECT_NE(run.out.find("2\t* Aurelio Castellanos-Quintero > MAREK SZCZEPANSKI : Guild meeting "
+                           "minutes for November, with the treasurer's report\n"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST_F(Cli, ShowPrintsOneMessageAsMail) {
     ToolRun run = cli({"show", packet, "2"});
     EXPECT_EQ(run.exitCode, 0) << run.err;

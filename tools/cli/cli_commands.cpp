@@ -33,8 +33,8 @@ const char* const kUsage =
     "  export PACKET|DB --format mbox|maildir|html DEST\n"
     "  route PACKET --home DIR            route the packet into DIR's databases\n"
     "  rep --home DIR BBSID               pack DIR's outbox of BBSID into its REP\n"
-    "PACKET is a packet archive, a directory holding one unpacked, or its\n"
-    "MESSAGES.DAT; DB is a database or outbox file. Exit status: 0 done,\n"
+    "PACKET is a packet archive (a reply packet too), a directory holding one\n"
+    "unpacked, or its MESSAGES.DAT; DB is a database or outbox file. Exit status: 0 done,\n"
     "1 nothing found or to do, 2 failed.\n";
 
 namespace {

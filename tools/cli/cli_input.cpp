@@ -7,6 +7,7 @@
 #include "archive/archive_io.h"
 #include "core/text.h"
 #include "folders/folder_files.h"
+#include "formats/headers_dat.h"
 
 namespace ks::cli {
 
@@ -33,6 +34,26 @@ std::string unpackIntoTemporary(const std::string& archive, std::string& error) 
     }
     return work;
 }
+
+namespace {
+
+// A reply packet: <BBSID>.MSG (the outbox file's layout) and HEADERS.DAT.
+std::optional<exports::ExportSource> replySource(const std::string& dir) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() ||
+            !core::equalsIgnoreCase(entry.path().extension().string(), folders::kOutboxExtension))
+            continue;
+        auto source = exports::folderSource(entry.path().string(), "", folders::baseName(name));
+        source.context.longHeaders =
+            formats::readHeadersDat(dir, &source.context.threads, formats::HeaderValues::AsWritten);
+        return source;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 Input::Input(Input&& other) noexcept
     : source_(std::move(other.source_)), packet_(other.packet_),
@@ -70,12 +91,13 @@ std::optional<Input> Input::open(const std::string& path, std::string& error) {
     } else {
         input.temporary_ = unpackIntoTemporary(path, error);
         if (input.temporary_.empty()) {
-            error = path + ": " + error;
+            if (!error.starts_with(path)) error = path + ": " + error;
             return std::nullopt;
         }
         packetDir = input.temporary_;
     }
     auto source = exports::packetSource(packetDir);
+    if (!source) source = replySource(packetDir);
     if (!source) {
         error = path + ": no MESSAGES.DAT in the packet";
         return std::nullopt;
