@@ -4,8 +4,10 @@
 // the program's own painters onto a canvas that keeps cells, so the page
 // shows the colours the window paints; CP437 glyphs become Unicode.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 
 #include "core/cp437.h"
@@ -138,11 +140,13 @@ struct TocEntry {
     std::string from, subject, date;
 };
 
+// A page: its table of contents and where its messages lie in the one
+// file that holds every message until the tables are known (one descriptor,
+// however many conferences).
 struct Page {
-    explicit Page(const std::string& target) : part(target + ".part", 0600) {}
-    core::SaveFile part; // the messages, until the table of contents is known
     std::string name;
     std::vector<TocEntry> toc;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> parts; // offset, length
 };
 
 constexpr std::string_view kStyle =
@@ -163,6 +167,11 @@ class HtmlWriter final : public MailWriter {
   public:
     explicit HtmlWriter(std::string dir) : dir_(std::move(dir)) {
         if (::mkdir(dir_.c_str(), 0755) != 0 && errno != EEXIST) error_ = errno;
+        if (error_ == 0) {
+            // Named like no page; the save path's temporary is what holds it.
+            part_.emplace(dir_ + "/.messages.part", 0600);
+            if (!part_->isOpen()) error_ = part_->result().error;
+        }
     }
 
     bool add(const MailMessage& m) override {
@@ -183,18 +192,22 @@ class HtmlWriter final : public MailWriter {
         const std::string painted = paintedBody(m.storedBody);
         html += painted.empty() ? "<pre>" + escaped(m.body) + "</pre>\n" : painted;
         html += "<p><a href=\"#toc\">Contents</a></p>\n</article>\n";
-        if (!page.part.write(html)) error_ = page.part.result().error;
+        page.parts.emplace_back(partSize_, html.size());
+        partSize_ += html.size();
+        if (!part_->write(html)) error_ = part_->result().error;
         return error_ == 0;
     }
 
     core::SaveResult finish() override {
+        if (error_ == 0 && !part_->finish()) error_ = part_->result().error;
         std::string index = pageHead("Exported mail") + "<h1 id=\"toc\">Conferences</h1>\n<ul>\n";
         for (auto& [conference, page] : pages_) {
-            if (error_ == 0) writePage(conference, *page);
-            index += "<li><a href=\"" + page->name + "\">" + escaped(titles_[conference]) +
-                     "</a> (" + std::to_string(page->toc.size()) + ")</li>\n";
+            if (error_ == 0) writePage(conference, page);
+            index += "<li><a href=\"" + page.name + "\">" + escaped(titles_[conference]) +
+                     "</a> (" + std::to_string(page.toc.size()) + ")</li>\n";
         }
         index += "</ul>\n</body>\n</html>\n";
+        if (part_) part_->discard();
         if (error_ != 0) {
             discard();
             return result();
@@ -205,8 +218,7 @@ class HtmlWriter final : public MailWriter {
     }
 
     void discard() override {
-        for (auto& [conference, page] : pages_)
-            page->part.discard();
+        if (part_) part_->discard();
         for (const std::string& path : written_)
             ::unlink(path.c_str());
         written_.clear();
@@ -215,17 +227,14 @@ class HtmlWriter final : public MailWriter {
 
   private:
     Page& pageOf(const MailMessage& m) {
-        auto& page = pages_[m.conference];
-        if (!page) {
-            const std::string name = conferencePageName(m.conference);
-            page = std::make_unique<Page>(dir_ + "/" + name);
-            page->name = name;
+        auto [it, added] = pages_.try_emplace(m.conference);
+        if (added) {
+            it->second.name = conferencePageName(m.conference);
             titles_[m.conference] = m.conferenceName.empty()
                                         ? "Conference " + std::to_string(m.conference)
                                         : m.conferenceName + " - " + std::to_string(m.conference);
-            if (!page->part.isOpen()) error_ = page->part.result().error;
         }
-        return *page;
+        return it->second;
     }
 
     // The table of contents in the order of the folder file. Threads: when
@@ -239,28 +248,24 @@ class HtmlWriter final : public MailWriter {
         return toc + "</ol>\n";
     }
 
-    void writePage(int conference, Page& page) {
-        if (!page.part.finish()) {
-            error_ = page.part.result().error;
-            return;
-        }
+    void writePage(int conference, const Page& page) {
         const std::string target = dir_ + "/" + page.name;
         core::SaveFile file(target, 0644);
         const std::string& title = titles_[conference];
         bool ok = file.write(pageHead(title) + "<h1>" + escaped(title) +
                              "</h1>\n<p><a href=\"index.html\">All conferences</a></p>\n" +
                              tableOfContents(page));
-        std::FILE* part = std::fopen(page.part.tempPath().c_str(), "rb");
-        if (!part) ok = false;
-        std::string buffer(std::size_t{1} << 20, '\0');
-        while (ok && part) {
-            const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), part);
-            if (n == 0) break;
-            ok = file.write(std::string_view(buffer.data(), n));
+        std::FILE* part = std::fopen(part_->tempPath().c_str(), "rb");
+        ok = ok && part;
+        std::string buffer;
+        for (const auto& [offset, length] : page.parts) {
+            if (!ok) break;
+            buffer.resize(length);
+            ok = ::fseeko(part, static_cast<off_t>(offset), SEEK_SET) == 0 &&
+                 std::fread(buffer.data(), 1, length, part) == length && file.write(buffer);
         }
         if (part) std::fclose(part);
         ok = ok && file.write("</body>\n</html>\n");
-        page.part.discard();
         if (!ok) {
             error_ = file.result().error ? file.result().error : EIO;
             return;
@@ -274,7 +279,9 @@ class HtmlWriter final : public MailWriter {
 
     std::string dir_;
     int error_ = 0;
-    std::map<int, std::unique_ptr<Page>> pages_;
+    std::optional<core::SaveFile> part_;
+    std::uint64_t partSize_ = 0;
+    std::map<int, Page> pages_;
     std::map<int, std::string> titles_;
     std::vector<std::string> written_;
 };

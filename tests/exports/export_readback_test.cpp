@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 
 #include "cli/cli_input.h"
 #include "exports/export_run.h"
@@ -174,6 +175,33 @@ TEST_F(RulesFixture, HtmlPagesHoldEveryMessageOnceAndTheirLinksResolve) {
         << page;
     const std::string first = html["texts"]["conference-0.html"][0];
     EXPECT_NE(first.find("A ── line ¢"), std::string::npos) << first;
+}
+
+// More conferences than a process may hold files open: each its page.
+TEST(HtmlExport, APagePerConferenceHoweverMany) {
+    TempDir dir;
+    std::string db = folders::nameRecord("Many");
+    constexpr int kConferences = 1500;
+    for (int c = 0; c < kConferences; ++c) {
+        builder::SampleMessage m;
+        m.conference = static_cast<std::uint16_t>(c);
+        m.bodyLines = {"In conference " + std::to_string(c)};
+        db += builder::messageRecord(m);
+    }
+    dir.write("MANY.DB", db);
+    rlimit limits{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limits), 0);
+    rlimit few = limits;
+    few.rlim_cur = 256;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    const long exported = exportAll(folderSource(dir.file("MANY.DB"), "", "MANY"),
+                                    ExportFormat::Html, dir.file("html"));
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limits), 0);
+    ASSERT_EQ(exported, kConferences);
+    EXPECT_EQ(readBack("html-summary", dir.file("html")), Json({{"articles", kConferences},
+                                                                {"distinct", kConferences},
+                                                                {"broken", Json::array()},
+                                                                {"pages", kConferences + 1}}));
 }
 
 TEST_F(RulesFixture, OneConferenceOrThePickListOnly) {
