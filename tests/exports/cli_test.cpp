@@ -189,7 +189,7 @@ TEST_F(Cli, RepPacksTheOutboxForTheDoorsReader) {
     ASSERT_EQ(outbox.size(), 1u);
     ASSERT_TRUE(outbox[0].exported);
     EXPECT_EQ(outbox[0].exported->packet, "NODE.REP");
-    if (test::doorsMissing()) return;
+    KS_SKIP_WITHOUT_DOORS(); // the rest: what the door's reader takes from it
     const ToolRun door =
         runTool({test::doorTool("enigma-read"), "--mode", "rep", dir.file("home/REP/NODE.REP")});
     ASSERT_EQ(door.exitCode, 0) << door.err;
