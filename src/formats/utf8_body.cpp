@@ -140,6 +140,8 @@ std::string readableText(std::string_view body) {
 
 char baseLetter(char32_t c) {
     if (c < 0x80) return std::isalpha(static_cast<int>(c)) ? static_cast<char>(c) : 0;
+    // The two signs among the Latin-1 letters are none.
+    if (c == 0xD7 || c == 0xF7) return 0;
     if (c >= 0xC0 && c <= 0xFF) {
         const char b = kLatin1Base[c - 0xC0];
         return std::isalpha(static_cast<unsigned char>(b)) ? b : 0;
