@@ -273,6 +273,10 @@ def benchmark_rows(results):
                     ratio <= PICK_GOALS[label])
         elif goal is not None:
             add_row(step, figure, real / goal, f"<= {goal} ms", real <= goal)
+        elif "x_bare" in b and "goal_x_bare" in b:
+            # Against a bare copy of the same bytes, timed in the same loop.
+            ratio, bound = b["x_bare"], b["goal_x_bare"]
+            add_row(step, figure + " (of a bare copy)", ratio, f"<= {bound:g}x", ratio <= bound)
         else:
             add_row(step, figure)
     return scans

@@ -19,11 +19,11 @@ cmake --build "$build" > /dev/null
 DESTDIR="$stage" cmake --install "$build" --prefix /usr > /dev/null
 
 root="$stage/usr"
-for f in bin/kestrelon bin/ks-unpack bin/ks-pack \
+for f in bin/kestrelon bin/ks-unpack bin/ks-pack bin/kestrelon-cli \
          share/applications/kestrelon.desktop \
          share/mime/packages/kestrelon.xml \
          share/metainfo/io.github.kestrelon.Kestrelon.metainfo.xml \
-         share/man/man1/kestrelon.1 \
+         share/man/man1/kestrelon.1 share/man/man1/kestrelon-cli.1 \
          share/icons/hicolor/scalable/apps/kestrelon.svg \
          share/kestrelon/help/index.html share/kestrelon/help/style.css \
          share/kestrelon/help/screenshots/atx-colours.png; do
@@ -44,6 +44,8 @@ update-mime-database "$root/share/mime" 2> /dev/null
 grep -q "application/x-qwk-packet:\*.qwk" "$root/share/mime/globs" || fail "*.qwk is not a packet type"
 grep -q "application/x-qwk-reply:\*.rep" "$root/share/mime/globs" || fail "*.rep is not a reply type"
 man -l "$root/share/man/man1/kestrelon.1" > /dev/null 2>&1 || fail "the man page does not format"
+man -l "$root/share/man/man1/kestrelon-cli.1" > /dev/null 2>&1 || fail "the command line's man page does not format"
+"$root/bin/kestrelon-cli" --help | grep -q "^usage: kestrelon-cli" || fail "kestrelon-cli --help printed no usage"
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/kestrelon" --version)
 [ "$version" = "Kestrelon 2.10" ] || fail "--version printed '$version'"
 

@@ -26,7 +26,10 @@ packages=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libarchive-dev l
           libcurl4-openssl-dev libssl-dev qtkeychain-qt6-dev
           # The mail run tests' servers on 127.0.0.1: FTP and FTPS (pyftpdlib
           # with pyOpenSSL), SFTP (sshd, ssh-keygen), certificates (openssl).
-          python3-pyftpdlib python3-openssl openssh-server openssh-client openssl)
+          python3-pyftpdlib python3-openssl openssh-server openssh-client openssl
+          # The export tests: real mail readers read the mbox (mutt, under script(1)
+          # from bsdutils for its terminal) and the Maildir (notmuch).
+          mutt notmuch bsdutils)
 
 missing=()
 for p in "${packages[@]}"; do

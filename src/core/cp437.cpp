@@ -48,6 +48,8 @@ std::array<ReverseEntry, 256> buildReverse() {
     return table;
 }
 
+} // namespace
+
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -65,8 +67,6 @@ void appendUtf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
-
-} // namespace
 
 char32_t nextUtf8(std::string_view s, std::size_t& i) {
     auto b0 = static_cast<unsigned char>(s[i++]);

@@ -18,6 +18,9 @@ char32_t cp437Glyph(std::uint8_t byte);
 // The CP437 byte for a Unicode character, if the set has one.
 std::optional<std::uint8_t> unicodeToCp437(char32_t c);
 
+// Appends the character in UTF-8.
+void appendUtf8(std::string& out, char32_t c);
+
 // The UTF-8 character at i, i moved past it; a malformed sequence gives
 // U+FFFD.
 char32_t nextUtf8(std::string_view utf8, std::size_t& i);

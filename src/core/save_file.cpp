@@ -182,7 +182,7 @@ bool SaveFile::finish() {
         fail(EBADF);
         return false;
     }
-    if (!direct_ && ::fsync(fd_) != 0) fail(errno);
+    if (!direct_ && flushEach_ && ::fsync(fd_) != 0) fail(errno);
     if (::close(fd_) != 0) fail(errno);
     fd_ = -1;
     return error_ == 0;
@@ -205,7 +205,7 @@ SaveResult SaveFile::commit() {
     committed_ = true;
     // The rename is in place; a directory that cannot be flushed does not
     // undo it.
-    syncDirectory(directoryOf(destination_));
+    if (flushEach_) syncDirectory(directoryOf(destination_));
     return result();
 }
 

@@ -62,6 +62,9 @@ class SaveFile {
     SaveResult result() const { return {target_, error_}; }
     // Records a fault found by a writer working on fd() itself.
     void fail(int error);
+    // A writer of many files (a Maildir) flushes them all with one
+    // flushFileSystemOf at the end instead of file by file.
+    void flushLater() { flushEach_ = false; }
 
     // Writes every byte, on through short writes and interrupted calls. The
     // first fault is kept; later writes do nothing, so a streamed rewrite may
@@ -88,6 +91,7 @@ class SaveFile {
     int error_ = 0;
     bool committed_ = false;
     bool direct_ = false; // writing into a device or FIFO, no temporary
+    bool flushEach_ = true;
 };
 
 // Saves the bytes as the whole file at path through a SaveFile.

@@ -87,7 +87,8 @@ std::string whenWrittenValue(int year, int month, int day, int hour, int minute,
     return text;
 }
 
-LongHeaders parseHeadersDat(std::string_view text, ThreadKeysByOffset* threads) {
+LongHeaders parseHeadersDat(std::string_view text, ThreadKeysByOffset* threads,
+                            HeaderValues values) {
     LongHeaders out;
     LongHeader* current = nullptr;
     std::uint64_t currentOffset = 0;
@@ -109,7 +110,9 @@ LongHeaders parseHeadersDat(std::string_view text, ThreadKeysByOffset* threads) 
         const std::size_t colon = line.find(':');
         if (!current || colon == std::string_view::npos) continue;
         const std::string_view key = trimmed(line.substr(0, colon));
-        const std::string value = valueText(trimmed(line.substr(colon + 1)));
+        const std::string_view written = trimmed(line.substr(colon + 1));
+        const std::string value =
+            values == HeaderValues::AsWritten ? std::string(written) : valueText(written);
         if (std::string* field = fieldOf(*current, key)) {
             *field = value;
         } else if (core::equalsIgnoreCase(key, "Sender")) {
@@ -124,13 +127,14 @@ LongHeaders parseHeadersDat(std::string_view text, ThreadKeysByOffset* threads) 
     return out;
 }
 
-LongHeaders readHeadersDat(const std::string& workDir, ThreadKeysByOffset* threads) {
+LongHeaders readHeadersDat(const std::string& workDir, ThreadKeysByOffset* threads,
+                           HeaderValues values) {
     auto path = core::findExisting(workDir, kHeadersFileName);
     if (!path) return {};
     auto size = core::fileSize(*path);
     if (!size || *size > kMaxHeadersBytes) return {};
     auto text = core::readFile(*path);
-    return text ? parseHeadersDat(*text, threads) : LongHeaders{};
+    return text ? parseHeadersDat(*text, threads, values) : LongHeaders{};
 }
 
 } // namespace ks::formats

@@ -66,15 +66,21 @@ std::string headersSection(std::uint64_t offset, const ReplySection& section);
 std::string whenWrittenValue(int year, int month, int day, int hour, int minute, int second,
                              int offsetMinutes);
 
+// How values are given: in CP437 as the program shows them, or as the file
+// holds them (an export that writes UTF-8 keeps what CP437 lacks).
+enum class HeaderValues { Cp437, AsWritten };
+
 // The sections of a HEADERS.DAT text: keys without regard to letter case,
 // lines ending CR LF or LF, values right-trimmed and, when they are UTF-8,
-// turned into CP437. A section whose name is no hex number is skipped.
-// The thread keys go to `threads` when given (sections with none of them
-// get no entry).
-LongHeaders parseHeadersDat(std::string_view text, ThreadKeysByOffset* threads = nullptr);
+// turned into CP437 (unless kept as written). A section whose name is no hex
+// number is skipped. The thread keys go to `threads` when given (sections
+// with none of them get no entry).
+LongHeaders parseHeadersDat(std::string_view text, ThreadKeysByOffset* threads = nullptr,
+                            HeaderValues values = HeaderValues::Cp437);
 
 // HEADERS.DAT of the packet in `workDir` (found whatever its letter case);
 // empty when there is none.
-LongHeaders readHeadersDat(const std::string& workDir, ThreadKeysByOffset* threads = nullptr);
+LongHeaders readHeadersDat(const std::string& workDir, ThreadKeysByOffset* threads = nullptr,
+                           HeaderValues values = HeaderValues::Cp437);
 
 } // namespace ks::formats

@@ -1,5 +1,8 @@
 #include "formats/utf8_body.h"
 
+#include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "core/cp437.h"
@@ -135,6 +138,18 @@ std::string readableText(std::string_view body) {
     return isUtf8Body(body) || isMarkedUtf8(body) ? utf8BodyToCp437(body) : std::string(body);
 }
 
+char baseLetter(char32_t c) {
+    if (c < 0x80) return std::isalpha(static_cast<int>(c)) ? static_cast<char>(c) : 0;
+    // The two signs among the Latin-1 letters are none.
+    if (c == 0xD7 || c == 0xF7) return 0;
+    if (c >= 0xC0 && c <= 0xFF) {
+        const char b = kLatin1Base[c - 0xC0];
+        return std::isalpha(static_cast<unsigned char>(b)) ? b : 0;
+    }
+    if (c >= 0x100 && c <= 0x17F) return kLatinExtendedABase[c - 0x100];
+    return 0;
+}
+
 std::string cp437For(char32_t c) {
     if (c < 0x80) return std::string(1, static_cast<char>(c));
     // The control-range pictures would reach the box as control characters.
@@ -144,6 +159,60 @@ std::string cp437For(char32_t c) {
         return std::string(1, static_cast<char>(*b));
     if (auto s = standIn(c)) return std::string(*s);
     return "?";
+}
+
+std::string bodyAsUtf8(std::string_view body) {
+    // Most bodies hold no byte above 127 but their line ends and no CR: one
+    // pass copies them, eight bytes at a time where a word is plain ASCII,
+    // with no character to decode.
+    {
+        std::string out(body);
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        const auto hasZero = [](std::uint64_t w) { return ((w - kOnes) & ~w & kHighs) != 0; };
+        bool other = false;
+        auto byte = [&other](char& c) {
+            const auto u = static_cast<unsigned char>(c);
+            other |= (u >= 0x80 && u != kLineEnd) || u == '\r';
+            c = u == kLineEnd ? '\n' : u == 0 ? ' ' : c;
+        };
+        std::size_t i = 0;
+        for (; i + 8 <= out.size() && !other; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, out.data() + i, 8);
+            if ((w & kHighs) == 0 && !hasZero(w) && !hasZero(w ^ (kOnes * '\r'))) continue;
+            for (std::size_t j = i; j < i + 8; ++j)
+                byte(out[j]);
+        }
+        for (; i < out.size() && !other; ++i)
+            byte(out[i]);
+        if (!other) return out;
+    }
+    bool high = false;
+    for (char c : body)
+        high |= static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) != kLineEnd;
+    const bool utf8 = high && (isUtf8Body(body) || isMarkedUtf8(body));
+    std::string out;
+    out.reserve(body.size() + body.size() / 8);
+    auto asCp437 = [&out](char byte) { out += core::cp437ToUtf8(std::string_view(&byte, 1)); };
+    for (std::size_t at = 0; at < body.size();) {
+        const auto b = static_cast<unsigned char>(body[at]);
+        if (b == kLineEnd && !(utf8 && decodeAt(body, at))) {
+            out += '\n';
+            ++at;
+        } else if (b == '\r') {
+            out += '\n';
+            at += at + 1 < body.size() && body[at + 1] == '\n' ? 2 : 1;
+        } else if (b < 0x80) {
+            out += b == 0 ? ' ' : body[at];
+            ++at;
+        } else if (auto d = utf8 ? decodeAt(body, at) : std::nullopt) {
+            out.append(body.substr(at, d->length));
+            at += d->length;
+        } else {
+            asCp437(body[at++]);
+        }
+    }
+    return out;
 }
 
 std::string utf8BodyToCp437(std::string_view body) {

@@ -28,6 +28,16 @@ std::string utf8BodyToCp437(std::string_view body);
 // marked so, else as it is.
 std::string readableText(std::string_view body);
 
+// The body as UTF-8 text with LF line ends, for a reader outside the
+// program: a UTF-8 body (found or marked as above) keeps its characters, a
+// byte of it that starts none stands as its CP437 character; any other body
+// is CP437. Each 0xE3 line end, CR LF and lone CR becomes LF; NUL a space.
+std::string bodyAsUtf8(std::string_view body);
+
+// The ASCII letter a Latin letter is written on ('o' for U+00F6 and
+// U+0151), or 0 for any other character.
+[[nodiscard]] char baseLetter(char32_t c);
+
 // The CP437 text for one character: its glyph, a stand-in such as "..." for
 // U+2026, or "?" when there is none.
 std::string cp437For(char32_t c);

@@ -6,7 +6,7 @@ using platform::ControlKind;
 
 namespace {
 
-platform::DialogTemplate buildTemplate() {
+platform::DialogTemplate buildTemplate(bool withCancel) {
     platform::DialogTemplate t;
     t.name = "PARUSE";
     t.width = 551;
@@ -28,14 +28,25 @@ platform::DialogTemplate buildTemplate() {
                           {217, 122, 70, 18},
                           platform::kRightAlign,
                           0});
+    if (withCancel)
+        t.controls.push_back(
+            {platform::kCancelId, ControlKind::Button, "Cancel", {444, 110, 90, 28}, 0, 0});
     return t;
 }
 
 } // namespace
 
-const platform::DialogTemplate& progressTemplate() {
-    static const platform::DialogTemplate t = buildTemplate();
-    return t;
+const platform::DialogTemplate& progressTemplate(bool withCancel) {
+    static const platform::DialogTemplate plain = buildTemplate(false);
+    static const platform::DialogTemplate cancellable = buildTemplate(true);
+    return withCancel ? cancellable : plain;
+}
+
+void ProgressDialog::cancel(platform::DialogHost& host) {
+    if (!task_.cancellable()) return;
+    task_.cancel();
+    host.stopTimer(kStepTimer);
+    host.end(platform::kCancelId);
 }
 
 void ProgressDialog::onInit(platform::DialogHost& host) {

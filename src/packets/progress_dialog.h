@@ -25,6 +25,9 @@ class ProgressTask {
     // The two numbers shown beside the labels.
     virtual long firstCount() const = 0;
     virtual long secondCount() const = 0;
+    // A run that can stop halfway, leaving every file as it was.
+    virtual bool cancellable() const { return false; }
+    virtual void cancel() {}
 };
 
 struct ProgressTexts {
@@ -34,7 +37,8 @@ struct ProgressTexts {
     platform::Rgb bar{128, 0, 0};
 };
 
-const platform::DialogTemplate& progressTemplate();
+// The dialog; with a Cancel button (ID 2) for a run that is cancellable.
+const platform::DialogTemplate& progressTemplate(bool withCancel = false);
 
 class ProgressDialog : public platform::DialogLogic {
   public:
@@ -44,11 +48,12 @@ class ProgressDialog : public platform::DialogLogic {
     // The bar runs 517 pixels across the area.
     static constexpr int kBarWidth = 517;
 
-    // The run cannot be cancelled halfway: Cancel and the close box wait for it.
+    // A run that cannot be cancelled halfway makes Cancel and the close box
+    // wait for it; one that can stops.
     ProgressDialog(ProgressTask& task, ProgressTexts texts)
         : task_(task), texts_(std::move(texts)) {
         off(platform::kOkId, platform::Notice::Clicked);
-        off(platform::kCancelId, platform::Notice::Clicked);
+        on(platform::kCancelId, platform::Notice::Clicked, &ProgressDialog::cancel);
     }
 
     void onInit(platform::DialogHost& host) override;
@@ -59,6 +64,7 @@ class ProgressDialog : public platform::DialogLogic {
 
   private:
     void showCounts(platform::DialogHost& host);
+    void cancel(platform::DialogHost& host);
 
     ProgressTask& task_;
     ProgressTexts texts_;

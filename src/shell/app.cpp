@@ -13,6 +13,7 @@
 #include "display/display_module.h"
 #include "display/palette.h"
 #include "model/command_table.h"
+#include "exports/export_module.h"
 #include "model/help.h"
 #include "packets/folder_module.h"
 #include "packets/packet_module.h"
@@ -68,6 +69,7 @@ void App::makeModules() {
         const auto& criteria = search.criteria();
         return criteria.useBody ? criteria.body : std::string();
     });
+    add<exports::ExportModule>(session_);
     auto& replies = add<packets::ReplyExportModule>(session_, bbs_, packetFormats());
     auto& packets =
         add<packets::PacketModule>(session_, folder, display, bbs_, replies, packetFormats());

@@ -66,6 +66,26 @@ TEST(Utf8Body, EachCharacterBecomesItsGlyphOrAStandIn) {
         EXPECT_EQ(utf8BodyToCp437(c.utf8), c.cp437) << c.utf8;
 }
 
+TEST(Utf8Body, AsUtf8ForReadersOutsideTheProgram) {
+    const std::pair<std::string, std::string> cases[] = {
+        // CP437 with 0xE3 line ends, a CR LF, a lone CR and a NUL.
+        {std::string("Box \xC4\xC4 \x9B\xE3two\r\nthree\rfour\0end", 28),
+         "Box ── ¢\ntwo\nthree\nfour end"},
+        // Plain ASCII, eight bytes at a time and the rest.
+        {"0123456789abcdefXYZ\xE3", "0123456789abcdefXYZ\n"},
+        // UTF-8: 0xE3 starting a character stays one, a lone one ends the line.
+        {"z\xC5\x82 \xE3\x81\x82\xE3next", "zł あ\nnext"},
+        // Marked UTF-8 keeps its characters; a stray byte is its CP437 glyph.
+        {"@CHRS: UTF-8\xE3\xE2\x82\xAC \x9B", "@CHRS: UTF-8\n€ ¢"},
+    };
+    for (const auto& [body, text] : cases)
+        EXPECT_EQ(bodyAsUtf8(body), text) << body;
+    EXPECT_EQ(baseLetter(U'\u00F6'), 'o');
+    EXPECT_EQ(baseLetter(U'\u0141'), 'L');
+    EXPECT_EQ(baseLetter(U'\u00D7'), 0); // the multiplication sign is no letter
+    EXPECT_EQ(baseLetter(U'-'), 0);
+}
+
 TEST(Kludges, TopLinesAndMachineLinesAnywhereAreLeftOut) {
     struct Case {
         const char* label;
