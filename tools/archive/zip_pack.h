@@ -1,8 +1,10 @@
 #pragma once
 // The zip writer of the packer: each member deflated by libdeflate, or stored
 // when that does not make it smaller, or copied through compressed as it
-// stands in the packet it was unpacked from (see unpack_record.h). The result
-// is a plain zip (no data descriptors, no zip64) any unzip reads.
+// stands in the packet it was unpacked from (see unpack_record.h). A member
+// bigger than a chunk is streamed (archive/deflate_chunks.h): read, deflated
+// and copied in pieces, never held whole, its local header filled in after.
+// The result is a plain zip (no data descriptors, no zip64) any unzip reads.
 
 #include <cstdint>
 #include <functional>
@@ -15,9 +17,9 @@
 
 namespace ks::archive {
 
-// Fast enough that a user barely waits on Close Packet, and within a sixth or
-// so of the size a default zip makes of mail.
-inline constexpr int kDeflateLevel = 2;
+// Within a tenth of the size a default zip makes of mail, and on several
+// cores (archive/deflate_chunks.h) a small part of its time.
+inline constexpr int kDeflateLevel = 6;
 
 // What became of each member, for the tests and the benchmarks.
 struct ZipPackStats {
