@@ -194,7 +194,7 @@ ChunkDeflater::~ChunkDeflater() = default;
 bool ChunkDeflater::deflateFile(int fd, std::uint64_t size,
                                 const std::function<bool(std::string_view)>& put,
                                 DeflatedMember& member, std::string& error,
-                                const std::function<void(std::uint64_t)>& progress) {
+                                const std::function<bool(std::uint64_t)>& progress) {
     member = {};
     member.size = size;
     std::vector<Slot> slots(pool_->depth());
@@ -229,7 +229,11 @@ bool ChunkDeflater::deflateFile(int fd, std::uint64_t size,
             break;
         }
         read += s.size;
-        if (progress) progress(read);
+        if (progress && !progress(read)) {
+            error = "cancelled";
+            ok = false;
+            break;
+        }
         s.last = i + 1 == chunks;
         pool_->submit(s);
     }

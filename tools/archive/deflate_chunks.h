@@ -48,11 +48,12 @@ class ChunkDeflater {
     // Reads exactly `size` bytes from `fd` at its position and hands the one
     // deflate stream of them to `put` in order. False with `error` set when
     // the file held other than `size` bytes or a read or a put failed.
-    // `progress` (may be empty) hears the bytes read so far.
+    // `progress` (may be empty) hears the bytes read so far; false from it
+    // stops the run with the error "cancelled".
     [[nodiscard]] bool deflateFile(int fd, std::uint64_t size,
                                    const std::function<bool(std::string_view)>& put,
                                    DeflatedMember& member, std::string& error,
-                                   const std::function<void(std::uint64_t)>& progress = {});
+                                   const std::function<bool(std::uint64_t)>& progress = {});
 
   private:
     struct Pool;

@@ -299,7 +299,9 @@ class UnpackedPacket {
 
     // Whether the span inflates to exactly the rest of the file at fd, in
     // pieces, with the member's CRC-32: a big member is never held whole.
-    bool inflatesToFile(const DeflatedSpan& span, int fd, std::uint64_t size) const {
+    // `progress` hears the bytes compared; false from it stops the check.
+    bool inflatesToFile(const DeflatedSpan& span, int fd, std::uint64_t size,
+                        const std::function<bool(std::uint64_t)>& progress) const {
         z_stream z{};
         if (inflateInit2(&z, -15) != Z_OK) return false;
         constexpr std::size_t kPiece = 256 * 1024;
@@ -330,6 +332,7 @@ class UnpackedPacket {
                  std::memcmp(file.data(), out.data(), produced) == 0;
             crc = libdeflate_crc32(crc, out.data(), produced);
             compared += produced;
+            ok = ok && progress(compared);
         }
         inflateEnd(&z);
         return ok && left == 0 && z.avail_in == 0 && compared == size && crc == span.crc &&
@@ -359,8 +362,9 @@ class UnpackedPacket {
 
 class ZipPacker {
   public:
-    ZipPacker(core::SaveFile& out, std::string& error, ZipPackStats& stats)
-        : out_(out), error_(error), stats_(stats),
+    ZipPacker(core::SaveFile& out, std::string& error, ZipPackStats& stats,
+              const Progress& progress, std::uint64_t total)
+        : out_(out), error_(error), stats_(stats), progress_(progress), total_(total),
           compressor_(libdeflate_alloc_compressor(kDeflateLevel), libdeflate_free_compressor),
           decompressor_(libdeflate_alloc_decompressor(), libdeflate_free_decompressor) {}
 
@@ -384,7 +388,7 @@ class ZipPacker {
             return fail(file.path + ": changed while it was packed");
         e.crc = libdeflate_crc32(0, bytes.data(), bytes.size());
         const std::string_view data = memberData(file.path, *stamp, bytes.view(), e);
-        return write(e, data);
+        return write(e, data) && advance(stamp->size);
     }
 
     [[nodiscard]] bool finish() {
@@ -401,6 +405,16 @@ class ZipPacker {
     bool fail(const std::string& why) {
         error_ = why;
         return false;
+    }
+
+    // The bytes of the member being packed so far, told to the progress.
+    bool goesOn(std::uint64_t inMember) {
+        return !progress_ || progress_(done_ + inMember, total_) || fail(kCancelledText);
+    }
+
+    bool advance(std::uint64_t memberSize) {
+        done_ += memberSize;
+        return goesOn(0);
     }
 
     UnpackedPacket& unpackedIn(const std::string& dir) {
@@ -421,7 +435,8 @@ class ZipPacker {
     bool addStreamed(int fd, const PackFile& file, const FileStamp& stamp, Entry& e) {
         const UnpackedPacket& packet = unpackedIn(directoryOf(file.path));
         if (auto span = packet.deflatedSpan(e.name, stamp);
-            span && packet.inflatesToFile(*span, fd, stamp.size)) {
+            span && packet.inflatesToFile(*span, fd, stamp.size,
+                                          [this](std::uint64_t n) { return goesOn(n); })) {
             e.method = kDeflated;
             e.crc = span->crc;
             e.compressedSize = span->compressedSize;
@@ -430,8 +445,9 @@ class ZipPacker {
             if (!packet.copySpan(*span, [this](std::string_view piece) { return emit(piece); }))
                 return error_.empty() ? fail(file.path + ": cannot read the unpacked packet")
                                       : false;
-            return endMember(e);
+            return endMember(e) && advance(stamp.size);
         }
+        if (error_ == kCancelledText) return false;
         if (::lseek(fd, 0, SEEK_SET) != 0)
             return fail(file.path + ": cannot read (" + systemError(errno) + ")");
         e.method = kDeflated;
@@ -442,12 +458,12 @@ class ZipPacker {
         std::string why;
         if (!deflater_->deflateFile(
                 fd, stamp.size, [this](std::string_view piece) { return emit(piece); }, deflated,
-                why))
+                why, [this](std::uint64_t n) { return goesOn(n); }))
             return error_.empty() ? fail(file.path + ": " + why) : false;
         e.crc = deflated.crc;
         e.compressedSize = deflated.compressedSize;
         ++stats_.compressed;
-        return endMember(e);
+        return endMember(e) && advance(stamp.size);
     }
 
     bool startMember(Entry& e) {
@@ -538,6 +554,8 @@ class ZipPacker {
     core::SaveFile& out_;
     std::string& error_;
     ZipPackStats& stats_;
+    const Progress& progress_;
+    std::uint64_t total_ = 0, done_ = 0; // bytes of the files together, and read
     std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor_;
     std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor_;
     std::map<std::string, std::unique_ptr<UnpackedPacket>> unpacked_;
@@ -588,9 +606,14 @@ bool putStoredZip(const std::vector<ZipMemberBytes>& members, DosStamp stamp,
 }
 
 bool writeZipPacket(core::SaveFile& out, const std::vector<PackFile>& files, std::string& error,
-                    ZipPackStats* stats) {
+                    ZipPackStats* stats, const Progress& progress) {
     ZipPackStats ignored;
-    ZipPacker packer(out, error, stats ? *stats : ignored);
+    std::uint64_t total = 0;
+    for (const auto& file : files) {
+        struct stat st {};
+        if (::stat(file.path.c_str(), &st) == 0) total += static_cast<std::uint64_t>(st.st_size);
+    }
+    ZipPacker packer(out, error, stats ? *stats : ignored, progress, total);
     for (const auto& file : files)
         if (!packer.add(file)) return false;
     return packer.finish();

@@ -31,8 +31,11 @@ struct ZipPackStats {
 // Writes the files into the temporary `out` as one zip; false with `error`
 // set on a fault (a file that cannot be read or changed while it was packed,
 // a member past the 4 GiB of a plain zip, a write that failed).
+// `progress` hears the bytes read of the files' sizes together; when it says
+// stop, the error is kCancelledText.
 [[nodiscard]] bool writeZipPacket(core::SaveFile& out, const std::vector<PackFile>& files,
-                                  std::string& error, ZipPackStats* stats = nullptr);
+                                  std::string& error, ZipPackStats* stats = nullptr,
+                                  const Progress& progress = {});
 
 // A member's DOS time and date fields (1 January 1980 unless set).
 struct DosStamp {
