@@ -8,6 +8,19 @@
 #include "archive/arj.h"
 #include "archive/tool_progress.h"
 
+namespace {
+
+// The packet's name for the progress window: Close Packet packs into a
+// hidden ".ks-new-" file beside the packet and renames it over at the end.
+std::string packetName(const std::string& archive) {
+    std::string name = archive.substr(archive.find_last_of("/\\") + 1);
+    constexpr std::string_view kNewPacketPrefix = ".ks-new-";
+    if (name.starts_with(kNewPacketPrefix)) name.erase(0, kNewPacketPrefix.size());
+    return name;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     // --arj: the BBS packs its mail with ARJ.
     const bool arj = argc > 1 && std::string(argv[1]) == "--arj";
@@ -24,11 +37,10 @@ int main(int argc, char** argv) {
     std::string error;
     const std::vector<std::string> args(argv + first + 1, argv + argc);
     const std::string archive = argv[first];
-    const bool packed = arj ? ks::archive::packArj(archive, args, error)
-                            : ks::archive::packFiles(
-                                  archive, args, error,
-                                  ks::archive::toolProgress(
-                                      "Packing " + archive.substr(archive.find_last_of('/') + 1)));
+    const bool packed =
+        arj ? ks::archive::packArj(archive, args, error)
+            : ks::archive::packFiles(archive, args, error,
+                                     ks::archive::toolProgress("Packing " + packetName(archive)));
     if (!packed) {
         std::cerr << "ks-pack: " << error << "\n";
         return 1;

@@ -147,7 +147,6 @@ class StepWatch : public QObject {
     void showDialog() {
         dialog_ = new QProgressDialog(task_, QStringLiteral("Cancel"), 0, kBarSteps,
                                       QApplication::activeWindow());
-        dialog_->setWindowTitle(QString::fromUtf8(model::kApplicationTitle));
         dialog_->setWindowModality(Qt::NonModal);
         dialog_->setAutoReset(false);
         dialog_->setAutoClose(false);
@@ -160,6 +159,8 @@ class StepWatch : public QObject {
     }
 
     void update() {
+        // Its title says what runs, as the long runs' progress dialogs do.
+        dialog_->setWindowTitle(task_);
         if (total_ > 0) {
             dialog_->setMaximum(kBarSteps);
             dialog_->setValue(
