@@ -32,7 +32,8 @@ class PackDialog : public platform::DialogLogic {
 
   private:
     void packSelected(platform::DialogHost& host);
-    void packOne(const std::string& name, const PackOptions& options);
+    // False when the user cancelled it (the database as it was).
+    [[nodiscard]] bool packOne(const std::string& name, const PackOptions& options);
     void remove(platform::DialogHost& host);
     int days(platform::DialogHost& host) const;
 

@@ -28,6 +28,8 @@ platform::DialogTemplate buildTemplate() {
                           {217, 122, 70, 18},
                           platform::kRightAlign,
                           0});
+    t.controls.push_back(
+        {platform::kCancelId, ControlKind::Button, "Cancel", {450, 112, 84, 28}, 0, 0});
     return t;
 }
 
@@ -43,6 +45,7 @@ void ProgressDialog::onInit(platform::DialogHost& host) {
     host.setText(kFirstLabel, texts_.firstLabel);
     host.setText(kSecondLabel, texts_.secondLabel);
     showCounts(host);
+    host.setEnabled(platform::kCancelId, task_.canCancel());
     // A zero-length timer: one slice per turn of the event loop.
     host.startTimer(kStepTimer, 0);
 }
@@ -56,6 +59,13 @@ void ProgressDialog::onTimer(platform::DialogHost& host, int timerId) {
         host.stopTimer(kStepTimer);
         host.end(platform::kOkId);
     }
+}
+
+void ProgressDialog::onCommand(platform::DialogHost& host, int id, platform::Notice) {
+    if (id != platform::kCancelId || !task_.canCancel()) return;
+    task_.cancel();
+    host.stopTimer(kStepTimer);
+    host.end(platform::kCancelId);
 }
 
 int ProgressDialog::barWidth() const {

@@ -25,6 +25,10 @@ class ProgressTask {
     // The two numbers shown beside the labels.
     virtual long firstCount() const = 0;
     virtual long secondCount() const = 0;
+    // Whether the run can stop halfway, every file left as it was before it.
+    virtual bool canCancel() const { return false; }
+    // Stops it so (only where canCancel); step() is false from then on.
+    virtual void cancel() {}
 };
 
 struct ProgressTexts {
@@ -50,8 +54,9 @@ class ProgressDialog : public platform::DialogLogic {
     void onInit(platform::DialogHost& host) override;
     void onTimer(platform::DialogHost& host, int timerId) override;
     void onPaint(platform::DialogHost& host, int id, platform::Canvas& canvas) override;
-    // The run cannot be cancelled halfway: Cancel and the close box wait for it.
-    void onCommand(platform::DialogHost&, int, platform::Notice) override {}
+    // Cancel and the close box stop a run that can stop halfway; any other
+    // run goes on to its end (its Cancel grayed).
+    void onCommand(platform::DialogHost& host, int id, platform::Notice) override;
 
     int barWidth() const;
 
