@@ -269,6 +269,10 @@ def bench_big_archivers(build, cache, tmp):
     add_row(f"Unpacking {BIG_MESSAGES:,} messages (ks-unpack vs unzip, wall)",
             f"{ms(wall)} wall, peak {max(peaks):.0f} MB (unzip {ms(unzip_wall)})",
             wall / unzip_wall, "<= 0.5x", wall / unzip_wall <= 0.5)
+    # The packet opens only once unpacked whole: the unpack alone is past the goal.
+    add_row(f"First message on screen at {BIG_MESSAGES:,} messages, from Enter in the manager",
+            f"not measured (no benchmark of the open from a packet yet; ks-unpack alone "
+            f"takes {ms(wall)})", None, "<= 1000 ms", False)
 
 
 # --- the peer: MultiMail 0.52, in a terminal of its own ---
