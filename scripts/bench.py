@@ -57,8 +57,17 @@ def run(argv, env=None, cwd=None):
     proc.stderr.close()
     if proc.returncode != 0:
         sys.exit(f"bench: {' '.join(argv)} failed ({proc.returncode}): {err.strip()}")
-    run.peak_mb = usage.ru_maxrss / 1024
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_utime
+
+
+def run_peak(argv, tmp, env=None):
+    """Runs argv under /usr/bin/time: its samples as run() gives them and its
+    own peak memory in MB (the rusage of a child of this process would count
+    the memory of this Python it was forked from)."""
+    out = os.path.join(tmp, "peak.txt")
+    sample = run(["/usr/bin/time", "-f", "%M", "-o", out] + argv, env=env)
+    with open(out) as f:
+        return sample, int(f.read().split()[-1]) / 1024
 
 
 def median_of(samples):
@@ -233,8 +242,9 @@ def bench_big_archivers(build, cache, tmp):
                 prefix = cores_prefix(key)
                 if prefix is None:
                     continue
-                samples[key].append(run(prefix + [ks_pack, out] + visible_files(marked)))
-                peak[key] = max(peak.get(key, 0), run.peak_mb)
+                sample, mb = run_peak(prefix + [ks_pack, out] + visible_files(marked), tmp)
+                samples[key].append(sample)
+                peak[key] = max(peak.get(key, 0), mb)
                 if key == 4 and readable is None:
                     readable = zip_reads(out)
             sizes[key] = os.path.getsize(out)
@@ -261,8 +271,9 @@ def bench_big_archivers(build, cache, tmp):
         empty_dir(unpacked)
         theirs.append(run(["unzip", "-q", "-o", packet, "-d", unpacked]))
         empty_dir(unpacked)
-        mine.append(run([ks_unpack, packet, unpacked]))
-        peaks.append(run.peak_mb)
+        sample, mb = run_peak([ks_unpack, packet, unpacked], tmp)
+        mine.append(sample)
+        peaks.append(mb)
     shutil.rmtree(unpacked, ignore_errors=True)
     shutil.rmtree(marked, ignore_errors=True)
     wall, unzip_wall = (statistics.median(s[0] for s in x) for x in (mine, theirs))
@@ -277,10 +288,23 @@ def bench_big_archivers(build, cache, tmp):
 
 # --- the peer: MultiMail 0.52, in a terminal of its own ---
 
+def peak_of(pid):
+    """A running process's own peak memory in MB (VmHWM: its address space
+    since its exec, not the Python it was forked from)."""
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1]) / 1024
+    except OSError:
+        pass
+    return None
+
+
 def multimail_open(packet, tmp):
     """MultiMail started on the packet in a pseudo-terminal: seconds until its
-    first screen (the area list) is drawn and its peak memory in MB (its
-    unzip included); None when it cannot run."""
+    first screen (the area list) is drawn and its peak memory in MB (its own;
+    the unzip it runs is gone by then); None when it cannot run."""
     import pty
     import select
     mm = shutil.which("mm")
@@ -313,17 +337,18 @@ def multimail_open(packet, tmp):
             if b"Active Areas" in seen:
                 shown = time.perf_counter() - start
                 break
+        peak = peak_of(pid)
         os.kill(pid, 9)
-        _, _, usage = os.wait4(pid, 0)
+        os.waitpid(pid, 0)
         os.close(fd)
-        return shown, usage.ru_maxrss / 1024
+        return shown, peak
 
     session(True)  # the set-up run: its questions are not timed
     samples = []
     for _ in range(RUNS if packet.endswith("100K.QWK") else BIG_RUNS):
         shutil.rmtree(os.path.join(home, "mmail", "down"), ignore_errors=True)
         shown, peak = session(False)
-        if shown is None:
+        if shown is None or peak is None:
             return None
         samples.append((shown, peak))
     return statistics.median(s[0] for s in samples), max(s[1] for s in samples)
@@ -389,8 +414,9 @@ def bench_window(build, cache, tmp):
         without.append(run(program, env=env))
         empty_dir(work)
         run([os.path.join(build, "ks-unpack"), os.path.join(cache, "ZIP100K.QWK"), work])
-        with_packet.append(run(program, env=env))
-        PEAKS[f"{MESSAGES:,}"] = max(PEAKS.get(f"{MESSAGES:,}", 0), run.peak_mb)
+        sample, mb = run_peak(program, tmp, env)
+        with_packet.append(sample)
+        PEAKS[f"{MESSAGES:,}"] = max(PEAKS.get(f"{MESSAGES:,}", 0), mb)
     opened, bare = median_of(with_packet), median_of(without)
     add_row(f"Window start with {MESSAGES:,} messages in WORK",
             f"{ms(opened[0])} wall, {ms(opened[1])} CPU")
