@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 
@@ -88,6 +89,7 @@ class StepWatch : public QObject {
             pending_.remove(0, end + 1);
             if (line.startsWith("task ")) {
                 task_ = QString::fromUtf8(line.mid(5));
+                announced_ = true;
             } else if (line.startsWith("progress ")) {
                 const QList<QByteArray> fields = line.split(' ');
                 if (fields.size() == 3) {
@@ -151,7 +153,9 @@ class StepWatch : public QObject {
         dialog_->setAutoReset(false);
         dialog_->setAutoClose(false);
         dialog_->setMinimumDuration(0);
-        QObject::connect(dialog_, &QProgressDialog::canceled, [this] { stop_ = true; });
+        QObject::connect(dialog_, &QProgressDialog::canceled, [this] {
+            if (announced_) stop_ = true;
+        });
         update();
         dialog_->show();
         dialog_->raise();
@@ -161,6 +165,9 @@ class StepWatch : public QObject {
     void update() {
         // Its title says what runs, as the long runs' progress dialogs do.
         dialog_->setWindowTitle(task_);
+        // Only a program that tells what it does can be stopped halfway
+        // (an editor stopped would lose the text).
+        if (auto* cancel = dialog_->findChild<QPushButton*>()) cancel->setEnabled(announced_);
         if (total_ > 0) {
             dialog_->setMaximum(kBarSteps);
             dialog_->setValue(
@@ -174,6 +181,11 @@ class StepWatch : public QObject {
     }
 
     void askToStop(QWidget* window) {
+        // A program that cannot be stopped is waited for; the window closes after.
+        if (!announced_) {
+            closeLater_ = window;
+            return;
+        }
         if (asking_) return;
         asking_ = true;
         QString what = task_;
@@ -197,6 +209,7 @@ class StepWatch : public QObject {
     QPointer<QProgressDialog> dialog_;
     QPointer<QWidget> closeLater_;
     bool stop_ = false, asking_ = false;
+    bool announced_ = false; // the program said what it does: one of ours
 };
 
 // A close put off until no step runs and no modal box is open.

@@ -23,13 +23,15 @@ class QtPrograms : public platform::Programs {
     // tools/archive/tool_progress.h), and Cancel, which stops it (false, the
     // error output "Cancelled."). A close request to a main window
     // meanwhile asks "Cancel <task> and exit?"; on Yes the program is
-    // stopped and the window closed once the step is over.
+    // stopped and the window closed once the step is over. A program that
+    // writes no "task" line (an editor) is waited for: its window says so,
+    // its Cancel is grayed, and a close request closes the window after it.
     [[nodiscard]] bool run(const std::vector<std::string>& argv, const std::string& workingDir,
                            const std::function<void()>& whileWaiting) override;
     // How the exit question is asked (Yes is true); unset, a message box.
     void setQuestion(std::function<bool(const std::string&)> ask) { ask_ = std::move(ask); }
 
-    static constexpr int kProgressAfterMs = 150;
+    static constexpr int kProgressAfterMs = 100;
     bool waitsForEnd() const override { return true; }
     // run() keeps the program's error output (and passes it on to ours).
     std::string lastErrorOutput() const override { return lastErrorOutput_; }

@@ -146,5 +146,35 @@ TEST(QtProgramsRun, ACloseRequestDuringARunAsksAndYesClosesAfterIt) {
     }
 }
 
+// A program that says nothing of itself (an editor) is waited for: its window
+// says so with Cancel grayed, and a close request is no question; the window
+// closes after the program.
+TEST(QtProgramsRun, AProgramThatTellsNothingIsWaitedForAndTheCloseComesAfter) {
+    QWidget window;
+    window.show();
+    QtPrograms programs;
+    bool asked = false;
+    programs.setQuestion([&](const std::string&) { return asked = true; });
+    QString title;
+    bool cancelEnabled = true;
+    ASSERT_TRUE(programs.run({"sleep", "0.5"}, "", [&] {
+        QProgressDialog* d = shownProgress();
+        if (!d || !title.isEmpty()) return;
+        title = d->windowTitle();
+        cancelEnabled = d->findChild<QPushButton*>()->isEnabled();
+        d->findChild<QPushButton*>()->click();
+        window.close();
+    }));
+    EXPECT_EQ(title.toStdString(), "Waiting for sleep");
+    EXPECT_FALSE(cancelEnabled);
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(window.isVisible());
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(window.isVisible());
+}
+
 } // namespace
 } // namespace ks::qt
