@@ -6,7 +6,7 @@ BUILD_TYPE ?= RelWithDebInfo
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: run test deps build clean sanitize install uninstall check-install fuzz bench
+.PHONY: run test deps build clean sanitize install uninstall check-install fuzz bench big-journey
 
 # Only what the demo needs; `make test` builds the rest.
 run: deps
@@ -58,6 +58,13 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKS_BUILD_BENCH=ON
 	cmake --build $(BENCH_BUILD)
 	python3 scripts/bench.py $(BENCH_BUILD)
+	$(MAKE) big-journey BUILD=$(BENCH_BUILD)
+
+# A packet of 762,000 messages opened and closed in the real program under
+# Xvfb (progress windows, a key, a close request): a minute or more and some
+# gigabytes of disk, so not in `make test` or CI; `make bench` runs it.
+big-journey:
+	KS_BIG_JOURNEY=1 bash tests/e2e/big_packet_journey.sh $(abspath $(BUILD))
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz $(BENCH_BUILD)

@@ -1,4 +1,4 @@
-// The message bases at 100,000 messages, each beside a bare copy or read of
+// The message bases at 100,000 and 762,000 messages, each beside a bare copy or read of
 // the same bytes (counter x_bare: the run's time over the bare one's):
 // routing a packet into 20 databases, packing a database with Delete
 // Marked, and the overview of 14 databases of 10,000 messages each.
@@ -161,6 +161,9 @@ void BM_Overview(benchmark::State& state) {
 
 BENCHMARK(BM_RoutePacket)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PackDatabase)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The gigabyte packet's count: one run each, the bare copy beside it.
+BENCHMARK(BM_RoutePacket)->Arg(762000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PackDatabase)->Arg(762000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Overview)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

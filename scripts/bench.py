@@ -34,7 +34,10 @@ import time
 import zipfile
 
 MESSAGES = 100000
+BIG_MESSAGES = 762000  # about a gigabyte of MESSAGES.DAT
 RUNS = int(os.environ.get("KS_BENCH_RUNS", "5"))
+# The gigabyte rows: zip alone takes most of a minute a run.
+BIG_RUNS = int(os.environ.get("KS_BENCH_BIG_RUNS", "1"))
 REPETITIONS = int(os.environ.get("KS_BENCH_REPETITIONS", "3"))
 OFFSCREEN = dict(os.environ, QT_QPA_PLATFORM="offscreen")
 
@@ -55,6 +58,16 @@ def run(argv, env=None, cwd=None):
     if proc.returncode != 0:
         sys.exit(f"bench: {' '.join(argv)} failed ({proc.returncode}): {err.strip()}")
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_utime
+
+
+def run_peak(argv, tmp, env=None):
+    """Runs argv under /usr/bin/time: its samples as run() gives them and its
+    own peak memory in MB (the rusage of a child of this process would count
+    the memory of this Python it was forked from)."""
+    out = os.path.join(tmp, "peak.txt")
+    sample = run(["/usr/bin/time", "-f", "%M", "-o", out] + argv, env=env)
+    with open(out) as f:
+        return sample, int(f.read().split()[-1]) / 1024
 
 
 def median_of(samples):
@@ -91,9 +104,30 @@ def packets(build):
     return cache
 
 
+def big_packets(build, cache):
+    """The gigabyte packet as zip -q -j packs it, and its files unpacked; made once."""
+    work = os.path.join(cache, "work762k")
+    packet = os.path.join(cache, "ZIP762K.QWK")
+    ready = os.path.join(cache, "READY762K")
+    if os.path.exists(ready):
+        return packet, work
+    print(f"bench: making the {BIG_MESSAGES}-message packets in {cache} (once)", flush=True)
+    generated = os.path.join(cache, "GEN762K.QWK")
+    run([os.path.join(build, "ks-mkpacket"), "--generate", str(BIG_MESSAGES), "7", generated])
+    empty_dir(work)
+    run([os.path.join(build, "ks-unpack"), generated, work])
+    os.remove(generated)
+    if os.path.exists(packet):
+        os.remove(packet)
+    run(["zip", "-q", "-j", packet] + visible_files(work))
+    open(ready, "w").close()
+    return packet, work
+
+
 # --- rows of the table ---
 
 rows = []  # (step, figure text, ratio text, goal text, met: True/False/None)
+PEAKS = {}  # the window's peak memory in MB with the packet in WORK, by message count
 
 
 def ms(seconds):
@@ -153,7 +187,7 @@ def bench_archivers(build, cache, tmp):
               "zip -q -j")
     size_ratio = sizes["pack"] / sizes["zip"]
     add_row("Close packet archive size", f"{sizes['pack']:,} bytes (zip {sizes['zip']:,})",
-            size_ratio, "<= 1.35x", size_ratio <= 1.35)
+            size_ratio, "<= 1.10x", size_ratio <= 1.10)
     unzip_time = median_of(samples["unzip"])
     unpack_time = median_of(samples["unpack"])
     add_row("Unpacking (ks-unpack vs unzip)",
@@ -161,6 +195,185 @@ def bench_archivers(build, cache, tmp):
             unpack_time[0] / unzip_time[0])
     bench_many_members(ks_unpack, cache, unpacked)
     return unpack_time
+
+
+def cores_prefix(cores):
+    """taskset to the first `cores` cores, or None when fewer may be used."""
+    allowed = sorted(os.sched_getaffinity(0))
+    if len(allowed) < cores or not shutil.which("taskset"):
+        return None
+    return ["taskset", "-c", ",".join(str(c) for c in allowed[:cores])]
+
+
+def zip_reads(path):
+    """Whether unzip -t and Python's zipfile both read every member."""
+    tested = subprocess.run(["unzip", "-tqq", path], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL).returncode == 0
+    try:
+        with zipfile.ZipFile(path) as z:
+            return tested and z.testzip() is None
+    except zipfile.BadZipFile:
+        return False
+
+
+def bench_big_archivers(build, cache, tmp):
+    """Close Packet and unpacking of the gigabyte packet: ks-pack on 4 cores
+    and on 1 against zip -q -j (wall time, the user's wait), its size, peak
+    memory and readability; ks-unpack against unzip."""
+    packet, files = big_packets(build, cache)
+    marked = os.path.join(tmp, "marked762k")
+    empty_dir(marked)
+    ks_pack, ks_unpack = os.path.join(build, "ks-pack"), os.path.join(build, "ks-unpack")
+    run([ks_unpack, packet, marked])
+    mark_messages(marked)
+    out = os.path.join(tmp, "OUT762K.QWK")
+    label = f"Close packet at {BIG_MESSAGES:,} messages"
+    samples = {"zip": [], 4: [], 1: []}
+    peak = {}
+    sizes = {}
+    readable = None
+    for _ in range(BIG_RUNS):
+        for key in ("zip", 4, 1):
+            if os.path.exists(out):
+                os.remove(out)
+            if key == "zip":
+                samples[key].append(run(["zip", "-q", "-j", out] + visible_files(marked)))
+            else:
+                prefix = cores_prefix(key)
+                if prefix is None:
+                    continue
+                sample, mb = run_peak(prefix + [ks_pack, out] + visible_files(marked), tmp)
+                samples[key].append(sample)
+                peak[key] = max(peak.get(key, 0), mb)
+                if key == 4 and readable is None:
+                    readable = zip_reads(out)
+            sizes[key] = os.path.getsize(out)
+    zip_wall = statistics.median(s[0] for s in samples["zip"])
+    for cores, goal in ((4, 0.05), (1, 0.2)):
+        step = f"{label}, {cores} core{'s' if cores > 1 else ''} (wall vs zip -q -j)"
+        if not samples[cores]:
+            add_row(step, f"not measured (fewer than {cores} cores)", None, f"<= {goal}x", False)
+            continue
+        wall = statistics.median(s[0] for s in samples[cores])
+        add_row(step, f"{ms(wall)} wall, peak {peak[cores]:.0f} MB (zip {ms(zip_wall)})",
+                wall / zip_wall, f"<= {goal}x", wall / zip_wall <= goal)
+    if 4 in sizes:
+        ratio = sizes[4] / sizes["zip"]
+        add_row(f"{label}: archive size", f"{sizes[4]:,} bytes (zip {sizes['zip']:,})", ratio,
+                "<= 1.10x", ratio <= 1.10)
+        top = max(peak.values())
+        add_row(f"{label}: ks-pack peak memory", f"{top:.1f} MB", None, "<= 64 MB", top <= 64)
+        add_row(f"{label}: unzip -t and Python's zipfile read it",
+                "yes" if readable else "no", None, "yes", bool(readable))
+    unpacked = os.path.join(tmp, "unpacked762k")
+    mine, theirs, peaks = [], [], []
+    for _ in range(BIG_RUNS):
+        empty_dir(unpacked)
+        theirs.append(run(["unzip", "-q", "-o", packet, "-d", unpacked]))
+        empty_dir(unpacked)
+        sample, mb = run_peak([ks_unpack, packet, unpacked], tmp)
+        mine.append(sample)
+        peaks.append(mb)
+    shutil.rmtree(unpacked, ignore_errors=True)
+    shutil.rmtree(marked, ignore_errors=True)
+    wall, unzip_wall = (statistics.median(s[0] for s in x) for x in (mine, theirs))
+    add_row(f"Unpacking {BIG_MESSAGES:,} messages (ks-unpack vs unzip, wall)",
+            f"{ms(wall)} wall, peak {max(peaks):.0f} MB (unzip {ms(unzip_wall)})",
+            wall / unzip_wall, "<= 0.5x", wall / unzip_wall <= 0.5)
+    # The packet opens only once unpacked whole: the unpack alone is past the goal.
+    add_row(f"First message on screen at {BIG_MESSAGES:,} messages, from Enter in the manager",
+            f"not measured (no benchmark of the open from a packet yet; ks-unpack alone "
+            f"takes {ms(wall)})", None, "<= 1000 ms", False)
+
+
+# --- the peer: MultiMail 0.52, in a terminal of its own ---
+
+def peak_of(pid):
+    """A running process's own peak memory in MB (VmHWM: its address space
+    since its exec, not the Python it was forked from)."""
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1]) / 1024
+    except OSError:
+        pass
+    return None
+
+
+def multimail_open(packet, tmp):
+    """MultiMail started on the packet in a pseudo-terminal: seconds until its
+    first screen (the area list) is drawn and its peak memory in MB (its own;
+    the unzip it runs is gone by then); None when it cannot run."""
+    import pty
+    import select
+    mm = shutil.which("mm")
+    if not mm:
+        return None
+    home = os.path.join(tmp, "mmhome")
+    empty_dir(home)
+    env = dict(os.environ, HOME=home, TERM="xterm", LINES="25", COLUMNS="80")
+
+    def session(answer_setup):
+        start = time.perf_counter()
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.execve(mm, [mm, packet], env)
+        seen, shown = b"", None
+        while time.perf_counter() - start < 300:
+            ready, _, _ = select.select([fd], [], [], 0.2)
+            if not ready:
+                continue
+            try:
+                seen = (seen + os.read(fd, 65536))[-4096:]
+            except OSError:
+                break
+            if answer_setup and b"(y/n)" in seen:
+                # Its first run writes ~/.mmailrc and asks; it drops what was
+                # typed before it reads the answer.
+                time.sleep(0.5)
+                os.write(fd, b"n\r")
+                answer_setup = False
+            if b"Active Areas" in seen:
+                shown = time.perf_counter() - start
+                break
+        peak = peak_of(pid)
+        os.kill(pid, 9)
+        os.waitpid(pid, 0)
+        os.close(fd)
+        return shown, peak
+
+    session(True)  # the set-up run: its questions are not timed
+    samples = []
+    for _ in range(RUNS if packet.endswith("100K.QWK") else BIG_RUNS):
+        shutil.rmtree(os.path.join(home, "mmail", "down"), ignore_errors=True)
+        shown, peak = session(False)
+        if shown is None or peak is None:
+            return None
+        samples.append((shown, peak))
+    return statistics.median(s[0] for s in samples), max(s[1] for s in samples)
+
+
+def multimail_rows(cache, tmp, ours):
+    """MultiMail 0.52 on the same packets: its open to the first screen and
+    peak memory, beside ours (the unpack and the open to the first message
+    in our window, and the window's peak)."""
+    for label, packet in ((f"{MESSAGES:,}", os.path.join(cache, "ZIP100K.QWK")),
+                          (f"{BIG_MESSAGES:,}", os.path.join(cache, "ZIP762K.QWK"))):
+        step = f"MultiMail 0.52 at {label} messages: open to the first screen, peak memory"
+        measured = multimail_open(packet, tmp) if os.path.exists(packet) else None
+        if measured is None:
+            add_row(step, "not measured (mm is missing or drew no area list)", None, "runs", False)
+            continue
+        add_row(step, f"{ms(measured[0])} wall, peak {measured[1]:.1f} MB")
+        mine = ours.get(label)
+        if mine and mine.get("open") is not None:
+            add_row(f"Our open at {label} messages against MultiMail's", ms(mine["open"]),
+                    mine["open"] / measured[0])
+        if mine and mine.get("peak") is not None:
+            ratio = mine["peak"] / measured[1]
+            add_row(f"Our peak memory at {label} messages against MultiMail's",
+                    f"{mine['peak']:.1f} MB", ratio, "<= 1.5x", ratio <= 1.5)
 
 
 MEMBERS = 30000
@@ -201,7 +414,9 @@ def bench_window(build, cache, tmp):
         without.append(run(program, env=env))
         empty_dir(work)
         run([os.path.join(build, "ks-unpack"), os.path.join(cache, "ZIP100K.QWK"), work])
-        with_packet.append(run(program, env=env))
+        sample, mb = run_peak(program, tmp, env)
+        with_packet.append(sample)
+        PEAKS[f"{MESSAGES:,}"] = max(PEAKS.get(f"{MESSAGES:,}", 0), mb)
     opened, bare = median_of(with_packet), median_of(without)
     add_row(f"Window start with {MESSAGES:,} messages in WORK",
             f"{ms(opened[0])} wall, {ms(opened[1])} CPU")
@@ -241,6 +456,9 @@ def millis(b, key):
 PAINT_GOAL_MS = 1.667
 ABSOLUTE_GOALS = [("ks_bench_display_paint", re.compile(r"paint/picture_(default|fullhd)$"),
                    PAINT_GOAL_MS)]
+# Routing and database Pack against a bare copy of the same bytes, timed in
+# the same loop (the benchmark's x_bare counter).
+BARE_GOALS = [("ks_bench_databases_bench", re.compile(r"^BM_(RoutePacket|PackDatabase)/"), 1.0)]
 # Pick lists against the scan of the same folder, by the mode's label.
 PICK_GOALS = {"ALL": 0.5, "OTHER": 0.5, "SUBJ": 2.0}
 
@@ -266,7 +484,12 @@ def benchmark_rows(results):
         figure = f"{real:.3f} ms wall, {cpu:.3f} ms CPU"
         goal = goal_of(program, name, b)
         m = re.match(r"BuildPickList/(\d+)/", name)
-        if m and label in PICK_GOALS and m.group(1) in scans:
+        bare_goal = next((g for p, pattern, g in BARE_GOALS
+                          if p == program and pattern.search(name) and "x_bare" in b), None)
+        if bare_goal is not None:
+            add_row(step, figure + " (of a bare copy)", b["x_bare"], f"<= {bare_goal}x",
+                    b["x_bare"] <= bare_goal)
+        elif m and label in PICK_GOALS and m.group(1) in scans:
             # The benchmark's own ratio, its scan timed in the same loop; else the scan's row.
             ratio = b.get("x_scan", cpu / scans[m.group(1)])
             add_row(step, figure + " (of the scan)", ratio, f"<= {PICK_GOALS[label]}x",
@@ -306,11 +529,16 @@ def main():
     with tempfile.TemporaryDirectory(prefix="ks-bench-") as tmp:
         print("bench: re-packing and unpacking", flush=True)
         unpack_time = bench_archivers(build, cache, tmp)
+        print("bench: re-packing and unpacking the gigabyte packet", flush=True)
+        bench_big_archivers(build, cache, tmp)
         print("bench: the window", flush=True)
         bench_window(build, cache, tmp)
         results = bench_programs(build, tmp)
-    scans = benchmark_rows(results)
-    open_rows(results, scans, unpack_time)
+        scans = benchmark_rows(results)
+        opened = open_rows(results, scans, unpack_time)
+        print("bench: MultiMail 0.52 beside us", flush=True)
+        multimail_rows(cache, tmp, {f"{MESSAGES:,}": {"open": opened,
+                                                      "peak": PEAKS.get(f"{MESSAGES:,}")}})
     print_table()
 
 
@@ -324,7 +552,7 @@ def open_rows(results, scans, unpack_time):
             " against scan + pick list")
     if opened is None:
         add_row(step, "not measured (no fromWork case in ks_bench_open)", None, "<= 1.5x", False)
-        return
+        return None
     wall = millis(opened, "real_time")
     cpu = opened.get("open_cpu_ms")
     figure = f"{wall:.1f} ms wall" + (f", {cpu:.1f} ms CPU" if cpu is not None else "")
@@ -336,6 +564,7 @@ def open_rows(results, scans, unpack_time):
         ratio = wall / core
         add_row(step, f"{figure} (scan + PERS pick list {core:.1f} ms CPU)", ratio, "<= 1.5x",
                 ratio <= 1.5)
+    return unpack_time[0] + wall / 1000
 
 
 if __name__ == "__main__":

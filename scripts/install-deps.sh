@@ -5,7 +5,8 @@ set -euo pipefail
 
 # arj: ks-unpack and ks-pack run it for ARJ packets, which libarchive cannot read.
 # libdeflate-dev: ks-pack deflates with it; zip and unzip: the benchmark's and tests' reference.
-packages=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libarchive-dev libdeflate-dev
+# zlib1g-dev: ks-pack joins its parallel deflated chunks and inflates big members with it.
+packages=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libarchive-dev libdeflate-dev zlib1g-dev
           pkg-config zip unzip console-data arj
           googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool python3
           # The paste journey: a clipboard owner that comes and goes.

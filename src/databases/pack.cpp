@@ -114,6 +114,13 @@ void PackRun::fail(std::string text) {
     failure_ = std::move(text);
 }
 
+void PackRun::cancel() {
+    if (status_ != Status::Running) return;
+    if (copy_) copy_->discard();
+    reader_.reset();
+    status_ = Status::Cancelled;
+}
+
 bool PackRun::start() {
     started_ = true;
     auto path = folders::isSafeFileName(fileName_) ? core::findExisting(startDir_, fileName_)

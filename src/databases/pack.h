@@ -44,7 +44,7 @@ packets::ProgressTexts packProgressTexts(std::string_view databaseName);
 // Usage: while (run.step()) ...; then run.result().
 class PackRun final : public packets::ProgressTask {
   public:
-    enum class Status { Running, Packed, NoFile, Failed };
+    enum class Status { Running, Packed, NoFile, Failed, Cancelled };
 
     PackRun(std::string startDir, std::string_view databaseName, PackOptions options);
 
@@ -53,6 +53,9 @@ class PackRun final : public packets::ProgressTask {
     std::uint64_t total() const override { return reader_ ? reader_->size() : 0; }
     long firstCount() const override { return kept_; }
     long secondCount() const override { return deleted_; }
+    // The copy is dropped: the database and its backup stay as they were.
+    bool canCancel() const override { return true; }
+    void cancel() override;
 
     Status status() const { return status_; }
     // The text shown for Failed.

@@ -93,12 +93,12 @@ void PackDialog::packSelected(platform::DialogHost& host) {
         for (int i = 0; i < list.count(); ++i) {
             list.select(i);
             last = core::rightTrim(list.get(i));
-            packOne(last, options);
+            if (!packOne(last, options)) break; // cancelled: the rest stay as they are
         }
     } else {
         if (list.selected() == core::StringList::kNone) return;
         last = core::rightTrim(list.get(list.selected()));
-        packOne(last, options);
+        if (!packOne(last, options)) return;
     }
     bool current = session_.config.folderKind() == model::FolderKind::Database &&
                    core::equalsIgnoreCase(session_.config.text(model::cfg::kFolderFileName),
@@ -111,19 +111,21 @@ void PackDialog::packSelected(platform::DialogHost& host) {
     packedCurrent_ = true;
 }
 
-void PackDialog::packOne(const std::string& name, const PackOptions& options) {
+bool PackDialog::packOne(const std::string& name, const PackOptions& options) {
     PackRun run(session_.startDirectory, name, options);
     packets::ProgressDialog progress(run, packProgressTexts(name));
     session_.ui().runDialog(packets::progressTemplate(), progress);
-    // Whatever ended the dialog, the pack is completed.
+    // Unless cancelled, the pack is completed whatever ended the dialog.
     while (run.step()) {
     }
+    if (run.status() == PackRun::Status::Cancelled) return false;
     if (run.status() == PackRun::Status::Failed) session_.message(run.failure(), Icon::Stop);
     if (run.status() == PackRun::Status::NoFile)
         session_.message(folders::missingDatabaseText(session_.startDirectory, name),
                          Icon::Exclamation);
     if (!folders::discardIndexFileOf(session_.startDirectory, run.fileName()))
         session_.message("\r\nCannot delete the index file of " + run.fileName(), Icon::Stop);
+    return true;
 }
 
 void PackDialog::remove(platform::DialogHost& host) {

@@ -30,7 +30,8 @@ class PackDialog : public model::ResourceDialog {
 
   private:
     void packSelected(platform::DialogHost& host);
-    void packOne(const std::string& name, const PackOptions& options);
+    // False when the user cancelled it (the database as it was).
+    [[nodiscard]] bool packOne(const std::string& name, const PackOptions& options);
     void remove(platform::DialogHost& host);
     int days(platform::DialogHost& host) const;
     void keepDays(platform::DialogHost& host);

@@ -53,7 +53,7 @@ void ExportModule::run(const ExportRequest& request) {
     ExportRun task(sourceFor(folder, path), std::move(selection),
                    makeWriter(request.format, request.destination));
     packets::ProgressDialog dialog(task, exportProgressTexts());
-    session_.ui().runDialog(packets::progressTemplate(true), dialog);
+    session_.ui().runDialog(packets::progressTemplate(), dialog);
     // A dialog that ended before the run did (the close box): the run goes on
     // to its end unless it was cancelled.
     while (task.stepRecords(1000)) {

@@ -53,7 +53,7 @@ class ExportRun final : public packets::ProgressTask {
     std::uint64_t total() const override { return reader_.size(); }
     long firstCount() const override { return exported_; }
     long secondCount() const override { return skipped_; }
-    bool cancellable() const override { return true; }
+    bool canCancel() const override { return true; }
     void cancel() override;
 
     Status status() const { return status_; }

@@ -6,7 +6,7 @@ using platform::ControlKind;
 
 namespace {
 
-platform::DialogTemplate buildTemplate(bool withCancel) {
+platform::DialogTemplate buildTemplate() {
     platform::DialogTemplate t;
     t.name = "PARUSE";
     t.width = 551;
@@ -28,22 +28,20 @@ platform::DialogTemplate buildTemplate(bool withCancel) {
                           {217, 122, 70, 18},
                           platform::kRightAlign,
                           0});
-    if (withCancel)
-        t.controls.push_back(
-            {platform::kCancelId, ControlKind::Button, "Cancel", {444, 110, 90, 28}, 0, 0});
+    t.controls.push_back(
+        {platform::kCancelId, ControlKind::Button, "Cancel", {450, 112, 84, 28}, 0, 0});
     return t;
 }
 
 } // namespace
 
-const platform::DialogTemplate& progressTemplate(bool withCancel) {
-    static const platform::DialogTemplate plain = buildTemplate(false);
-    static const platform::DialogTemplate cancellable = buildTemplate(true);
-    return withCancel ? cancellable : plain;
+const platform::DialogTemplate& progressTemplate() {
+    static const platform::DialogTemplate t = buildTemplate();
+    return t;
 }
 
 void ProgressDialog::cancel(platform::DialogHost& host) {
-    if (!task_.cancellable()) return;
+    if (!task_.canCancel()) return;
     task_.cancel();
     host.stopTimer(kStepTimer);
     host.end(platform::kCancelId);
@@ -54,6 +52,7 @@ void ProgressDialog::onInit(platform::DialogHost& host) {
     host.setText(kFirstLabel, texts_.firstLabel);
     host.setText(kSecondLabel, texts_.secondLabel);
     showCounts(host);
+    host.setEnabled(platform::kCancelId, task_.canCancel());
     // A zero-length timer: one slice per turn of the event loop.
     host.startTimer(kStepTimer, 0);
 }

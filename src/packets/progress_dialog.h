@@ -25,8 +25,9 @@ class ProgressTask {
     // The two numbers shown beside the labels.
     virtual long firstCount() const = 0;
     virtual long secondCount() const = 0;
-    // A run that can stop halfway, leaving every file as it was.
-    virtual bool cancellable() const { return false; }
+    // Whether the run can stop halfway, every file left as it was before it.
+    virtual bool canCancel() const { return false; }
+    // Stops it so (only where canCancel); step() is false from then on.
     virtual void cancel() {}
 };
 
@@ -37,8 +38,8 @@ struct ProgressTexts {
     platform::Rgb bar{128, 0, 0};
 };
 
-// The dialog; with a Cancel button (ID 2) for a run that is cancellable.
-const platform::DialogTemplate& progressTemplate(bool withCancel = false);
+// The dialog; its Cancel button (ID 2) is live for a run that can stop.
+const platform::DialogTemplate& progressTemplate();
 
 class ProgressDialog : public platform::DialogLogic {
   public:

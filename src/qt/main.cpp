@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "model/application.h"
 #include "platform/clock.h"
 #include "platform/programs.h"
 #include "qt/command_line.h"
@@ -163,6 +164,11 @@ int main(int argc, char** argv) {
 #endif
     ks::qt::QtEditBox editBox(*window.editWidget());
     ks::qt::QtPrograms programs;
+    // The exit question during a long step, as every other question is asked.
+    programs.setQuestion([&ui](const std::string& text) {
+        return ui.message(text, ks::model::kApplicationTitle, ks::platform::Icon::Question,
+                          ks::platform::Buttons::YesNo) == ks::platform::Answer::Yes;
+    });
     ks::platform::SystemClock clock;
     ks::qt::QtInstanceLock lock;
     ks::qt::QtHelpViewer helpViewer(ui, ks::qt::installedGuideDirectory());

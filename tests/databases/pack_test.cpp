@@ -1,5 +1,7 @@
 #include "databases/pack.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "base_fixture.h"
@@ -112,6 +114,31 @@ TEST_F(PackRunTest, NoOptionCopiesSoundMessagesDropsDamagedOnesAndPackingTwiceKe
     ASSERT_EQ(pack({false, false, false, 30, kToday}), PackRun::Status::Packed);
     EXPECT_EQ(dir.read("MY_BASE_.BAK"), packed);
     EXPECT_EQ(dir.read("MY_BASE_.DB"), packed);
+}
+
+// Cancelled after its first slice, or before it began: the database and its
+// backup are byte for byte as they were, and no temporary is left.
+TEST_F(PackRunTest, ACancelledPackLeavesEveryFileAsItWas) {
+    std::vector<std::string> records;
+    for (int i = 0; i < 3000; ++i)
+        records.push_back(test::record({"m" + std::to_string(i), 0, ' ', i % 2 ? 'D' : ' '}));
+    const std::string old = test::folderFile("My Base", records);
+    for (int slices : {0, 1}) {
+        dir.write("MY_BASE_.DB", old);
+        dir.write("MY_BASE_.BAK", "an older backup");
+        PackRun run(dir.path(), "My Base", {false, true, false, 30, kToday});
+        for (int i = 0; i < slices; ++i)
+            ASSERT_TRUE(run.step());
+        run.cancel();
+        EXPECT_FALSE(run.step());
+        EXPECT_EQ(run.status(), PackRun::Status::Cancelled);
+        EXPECT_EQ(dir.read("MY_BASE_.DB"), old);
+        EXPECT_EQ(dir.read("MY_BASE_.BAK"), "an older backup");
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+            ++files;
+        EXPECT_EQ(files, 2u) << "no temporary left";
+    }
 }
 
 TEST_F(PackRunTest, MissingDatabaseIsSkipped) {

@@ -55,5 +55,35 @@ TEST(ProgressDialog, RunsItsTaskSliceBySliceAndPaintsTheBar) {
     EXPECT_FALSE(host.timerRunning(ProgressDialog::kStepTimer));
 }
 
+// A run that can stop halfway: Cancel (or the close box, also ID 2) stops it
+// at once and ends the dialog with Cancel; the run's own Cancel is enabled.
+struct StoppableTask : CountingTask {
+    bool cancelled = false;
+    bool step() override { return !cancelled && CountingTask::step(); }
+    bool canCancel() const override { return true; }
+    void cancel() override { cancelled = true; }
+};
+
+TEST(ProgressDialog, CancelStopsARunThatCanStopAndIsGrayedForOneThatCannot) {
+    CountingTask plain;
+    ProgressDialog plainLogic(plain, {"Routing", "Messages", "Skipped", {128, 0, 0}});
+    FakeDialogHost plainHost(packets::progressTemplate(), plainLogic);
+    plainHost.init();
+    EXPECT_FALSE(plainHost.enabled(platform::kCancelId));
+
+    StoppableTask task;
+    ProgressDialog logic(task, {"Packing", "Kept", "Deleted", {128, 0, 0}});
+    FakeDialogHost host(packets::progressTemplate(), logic);
+    host.init();
+    EXPECT_TRUE(host.enabled(platform::kCancelId));
+    host.fireTimer(ProgressDialog::kStepTimer);
+    logic.onCommand(host, platform::kCancelId, platform::Notice::Clicked);
+    EXPECT_TRUE(task.cancelled);
+    EXPECT_TRUE(host.ended());
+    EXPECT_EQ(host.result(), platform::kCancelId);
+    EXPECT_FALSE(host.timerRunning(ProgressDialog::kStepTimer));
+    EXPECT_EQ(task.slices, 1);
+}
+
 } // namespace
 } // namespace ks::test

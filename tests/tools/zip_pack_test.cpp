@@ -18,8 +18,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "archive/archive_io.h"
+#include "archive/deflate_chunks.h"
 #include "archive/unpack_record.h"
 #include "archive/zip_pack.h"
 #include "archive_fixture.h"
@@ -33,6 +35,52 @@ namespace fs = std::filesystem;
 using archive::PackFile;
 using archive::ZipPackStats;
 using Files = std::map<std::string, std::string>;
+
+// The exit status of a program run with argv, its output dropped; -1 when it
+// did not start or end normally.
+int exitStatus(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (started != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+struct FileDescriptorFor {
+    explicit FileDescriptorFor(const std::string& path) : fd(::open(path.c_str(), O_RDONLY)) {}
+    ~FileDescriptorFor() {
+        if (fd >= 0) ::close(fd);
+    }
+    int fd;
+};
+
+// A raw deflate stream inflated by zlib; empty when it is not one whole.
+std::string inflated(const std::string& stream) {
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK) return {};
+    std::string out;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
+    z.avail_in = static_cast<uInt>(stream.size());
+    int r = Z_OK;
+    char buffer[65536];
+    while (r == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        r = inflate(&z, Z_NO_FLUSH);
+        out.append(buffer, sizeof buffer - z.avail_out);
+    }
+    const bool whole = r == Z_STREAM_END && z.avail_in == 0;
+    inflateEnd(&z);
+    return whole ? out : std::string();
+}
 
 // Mail-like text: deflate makes it much smaller.
 std::string mailText(std::size_t size, int seed) {
@@ -92,21 +140,23 @@ void PrintTo(const ChangeCase& c, std::ostream* os) {
     *os << c.label;
 }
 
-class CopyThroughTest : public ::testing::TestWithParam<ChangeCase> {};
+// MESSAGES.DAT within one chunk (held whole) and over several (streamed).
+class CopyThroughTest : public ::testing::TestWithParam<std::tuple<ChangeCase, std::size_t>> {};
 
 // The old packet holds MESSAGES.DAT and CONTROL.DAT deflated; WORK is
 // unpacked from it and then changed; what is packed must unpack to WORK.
 TEST_P(CopyThroughTest, CopiesOnlyAMemberWhoseFileIsAsItWasUnpacked) {
+    const auto& [change, messagesSize] = GetParam();
     TempDir tmp;
-    tmp.write("SRC/MESSAGES.DAT", mailText(200000, 1));
+    tmp.write("SRC/MESSAGES.DAT", mailText(messagesSize, 1));
     tmp.write("SRC/CONTROL.DAT", mailText(3000, 2));
     pack(tmp, "SRC", "OLD.QWK");
     unpack(tmp, "OLD.QWK", "WORK");
 
-    GetParam().change(tmp);
+    change.change(tmp);
     ZipPackStats stats = pack(tmp, "WORK", "NEW.QWK");
-    EXPECT_EQ(stats.copied, GetParam().copied);
-    EXPECT_EQ(stats.compressed, GetParam().compressed);
+    EXPECT_EQ(stats.copied, change.copied);
+    EXPECT_EQ(stats.compressed, change.compressed);
     EXPECT_EQ(stats.stored, 0);
 
     std::string error;
@@ -118,7 +168,7 @@ TEST_P(CopyThroughTest, CopiesOnlyAMemberWhoseFileIsAsItWasUnpacked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, CopyThroughTest,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         ChangeCase{"Nothing", [](const TempDir&) {}, 2, 0},
         ChangeCase{"MarksWritten",
                    [](const TempDir& t) {
@@ -180,7 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
                        t.write("WORK/.ks-unpacked", r.substr(0, r.size() - 3));
                    },
                    0, 2}),
-    [](const auto& info) { return std::string(info.param.label); });
+                       ::testing::Values(std::size_t{200000}, 3 * archive::kDeflateChunk + 777)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).label) +
+               (std::get<1>(info.param) > archive::kDeflateChunk ? "Streamed" : "Whole");
+    });
 
 // Bytes at offsets of the local header of the member at `offset`.
 std::uint16_t methodAt(const std::string& zip, std::size_t offset) {
@@ -226,18 +280,92 @@ TEST(ZipPackTest, UnzipTestsEveryMemberOk) {
     ASSERT_EQ(stats.compressed, 1);
     ASSERT_EQ(stats.stored, 2);
 
-    const std::string zip = tmp.file("NEW.QWK");
-    std::vector<char*> argv = {const_cast<char*>("unzip"), const_cast<char*>("-tqq"),
-                               const_cast<char*>(zip.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, "/usr/bin/unzip", &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(exitStatus({"/usr/bin/unzip", "-tqq", tmp.file("NEW.QWK")}), 0);
+}
+
+// Mail with a stretch that deflate cannot shrink across a chunk boundary.
+std::string mixedText(std::size_t size) {
+    std::string out = mailText(size, 5);
+    std::uint32_t x = 12345;
+    for (std::size_t i = archive::kDeflateChunk - 40000; i < archive::kDeflateChunk + 40000; ++i) {
+        x = x * 1103515245u + 12345u;
+        out[i] = static_cast<char>(x >> 24);
+    }
+    return out;
+}
+
+// A member of several chunks, deflated on several cores, is one stream that
+// unzip and Python's zipfile both read back to the file, CRC and all.
+TEST(ZipPackTest, AStreamedMemberReadsBackInUnzipAndPython) {
+    if (!fs::exists("/usr/bin/unzip") || !fs::exists("/usr/bin/python3"))
+        GTEST_SKIP() << "no unzip or python3 installed";
+    TempDir tmp;
+    const std::string text = mixedText(4 * archive::kDeflateChunk + 1234);
+    tmp.write("WORK/MESSAGES.DAT", text);
+    tmp.write("WORK/CONTROL.DAT", "control");
+    ZipPackStats stats = pack(tmp, "WORK", "OUT.QWK");
+    EXPECT_EQ(stats.compressed, 1);
+    EXPECT_EQ(exitStatus({"/usr/bin/unzip", "-tqq", tmp.file("OUT.QWK")}), 0);
+    const std::string script = "import sys,zipfile\n"
+                               "z=zipfile.ZipFile(sys.argv[1])\n"
+                               "sys.exit(z.testzip() is not None or "
+                               "z.read('MESSAGES.DAT')!=open(sys.argv[2],'rb').read())\n";
+    EXPECT_EQ(exitStatus({"/usr/bin/python3", "-c", script, tmp.file("OUT.QWK"),
+                          tmp.file("WORK/MESSAGES.DAT")}),
+              0);
+    EXPECT_LT(fs::file_size(tmp.file("OUT.QWK")), text.size() / 5);
+}
+
+// The stream does not depend on the number of threads: one core or eight
+// give the same bytes, which inflate to the file with its CRC-32.
+TEST(ChunkDeflaterTest, OneThreadAndManyMakeTheSameStream) {
+    TempDir tmp;
+    const std::string text = mixedText(3 * archive::kDeflateChunk + 99);
+    tmp.write("BIG.DAT", text);
+    std::string streams[2];
+    for (unsigned threads : {1u, 8u}) {
+        archive::ChunkDeflater deflater(archive::kDeflateLevel, threads);
+        FileDescriptorFor file(tmp.file("BIG.DAT"));
+        archive::DeflatedMember member;
+        std::string error, stream;
+        ASSERT_TRUE(deflater.deflateFile(
+            file.fd, text.size(),
+            [&](std::string_view piece) {
+                stream += piece;
+                return true;
+            },
+            member, error))
+            << error;
+        EXPECT_EQ(member.size, text.size());
+        EXPECT_EQ(member.compressedSize, stream.size());
+        EXPECT_EQ(member.crc, ::crc32(0, reinterpret_cast<const Bytef*>(text.data()),
+                                      static_cast<uInt>(text.size())));
+        EXPECT_EQ(inflated(stream), text);
+        streams[threads == 1 ? 0 : 1] = stream;
+    }
+    EXPECT_EQ(streams[0], streams[1]);
+}
+
+TEST(ChunkDeflaterTest, AFileLongerOrShorterThanSaidFails) {
+    TempDir tmp;
+    const std::string text = mailText(2 * archive::kDeflateChunk + 5, 3);
+    tmp.write("BIG.DAT", text);
+    for (std::uint64_t said : {text.size() - 1, text.size() + 1}) {
+        archive::ChunkDeflater deflater(archive::kDeflateLevel, 4);
+        FileDescriptorFor file(tmp.file("BIG.DAT"));
+        archive::DeflatedMember member;
+        std::string error;
+        EXPECT_FALSE(deflater.deflateFile(
+            file.fd, said, [](std::string_view) { return true; }, member, error));
+        EXPECT_EQ(error, "changed while it was packed");
+    }
+}
+
+TEST(ChunkDeflaterTest, APieceThatIsNoDeflateStreamIsNotJoined) {
+    std::string scratch(100, '\0');
+    for (std::string piece : {std::string("\xff\xff\xff"), std::string()}) {
+        EXPECT_FALSE(archive::makeJoinable(piece, scratch.size(), scratch.data()));
+    }
 }
 
 TEST(ZipPackTest, AFileThatCannotBeReadFailsWithItsName) {

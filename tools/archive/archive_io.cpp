@@ -190,8 +190,9 @@ struct Pending {
 
 class Unpacker {
   public:
-    Unpacker(const std::string& packet, const std::string& workDir, std::string& error)
-        : packet_(packet), workDir_(workDir), error_(error) {}
+    Unpacker(const std::string& packet, const std::string& workDir, std::string& error,
+             const Progress& progress)
+        : packet_(packet), workDir_(workDir), error_(error), progress_(progress) {}
 
     UnpackResult run() {
         if (!core::fileExists(packet_))
@@ -204,6 +205,8 @@ class Unpacker {
         if (!reader)
             return fail(UnpackStatus::Damaged, packet_ + ": not a readable archive (" + why + ")");
         limits_ = limitsFor(packet_, workDir_);
+        std::error_code ec;
+        packetSize_ = fs::file_size(packet_, ec);
         UnpackStatus status = readAll(reader.get());
         if (status == UnpackStatus::Ok && counting_) status = noSpace();
         if (status != UnpackStatus::Ok) return fail(status, error_);
@@ -273,6 +276,7 @@ class Unpacker {
             if (n < 0)
                 return damaged(" at member " + inQuotes(bareName) + " (" + archiveError(a) + ")");
             extracted_ += static_cast<std::uint64_t>(n);
+            if (progress_ && !progress_(readSoFar(a), packetSize_)) return cancelled();
             if (extracted_ > limits_.byRatio) return tooBig(bareName);
             if (extracted_ > limits_.bySpace) startCounting();
             if (counting_) continue;
@@ -289,6 +293,16 @@ class Unpacker {
         if (!temp->finish()) return writeFailed(target, temp->result().error);
         pending_.push_back({std::move(temp), bareName});
         return UnpackStatus::Ok;
+    }
+
+    std::uint64_t readSoFar(struct archive* a) const {
+        const la_int64_t n = archive_filter_bytes(a, -1);
+        return n < 0 ? 0 : std::min(static_cast<std::uint64_t>(n), packetSize_);
+    }
+
+    UnpackStatus cancelled() {
+        error_ = kCancelledText;
+        return UnpackStatus::Cancelled;
     }
 
     // WORK cannot take the packet: nothing more is written, but the rest is
@@ -366,6 +380,8 @@ class Unpacker {
     const std::string& packet_;
     const std::string& workDir_;
     std::string& error_;
+    const Progress& progress_;
+    std::uint64_t packetSize_ = 0;
     std::vector<Pending> pending_;
     MemberNames names_;
     UnpackLimits limits_;
@@ -493,11 +509,17 @@ std::string noSpaceText(const UnpackLimits& limits, std::uint64_t unpackedBytes)
 }
 
 UnpackResult unpackArchive(const std::string& packet, const std::string& workDir,
-                           std::string& error) {
+                           std::string& error, const Progress& progress) {
     error.clear();
     // libarchive has no ARJ reader.
     if (isArjArchive(packet)) return unpackArj(packet, workDir, error);
-    return Unpacker(packet, workDir, error).run();
+    UnpackResult result = Unpacker(packet, workDir, error, progress).run();
+    if (result.ok() && progress) {
+        std::error_code ec;
+        const std::uint64_t size = fs::file_size(packet, ec);
+        (void)progress(size, size);
+    }
+    return result;
 }
 
 PackArg splitPackArg(std::string_view arg) {
@@ -528,8 +550,8 @@ bool expandPackArgs(const std::vector<std::string>& args, const std::string& arc
     return true;
 }
 
-bool packFiles(const std::string& archive, const std::vector<std::string>& args,
-               std::string& error) {
+bool packFiles(const std::string& archive, const std::vector<std::string>& args, std::string& error,
+               const Progress& progress) {
     std::vector<PackFile> files;
     if (!expandPackArgs(args, archive, files, error)) return false;
     std::string target = archivePath(archive);
@@ -543,7 +565,7 @@ bool packFiles(const std::string& archive, const std::vector<std::string>& args,
     core::SaveFile temp(target);
     if (!temp.isOpen()) return cannotWrite(systemError(temp.result().error));
     std::string why;
-    if (!writeZipPacket(temp, files, why)) {
+    if (!writeZipPacket(temp, files, why, nullptr, progress)) {
         error = printable(target + ": " + why);
         return false;
     }

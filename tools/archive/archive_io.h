@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "archive/tool_progress.h"
+
 namespace ks::archive {
 
 enum class UnpackStatus {
@@ -25,6 +27,7 @@ enum class UnpackStatus {
     Refused,     // a member with an absolute path, a "..", a link, no plain file name,
                  // or more bytes than the limit below
     WriteFailed, // the work directory could not take a member
+    Cancelled,   // the progress said stop; the work directory is as it was
 };
 
 struct UnpackResult {
@@ -86,8 +89,9 @@ std::string noSpaceText(const UnpackLimits& limits, std::uint64_t unpackedBytes)
 // Extracts every member of the archive at `packet` (its format found by its
 // content) into `workDir`. A file of the same name, letter case ignored, is
 // replaced; nothing else in workDir changes. `error` gets a one-line reason.
+// `progress` hears the packet's bytes read of its size.
 [[nodiscard]] UnpackResult unpackArchive(const std::string& packet, const std::string& workDir,
-                                         std::string& error);
+                                         std::string& error, const Progress& progress = {});
 
 // One argument of the archiver's command line, split at its last '/' or '\'
 // (a backslash becomes '/' in the directory part).
@@ -118,7 +122,10 @@ struct PackFile {
 // arguments name, stored by bare file name. The archive is written to a
 // temporary file next to it and renamed over at the end; on any failure the
 // temporary is removed and an old archive stays as it was.
+// `progress` hears the files' bytes read of their sizes together.
 [[nodiscard]] bool packFiles(const std::string& archive, const std::vector<std::string>& args,
-                             std::string& error);
+                             std::string& error, const Progress& progress = {});
+
+inline constexpr const char* kCancelledText = "cancelled";
 
 } // namespace ks::archive

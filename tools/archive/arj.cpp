@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <system_error>
@@ -176,9 +177,11 @@ void removeCaseVariants(const std::string& workDir, const std::string& bareName,
 } // namespace
 
 bool isArjArchive(const std::string& path) {
-    auto head = core::readFile(path);
-    return head && head->size() >= 4 && static_cast<unsigned char>((*head)[0]) == kMark0 &&
-           static_cast<unsigned char>((*head)[1]) == kMark1;
+    // The head only: a packet of a gigabyte is not read to tell its kind.
+    std::ifstream in(path, std::ios::binary);
+    char head[4] = {};
+    return in.read(head, sizeof head) && static_cast<unsigned char>(head[0]) == kMark0 &&
+           static_cast<unsigned char>(head[1]) == kMark1;
 }
 
 bool readArjMembers(const std::string& b, std::vector<ArjMember>& members, std::string& error) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <libdeflate.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "archive/deflate_chunks.h"
 #include "archive/unpack_record.h"
 #include "core/files.h"
 
@@ -243,6 +245,12 @@ std::map<std::string, Entry> centralDirectory(int fd, std::uint64_t fileSize) {
     return entries;
 }
 
+// Where a member's deflated bytes lie in a packet.
+struct DeflatedSpan {
+    std::uint64_t offset = 0, compressedSize = 0;
+    std::uint32_t crc = 0;
+};
+
 // The packet WORK was unpacked from, for the members that did not change.
 class UnpackedPacket {
   public:
@@ -257,27 +265,92 @@ class UnpackedPacket {
         entries_ = centralDirectory(fd_.get(), size_);
     }
 
-    // The member's deflated bytes when the file is as it was unpacked: the
-    // size and time it had then, and the CRC-32 of the member.
-    bool unchanged(const std::string& name, const FileStamp& now, std::uint32_t crc,
-                   Buffer& bytes) const {
+    // Where the member's deflated bytes lie when the file is as it was
+    // unpacked: the size and time it had then, a plain deflated member.
+    std::optional<DeflatedSpan> deflatedSpan(const std::string& name, const FileStamp& now) const {
         auto recorded = record_.members.find(name);
         auto entry = entries_.find(name);
         if (recorded == record_.members.end() || !(recorded->second == now) ||
             entry == entries_.end())
-            return false;
+            return std::nullopt;
         const Entry& e = entry->second;
         // Encrypted members and other methods are compressed anew; so is
         // a stored one, since deflate makes it smaller.
-        if (e.method != kDeflated || (e.flags & 0x41) != 0 || e.size != now.size || e.crc != crc)
-            return false;
+        if (e.method != kDeflated || (e.flags & 0x41) != 0 || e.size != now.size)
+            return std::nullopt;
         std::string local;
         if (!readAt(fd_.get(), local, e.localOffset, kLocalHeaderSize) ||
             get32(local, 0) != kLocalSignature)
-            return false;
+            return std::nullopt;
         const std::uint64_t data =
             e.localOffset + kLocalHeaderSize + get16(local, 26) + get16(local, 28);
-        return data + e.compressedSize <= size_ && readAt(fd_.get(), bytes, data, e.compressedSize);
+        if (data + e.compressedSize > size_) return std::nullopt;
+        return DeflatedSpan{data, e.compressedSize, e.crc};
+    }
+
+    // The member's deflated bytes when the file is as it was unpacked and
+    // has the CRC-32 of the member.
+    bool unchanged(const std::string& name, const FileStamp& now, std::uint32_t crc,
+                   Buffer& bytes) const {
+        auto span = deflatedSpan(name, now);
+        return span && span->crc == crc &&
+               readAt(fd_.get(), bytes, span->offset, span->compressedSize);
+    }
+
+    // Whether the span inflates to exactly the rest of the file at fd, in
+    // pieces, with the member's CRC-32: a big member is never held whole.
+    // `progress` hears the bytes compared; false from it stops the check.
+    bool inflatesToFile(const DeflatedSpan& span, int fd, std::uint64_t size,
+                        const std::function<bool(std::uint64_t)>& progress) const {
+        z_stream z{};
+        if (inflateInit2(&z, -15) != Z_OK) return false;
+        constexpr std::size_t kPiece = 256 * 1024;
+        std::vector<char> in(kPiece), out(kPiece), file(kPiece);
+        std::uint64_t at = span.offset, left = span.compressedSize, compared = 0;
+        std::uint32_t crc = 0;
+        int r = Z_OK;
+        bool ok = true;
+        while (ok && r != Z_STREAM_END) {
+            if (z.avail_in == 0) {
+                const std::size_t n =
+                    static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, left));
+                if (n == 0 || !readAt(fd_.get(), in, at, n)) {
+                    ok = false;
+                    break;
+                }
+                at += n;
+                left -= n;
+                z.next_in = reinterpret_cast<Bytef*>(in.data());
+                z.avail_in = static_cast<uInt>(n);
+            }
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = static_cast<uInt>(out.size());
+            r = inflate(&z, Z_NO_FLUSH);
+            const std::size_t produced = out.size() - z.avail_out;
+            ok = (r == Z_OK || r == Z_STREAM_END) && compared + produced <= size &&
+                 readExactly(fd, file.data(), produced) &&
+                 std::memcmp(file.data(), out.data(), produced) == 0;
+            crc = libdeflate_crc32(crc, out.data(), produced);
+            compared += produced;
+            ok = ok && progress(compared);
+        }
+        inflateEnd(&z);
+        return ok && left == 0 && z.avail_in == 0 && compared == size && crc == span.crc &&
+               atFileEnd(fd);
+    }
+
+    // Hands the span's bytes to put in pieces.
+    bool copySpan(const DeflatedSpan& span,
+                  const std::function<bool(std::string_view)>& put) const {
+        constexpr std::size_t kPiece = 1u << 20;
+        std::string piece;
+        for (std::uint64_t done = 0; done < span.compressedSize;) {
+            const std::size_t n = static_cast<std::size_t>(
+                std::min<std::uint64_t>(kPiece, span.compressedSize - done));
+            if (!readAt(fd_.get(), piece, span.offset + done, n) || !put(piece)) return false;
+            done += n;
+        }
+        return true;
     }
 
   private:
@@ -289,8 +362,9 @@ class UnpackedPacket {
 
 class ZipPacker {
   public:
-    ZipPacker(core::SaveFile& out, std::string& error, ZipPackStats& stats)
-        : out_(out), error_(error), stats_(stats),
+    ZipPacker(core::SaveFile& out, std::string& error, ZipPackStats& stats,
+              const Progress& progress, std::uint64_t total)
+        : out_(out), error_(error), stats_(stats), progress_(progress), total_(total),
           compressor_(libdeflate_alloc_compressor(kDeflateLevel), libdeflate_free_compressor),
           decompressor_(libdeflate_alloc_decompressor(), libdeflate_free_decompressor) {}
 
@@ -301,18 +375,20 @@ class ZipPacker {
         if (!stamp) return fail(file.path + ": not a regular file");
         if (stamp->size >= kZipLimit || file.memberName.size() > 0xFFFF)
             return fail(file.path + ": too big for a zip archive");
-        Buffer& bytes = read_;
-        if (!readWhole(fd.get(), stamp->size, bytes))
-            return fail(file.path + ": changed while it was packed");
         Entry e;
         e.name = file.memberName;
-        e.size = bytes.size();
+        e.size = stamp->size;
         e.mtime = stamp->seconds;
         e.stamp = dosStampOf(e.mtime);
         e.timeExtra = hasTimeExtra(e.mtime);
+        // A member of more than one chunk is never held whole.
+        if (stamp->size > kDeflateChunk) return addStreamed(fd.get(), file, *stamp, e);
+        Buffer& bytes = read_;
+        if (!readWhole(fd.get(), stamp->size, bytes))
+            return fail(file.path + ": changed while it was packed");
         e.crc = libdeflate_crc32(0, bytes.data(), bytes.size());
         const std::string_view data = memberData(file.path, *stamp, bytes.view(), e);
-        return write(e, data);
+        return write(e, data) && advance(stamp->size);
     }
 
     [[nodiscard]] bool finish() {
@@ -331,6 +407,16 @@ class ZipPacker {
         return false;
     }
 
+    // The bytes of the member being packed so far, told to the progress.
+    bool goesOn(std::uint64_t inMember) {
+        return !progress_ || progress_(done_ + inMember, total_) || fail(kCancelledText);
+    }
+
+    bool advance(std::uint64_t memberSize) {
+        done_ += memberSize;
+        return goesOn(0);
+    }
+
     UnpackedPacket& unpackedIn(const std::string& dir) {
         auto it = unpacked_.find(dir);
         if (it == unpacked_.end())
@@ -341,6 +427,68 @@ class ZipPacker {
     std::string directoryOf(const std::string& path) {
         auto slash = path.rfind('/');
         return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    }
+
+    // A big member: copied through from the unpacked packet in pieces when it
+    // is as it was, else deflated chunk by chunk. Its local header is
+    // written first and filled in once the sizes are known.
+    bool addStreamed(int fd, const PackFile& file, const FileStamp& stamp, Entry& e) {
+        const UnpackedPacket& packet = unpackedIn(directoryOf(file.path));
+        if (auto span = packet.deflatedSpan(e.name, stamp);
+            span && packet.inflatesToFile(*span, fd, stamp.size,
+                                          [this](std::uint64_t n) { return goesOn(n); })) {
+            e.method = kDeflated;
+            e.crc = span->crc;
+            e.compressedSize = span->compressedSize;
+            ++stats_.copied;
+            if (!startMember(e)) return false;
+            if (!packet.copySpan(*span, [this](std::string_view piece) { return emit(piece); }))
+                return error_.empty() ? fail(file.path + ": cannot read the unpacked packet")
+                                      : false;
+            return endMember(e) && advance(stamp.size);
+        }
+        if (error_ == kCancelledText) return false;
+        if (::lseek(fd, 0, SEEK_SET) != 0)
+            return fail(file.path + ": cannot read (" + systemError(errno) + ")");
+        e.method = kDeflated;
+        if (!startMember(e)) return false;
+        if (!deflater_)
+            deflater_ = std::make_unique<ChunkDeflater>(kDeflateLevel, deflateThreads());
+        DeflatedMember deflated;
+        std::string why;
+        if (!deflater_->deflateFile(
+                fd, stamp.size, [this](std::string_view piece) { return emit(piece); }, deflated,
+                why, [this](std::uint64_t n) { return goesOn(n); }))
+            return error_.empty() ? fail(file.path + ": " + why) : false;
+        e.crc = deflated.crc;
+        e.compressedSize = deflated.compressedSize;
+        ++stats_.compressed;
+        return endMember(e) && advance(stamp.size);
+    }
+
+    bool startMember(Entry& e) {
+        e.localOffset = offset_;
+        return emit(localHeader(e));
+    }
+
+    // The local header again, now with the CRC and the sizes.
+    bool endMember(Entry& e) {
+        if (e.compressedSize >= kZipLimit || offset_ >= kZipLimit)
+            return fail("too big for a zip archive");
+        const std::string header = localHeader(e);
+        std::size_t done = 0;
+        while (done < header.size()) {
+            ssize_t n = ::pwrite(out_.fd(), header.data() + done, header.size() - done,
+                                 static_cast<off_t>(e.localOffset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                out_.fail(n < 0 ? errno : EIO);
+                return fail("cannot write the archive (" + systemError(out_.result().error) + ")");
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        entries_.push_back(std::move(e));
+        return true;
     }
 
     // The compressed form: copied through, deflated, or the bytes themselves.
@@ -406,9 +554,12 @@ class ZipPacker {
     core::SaveFile& out_;
     std::string& error_;
     ZipPackStats& stats_;
+    const Progress& progress_;
+    std::uint64_t total_ = 0, done_ = 0; // bytes of the files together, and read
     std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor_;
     std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor_;
     std::map<std::string, std::unique_ptr<UnpackedPacket>> unpacked_;
+    std::unique_ptr<ChunkDeflater> deflater_; // made for the first big member
     std::vector<Entry> entries_;
     std::uint64_t offset_ = 0;
     Buffer read_, packed_; // a member's bytes and their compressed form
@@ -455,9 +606,14 @@ bool putStoredZip(const std::vector<ZipMemberBytes>& members, DosStamp stamp,
 }
 
 bool writeZipPacket(core::SaveFile& out, const std::vector<PackFile>& files, std::string& error,
-                    ZipPackStats* stats) {
+                    ZipPackStats* stats, const Progress& progress) {
     ZipPackStats ignored;
-    ZipPacker packer(out, error, stats ? *stats : ignored);
+    std::uint64_t total = 0;
+    for (const auto& file : files) {
+        struct stat st {};
+        if (::stat(file.path.c_str(), &st) == 0) total += static_cast<std::uint64_t>(st.st_size);
+    }
+    ZipPacker packer(out, error, stats ? *stats : ignored, progress, total);
     for (const auto& file : files)
         if (!packer.add(file)) return false;
     return packer.finish();

@@ -1,8 +1,10 @@
 #pragma once
 // The zip writer of the packer: each member deflated by libdeflate, or stored
 // when that does not make it smaller, or copied through compressed as it
-// stands in the packet it was unpacked from (see unpack_record.h). The result
-// is a plain zip (no data descriptors, no zip64) any unzip reads.
+// stands in the packet it was unpacked from (see unpack_record.h). A member
+// bigger than a chunk is streamed (archive/deflate_chunks.h): read, deflated
+// and copied in pieces, never held whole, its local header filled in after.
+// The result is a plain zip (no data descriptors, no zip64) any unzip reads.
 
 #include <cstdint>
 #include <functional>
@@ -15,9 +17,9 @@
 
 namespace ks::archive {
 
-// Fast enough that a user barely waits on Close Packet, and within a sixth or
-// so of the size a default zip makes of mail.
-inline constexpr int kDeflateLevel = 2;
+// Within a tenth of the size a default zip makes of mail, and on several
+// cores (archive/deflate_chunks.h) a small part of its time.
+inline constexpr int kDeflateLevel = 6;
 
 // What became of each member, for the tests and the benchmarks.
 struct ZipPackStats {
@@ -29,8 +31,11 @@ struct ZipPackStats {
 // Writes the files into the temporary `out` as one zip; false with `error`
 // set on a fault (a file that cannot be read or changed while it was packed,
 // a member past the 4 GiB of a plain zip, a write that failed).
+// `progress` hears the bytes read of the files' sizes together; when it says
+// stop, the error is kCancelledText.
 [[nodiscard]] bool writeZipPacket(core::SaveFile& out, const std::vector<PackFile>& files,
-                                  std::string& error, ZipPackStats* stats = nullptr);
+                                  std::string& error, ZipPackStats* stats = nullptr,
+                                  const Progress& progress = {});
 
 // A member's DOS time and date fields (1 January 1980 unless set).
 struct DosStamp {
