@@ -88,8 +88,7 @@ const model::DialogResource& bulletinsDialog() {
 
 BulletinsDialog::BulletinsDialog(std::string workDir, const core::StringList& confNumbers,
                                  const core::StringList& confNames, platform::Ui& ui,
-                                 platform::HelpViewer& helpViewer,
-                                 std::vector<NamedBulletin> named)
+                                 platform::HelpViewer& helpViewer, std::vector<NamedBulletin> named)
     : ResourceDialog(bulletinsDialog(), ui, helpViewer), workDir_(std::move(workDir)),
       confNumbers_(confNumbers), confNames_(confNames), ui_(ui), named_(std::move(named)) {
     on(kEntries, DoubleClicked, &BulletinsDialog::choose);
