@@ -36,7 +36,7 @@ void SearchModule::followReadMarker() {
 
 void SearchModule::search() {
     session_.playSound(kSearchSound);
-    criteria_ = prefilledCriteria(criteria_, session_.config);
+    criteria_ = prefilledCriteria(criteria_, folder_.message().fields);
     SearchDialog logic(session_, criteria_, bodyTexts_);
     if (searchDialog().run(session_.ui(), logic) != platform::kOkId) return;
     if (criteria_.allFolders) {
@@ -101,8 +101,7 @@ void SearchModule::openHit(const FolderHit& hit) {
     const int entry = folders.findExact(hit.folder);
     if (entry == core::StringList::kNone) return;
     folders.select(entry);
-    session_.config.setByte(cfg::kPickListMode,
-                            static_cast<std::uint8_t>(packets::PickMode::Total));
+    folder_.setPickMode(packets::PickMode::Total);
     folder_.switchFolder();
     const std::string offset = std::to_string(hit.offset);
     const auto& offsets = session_.lists.pickOffsets;

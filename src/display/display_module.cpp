@@ -44,7 +44,8 @@ void DisplayModule::onPaint(platform::Canvas& canvas) {
                 {counts.messages, counts.pick,
                  panelConferenceName(message.conferenceName, message.conference,
                                      {lists.confNumbers, lists.confNames}),
-                 folder_->pickPosition(), message.whole, notice_});
+                 folder_->pickPosition(), message.whole, notice_, message.fields,
+                 folder_->pickMode()});
 }
 
 void DisplayModule::onMouse(const platform::MouseEvent& event) {
@@ -126,8 +127,9 @@ void DisplayModule::showMessage(formats::CurrentMessage& message) {
 }
 
 void DisplayModule::announceMessage(int conference) {
-    if (auto slot =
-            display::announceMessage(session_.config, conference, folder_->pickPosition(), state_))
+    if (auto slot = display::announceMessage(session_.config, folder_->message().fields,
+                                             folder_->pickMode(), conference,
+                                             folder_->pickPosition(), state_))
         session_.playSound(*slot);
 }
 

@@ -63,6 +63,47 @@ LoadError readMessageAt(const std::string& folderFile, std::string_view offsetTe
     return LoadError::None;
 }
 
+namespace {
+
+// Each field beside its place in the record, for both directions of the copy.
+template <class Fields, class Visit> void eachField(Fields& f, Visit&& visit) {
+    namespace cfg = model::cfg;
+    visit(f.status, cfg::kMsgStatus, header::kStatus);
+    visit(f.number, cfg::kMsgNumber, header::kNumber);
+    visit(f.date, cfg::kMsgDate, header::kDate);
+    visit(f.time, cfg::kMsgTime, header::kTime);
+    visit(f.to, cfg::kMsgTo, header::kTo);
+    visit(f.from, cfg::kMsgFrom, header::kFrom);
+    visit(f.subject, cfg::kMsgSubject, header::kSubject);
+    visit(f.password, cfg::kMsgPassword, header::kPassword);
+    visit(f.reference, cfg::kMsgReference, header::kReference);
+    visit(f.blockCount, cfg::kMsgBlockCount, header::kBlockCount);
+    visit(f.activeFlag, cfg::kMsgActiveFlag, header::kActiveFlag);
+    visit(f.conference, cfg::kMsgConference, header::kConference);
+    visit(f.logicalNumber, cfg::kMsgLogicalNumber, header::kLogicalNumber);
+    visit(f.netTag, cfg::kMsgNetTag, header::kNetTag);
+}
+
+} // namespace
+
+void decodeHeader(core::ConstByteSpan header, HeaderFields& fields) {
+    eachField(fields, [header](auto& field, model::cfg::Text, core::Field from) {
+        field.set(core::readRaw(header, from));
+    });
+}
+
+void takeStoredFields(const model::ConfigRecord& record, HeaderFields& fields) {
+    eachField(fields, [&record](auto& field, model::cfg::Text at, core::Field) {
+        takeStoredText(record, at, field);
+    });
+}
+
+void storeFields(const HeaderFields& fields, model::ConfigRecord& record) {
+    eachField(fields, [&record](const auto& field, model::cfg::Text at, core::Field) {
+        storeText(field, at, record);
+    });
+}
+
 void blankMessageBuffer(CurrentMessage& message) {
     std::fill(message.body.begin(), message.body.begin() + kBodyBufferSize, ' ');
     message.body[kBodyBufferSize] = '\0';

@@ -131,27 +131,28 @@ TEST(MessageRecord, DecodeHeaderCopiesEveryFieldRawAndUntrimmed) {
     h.activeFlag = 0xE1;
     h.netTag = '*';
     HeaderBlock b = makeHeader(h);
-    model::ConfigRecord r;
-    r.setText(model::cfg::kMsgTo, std::string(80, 'x')); // a longer earlier addressee
-    decodeHeader(b, r);
+    HeaderFields f;
+    f.to.set(std::string(80, 'x')); // a longer earlier addressee
+    decodeHeader(b, f);
 
-    namespace cfg = model::cfg;
-    EXPECT_EQ(r.text(cfg::kMsgStatus), "+");
-    EXPECT_EQ(r.text(cfg::kMsgNumber), "42     ");
-    EXPECT_EQ(r.text(cfg::kMsgDate), "05-17-95");
-    EXPECT_EQ(r.text(cfg::kMsgTime), "13:45");
-    EXPECT_EQ(r.text(cfg::kMsgTo), "ALL" + std::string(22, ' '));
-    EXPECT_EQ(r.text(cfg::kMsgFrom), "SAM SYSOP" + std::string(16, ' '));
-    EXPECT_EQ(r.text(cfg::kMsgSubject), "Hello there" + std::string(14, ' '));
-    EXPECT_EQ(r.text(cfg::kMsgPassword), "KB  NODE    ");
-    EXPECT_EQ(r.text(cfg::kMsgReference), "41      ");
-    EXPECT_EQ(r.text(cfg::kMsgBlockCount), "2     ");
-    EXPECT_EQ(r.text(cfg::kMsgActiveFlag), "\xE1");
-    EXPECT_EQ(r.text(cfg::kMsgConference), "12");
-    EXPECT_EQ(r.text(cfg::kMsgLogicalNumber), "34");
-    EXPECT_EQ(r.text(cfg::kMsgNetTag), "*");
+    EXPECT_EQ(f.status.text(), "+");
+    EXPECT_EQ(f.number.text(), "42     ");
+    EXPECT_EQ(f.date.text(), "05-17-95");
+    EXPECT_EQ(f.time.text(), "13:45");
+    EXPECT_EQ(f.to.text(), "ALL" + std::string(22, ' '));
+    EXPECT_EQ(f.from.text(), "SAM SYSOP" + std::string(16, ' '));
+    EXPECT_EQ(f.subject.text(), "Hello there" + std::string(14, ' '));
+    EXPECT_EQ(f.password.text(), "KB  NODE    ");
+    EXPECT_EQ(f.reference.text(), "41      ");
+    EXPECT_EQ(f.blockCount.text(), "2     ");
+    EXPECT_EQ(f.activeFlag.text(), "\xE1");
+    EXPECT_EQ(f.conference.text(), "12");
+    EXPECT_EQ(f.logicalNumber.text(), "34");
+    EXPECT_EQ(f.netTag.text(), "*");
     // The record bytes: the to field ends in a NUL right after its 25 bytes.
-    EXPECT_EQ(r.bytes()[cfg::kMsgTo.offset + 25], 0);
+    model::ConfigRecord r;
+    storeFields(f, r);
+    EXPECT_EQ(r.bytes()[model::cfg::kMsgTo.offset + 25], 0);
 }
 
 // --- Conference lookup ------------------------------------------------------
