@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/files.h"
+#include "core/offsets.h"
 #include "core/text.h"
 #include "formats/long_body.h"
 
@@ -27,14 +28,12 @@ void cutToBuffer(CurrentMessage& message, std::uint64_t total) {
 
 } // namespace
 
-LoadError readMessageAt(const std::string& folderFile, std::string_view offsetText,
-                        HeaderBlock& header, CurrentMessage& message) {
+LoadError readMessageAt(const std::string& folderFile, std::uint64_t offset, HeaderBlock& header,
+                        CurrentMessage& message) {
     if (!core::fileExists(folderFile)) return LoadError::NoFile;
-    auto parsed = core::parseWholeInt(offsetText);
-    if (!parsed || *parsed < 0) return LoadError::SeekDecodeError;
+    if (offset == core::kNoOffset) return LoadError::SeekDecodeError;
     auto size = core::fileSize(folderFile);
     if (!size) return LoadError::ReadFailed;
-    auto offset = static_cast<std::uint64_t>(*parsed);
     // A message must have its header in the file; a one-block message has
     // no body.
     if (*size < kHeaderSize || offset > *size - kHeaderSize) return LoadError::SeekPastEof;

@@ -96,18 +96,17 @@ struct CurrentMessage {
 
 enum class LoadError { None, NoFile, SeekDecodeError, SeekPastEof, ReadFailed };
 
-// Reads the message whose header lies at the decimal offset offsetText of the
-// folder file: the header block in one read, then the body in one read
-// straight into the buffer. Sets offset, blockCount, conference, body and
-// bodyLength; the caller decodes the header fields and looks up the name.
-// A block count of 0 gives no body; a body beyond the end of the file is cut
-// to the file, one beyond the buffer at its last whole line that fits, with a
-// last line saying how many bytes were left out.
-// SeekDecodeError: the caller shows "\r\nSeek decode error.";
+// Reads the message whose header lies at the offset of the folder file: the header block in one
+// read, then the body in one read straight into the buffer. Sets offset, blockCount, conference,
+// body and bodyLength; the caller decodes the header fields and looks up the name. A block count of
+// 0 gives no body; a body beyond the end of the file is cut to the file, one beyond the buffer at
+// its last whole line that fits, with a last line saying how many bytes were left out.
+// SeekDecodeError (no offset, core::kNoOffset): the caller shows
+// "\r\nSeek decode error.";
 // SeekPastEof (no whole header block at the offset): "\r\nSeek past EOF.".
 // On any error the message and header are left as they were.
-LoadError readMessageAt(const std::string& folderFile, std::string_view offsetText,
-                        HeaderBlock& header, CurrentMessage& message);
+LoadError readMessageAt(const std::string& folderFile, std::uint64_t offset, HeaderBlock& header,
+                        CurrentMessage& message);
 
 // 20480 spaces and a NUL.
 void blankMessageBuffer(CurrentMessage& message);

@@ -457,9 +457,10 @@ void FolderModule::loadMessage() {
     int position = pickPosition();
     // An empty pick list has no message to show, rather than an offset to
     // fail on.
-    if (position < 1 || position > session_.lists.pickOffsets.count()) return;
+    const auto& offsets = session_.lists.pickOffsets;
+    if (position < 1 || static_cast<std::size_t>(position) > offsets.size()) return;
     formats::HeaderBlock header{};
-    switch (formats::readMessageAt(file, session_.lists.pickOffsets.get(position - 1), header,
+    switch (formats::readMessageAt(file, offsets[static_cast<std::size_t>(position) - 1], header,
                                    message_)) {
     case formats::LoadError::None:
         break;

@@ -76,7 +76,7 @@ class FolderModule final : public model::Module, public CurrentFolder {
     // enabled; it returns how many messages it removed, which the progress
     // dialog counts as skipped.
     using TwitFilter = std::function<int(core::StringList& indexLines,
-                                         core::StringList& messageOffsets, IndexCounts& counts)>;
+                                         core::OffsetList& messageOffsets, IndexCounts& counts)>;
     void setTwitFilter(TwitFilter filter) { twitFilter_ = std::move(filter); }
 
   private:

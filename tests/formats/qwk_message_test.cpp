@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/offsets.h"
 #include "core/string_list.h"
 #include "formats/current_message.h"
 #include "formats/message_record.h"
@@ -269,8 +270,8 @@ class FolderFile : public ::testing::Test {
         dir.write("MESSAGES.DAT", data);
         return dir.file("MESSAGES.DAT");
     }
-    LoadError read(const std::string& offsetText) {
-        return readMessageAt(dir.file("MESSAGES.DAT"), offsetText, header, message);
+    LoadError read(std::uint64_t offset) {
+        return readMessageAt(dir.file("MESSAGES.DAT"), offset, header, message);
     }
 
     test::TempDir dir;
@@ -285,7 +286,7 @@ TEST_F(FolderFile, ReadsHeaderAndBodyAtTheOffset) {
     addMessage(2, 'c');
     save();
 
-    ASSERT_EQ(read(std::to_string(second)), LoadError::None);
+    ASSERT_EQ(read(second), LoadError::None);
     EXPECT_EQ(bytesOf(header), data.substr(second, 128));
     EXPECT_EQ(message.offset, second);
     EXPECT_EQ(message.blockCount, 2);
@@ -293,20 +294,20 @@ TEST_F(FolderFile, ReadsHeaderAndBodyAtTheOffset) {
     EXPECT_EQ(message.bodyText(), std::string(128, 'b'));
     EXPECT_EQ(message.body[128], '\0');
 
-    ASSERT_EQ(read("128"), LoadError::None);
+    ASSERT_EQ(read(128), LoadError::None);
     EXPECT_EQ(message.blockCount, 3);
     EXPECT_EQ(message.bodyText(), std::string(256, 'a'));
     EXPECT_EQ(message.body[256], '\0');
 }
 
-TEST_F(FolderFile, AnOffsetThatIsNoNumberIsASeekDecodeError) {
+// Offsets are numbers; only a pick-list entry with none (a search result no
+// index line goes with) has nothing to seek to.
+TEST_F(FolderFile, AnEntryWithNoOffsetIsASeekDecodeError) {
     addMessage(2, 'a');
     save();
     message.offset = 999;
-    for (const char* text : {"abc", "", "128x", "-128", "12 8"}) {
-        EXPECT_EQ(read(text), LoadError::SeekDecodeError) << text;
-        EXPECT_EQ(message.offset, 999u);
-    }
+    EXPECT_EQ(read(core::kNoOffset), LoadError::SeekDecodeError);
+    EXPECT_EQ(message.offset, 999u);
 }
 
 // Any whole header block is a message: a last message of one block has no
@@ -316,32 +317,32 @@ TEST_F(FolderFile, OnlyAHeaderPastTheLastWholeBlockIsPastEof) {
     std::size_t last = addMessage(1, 'b');
     std::size_t size = data.size();
     save();
-    ASSERT_EQ(read(std::to_string(last)), LoadError::None);
+    ASSERT_EQ(read(last), LoadError::None);
     EXPECT_EQ(message.offset, last);
     EXPECT_EQ(message.bodyLength, 0u);
-    EXPECT_EQ(read(std::to_string(size - 100)), LoadError::SeekPastEof);
-    EXPECT_EQ(read(std::to_string(size + 128)), LoadError::SeekPastEof);
-    EXPECT_EQ(read("99999999999999999999"), LoadError::SeekPastEof);
+    EXPECT_EQ(read(size - 100), LoadError::SeekPastEof);
+    EXPECT_EQ(read(size + 128), LoadError::SeekPastEof);
+    EXPECT_EQ(read(core::kNoOffset - 1), LoadError::SeekPastEof);
 }
 
 TEST_F(FolderFile, AFileTooShortForAHeaderIsPastEof) {
     data = std::string(200, ' ');
     save();
-    EXPECT_EQ(read("128"), LoadError::SeekPastEof);
+    EXPECT_EQ(read(128), LoadError::SeekPastEof);
     data = std::string(100, ' ');
     save();
-    EXPECT_EQ(read("0"), LoadError::SeekPastEof);
+    EXPECT_EQ(read(0), LoadError::SeekPastEof);
 }
 
 TEST_F(FolderFile, AMissingFileIsNoFile) {
-    EXPECT_EQ(read("128"), LoadError::NoFile);
+    EXPECT_EQ(read(128), LoadError::NoFile);
 }
 
 TEST_F(FolderFile, ABlockCountOfZeroGivesAnEmptyBody) {
     addMessage(2, 'a', "0");
     save();
     message.body.fill('z');
-    ASSERT_EQ(read("128"), LoadError::None);
+    ASSERT_EQ(read(128), LoadError::None);
     EXPECT_EQ(message.blockCount, 0);
     EXPECT_EQ(message.bodyLength, 0u);
     EXPECT_EQ(message.body[0], '\0');
@@ -357,7 +358,7 @@ TEST_F(FolderFile, ALongBodyIsCutAtItsLastWholeLine) {
     addMessage(1, ' ', "170");
     data += body;
     save();
-    ASSERT_EQ(read("128"), LoadError::None);
+    ASSERT_EQ(read(128), LoadError::None);
     EXPECT_EQ(message.blockCount, 170);
     const std::string shown(message.bodyText());
     ASSERT_LE(shown.size(), kBodyBufferSize);
@@ -381,7 +382,7 @@ TEST_F(FolderFile, ALongUtf8BodyIsCutAtAnLf) {
     addMessage(1, ' ', "170");
     data += body;
     save();
-    ASSERT_EQ(read("128"), LoadError::None);
+    ASSERT_EQ(read(128), LoadError::None);
     const std::string shown(message.bodyText());
     const std::size_t note = shown.find("[... ");
     ASSERT_NE(note, std::string::npos);
@@ -394,14 +395,14 @@ TEST_F(FolderFile, ALongUtf8BodyIsCutAtAnLf) {
 TEST_F(FolderFile, ABodyThatFillsTheBufferIsWhole) {
     addMessage(161, 'a');
     save();
-    ASSERT_EQ(read("128"), LoadError::None);
+    ASSERT_EQ(read(128), LoadError::None);
     EXPECT_EQ(message.bodyText(), std::string(kBodyBufferSize, 'a'));
 }
 
 TEST_F(FolderFile, ABlockCountBeyondTheFileIsCutToTheFile) {
     addMessage(3, 'a', "150");
     save();
-    ASSERT_EQ(read("128"), LoadError::None);
+    ASSERT_EQ(read(128), LoadError::None);
     EXPECT_EQ(message.bodyText(), std::string(256, 'a'));
     EXPECT_EQ(message.body[256], '\0');
 }

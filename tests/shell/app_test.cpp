@@ -593,16 +593,15 @@ class LoadMessageTest : public AppTest {
         messagesAtStart = ui.messages().size();
     }
     std::size_t messagesAtStart = 0;
-    void loadAt(const std::string& offsetText) {
-        app->lists().pickOffsets.clear();
-        app->lists().pickOffsets.append(offsetText);
+    void loadAt(std::uint64_t offset) {
+        app->lists().pickOffsets = {offset};
         app->module<packets::FolderModule>().setPickPosition(1);
         app->module<packets::FolderModule>().loadMessage();
     }
 };
 
 TEST_F(LoadMessageTest, LoadsTheHeaderAndBodyAtTheOffset) {
-    loadAt("128");
+    loadAt(128);
     EXPECT_EQ(ui.messages().size(), messagesAtStart);
     EXPECT_EQ(app->module<packets::FolderModule>().message().fields.to.text(),
               "JOHN DOE                 ");
@@ -614,8 +613,9 @@ TEST_F(LoadMessageTest, LoadsTheHeaderAndBodyAtTheOffset) {
 
 TEST_F(LoadMessageTest, OffsetErrorsAreReportedAndNothingIsLoaded) {
     struct Case {
-        std::string offset, message;
-    } cases[] = {{"abc", "\r\nSeek decode error."}, {"300", "\r\nSeek past EOF."}};
+        std::uint64_t offset;
+        std::string message;
+    } cases[] = {{core::kNoOffset, "\r\nSeek decode error."}, {300, "\r\nSeek past EOF."}};
     for (const auto& c : cases) {
         loadAt(c.offset);
         ASSERT_NE(ui.lastMessage(), nullptr) << c.offset;
