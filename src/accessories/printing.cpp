@@ -150,7 +150,7 @@ void PrintDialog::printToPdf(platform::DialogHost& host) {
     host.end(platform::kOkId);
 }
 
-PrintModule::PrintModule(model::Session& session, packets::CurrentFolder& folder,
+PrintModule::PrintModule(model::Session& session, packets::ShownMessage& folder,
                          platform::PrintSpooler* spooler)
     : session_(session), folder_(folder), spooler_(spooler) {
     session_.commands.bind(model::cmd::kPrint, [this] {

@@ -56,7 +56,7 @@ class ScanTask : public ProgressTask {
 
 } // namespace
 
-FolderModule::FolderModule(model::Session& session, MessageView& view, formats::BbsState& bbs)
+FolderModule::FolderModule(model::Session& session, MessageDisplay& view, formats::BbsState& bbs)
     : session_(session), view_(view), bbs_(bbs) {
     folderFileName_.set(folders::kInboxFileName);
     bindCommands();

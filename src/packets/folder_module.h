@@ -21,7 +21,7 @@ namespace ks::packets {
 
 class FolderModule final : public model::Module, public CurrentFolder {
   public:
-    FolderModule(model::Session& session, MessageView& view, formats::BbsState& bbs);
+    FolderModule(model::Session& session, MessageDisplay& view, formats::BbsState& bbs);
 
     // CurrentFolder.
     formats::CurrentMessage& message() override { return message_; }
@@ -97,7 +97,7 @@ class FolderModule final : public model::Module, public CurrentFolder {
     void deleteOutboxMessage();
 
     model::Session& session_;
-    MessageView& view_;
+    MessageDisplay& view_;
     formats::BbsState& bbs_;
     formats::IndexCounts counts_;
     formats::CurrentMessage message_;

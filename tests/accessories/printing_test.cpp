@@ -14,7 +14,7 @@ using platform::Icon;
 
 class PrintingTest : public AccessoriesTest {
   protected:
-    StubFolder folder;
+    StubShownMessage folder;
     PrintModule module{session, folder, &spooler};
 
     void SetUp() override {

@@ -11,6 +11,26 @@
 
 namespace ks::test {
 
+// The message shown, for composition, printing and the display.
+class StubShownMessage : public packets::ShownMessage {
+  public:
+    formats::CurrentMessage& message() override { return message_; }
+    const formats::IndexCounts& counts() const override { return counts_; }
+    int pickPosition() const override { return position_; }
+    void setPickPosition(int position) override { position_ = position; }
+    packets::PickMode pickMode() const override { return packets::PickMode::Total; }
+    void loadMessage() override {}
+    model::FolderKind folderKind() const override { return model::FolderKind::Inbox; }
+    std::string folderFileName() const override { return fileName; }
+
+    std::string fileName = "MESSAGES.DAT";
+
+  protected:
+    formats::CurrentMessage message_;
+    formats::IndexCounts counts_;
+    int position_ = 1;
+};
+
 class StubFolder : public packets::CurrentFolder {
   public:
     formats::CurrentMessage& message() override { return message_; }
