@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     display::displayKindOf({reinterpret_cast<const char*>(data), n});
     // A scroll position from the input too, so later lines get painted.
     state.topLine = size > 0 ? data[0] % 64 : 0;
-    display::PaintSource source{box, state, config, {716, 478, true}};
+    display::PaintSource source{box, state, "JOHN DOE", {716, 478, true}};
     platform::RecordingCanvas canvas;
     display::paintPlain(canvas, source);
     display::paintAtX(canvas, source);
