@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "formats/current_message.h"
@@ -37,15 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)formats::parseBlockCount(header);
     formats::parseConferenceNumber(header);
     (void)formats::bbsTagOf(header);
+    formats::HeaderFields fields;
+    formats::decodeHeader(header, fields);
     model::ConfigRecord record;
-    formats::decodeHeader(header, record);
+    formats::storeFields(fields, record);
 
     fuzz::writeFile(folderFile(), {reinterpret_cast<const char*>(data), size});
     static formats::CurrentMessage message;
     formats::HeaderBlock read{};
-    // The first bytes as offset text too, so odd texts reach the decoder.
-    std::string own(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 12));
-    for (const std::string& offset : {std::string("0"), std::string("128"), own})
+    // The first bytes as an offset too, so odd offsets reach the reader.
+    std::uint64_t own = 0;
+    std::memcpy(&own, data, std::min(size, sizeof own));
+    for (std::uint64_t offset : {std::uint64_t{0}, std::uint64_t{128}, own % (size + 512)})
         checkRead(formats::readMessageAt(folderFile(), offset, read, message), message);
     return 0;
 }

@@ -16,7 +16,8 @@ namespace {
 using namespace ks;
 
 struct Lists {
-    core::StringList indexLines{false}, messageOffsets{false}, runs{false}, runOffsets{false};
+    core::StringList indexLines{false}, runs{false};
+    core::OffsetList messageOffsets, runOffsets;
     core::StringList users{true}, subjects{true};
     packets::QuickIndexLists view() {
         return {indexLines, messageOffsets, runs, runOffsets, users, subjects};
@@ -27,7 +28,8 @@ struct Lists {
 // Total list where it is empty; the Subject and Search lists run their
 // selections), then the Conference list of every run's range.
 void pickEverything(Lists& lists, packets::IndexCounts& counts) {
-    core::StringList searchResults(false), pickList(false), pickOffsets(false);
+    core::StringList searchResults(false), pickList(false);
+    core::OffsetList pickOffsets;
     for (int i = 0; i < lists.indexLines.count() && i < 4; ++i)
         searchResults.append(lists.indexLines.get(i));
     packets::PickSources sources{lists.indexLines, lists.messageOffsets, searchResults};
@@ -40,14 +42,15 @@ void pickEverything(Lists& lists, packets::IndexCounts& counts) {
         // subject it contains).
         const bool once = pick != packets::PickMode::Subject;
         if (counts.pick < 0 || (once && counts.pick > lines) ||
-            pickList.count() != pickOffsets.count())
+            static_cast<std::size_t>(pickList.count()) != pickOffsets.size())
             std::abort();
     }
     for (int run = 0; run < lists.runs.count() + 1; ++run) {
         auto range = packets::conferenceRange(lists.runOffsets, lists.messageOffsets, run);
         int n = packets::buildPickList(packets::PickMode::Conference, sources, targets, "JOHN DOE",
                                        range.first, range.last);
-        if (n < 0 || n > lines || pickList.count() != pickOffsets.count()) std::abort();
+        if (n < 0 || n > lines || static_cast<std::size_t>(pickList.count()) != pickOffsets.size())
+            std::abort();
     }
 }
 
@@ -64,8 +67,9 @@ void scan(const std::string& file, model::FolderKind kind) {
     while (scan.step(50)) {
     }
     scan.finish();
-    if (lists.indexLines.count() != lists.messageOffsets.count()) std::abort();
-    if (lists.runs.count() != lists.runOffsets.count()) std::abort();
+    if (static_cast<std::size_t>(lists.indexLines.count()) != lists.messageOffsets.size())
+        std::abort();
+    if (static_cast<std::size_t>(lists.runs.count()) != lists.runOffsets.size()) std::abort();
     pickEverything(lists, counts);
 }
 

@@ -13,6 +13,9 @@ it). Then, medians of KS_BENCH_RUNS runs (default 5), taken in turn:
   - the program itself started and ended with the packet in WORK, in its real
     window on the offscreen platform, against the same start with WORK empty
     (start-up, the open, the erase of WORK at the end and the teardown);
+  - the program's peak memory opening a generated packet of 100,000 and of
+    762,000 messages from WORK, against MultiMail 0.52 (Debian's mm) opening the
+    same packet (bench/open_memory.sh; 3 runs at 762,000);
   - every ks_bench_* program of BUILD_DIR (Google Benchmark, KS_BENCH_REPETITIONS
     repetitions, default 3, their medians), whoever wrote it.
 A benchmark of bench/ may state its own goal with a counter "goal_ms"; the
@@ -425,6 +428,28 @@ def bench_window(build, cache, tmp):
             f"{ms(opened[0] - bare[0])} wall, {ms(opened[1] - bare[1])} CPU")
 
 
+def memory_rows(build):
+    """Peak memory of the program opening a generated packet from WORK against
+    MultiMail 0.52 opening the same packet (bench/open_memory.sh), medians."""
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench",
+                          "open_memory.sh")
+    for messages, runs in ((100000, RUNS), (762000, 3)):
+        step = f"Peak memory opening {messages:,} messages, against MultiMail 0.52"
+        out = subprocess.run(["bash", script, build, str(messages), str(runs)],
+                             capture_output=True, text=True).stdout
+        peaks = {"kestrelon": [], "multimail": []}
+        for line in out.splitlines():
+            m = re.match(r"(kestrelon|multimail) peak_rss_mb=(\d+)", line)
+            if m:
+                peaks[m.group(1)].append(int(m.group(2)))
+        if not peaks["kestrelon"] or not peaks["multimail"]:
+            add_row(step, "not measured (no kestrelon or mm figure)", None, "<= 1.5x", False)
+            continue
+        mine, theirs = (statistics.median(peaks[p]) for p in ("kestrelon", "multimail"))
+        add_row(step, f"{mine:.0f} MB (MultiMail {theirs:.0f} MB)", mine / theirs, "<= 1.5x",
+                mine / theirs <= 1.5)
+
+
 # --- the Google benchmarks ---
 
 def bench_programs(build, tmp):
@@ -533,6 +558,8 @@ def main():
         bench_big_archivers(build, cache, tmp)
         print("bench: the window", flush=True)
         bench_window(build, cache, tmp)
+        print("bench: peak memory beside MultiMail", flush=True)
+        memory_rows(build)
         results = bench_programs(build, tmp)
         scans = benchmark_rows(results)
         opened = open_rows(results, scans, unpack_time)

@@ -29,7 +29,7 @@ std::vector<std::string> printLines(model::Session& session, const formats::Curr
 
 class PrintDialog : public model::ResourceDialog {
   public:
-    PrintDialog(model::Session& session, packets::CurrentFolder& folder,
+    PrintDialog(model::Session& session, packets::ShownMessage& folder,
                 platform::PrintSpooler* spooler);
 
     void onInit(platform::DialogHost& host) override;
@@ -43,18 +43,18 @@ class PrintDialog : public model::ResourceDialog {
     std::string printFile() const;
 
     model::Session& session_;
-    packets::CurrentFolder& folder_;
+    packets::ShownMessage& folder_;
     platform::PrintSpooler* spooler_;
 };
 
 class PrintModule final : public model::Module {
   public:
-    PrintModule(model::Session& session, packets::CurrentFolder& folder,
+    PrintModule(model::Session& session, packets::ShownMessage& folder,
                 platform::PrintSpooler* spooler);
 
   private:
     model::Session& session_;
-    packets::CurrentFolder& folder_;
+    packets::ShownMessage& folder_;
     platform::PrintSpooler* spooler_;
 };
 

@@ -18,8 +18,8 @@ inline constexpr int kDraftSaveTicks = 3;
 
 class DraftKeeper {
   public:
-    DraftKeeper(model::Session& session, packets::CurrentFolder& folder, packets::MessageView& view,
-                formats::BbsState& bbs, ComposeState& state)
+    DraftKeeper(model::Session& session, packets::ShownMessage& folder,
+                packets::MessageDisplay& view, formats::BbsState& bbs, ComposeState& state)
         : session_(session), folder_(folder), view_(view), bbs_(bbs), state_(state) {}
 
     // At start-up, once the packet check is done: a draft left by an earlier
@@ -41,8 +41,8 @@ class DraftKeeper {
     void remove();
 
     model::Session& session_;
-    packets::CurrentFolder& folder_;
-    packets::MessageView& view_;
+    packets::ShownMessage& folder_;
+    packets::MessageDisplay& view_;
     formats::BbsState& bbs_;
     ComposeState& state_;
     bool offered_ = false;

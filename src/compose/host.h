@@ -78,7 +78,7 @@ struct ComposeState {
 // state and the spell checker.
 struct Host {
     model::Session& session;
-    packets::CurrentFolder& folder;
+    packets::ShownMessage& folder;
     packets::MessageView& view;
     formats::BbsState& bbs;
     packets::PacketWorkflow& workflow;

@@ -120,7 +120,7 @@ using RunSpellDialog = std::function<void()>;
 // Run spell check and Check word on the session's message text box.
 class SpellChecker {
   public:
-    SpellChecker(model::Session& session, packets::MessageView& view,
+    SpellChecker(model::Session& session, packets::MessageDisplay& view,
                  const display::DisplayState& display, Dictionary& dictionary,
                  std::string& currentWord)
         : session_(session), view_(view), display_(display), dictionary_(dictionary),
@@ -154,7 +154,7 @@ class SpellChecker {
     void hideWord();
 
     model::Session& session_;
-    packets::MessageView& view_;
+    packets::MessageDisplay& view_;
     const display::DisplayState& display_;
     Dictionary& dictionary_;
     std::string& currentWord_;

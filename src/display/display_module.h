@@ -22,7 +22,7 @@ class DisplayModule final : public model::Module, public packets::MessageView {
   public:
     explicit DisplayModule(model::Session& session);
     // The folder whose messages are shown; set once, before any event.
-    void attach(packets::CurrentFolder& folder) { folder_ = &folder; }
+    void attach(packets::ShownMessage& folder) { folder_ = &folder; }
 
     const DisplayState& state() const { return state_; }
     DisplayState& state() { return state_; }
@@ -80,7 +80,7 @@ class DisplayModule final : public model::Module, public packets::MessageView {
     void findInNewMessage();
 
     model::Session& session_;
-    packets::CurrentFolder* folder_ = nullptr;
+    packets::ShownMessage* folder_ = nullptr;
     DisplayState state_;
     std::string notice_; // of the header panel, until the next message
     FindState find_;

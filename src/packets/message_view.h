@@ -1,6 +1,9 @@
 #pragma once
 // The message display as the folder, the packet workflow and composition ask
-// for it. The display module implements it; tests record the calls.
+// for it, by role: showing a message or a text (MessageDisplay), the line
+// marks quoting takes (LineMarks) and the slide show (SlideShow). A module
+// takes the role it uses; MessageView is all three. The display module
+// implements it; tests record the calls.
 
 #include <string>
 
@@ -8,9 +11,9 @@
 
 namespace ks::packets {
 
-class MessageView {
+class MessageDisplay {
   public:
-    virtual ~MessageView() = default;
+    virtual ~MessageDisplay() = default;
 
     // A message just read: its body laid out, the text view reset, the header
     // panel and the view refreshed.
@@ -35,8 +38,20 @@ class MessageView {
     // News for the user (a message sent) in the header panel in place of the
     // status, until the next message is shown or an empty notice comes.
     virtual void showHeaderNotice(const std::string& text) = 0;
+};
+
+// The lines marked in the Color Text view.
+class LineMarks {
+  public:
+    virtual ~LineMarks() = default;
+
     virtual bool lineMarked(int line) const = 0;
     virtual void clearLineMarks() = 0;
+};
+
+class SlideShow {
+  public:
+    virtual ~SlideShow() = default;
 
     virtual bool slideShowOn() const = 0;
     virtual void setSlideShowOn(bool on) = 0;
@@ -44,5 +59,7 @@ class MessageView {
     // Opening a packet ends the slide show.
     virtual void stopSlideShow() = 0;
 };
+
+class MessageView : public MessageDisplay, public LineMarks, public SlideShow {};
 
 } // namespace ks::packets

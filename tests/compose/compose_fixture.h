@@ -103,7 +103,7 @@ struct ComposeParts {
         {ui_, window, box, programs_, clock_, lock, help, platform::defaultAliases("/opt/ks")},
         dir_.path()};
     RecordedSounds recordedSounds;
-    StubFolder folderPart;
+    StubShownMessage folderPart;
     ComposeView composeView;
     RecordingBbs recordingBbs{sessionPart.config,
                               {sessionPart.lists.confNumbers, sessionPart.lists.confNames},
@@ -136,6 +136,8 @@ class FakeHost : private ComposeParts, public compose::Host {
     using ComposeParts::programs_;
     using ComposeParts::ui_;
     model::ConfigRecord& config() { return session.config; }
+    formats::HeaderFields& fields() { return folder.message().fields; }
+    StubShownMessage& shown() { return folderPart; }
     platform::Clock& clock() { return clock_; }
     const platform::AliasTable& aliases() { return session.services.aliases; }
     bool busy() const { return session.busy; }

@@ -11,6 +11,26 @@
 
 namespace ks::test {
 
+// The message shown, for composition, printing and the display.
+class StubShownMessage : public packets::ShownMessage {
+  public:
+    formats::CurrentMessage& message() override { return message_; }
+    const formats::IndexCounts& counts() const override { return counts_; }
+    int pickPosition() const override { return position_; }
+    void setPickPosition(int position) override { position_ = position; }
+    packets::PickMode pickMode() const override { return packets::PickMode::Total; }
+    void loadMessage() override {}
+    model::FolderKind folderKind() const override { return model::FolderKind::Inbox; }
+    std::string folderFileName() const override { return fileName; }
+
+    std::string fileName = "MESSAGES.DAT";
+
+  protected:
+    formats::CurrentMessage message_;
+    formats::IndexCounts counts_;
+    int position_ = 1;
+};
+
 class StubFolder : public packets::CurrentFolder {
   public:
     formats::CurrentMessage& message() override { return message_; }
@@ -29,6 +49,12 @@ class StubFolder : public packets::CurrentFolder {
     void makeInboxCurrent() override {}
     bool inboxIsCurrent() const override { return false; }
     void makeDefaultDatabaseCurrent() override {}
+    void makeDatabaseCurrent(const std::string& fileName) override {
+        kind_ = model::FolderKind::Database;
+        fileName_ = fileName;
+    }
+    model::FolderKind folderKind() const override { return kind_; }
+    std::string folderFileName() const override { return fileName_; }
     [[nodiscard]] bool loadIndexFileAndPickList() override { return false; }
     void saveIndexFile() override {}
 
@@ -37,6 +63,8 @@ class StubFolder : public packets::CurrentFolder {
     formats::IndexCounts counts_;
     int position_ = 1;
     packets::PickMode mode_ = packets::PickMode::Total;
+    model::FolderKind kind_ = model::FolderKind::Inbox;
+    std::string fileName_ = "MESSAGES.DAT";
 };
 
 class StubView : public packets::MessageView {
