@@ -84,32 +84,46 @@ Upload uploadOf(const UploadSource& source, const folders::FolderReader& reader,
     return u;
 }
 
+// The fields the UPL and UPI records both have, each at its own offsets.
+struct UploadFields {
+    std::size_t length;
+    core::Field from, to, subject;
+    std::size_t unixDate;
+    core::Field fileName, echotag;
+};
+
+constexpr UploadFields kUplFields{
+    records::upl::kLength,   records::upl::kFrom,     records::upl::kTo,     records::upl::kSubject,
+    records::upl::kUnixDate, records::upl::kFileName, records::upl::kEchotag};
+constexpr UploadFields kUpiFields{
+    records::upi::kLength,   records::upi::kFrom,     records::upi::kTo,     records::upi::kSubject,
+    records::upi::kUnixDate, records::upi::kFileName, records::upi::kEchotag};
+
+Bytes uploadRecord(const UploadFields& f, const UploadSource& source, const Upload& u) {
+    Bytes b(f.length, 0);
+    core::writeZText(b, f.from, source.userName);
+    core::writeZText(b, f.to, u.to);
+    core::writeZText(b, f.subject, u.subject);
+    core::writeU32(b, f.unixDate, u.date);
+    core::writeZText(b, f.fileName, u.fileName);
+    core::writeZText(b, f.echotag, u.echotag);
+    return b;
+}
+
 Bytes uplRecord(const UploadSource& source, const Upload& u) {
     namespace r = records::upl;
-    Bytes b(r::kLength, 0);
-    core::writeZText(b, r::kFrom, source.userName);
-    core::writeZText(b, r::kTo, u.to);
-    core::writeZText(b, r::kSubject, u.subject);
+    Bytes b = uploadRecord(kUplFields, source, u);
     std::uint16_t attributes = 0;
     if (u.isPrivate) attributes |= r::kPrivate;
     if (u.replyTo != 0) attributes |= r::kReply;
     core::writeU16(b, r::kMessageAttributes, attributes);
-    core::writeU32(b, r::kUnixDate, u.date);
     core::writeU32(b, r::kReplyTo, u.replyTo);
-    core::writeZText(b, r::kFileName, u.fileName);
-    core::writeZText(b, r::kEchotag, u.echotag);
     return b;
 }
 
 Bytes upiRecord(const UploadSource& source, const Upload& u) {
     namespace r = records::upi;
-    Bytes b(r::kLength, 0);
-    core::writeZText(b, r::kFrom, source.userName);
-    core::writeZText(b, r::kTo, u.to);
-    core::writeZText(b, r::kSubject, u.subject);
-    core::writeU32(b, r::kUnixDate, u.date);
-    core::writeZText(b, r::kFileName, u.fileName);
-    core::writeZText(b, r::kEchotag, u.echotag);
+    Bytes b = uploadRecord(kUpiFields, source, u);
     b[r::kFlags] = u.isPrivate ? r::kPrivate : 0;
     return b;
 }

@@ -55,11 +55,7 @@ packets::ManagerView BlueWaveFormat::managerView() const {
 
 std::optional<std::string> BlueWaveFormat::convert(const packets::ConversionJob& job) const {
     BlueWaveConversion task(job.workDir, job.startDir, job.bbsId, job.config, job.ui);
-    packets::ProgressDialog dialog(task, blueWaveProgressTexts());
-    job.ui.runDialog(packets::progressTemplate(), dialog);
-    // Whatever ended the dialog, the conversion is completed.
-    while (task.step()) {
-    }
+    packets::runProgress(job.ui, task, blueWaveProgressTexts());
     if (task.result().status != ConversionResult::Status::Converted) return std::nullopt;
     return task.result().bbsId;
 }

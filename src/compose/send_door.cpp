@@ -17,20 +17,6 @@ constexpr std::size_t kPacketIdLine = 4;
 // A door's files of many thousand messages are still far below this.
 constexpr std::uintmax_t kMaxReadBytes = 16u << 20;
 
-std::vector<std::string_view> linesOf(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 std::optional<std::string> smallFile(const std::string& dir, std::string_view name) {
     const auto path = core::findExisting(dir, name);
     if (!path) return std::nullopt;
@@ -39,20 +25,12 @@ std::optional<std::string> smallFile(const std::string& dir, std::string_view na
     return core::readFile(*path);
 }
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 bool saysUtf8(std::string_view headersDat) {
-    for (std::string_view line : linesOf(headersDat)) {
+    for (std::string_view line : core::fileLines(headersDat)) {
         const auto colon = line.find(':');
         if (colon == std::string_view::npos) continue;
-        if (core::equalsIgnoreCase(trimmed(line.substr(0, colon)), "Utf8") &&
-            core::equalsIgnoreCase(trimmed(line.substr(colon + 1)), "true"))
+        if (core::equalsIgnoreCase(core::trimmed(line.substr(0, colon), " \t"), "Utf8") &&
+            core::equalsIgnoreCase(core::trimmed(line.substr(colon + 1), " \t"), "true"))
             return true;
     }
     return false;
@@ -86,7 +64,7 @@ bool holdsOthers(std::string_view utf8) {
 DoorReads doorReads(const std::string& workDir, std::string_view bbsId) {
     const auto control = smallFile(workDir, kControlFile);
     if (!control || bbsId.empty()) return {};
-    const auto lines = linesOf(*control);
+    const auto lines = core::fileLines(*control);
     if (lines.size() <= kPacketIdLine ||
         !core::equalsIgnoreCase(formats::bbsIdFromPacketId(lines[kPacketIdLine]), bbsId))
         return {};

@@ -200,15 +200,8 @@ bool SignatureManager::save(DialogHost& host) {
     }
     std::vector<std::string> lines;
     const std::string text = host.text(sig::kText);
-    std::size_t from = 0;
-    while (from < text.size()) {
-        std::size_t end = text.find('\n', from);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(from, end - from);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        from = end + 1;
-    }
+    for (std::string_view line : core::fileLines(text))
+        lines.emplace_back(line);
     const std::string path = core::joinPath(main_.session.startDirectory, shown_);
     if (auto saved = core::writeLines(path, lines); !saved) {
         tell(main_.session.ui(), "\r\n" + saved.message(), Icon::Stop);

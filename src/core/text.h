@@ -4,12 +4,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ks::core {
 
 // Trailing spaces removed; a text of only spaces becomes one space, an empty
 // text stays empty.
 std::string rightTrim(std::string_view text);
+// Leading spaces and tabs removed, and trailing bytes that are in `trailing`.
+std::string_view trimmed(std::string_view text, std::string_view trailing);
+
+// The lines of a text file, each ended by LF with a CR before it dropped; a
+// last line without LF is a line too.
+std::vector<std::string_view> fileLines(std::string_view text);
 
 // ASCII letter case only: CP437 bytes above 127 are left alone, as the PC did.
 char toUpperAscii(char c);

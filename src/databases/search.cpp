@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -235,7 +234,7 @@ BodySearch::BodySearch(const std::string& folderFile, std::string_view text,
     : walk_(folderFile), matcher_(text), indexLines_(indexLines), messageOffsets_(messageOffsets),
       results_(results) {
     now_.size = walk_.size();
-    shown_ = now_;
+    showAll();
 }
 
 void BodySearch::test(const folders::FolderReader& record) {
@@ -254,20 +253,12 @@ bool BodySearch::stepRecords(int records) {
         if (more) test(walk_.record());
         now_.position = walk_.position();
         if (!more) {
-            shown_ = now_;
+            showAll();
             return false;
         }
-        if (now_.searched % 10 == 0) shown_ = now_;
+        showEveryTenth();
     }
     return true;
-}
-
-bool BodySearch::step() {
-    using Clock = std::chrono::steady_clock;
-    const auto end = Clock::now() + std::chrono::milliseconds(16);
-    while (stepRecords(100))
-        if (Clock::now() >= end) return true;
-    return false;
 }
 
 } // namespace ks::databases

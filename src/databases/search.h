@@ -90,30 +90,50 @@ inline constexpr std::string_view kSearchCaption = "Searching Messages...";
 inline constexpr std::string_view kSearchedLabel = "Messages Searched:";
 inline constexpr std::string_view kFoundLabel = "Messages Found:";
 
+// A search as a progress task: bytes read of bytes in all, messages searched
+// and found. Each step is a slice of about a sixtieth of a second; the
+// counters shown change every tenth message and at the end.
+class SearchTask : public packets::ProgressTask {
+  public:
+    // Up to `records` sound records; false when the search is over.
+    [[nodiscard]] virtual bool stepRecords(int records) = 0;
+    bool step() override {
+        return packets::runSlice([this] { return stepRecords(100); });
+    }
+    std::uint64_t done() const override { return shown_.position; }
+    std::uint64_t total() const override { return shown_.size; }
+    long firstCount() const override { return shown_.searched; }
+    long secondCount() const override { return shown_.found; }
+
+  protected:
+    struct Figures {
+        std::uint64_t position = 0, size = 0;
+        long searched = 0, found = 0;
+    };
+    // The figures shown: all of them now, or every tenth message.
+    void showAll() { shown_ = now_; }
+    void showEveryTenth() {
+        if (now_.searched % 10 == 0) shown_ = now_;
+    }
+    Figures now_;
+
+  private:
+    Figures shown_;
+};
+
 // The body search of one folder. A hit's result line is the index line of
 // its header offset, so a folder the twit filter thinned still gives the
 // right lines (a message the filter removed is not found).
-class BodySearch : public packets::ProgressTask {
+class BodySearch : public SearchTask {
   public:
     BodySearch(const std::string& folderFile, std::string_view text,
                const core::StringList& indexLines, const core::OffsetList& messageOffsets,
                core::StringList& results);
 
     // Up to `records` sound records; false when the search is over.
-    [[nodiscard]] bool stepRecords(int records);
-    // ProgressTask: a slice of about a sixtieth of a second. The counters
-    // change every tenth message and at the end.
-    bool step() override;
-    std::uint64_t done() const override { return shown_.position; }
-    std::uint64_t total() const override { return shown_.size; }
-    long firstCount() const override { return shown_.searched; }
-    long secondCount() const override { return shown_.found; }
+    [[nodiscard]] bool stepRecords(int records) override;
 
   private:
-    struct Figures {
-        std::uint64_t position = 0, size = 0;
-        long searched = 0, found = 0;
-    };
     void test(const folders::FolderReader& record);
 
     FolderWalk walk_;
@@ -121,7 +141,6 @@ class BodySearch : public packets::ProgressTask {
     const core::StringList& indexLines_;
     const core::OffsetList& messageOffsets_;
     core::StringList& results_;
-    Figures now_, shown_;
 };
 
 } // namespace ks::databases

@@ -1,7 +1,5 @@
 #include "databases/search_all.h"
 
-#include <chrono>
-
 #include "core/files.h"
 #include "core/text.h"
 #include "databases/twits.h"
@@ -42,7 +40,7 @@ AllFoldersSearch::AllFoldersSearch(std::vector<SearchFolder> folders,
       twits_(twitNames) {
     for (const auto& f : folders_)
         now_.size += core::fileSize(f.path).value_or(0);
-    shown_ = now_;
+    showAll();
 }
 
 void AllFoldersSearch::test(const folders::FolderReader& record) {
@@ -71,7 +69,7 @@ bool AllFoldersSearch::stepRecords(int records) {
     for (int i = 0; i < records;) {
         if (!walking_) {
             if (current_ >= folders_.size()) {
-                shown_ = now_;
+                showAll();
                 return false;
             }
             walk_.open(folders_[current_].path);
@@ -81,7 +79,7 @@ bool AllFoldersSearch::stepRecords(int records) {
             test(walk_.record());
             ++i;
             now_.position = before_ + walk_.position();
-            if (now_.searched % 10 == 0) shown_ = now_;
+            showEveryTenth();
             continue;
         }
         before_ += core::fileSize(folders_[current_].path).value_or(0);
@@ -90,14 +88,6 @@ bool AllFoldersSearch::stepRecords(int records) {
         ++current_;
     }
     return true;
-}
-
-bool AllFoldersSearch::step() {
-    using Clock = std::chrono::steady_clock;
-    const auto end = Clock::now() + std::chrono::milliseconds(16);
-    while (stepRecords(100))
-        if (Clock::now() >= end) return true;
-    return false;
 }
 
 namespace {

@@ -39,25 +39,16 @@ std::string hitText(const FolderHit& hit);
 // The search of every folder as a progress task: the field criteria tested
 // on each message's index line, or the body text on its body, as the
 // Message Body box says. Twit messages are left out while the filter is on.
-class AllFoldersSearch : public packets::ProgressTask {
+class AllFoldersSearch : public SearchTask {
   public:
     AllFoldersSearch(std::vector<SearchFolder> folders, const SearchCriteria& criteria,
                      std::vector<std::string> twitNames);
 
-    [[nodiscard]] bool stepRecords(int records);
-    bool step() override;
-    std::uint64_t done() const override { return shown_.position; }
-    std::uint64_t total() const override { return shown_.size; }
-    long firstCount() const override { return shown_.searched; }
-    long secondCount() const override { return shown_.found; }
+    [[nodiscard]] bool stepRecords(int records) override;
 
     const std::vector<FolderHit>& hits() const { return hits_; }
 
   private:
-    struct Figures {
-        std::uint64_t position = 0, size = 0;
-        long searched = 0, found = 0;
-    };
     void test(const folders::FolderReader& record);
 
     std::vector<SearchFolder> folders_;
@@ -69,7 +60,6 @@ class AllFoldersSearch : public packets::ProgressTask {
     BodyMatcher matcher_;
     TwitMatcher twits_;
     std::vector<FolderHit> hits_;
-    Figures now_, shown_;
 };
 
 namespace allFolders {

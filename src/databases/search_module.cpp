@@ -11,6 +11,17 @@ namespace ks::databases {
 using namespace model;
 using platform::Icon;
 
+namespace {
+
+// Whatever ended the dialog, the search is completed.
+void runSearch(platform::Ui& ui, SearchTask& task) {
+    packets::runProgress(ui, task,
+                         {std::string(kSearchCaption), std::string(kSearchedLabel),
+                          std::string(kFoundLabel), packets::kProgressBarColour});
+}
+
+} // namespace
+
 SearchModule::SearchModule(model::Session& session, packets::FolderModule& folder)
     : session_(session), folder_(folder) {
     auto& commands = session_.commands;
@@ -56,12 +67,7 @@ void SearchModule::search() {
 void SearchModule::bodySearch() {
     BodySearch task(folder_.folderFilePath(), criteria_.body, session_.lists.indexLines,
                     session_.lists.messageOffsets, session_.lists.searchResults);
-    packets::ProgressDialog dialog(task, {std::string(kSearchCaption), std::string(kSearchedLabel),
-                                          std::string(kFoundLabel), packets::kProgressBarColour});
-    session_.ui().runDialog(packets::progressTemplate(), dialog);
-    // Whatever ended the dialog, the search is completed.
-    while (task.stepRecords(1000)) {
-    }
+    runSearch(session_.ui(), task);
 }
 
 void SearchModule::showResults() {
@@ -80,11 +86,7 @@ void SearchModule::searchAllFolders() {
     AllFoldersSearch task(searchFolders(session_.window().list(ctl::kFolderCombo),
                                         session_.startDirectory, session_.config.path(kWorkPath)),
                           criteria_, std::move(names));
-    packets::ProgressDialog dialog(task, {std::string(kSearchCaption), std::string(kSearchedLabel),
-                                          std::string(kFoundLabel), packets::kProgressBarColour});
-    session_.ui().runDialog(packets::progressTemplate(), dialog);
-    while (task.stepRecords(1000)) {
-    }
+    runSearch(session_.ui(), task);
     session_.playSound(kResultsSound);
     if (task.hits().empty()) {
         session_.message(kNoMessagesText, Icon::Information);

@@ -347,24 +347,13 @@ std::vector<CodedLine> applyColourCodes(std::string_view body, ColourCodes codes
     Writer writer(out);
     Decoder decoder(codes, writer);
     bool first = true;
-    for (std::size_t start = 0; start < body.size();) {
-        const formats::TextLine line = formats::lineAt(body, start);
-        start = line.next;
-        std::string_view text = line.text;
-        // The space padding after the last line end is no line.
-        if (!line.ended) {
-            const std::size_t end = text.find_last_not_of(' ');
-            if (end == std::string_view::npos) break;
-            text = text.substr(0, end + 1);
-        }
+    formats::forEachShownLine(body, [&](std::string_view text) {
         if (!first) writer.lineEnd();
         first = false;
-        if (formats::isKludgeLine(text)) {
-            writer.keep(text);
-        } else if (!decoder.line(text)) {
-            break;
-        }
-    }
+        if (!formats::isKludgeLine(text)) return decoder.line(text);
+        writer.keep(text);
+        return true;
+    });
     if (first) out.clear();
     return out;
 }

@@ -95,19 +95,10 @@ std::string bodyLines(std::string_view body, int leftMargin) {
     out.reserve(body.size() + body.size() / 32 + 16);
     LineSink sink{out, nullptr, {}};
     const std::string tab = tabSpaces(leftMargin);
-    for (std::size_t start = 0; start < body.size();) {
-        const formats::TextLine line = formats::lineAt(body, start);
-        start = line.next;
-        std::string_view text = line.text;
-        // Some doors end the last line without a line end: its text is kept;
-        // the space padding of the last block alone is not a line.
-        if (!line.ended) {
-            const std::size_t end = text.find_last_not_of(' ');
-            if (end == std::string_view::npos) break;
-            text = text.substr(0, end + 1);
-        }
+    formats::forEachShownLine(body, [&](std::string_view text) {
         layOutLine(sink, text, {}, tab);
-    }
+        return true;
+    });
     return out;
 }
 

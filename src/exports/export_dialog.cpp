@@ -10,16 +10,11 @@ namespace {
 
 using namespace dlg;
 using platform::ControlKind;
-using platform::Notice;
 
 constexpr ExportFormat kFormats[] = {ExportFormat::Mbox, ExportFormat::Maildir, ExportFormat::Html};
 
 platform::DialogTemplate buildTemplate() {
-    platform::DialogTemplate t;
-    t.name = "EXPORTFOLDER";
-    t.caption = "Export Folder";
-    t.width = 430;
-    t.height = 256;
+    platform::DialogTemplate t{"EXPORTFOLDER", "Export Folder", 430, 256};
     t.controls = {
         {-1, ControlKind::Static, "Folder", {10, 10, 120, 20}, 0, 0},
         {kFolder, ControlKind::ComboBox, "", {140, 8, 280, 200}, 0, 0},
@@ -44,8 +39,8 @@ platform::DialogTemplate buildTemplate() {
          {140, 214, 90, 32},
          platform::kDefault,
          0},
-        {platform::kCancelId, ControlKind::Button, "Cancel", {236, 214, 90, 32}, 0, 0},
-        {kHelp, ControlKind::Button, "Help", {332, 214, 88, 32}, 0, 0},
+        platform::cancelButton({236, 214, 90, 32}),
+        platform::helpButton({332, 214, 88, 32}),
     };
     return t;
 }
@@ -86,6 +81,12 @@ std::optional<int> conferenceOfEntry(std::string_view entry) {
     return static_cast<int>(core::leadingInt(digits));
 }
 
+ExportFolderDialog::ExportFolderDialog(model::Session& session)
+    : ResourceDialog(exportFolderDialog(), session), session_(session) {
+    on(kBrowse, Clicked, &ExportFolderDialog::browse);
+    onEnd(platform::kOkId, &ExportFolderDialog::take);
+}
+
 void ExportFolderDialog::onInit(platform::DialogHost& host) {
     auto& folders = host.list(kFolder);
     const auto& shown = session_.window().list(model::ctl::kFolderCombo);
@@ -110,24 +111,6 @@ void ExportFolderDialog::onInit(platform::DialogHost& host) {
     formats.select(0);
     host.setText(kDestination, session_.startDirectory + "/export.mbox");
     request_.reset();
-}
-
-void ExportFolderDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kBrowse:
-        return browse(host);
-    case kHelp:
-        return exportFolderDialog().showHelp(session_.ui(), session_.services.helpViewer);
-    case platform::kOkId:
-        if (take(host)) host.end(id);
-        return;
-    case platform::kCancelId:
-        host.end(id);
-        return;
-    default:
-        return;
-    }
 }
 
 bool ExportFolderDialog::take(platform::DialogHost& host) {

@@ -37,12 +37,11 @@ std::string formatName(ExportFormat format);
 // The number of a conference list entry ("Main Board - 0" gives 0).
 std::optional<int> conferenceOfEntry(std::string_view entry);
 
-class ExportFolderDialog : public platform::DialogLogic {
+class ExportFolderDialog : public model::ResourceDialog {
   public:
-    explicit ExportFolderDialog(model::Session& session) : session_(session) {}
+    explicit ExportFolderDialog(model::Session& session);
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
 
     // Set when the dialog ended with OK.
     const std::optional<ExportRequest>& request() const { return request_; }

@@ -52,12 +52,7 @@ void ExportModule::run(const ExportRequest& request) {
     }
     ExportRun task(sourceFor(folder, path), std::move(selection),
                    makeWriter(request.format, request.destination));
-    packets::ProgressDialog dialog(task, exportProgressTexts());
-    session_.ui().runDialog(packets::progressTemplate(), dialog);
-    // A dialog that ended before the run did (the close box): the run goes on
-    // to its end unless it was cancelled.
-    while (task.stepRecords(1000)) {
-    }
+    packets::runProgress(session_.ui(), task, exportProgressTexts());
     switch (task.status()) {
     case ExportRun::Status::Done:
         session_.message(exportedText(task.exported(), request.destination), Icon::Information);

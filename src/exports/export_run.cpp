@@ -1,7 +1,5 @@
 #include "exports/export_run.h"
 
-#include <chrono>
-
 #include "core/cp437.h"
 #include "core/files.h"
 #include "core/string_list.h"
@@ -114,11 +112,7 @@ bool ExportRun::stepRecords(int records) {
 }
 
 bool ExportRun::step() {
-    // A slice of about a sixtieth of a second.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(16);
-    while (std::chrono::steady_clock::now() < until)
-        if (!stepRecords(100)) return false;
-    return true;
+    return packets::runSlice([this] { return stepRecords(100); });
 }
 
 void ExportRun::end() {

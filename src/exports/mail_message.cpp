@@ -17,11 +17,7 @@ namespace {
 namespace hdr = formats::header;
 
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n'))
-        s.remove_suffix(1);
-    return s;
+    return core::trimmed(s, " \t\n");
 }
 
 // A text as written (UTF-8 or CP437) in UTF-8.

@@ -16,11 +16,7 @@ namespace {
 constexpr std::size_t kMaxHeadersBytes = 16u << 20;
 
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
+    return core::trimmed(s, " \t\r");
 }
 
 std::optional<std::uint64_t> sectionOffset(std::string_view line) {

@@ -30,4 +30,21 @@ struct TextLine {
 // not empty.
 [[nodiscard]] std::vector<std::string_view> splitLines(std::string_view text);
 
+// The lines of a body as shown, each handed to shown(text) until it returns
+// false. Some doors end the last line without a line end: its text is kept;
+// the space padding of the last block alone is not a line.
+template <class Shown> void forEachShownLine(std::string_view body, Shown&& shown) {
+    for (std::size_t start = 0; start < body.size();) {
+        const TextLine line = lineAt(body, start);
+        start = line.next;
+        std::string_view text = line.text;
+        if (!line.ended) {
+            const std::size_t end = text.find_last_not_of(' ');
+            if (end == std::string_view::npos) return;
+            text = text.substr(0, end + 1);
+        }
+        if (!shown(text)) return;
+    }
+}
+
 } // namespace ks::formats

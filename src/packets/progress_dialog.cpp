@@ -40,6 +40,13 @@ const platform::DialogTemplate& progressTemplate() {
     return t;
 }
 
+void runProgress(platform::Ui& ui, ProgressTask& task, ProgressTexts texts) {
+    ProgressDialog dialog(task, std::move(texts));
+    ui.runDialog(progressTemplate(), dialog);
+    while (task.step()) {
+    }
+}
+
 void ProgressDialog::cancel(platform::DialogHost& host) {
     if (!task_.canCancel()) return;
     task_.cancel();

@@ -5,11 +5,13 @@
 // proportion to the bytes read. The dialog paints between the slices, so the
 // window stays alive while a run goes on.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 #include "platform/canvas.h"
 #include "platform/dialog.h"
+#include "platform/ui.h"
 
 namespace ks::packets {
 
@@ -31,6 +33,17 @@ class ProgressTask {
     virtual void cancel() {}
 };
 
+// The slice a ProgressTask's step() does: batches (each false when the run
+// is over) for about a sixtieth of a second, so the dialog repaints smoothly
+// without reading the clock per record. False when the run is over.
+template <class Batch> [[nodiscard]] bool runSlice(Batch batch) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(16);
+    while (batch())
+        if (Clock::now() >= end) return true;
+    return false;
+}
+
 struct ProgressTexts {
     std::string caption;
     std::string firstLabel;  // text 103
@@ -40,6 +53,10 @@ struct ProgressTexts {
 
 // The dialog; its Cancel button (ID 2) is live for a run that can stop.
 const platform::DialogTemplate& progressTemplate();
+
+// Runs the task in the dialog. Whatever ended the dialog (the close box), the
+// run then goes on to its end unless it was cancelled (step() is false then).
+void runProgress(platform::Ui& ui, ProgressTask& task, ProgressTexts texts);
 
 class ProgressDialog : public platform::DialogLogic {
   public:

@@ -14,7 +14,6 @@ namespace {
 using namespace mailsetup;
 using platform::ControlKind;
 using platform::Icon;
-using platform::Notice;
 using transfer::Account;
 using transfer::Protocol;
 
@@ -34,14 +33,9 @@ void addRow(platform::DialogTemplate& t, int row, int id, const char* label,
 }
 
 platform::DialogTemplate buildTemplate() {
-    platform::DialogTemplate t;
-    t.name = "MAILSETUP";
-    t.caption = "Setup Mail Run";
-    t.width = 670;
-    t.height = 452;
+    platform::DialogTemplate t{"MAILSETUP", "Setup Mail Run", 670, 452};
     t.controls.push_back({-1, ControlKind::Static, "BBS accounts", {12, 16, 170, 20}, 0, 0});
-    t.controls.push_back(
-        {kAccounts, ControlKind::ListBox, "", {12, 40, 176, 250}, platform::kNotify, 0});
+    t.controls.push_back(platform::listBox(kAccounts, {12, 40, 176, 250}, platform::kNotify));
     t.controls.push_back({kNew, ControlKind::Button, "New", {12, 298, 84, 30}, 0, 0});
     t.controls.push_back({kDelete, ControlKind::Button, "Delete", {104, 298, 84, 30}, 0, 0});
     int row = 0;
@@ -68,15 +62,9 @@ platform::DialogTemplate buildTemplate() {
     t.controls.push_back({kResult, ControlKind::Static, "", {12, rowY(row) + 4, 646, 40}, 0, 0});
     const int y = t.height - 46;
     t.controls.push_back({kTest, ControlKind::Button, "Test", {12, y, 84, 34}, 0, 0});
-    t.controls.push_back({platform::kOkId,
-                          ControlKind::DefaultButton,
-                          "OK",
-                          {386, y, 84, 34},
-                          platform::kDefault,
-                          0});
-    t.controls.push_back(
-        {platform::kCancelId, ControlKind::Button, "Cancel", {478, y, 84, 34}, 0, 0});
-    t.controls.push_back({kHelp, ControlKind::Button, "Help", {570, y, 84, 34}, 0, 0});
+    t.controls.push_back(platform::okButton({386, y, 84, 34}));
+    t.controls.push_back(platform::cancelButton({478, y, 84, 34}));
+    t.controls.push_back(platform::helpButton({570, y, 84, 34}));
     return t;
 }
 
@@ -107,7 +95,17 @@ const model::DialogResource& mailRunSetupDialog() {
 
 MailRunSetupDialog::MailRunSetupDialog(model::Session& session, transfer::PasswordBook& passwords,
                                        std::string currentBbsId)
-    : session_(session), passwords_(passwords), currentBbsId_(std::move(currentBbsId)) {}
+    : ResourceDialog(mailRunSetupDialog(), session), session_(session), passwords_(passwords),
+      currentBbsId_(std::move(currentBbsId)) {
+    on(kAccounts, SelChange, &MailRunSetupDialog::pick);
+    onEnd(platform::kOkId, &MailRunSetupDialog::finish);
+    on(kNew, Clicked, &MailRunSetupDialog::create);
+    on(kDelete, Clicked, &MailRunSetupDialog::remove);
+    on(kForget, Clicked, &MailRunSetupDialog::forgetCertificate);
+    on(kTest, Clicked, [this](DialogHost& host) {
+        if (!worker_) test(host);
+    });
+}
 
 MailRunSetupDialog::~MailRunSetupDialog() = default;
 
@@ -227,59 +225,44 @@ bool MailRunSetupDialog::save() {
     return true;
 }
 
-void MailRunSetupDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (id == kAccounts && notice == Notice::SelChange) {
-        const int picked = host.list(kAccounts).selected();
-        if (picked == shown_) return;
-        if (!keep(host)) {
-            host.list(kAccounts).select(shown_);
-            return;
-        }
-        fillList(host);
-        choose(host, picked);
+void MailRunSetupDialog::pick(platform::DialogHost& host) {
+    const int picked = host.list(kAccounts).selected();
+    if (picked == shown_) return;
+    if (!keep(host)) {
+        host.list(kAccounts).select(shown_);
         return;
     }
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case platform::kOkId:
-        if (worker_) return;
-        if (keep(host) && save()) host.end(platform::kOkId);
-        break;
-    case platform::kCancelId:
-        host.end(platform::kCancelId);
-        break;
-    case kNew:
-        if (!keep(host)) return;
-        fillList(host);
-        choose(host, -1);
-        host.setFocus(kBbsId);
-        break;
-    case kDelete:
-        if (shown_ >= 0) {
-            passwords_.forget(accounts_[static_cast<std::size_t>(shown_)]);
-            accounts_.erase(accounts_.begin() + shown_);
-        }
-        fillList(host);
-        choose(host, accounts_.empty() ? -1 : 0);
-        break;
-    case kForget:
-        if (shown_ >= 0) {
-            auto& a = accounts_[static_cast<std::size_t>(shown_)];
-            a.trustedFingerprint.clear();
-            a.trustedPin.clear();
-            host.setText(kCertificate, "");
-            host.setEnabled(kForget, false);
-        }
-        break;
-    case kTest:
-        if (!worker_) test(host);
-        break;
-    case kHelp:
-        mailRunSetupDialog().showHelp(session_.ui(), session_.services.helpViewer);
-        break;
-    default:
-        break;
+    fillList(host);
+    choose(host, picked);
+}
+
+bool MailRunSetupDialog::finish(platform::DialogHost& host) {
+    return !worker_ && keep(host) && save();
+}
+
+void MailRunSetupDialog::create(platform::DialogHost& host) {
+    if (!keep(host)) return;
+    fillList(host);
+    choose(host, -1);
+    host.setFocus(kBbsId);
+}
+
+void MailRunSetupDialog::remove(platform::DialogHost& host) {
+    if (shown_ >= 0) {
+        passwords_.forget(accounts_[static_cast<std::size_t>(shown_)]);
+        accounts_.erase(accounts_.begin() + shown_);
     }
+    fillList(host);
+    choose(host, accounts_.empty() ? -1 : 0);
+}
+
+void MailRunSetupDialog::forgetCertificate(platform::DialogHost& host) {
+    if (shown_ < 0) return;
+    auto& a = accounts_[static_cast<std::size_t>(shown_)];
+    a.trustedFingerprint.clear();
+    a.trustedPin.clear();
+    host.setText(kCertificate, "");
+    host.setEnabled(kForget, false);
 }
 
 void MailRunSetupDialog::test(platform::DialogHost& host) {

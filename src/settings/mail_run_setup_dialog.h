@@ -28,14 +28,13 @@ constexpr int kMailRunSound = 21;
 
 const model::DialogResource& mailRunSetupDialog();
 
-class MailRunSetupDialog : public platform::DialogLogic {
+class MailRunSetupDialog : public model::ResourceDialog {
   public:
     MailRunSetupDialog(model::Session& session, transfer::PasswordBook& passwords,
                        std::string currentBbsId);
     ~MailRunSetupDialog() override;
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
     void onTimer(platform::DialogHost& host, int timerId) override;
     void onClose(platform::DialogHost& host, int result) override;
 
@@ -48,6 +47,11 @@ class MailRunSetupDialog : public platform::DialogLogic {
     // The account shown taken into the list; false (and told) when refused.
     [[nodiscard]] bool keep(platform::DialogHost& host);
     void choose(platform::DialogHost& host, int index);
+    void pick(platform::DialogHost& host);
+    [[nodiscard]] bool finish(platform::DialogHost& host);
+    void create(platform::DialogHost& host);
+    void remove(platform::DialogHost& host);
+    void forgetCertificate(platform::DialogHost& host);
     void test(platform::DialogHost& host);
     void startTest(platform::DialogHost& host, const std::string& acceptedKey);
     void testDone(platform::DialogHost& host);

@@ -14,43 +14,29 @@ namespace {
 using namespace mailrun;
 using platform::ControlKind;
 using platform::Icon;
-using platform::Notice;
 
 platform::DialogTemplate buildMailRunTemplate() {
-    platform::DialogTemplate t;
-    t.name = "MAILRUN";
-    t.caption = "Mail Run";
-    t.width = 560;
-    t.height = 330;
+    platform::DialogTemplate t{"MAILRUN", "Mail Run", 560, 330};
     t.controls = {
         {-1, ControlKind::Static, "BBS", {12, 16, 40, 24}, 0, 0},
         {kBbs, ControlKind::ComboBox, "", {56, 12, 300, 24}, 0, 0},
-        {kSteps, ControlKind::ListBox, "", {12, 48, 536, 170}, 0, 0},
+        platform::listBox(kSteps, {12, 48, 536, 170}, 0),
         {kBytes, ControlKind::Static, "", {12, 226, 536, 22}, 0, 0},
         {kBar, ControlKind::Canvas, "", {12, 252, 536, 18}, 0, 0},
         {kStart, ControlKind::DefaultButton, "Start", {266, 284, 90, 34}, platform::kDefault, 0},
-        {platform::kCancelId, ControlKind::Button, "Close", {362, 284, 90, 34}, 0, 0},
-        {kHelp, ControlKind::Button, "Help", {458, 284, 90, 34}, 0, 0},
+        platform::cancelButton({362, 284, 90, 34}, "Close"),
+        platform::helpButton({458, 284, 90, 34}),
     };
     return t;
 }
 
 platform::DialogTemplate buildPasswordTemplate() {
-    platform::DialogTemplate t;
-    t.name = "PASSWORD";
-    t.caption = "Mail Run Password";
-    t.width = 460;
-    t.height = 130;
+    platform::DialogTemplate t{"PASSWORD", "Mail Run Password", 460, 130};
     t.controls = {
         {101, ControlKind::Static, "", {12, 12, 436, 24}, 0, 0},
         {102, ControlKind::Edit, "", {12, 42, 436, 24}, platform::kPassword, 0},
-        {platform::kOkId,
-         ControlKind::DefaultButton,
-         "OK",
-         {258, 84, 90, 34},
-         platform::kDefault,
-         0},
-        {platform::kCancelId, ControlKind::Button, "Cancel", {358, 84, 90, 34}, 0, 0},
+        platform::okButton({258, 84, 90, 34}),
+        platform::cancelButton({358, 84, 90, 34}),
     };
     return t;
 }
@@ -58,15 +44,15 @@ platform::DialogTemplate buildPasswordTemplate() {
 // The masked question; the text is read back from the field and nowhere kept.
 class PasswordQuestion : public platform::DialogLogic {
   public:
-    explicit PasswordQuestion(std::string prompt) : prompt_(std::move(prompt)) {}
+    explicit PasswordQuestion(std::string prompt) : prompt_(std::move(prompt)) {
+        on(platform::kOkId, Clicked, [this](DialogHost& host) {
+            answer = host.text(102);
+            host.end(platform::kOkId);
+        });
+    }
     void onInit(platform::DialogHost& host) override {
         host.setText(101, prompt_);
         host.setFocus(102);
-    }
-    void onCommand(platform::DialogHost& host, int id, Notice notice) override {
-        if (notice != Notice::Clicked) return;
-        if (id == platform::kOkId) answer = host.text(102);
-        if (id == platform::kOkId || id == platform::kCancelId) host.end(id);
     }
     std::optional<std::string> answer;
 
@@ -139,8 +125,13 @@ bool askAboutPeer(model::Session& session, Account& account, const Outcome& o,
 
 MailRunDialog::MailRunDialog(model::Session& session, PasswordBook& passwords, std::string bbsId,
                              bool startAtOnce)
-    : session_(session), passwords_(passwords), bbsId_(std::move(bbsId)),
-      startAtOnce_(startAtOnce) {}
+    : ResourceDialog(mailRunDialog(), session), session_(session), passwords_(passwords),
+      bbsId_(std::move(bbsId)), startAtOnce_(startAtOnce) {
+    on(kStart, Clicked, [this](DialogHost& host) {
+        if (!worker_) start(host);
+    });
+    on(platform::kCancelId, Clicked, &MailRunDialog::cancelOrClose);
+}
 
 MailRunDialog::~MailRunDialog() = default;
 
@@ -161,26 +152,10 @@ void MailRunDialog::onInit(platform::DialogHost& host) {
     if (startAtOnce_) start(host);
 }
 
-void MailRunDialog::onCommand(platform::DialogHost& host, int id, Notice notice) {
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kStart:
-        if (!worker_) start(host);
-        break;
-    case platform::kCancelId:
-        if (worker_) {
-            worker_->cancel();
-            show(host, "Cancelling...");
-        } else {
-            host.end(platform::kCancelId);
-        }
-        break;
-    case kHelp:
-        mailRunDialog().showHelp(session_.ui(), session_.services.helpViewer);
-        break;
-    default:
-        break;
-    }
+void MailRunDialog::cancelOrClose(platform::DialogHost& host) {
+    if (!worker_) return host.end(platform::kCancelId);
+    worker_->cancel();
+    show(host, "Cancelling...");
 }
 
 // The close box while a call runs: the call is cancelled and waited for.

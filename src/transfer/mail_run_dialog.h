@@ -42,7 +42,7 @@ std::optional<std::string> askPassword(platform::Ui& ui, const std::string& prom
 // The places of a run from the configuration record and $HOME.
 MailRunPlaces placesOf(const model::Session& session);
 
-class MailRunDialog : public platform::DialogLogic {
+class MailRunDialog : public model::ResourceDialog {
   public:
     // With startAtOnce the call to `bbsId` starts when the dialog opens.
     MailRunDialog(model::Session& session, PasswordBook& passwords, std::string bbsId,
@@ -50,7 +50,6 @@ class MailRunDialog : public platform::DialogLogic {
     ~MailRunDialog() override;
 
     void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
     void onTimer(platform::DialogHost& host, int timerId) override;
     void onPaint(platform::DialogHost& host, int id, platform::Canvas& canvas) override;
     void onClose(platform::DialogHost& host, int result) override;
@@ -62,6 +61,8 @@ class MailRunDialog : public platform::DialogLogic {
   private:
     void start(platform::DialogHost& host);
     void begin(platform::DialogHost& host);
+    // Cancel cancels a call that runs, else closes.
+    void cancelOrClose(platform::DialogHost& host);
     void finish(platform::DialogHost& host);
     [[nodiscard]] bool warnedAboutPlainFtp();
     void saveAccount();

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "core/files.h"
+#include "core/text.h"
 
 namespace ks::transfer {
 
@@ -391,15 +392,8 @@ Outcome listNames(const Endpoint& e, std::vector<std::string>& names, const Prog
         return failed(Failure::Login,
                       "Login refused by " + e.host + ": check the user name and password");
     if (o.failure == Failure::NotFound && e.protocol == Protocol::Https) o = {};
-    std::size_t start = 0;
-    while (start < listing.size()) {
-        std::size_t end = listing.find('\n', start);
-        if (end == std::string::npos) end = listing.size();
-        std::string name = listing.substr(start, end - start);
-        if (!name.empty() && name.back() == '\r') name.pop_back();
-        if (!name.empty() && name != "." && name != "..") names.push_back(name);
-        start = end + 1;
-    }
+    for (std::string_view name : core::fileLines(listing))
+        if (!name.empty() && name != "." && name != "..") names.emplace_back(name);
     return o;
 }
 

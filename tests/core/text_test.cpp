@@ -13,6 +13,23 @@ TEST(Text, RightTrim) {
     EXPECT_EQ(rightTrim(" a b "), " a b");
 }
 
+TEST(Text, TrimmedKeepsWhatItIsNotToldToCut) {
+    EXPECT_EQ(trimmed(" \tUtf8 \t", " \t"), "Utf8");
+    EXPECT_EQ(trimmed("  value\r", " \t"), "value\r");
+    EXPECT_EQ(trimmed("  value \r", " \t\r"), "value");
+    EXPECT_EQ(trimmed(" \t ", " \t"), "");
+    EXPECT_EQ(trimmed("\rx", " \t\r"), "\rx"); // only the end loses the extra bytes
+}
+
+TEST(Text, FileLinesEndAtLfWithOrWithoutCr) {
+    using Lines = std::vector<std::string_view>;
+    EXPECT_EQ(fileLines("a\r\nb\n"), (Lines{"a", "b"}));
+    EXPECT_EQ(fileLines("a\n\nlast"), (Lines{"a", "", "last"}));
+    EXPECT_EQ(fileLines("lone\rcr\n"), (Lines{"lone\rcr"}));
+    EXPECT_EQ(fileLines("\r\n"), (Lines{""}));
+    EXPECT_TRUE(fileLines("").empty());
+}
+
 TEST(Text, WholeAndLeadingIntegers) {
     EXPECT_EQ(parseWholeInt("  12"), 12);
     EXPECT_EQ(parseWholeInt("-3"), -3);
