@@ -107,6 +107,10 @@ class BodySearch : public packets::ProgressTask {
     std::uint64_t total() const override { return shown_.size; }
     long firstCount() const override { return shown_.searched; }
     long secondCount() const override { return shown_.found; }
+    // Stopped, the search gives up its hits (the caller keeps the old ones).
+    bool canCancel() const override { return true; }
+    void cancel() override { cancelled_ = true; }
+    bool cancelled() const { return cancelled_; }
 
   private:
     struct Figures {
@@ -115,6 +119,7 @@ class BodySearch : public packets::ProgressTask {
     };
     void test(const folders::FolderReader& record);
 
+    bool cancelled_ = false;
     FolderWalk walk_;
     BodyMatcher matcher_;
     const core::StringList& indexLines_;

@@ -50,6 +50,10 @@ class AllFoldersSearch : public packets::ProgressTask {
     std::uint64_t total() const override { return shown_.size; }
     long firstCount() const override { return shown_.searched; }
     long secondCount() const override { return shown_.found; }
+    // Stopped, the search lists no hits.
+    bool canCancel() const override { return true; }
+    void cancel() override { cancelled_ = true; }
+    bool cancelled() const { return cancelled_; }
 
     const std::vector<FolderHit>& hits() const { return hits_; }
 
@@ -70,6 +74,7 @@ class AllFoldersSearch : public packets::ProgressTask {
     TwitMatcher twits_;
     std::vector<FolderHit> hits_;
     Figures now_, shown_;
+    bool cancelled_ = false;
 };
 
 namespace allFolders {

@@ -43,24 +43,34 @@ void SearchModule::search() {
         searchAllFolders();
         return;
     }
-    auto& results = session_.lists.searchResults;
-    results.clear();
-    if (criteria_.useBody)
-        bodySearch();
-    else
-        fieldSearch(session_.lists.indexLines, criteria_, results);
+    if (criteria_.useBody) {
+        if (!bodySearch()) return;
+    } else {
+        session_.lists.searchResults.clear();
+        fieldSearch(session_.lists.indexLines, criteria_, session_.lists.searchResults);
+    }
     showResults();
 }
 
-void SearchModule::bodySearch() {
+// False when cancelled: the results of the search before stay.
+bool SearchModule::bodySearch() {
+    auto& results = session_.lists.searchResults;
+    core::StringList before(false);
+    before.assign(results);
+    results.clear();
     BodySearch task(folder_.folderFilePath(), criteria_.body, session_.lists.indexLines,
                     session_.lists.messageOffsets, session_.lists.searchResults);
     packets::ProgressDialog dialog(task, {std::string(kSearchCaption), std::string(kSearchedLabel),
                                           std::string(kFoundLabel), packets::kProgressBarColour});
     session_.ui().runDialog(packets::progressTemplate(), dialog);
-    // Whatever ended the dialog, the search is completed.
+    if (task.cancelled()) {
+        results.assign(std::move(before));
+        return false;
+    }
+    // Whatever else ended the dialog, the search is completed.
     while (task.stepRecords(1000)) {
     }
+    return true;
 }
 
 void SearchModule::showResults() {
@@ -82,6 +92,7 @@ void SearchModule::searchAllFolders() {
     packets::ProgressDialog dialog(task, {std::string(kSearchCaption), std::string(kSearchedLabel),
                                           std::string(kFoundLabel), packets::kProgressBarColour});
     session_.ui().runDialog(packets::progressTemplate(), dialog);
+    if (task.cancelled()) return;
     while (task.stepRecords(1000)) {
     }
     session_.playSound(kResultsSound);
