@@ -199,8 +199,7 @@ struct Group {
 class SubjectGrouping {
   public:
     SubjectGrouping(const core::StringList& lines, const core::StringList& offsets)
-        : lines_(lines), offsets_(offsets), n_(lines.count()),
-          seen_(static_cast<std::size_t>(n_)) {
+        : lines_(lines), offsets_(offsets), n_(lines.count()), seen_(static_cast<std::size_t>(n_)) {
         subjects_.resize(static_cast<std::size_t>(n_));
         hasSubject_.resize(static_cast<std::size_t>(n_));
     }
@@ -211,9 +210,12 @@ class SubjectGrouping {
                 endPass();
                 continue;
             }
-            if (pass_ == 0) takeSubject(k_);
-            else if (pass_ == 1) decideGroup(k_);
-            else search_->searchLine(lines_.get(k_), k_);
+            if (pass_ == 0)
+                takeSubject(k_);
+            else if (pass_ == 1)
+                decideGroup(k_);
+            else
+                search_->searchLine(lines_.get(k_), k_);
         }
         return pass_ < 3;
     }

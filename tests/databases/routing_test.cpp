@@ -390,8 +390,7 @@ TEST_F(RoutingFaultTest, AFullFileSystemStopsAtTheFirstBatchThatDoesNotFit) {
 std::map<std::string, std::string> filesUnder(const std::string& home) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
-        if (entry.is_regular_file())
-            files[entry.path().string()] = contents(entry.path().string());
+        if (entry.is_regular_file()) files[entry.path().string()] = contents(entry.path().string());
     return files;
 }
 
@@ -411,8 +410,8 @@ TEST_F(RoutingFaultTest, CancelAtAnySliceLeavesEveryFileAsItWas) {
 
     // Cancelled after 0, 1, 2 ... slices, until a run gets to its end.
     for (int slices = 0;; ++slices) {
-        RoutingInput input{home + "/WORK", home, "NODE", "JOE USER", {numbers, names}, false,
-                           4 * 128};
+        RoutingInput input{home + "/WORK",   home,  "NODE", "JOE USER",
+                           {numbers, names}, false, 4 * 128};
         RoutingRun task(
             input, routes, [](const std::string&) { return std::string("Other Base"); },
             [this](const std::string& text) { told.push_back(text); });
