@@ -259,6 +259,18 @@ SaveResult appendWhole(std::string_view path, std::string_view bytes, bool flush
     return result;
 }
 
+SaveResult cutBack(std::string_view path, std::uintmax_t size) {
+    SaveResult result{std::string(path), 0};
+    int fd = ::open(result.path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = errno;
+        return result;
+    }
+    if (::ftruncate(fd, static_cast<off_t>(size)) != 0 || ::fsync(fd) != 0) result.error = errno;
+    if (::close(fd) != 0 && result.error == 0) result.error = errno;
+    return result;
+}
+
 SaveResult flushFileSystemOf(std::string_view path) {
     SaveResult result{std::string(path), 0};
     int fd = ::open(result.path.c_str(), O_RDONLY | O_CLOEXEC);

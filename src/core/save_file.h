@@ -10,6 +10,7 @@
 // written straight into, as a shell's redirection does: renaming a file
 // over it would put a plain file in the device's place.
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -103,6 +104,8 @@ SaveResult saveFile(std::string_view path, std::string_view bytes, unsigned mode
 // of many files may leave that to one flushFileSystemOf at the end. The test
 // seam below counts an append as one write.
 SaveResult appendWhole(std::string_view path, std::string_view bytes, bool flush = true);
+// Cuts the file at path back to `size` bytes and flushes it: appends undone.
+SaveResult cutBack(std::string_view path, std::uintmax_t size);
 // Flushes every file written on the file system that holds path (syncfs).
 SaveResult flushFileSystemOf(std::string_view path);
 

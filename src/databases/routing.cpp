@@ -26,6 +26,7 @@ RoutingRun::RoutingRun(RoutingInput input, RouteList& routes, Ask ask, Tell tell
 
 bool RoutingRun::open() {
     started_ = true;
+    routesBefore_ = routes_;
     auto path = core::findExisting(input_.workDir, folders::kInboxFileName);
     if (!path) return false;
     reader_.emplace(*path);
@@ -39,7 +40,11 @@ bool RoutingRun::open() {
     record_.load(input_.startDir);
     entry_ = &record_.entryFor(*packet);
     // A batch of a run cut short: in its database whole, or cut back out.
-    return !settlePending(*entry_, input_.startDir) || saveRecord();
+    // That repair stays; Cancel goes back to the state after it.
+    if (settlePending(*entry_, input_.startDir) && !saveRecord()) return false;
+    keepWhole(core::resolveName(input_.startDir, kRoutedFileName));
+    keepWhole(core::joinPath(input_.startDir, kRouteFileName));
+    return true;
 }
 
 bool RoutingRun::step() {
@@ -101,10 +106,16 @@ RoutingRun::Receiver* RoutingRun::receiver(const std::string& destination) {
     auto found = receivers_.find(fileName);
     if (found != receivers_.end()) return &found->second;
     std::string path = core::resolveName(input_.startDir, fileName);
+    keepWhole(core::resolveName(input_.startDir, folders::indexFileName(fileName)));
     if (!core::fileExists(path)) {
         if (folders::createDatabase(input_.startDir, name) == folders::CreateResult::Created)
             created_ = true;
         path = core::resolveName(input_.startDir, fileName);
+        filesBefore_.try_emplace(path, std::nullopt);
+    } else if (auto size = core::fileSize(path)) {
+        sizesBefore_.try_emplace(path, *size);
+    } else {
+        undoable_ = false;
     }
     // The index no longer matches the file it indexes; one that stays is
     // refused by the fit check when the database opens.
@@ -184,6 +195,44 @@ void RoutingRun::stop(const std::string& text) {
 void RoutingRun::end() {
     finished_ = true;
     (void)appendRound();
+}
+
+// Kept once, before the run first changes the file.
+void RoutingRun::keepWhole(const std::string& path) {
+    if (filesBefore_.contains(path)) return;
+    if (!core::pathExists(path)) {
+        filesBefore_.emplace(path, std::nullopt);
+        return;
+    }
+    auto bytes = core::readFile(path);
+    if (!bytes) undoable_ = false;
+    filesBefore_.emplace(path, std::move(bytes));
+}
+
+void RoutingRun::putBack(const std::string& path) {
+    auto kept = filesBefore_.find(path);
+    if (kept == filesBefore_.end()) return;
+    if (kept->second)
+        (void)core::saveFile(path, *kept->second);
+    else if (core::pathExists(path))
+        (void)core::removeFile(path);
+}
+
+// KS.RTD goes back first: a crash before the databases are cut back then
+// routes the packet again whole, copies twice rather than none.
+void RoutingRun::cancel() {
+    if (!undoable_) return;
+    finished_ = stopped_ = true;
+    if (!started_) return;
+    const std::string record = core::resolveName(input_.startDir, kRoutedFileName);
+    putBack(record);
+    for (const auto& [path, size] : sizesBefore_)
+        (void)core::cutBack(path, size);
+    for (const auto& [path, bytes] : filesBefore_)
+        if (path != record) putBack(path);
+    (void)core::flushFileSystemOf(input_.startDir);
+    routes_ = routesBefore_;
+    created_ = false;
 }
 
 std::string RoutingRun::destinationFor(int conference) {

@@ -7,7 +7,8 @@
 // Each batch lands in its database whole or not at all, and the run stops at
 // the first one that cannot be written. KS.RTD (databases/routing_record.h)
 // keeps which messages are done, so opening the packet again after a run cut
-// short routes only the rest.
+// short routes only the rest. Cancel puts back every file the run touched
+// as it was before it.
 
 #include <functional>
 #include <map>
@@ -59,6 +60,10 @@ class RoutingRun final : public packets::ProgressTask {
     std::uint64_t total() const override { return reader_ ? reader_->size() : 0; }
     long firstCount() const override { return routed_; }
     long secondCount() const override { return unrouted_; }
+    // The databases are cut back, the files made removed, KS.RTD, KS.RTE and
+    // the discarded indexes written back, the routes learned forgotten.
+    bool canCancel() const override { return undoable_; }
+    void cancel() override;
 
     // Whether a new database file was made (the caller rebuilds the lists).
     bool createdDatabase() const { return created_; }
@@ -86,6 +91,8 @@ class RoutingRun final : public packets::ProgressTask {
     void stop(const std::string& text);
     std::string destinationFor(int conference);
     std::string learn(const std::string& key);
+    void keepWhole(const std::string& path);
+    void putBack(const std::string& path);
 
     RoutingInput input_;
     RouteList& routes_;
@@ -98,6 +105,12 @@ class RoutingRun final : public packets::ProgressTask {
     long routed_ = 0, unrouted_ = 0;
     std::map<std::string, Receiver> receivers_;
     std::size_t pendingBytes_ = 0; // of every receiver
+    // What Cancel puts back: files as they were (nullopt: there was none),
+    // and the lengths of the databases appended to.
+    std::map<std::string, std::optional<std::string>> filesBefore_;
+    std::map<std::string, std::uintmax_t> sizesBefore_;
+    RouteList routesBefore_;
+    bool undoable_ = true;
 };
 
 } // namespace ks::databases

@@ -248,6 +248,7 @@ void BodySearch::test(const folders::FolderReader& record) {
 }
 
 bool BodySearch::stepRecords(int records) {
+    if (cancelled_) return false;
     for (int i = 0; i < records; ++i) {
         const bool more = walk_.next();
         if (more) test(walk_.record());

@@ -104,6 +104,10 @@ class SearchTask : public packets::ProgressTask {
     std::uint64_t total() const override { return shown_.size; }
     long firstCount() const override { return shown_.searched; }
     long secondCount() const override { return shown_.found; }
+    // Stopped, the search gives up its hits (the caller keeps the old ones).
+    bool canCancel() const override { return true; }
+    void cancel() override { cancelled_ = true; }
+    bool cancelled() const { return cancelled_; }
 
   protected:
     struct Figures {
@@ -116,6 +120,7 @@ class SearchTask : public packets::ProgressTask {
         if (now_.searched % 10 == 0) shown_ = now_;
     }
     Figures now_;
+    bool cancelled_ = false;
 
   private:
     Figures shown_;

@@ -66,6 +66,7 @@ void AllFoldersSearch::test(const folders::FolderReader& record) {
 }
 
 bool AllFoldersSearch::stepRecords(int records) {
+    if (cancelled_) return false;
     for (int i = 0; i < records;) {
         if (!walking_) {
             if (current_ >= folders_.size()) {

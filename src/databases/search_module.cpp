@@ -55,19 +55,29 @@ void SearchModule::search() {
         searchAllFolders();
         return;
     }
-    auto& results = session_.lists.searchResults;
-    results.clear();
-    if (criteria_.useBody)
-        bodySearch();
-    else
-        fieldSearch(session_.lists.indexLines, criteria_, results);
+    if (criteria_.useBody) {
+        if (!bodySearch()) return;
+    } else {
+        session_.lists.searchResults.clear();
+        fieldSearch(session_.lists.indexLines, criteria_, session_.lists.searchResults);
+    }
     showResults();
 }
 
-void SearchModule::bodySearch() {
+// False when cancelled: the results of the search before stay.
+bool SearchModule::bodySearch() {
+    auto& results = session_.lists.searchResults;
+    core::StringList before(false);
+    before.assign(results);
+    results.clear();
     BodySearch task(folder_.folderFilePath(), criteria_.body, session_.lists.indexLines,
                     session_.lists.messageOffsets, session_.lists.searchResults);
     runSearch(session_.ui(), task);
+    if (task.cancelled()) {
+        results.assign(std::move(before));
+        return false;
+    }
+    return true;
 }
 
 void SearchModule::showResults() {
@@ -87,6 +97,7 @@ void SearchModule::searchAllFolders() {
                                         session_.startDirectory, session_.config.path(kWorkPath)),
                           criteria_, std::move(names));
     runSearch(session_.ui(), task);
+    if (task.cancelled()) return;
     session_.playSound(kResultsSound);
     if (task.hits().empty()) {
         session_.message(kNoMessagesText, Icon::Information);

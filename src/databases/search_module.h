@@ -25,7 +25,7 @@ class SearchModule final : public model::Module {
     const SearchCriteria& criteria() const { return criteria_; }
 
   private:
-    void bodySearch();
+    [[nodiscard]] bool bodySearch();
     void searchAllFolders();
     void openHit(const FolderHit& hit);
     void followReadMarker();

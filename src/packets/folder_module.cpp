@@ -211,7 +211,11 @@ void FolderModule::pickCommand(PickMode mode) {
         if (!guard.message.empty()) session_.message(std::string(guard.message), Icon::Information);
         return;
     }
-    buildPick(mode);
+    if (mode == PickMode::Subject) {
+        if (!buildSubjectPick()) return;
+    } else {
+        buildPick(mode);
+    }
     setPickMode(mode);
     setCheckMarks();
     setPickPosition(1);
@@ -248,6 +252,22 @@ int FolderModule::currentRun() {
 void FolderModule::buildPick(PickMode mode, int first, int last) {
     counts_.pick =
         buildPickList(mode, pickSources(), pickTargets(), matchName(session_.config), first, last);
+}
+
+// A long list is grouped in the progress dialog; false when cancelled there,
+// the pick list as it was.
+bool FolderModule::buildSubjectPick() {
+    const auto& lines = session_.lists.indexLines;
+    if (lines.count() < kSubjectProgressLines) {
+        buildPick(PickMode::Subject);
+        return true;
+    }
+    SubjectPick task(lines, session_.lists.messageOffsets);
+    ProgressDialog dialog(task, subjectPickTexts());
+    session_.ui().runDialog(progressTemplate(), dialog);
+    if (task.cancelled()) return false;
+    counts_.pick = assignPickOrder(task.order(), pickSources(), pickTargets());
+    return true;
 }
 
 bool FolderModule::loadIndexFileAndPickList() {

@@ -89,6 +89,7 @@ class FolderModule final : public model::Module, public CurrentFolder {
     void refreshPickList();
     void setCheckMarks();
     void buildPick(PickMode mode, int first = 0, int last = 0);
+    [[nodiscard]] bool buildSubjectPick();
     [[nodiscard]] bool loadCurrentIndexFile();
     int currentRun();
     void afterLoadUpdate();

@@ -185,6 +185,11 @@ void countMail(const StringList& indexLines, std::string_view userName, IndexCou
     }
 }
 
+int assignPickOrder(const std::vector<int>& order, PickSources sources, PickTargets targets) {
+    gather(order, sources, targets);
+    return targets.pickList.count();
+}
+
 int buildPickList(PickMode mode, PickSources sources, PickTargets targets,
                   std::string_view userName, int first, int last) {
     if (mode == PickMode::Total) {

@@ -10,8 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include <memory>
+
 #include "core/string_list.h"
 #include "model/config.h"
+#include "packets/progress_dialog.h"
 #include "packets/quick_index.h"
 
 namespace ks::packets {
@@ -63,6 +66,38 @@ int buildPickList(PickMode mode, PickSources sources, PickTargets targets,
 // subject, a line listed under every group whose subject it contains.
 std::vector<int> subjectSelection(const core::StringList& indexLines,
                                   const core::OffsetList& messageOffsets);
+// subjectSelection as a task of the progress dialog, for lists long enough
+// to take a while; Cancel leaves the pick list as it was.
+class SubjectGrouping;
+class SubjectPick final : public ProgressTask {
+  public:
+    SubjectPick(const core::StringList& indexLines, const core::OffsetList& messageOffsets);
+    ~SubjectPick() override;
+    bool step() override;
+    // Up to `lines` lines of its passes; false when they are done.
+    [[nodiscard]] bool stepLines(int lines);
+    std::uint64_t done() const override;
+    std::uint64_t total() const override;
+    // The messages, and the subject groups found so far.
+    long firstCount() const override;
+    long secondCount() const override;
+    bool canCancel() const override { return true; }
+    void cancel() override { cancelled_ = true; }
+    bool cancelled() const { return cancelled_; }
+    // The selection, finished here if the dialog ended first.
+    [[nodiscard]] std::vector<int> order();
+
+  private:
+    std::unique_ptr<SubjectGrouping> grouping_;
+    bool cancelled_ = false;
+};
+// From this many index lines the Subject pick list shows its progress.
+inline constexpr int kSubjectProgressLines = 100000;
+ProgressTexts subjectPickTexts();
+// The pick list and pick offsets replaced by the index lines at `order`;
+// returns the pick count.
+int assignPickOrder(const std::vector<int>& order, PickSources sources, PickTargets targets);
+
 // For each search result, the index line whose offset goes with it: the
 // first line that begins with the result, searched from two lines after the
 // previous result's line and wrapping round; a result that no line begins

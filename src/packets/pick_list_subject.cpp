@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <optional>
@@ -87,17 +88,27 @@ struct Occurrences {
     }
 };
 
-Occurrences findOccurrences(const SubjectTrie& trie, const core::StringList& lines) {
-    const int patterns = trie.patterns();
-    std::vector<int> seen(static_cast<std::size_t>(patterns), -1);
-    std::vector<std::pair<int, int>> pairs; // (pattern, line)
-    for (int k = 0; k < lines.count(); ++k) {
-        trie.search(lines.get(k), [&](int p) {
-            if (seen[static_cast<std::size_t>(p)] == k) return;
-            seen[static_cast<std::size_t>(p)] = k;
-            pairs.emplace_back(p, k);
+// The (pattern, line) pairs of the lines searched so far, a line at a time.
+class OccurrenceSearch {
+  public:
+    explicit OccurrenceSearch(const SubjectTrie& trie)
+        : trie_(trie), seen_(static_cast<std::size_t>(trie.patterns()), -1) {}
+    void searchLine(std::string_view line, int k) {
+        trie_.search(line, [&](int p) {
+            if (seen_[static_cast<std::size_t>(p)] == k) return;
+            seen_[static_cast<std::size_t>(p)] = k;
+            pairs_.emplace_back(p, k);
         });
     }
+    const std::vector<std::pair<int, int>>& pairs() const { return pairs_; }
+
+  private:
+    const SubjectTrie& trie_;
+    std::vector<int> seen_;
+    std::vector<std::pair<int, int>> pairs_;
+};
+
+Occurrences collectOccurrences(int patterns, const std::vector<std::pair<int, int>>& pairs) {
     Occurrences occ;
     occ.begin.assign(static_cast<std::size_t>(patterns) + 1, 0);
     for (const auto& pr : pairs)
@@ -186,15 +197,42 @@ struct Group {
     int pattern; // kEmptyPattern: the empty subject, which every line contains
 };
 
+} // namespace
+
+// Three passes over the lines (their subjects, the ordinary groups, every
+// group subject's occurrences), each done a number of lines at a time.
 class SubjectGrouping {
   public:
     SubjectGrouping(const core::StringList& lines, const core::OffsetList& offsets)
-        : lines_(lines), offsets_(offsets), n_(lines.count()) {}
+        : lines_(lines), offsets_(offsets), n_(lines.count()), seen_(static_cast<std::size_t>(n_)) {
+        subjects_.resize(static_cast<std::size_t>(n_));
+        hasSubject_.resize(static_cast<std::size_t>(n_));
+    }
 
-    std::vector<int> run() {
-        findSubjects();
-        decideOrdinaryGroups();
-        occurrences_ = findOccurrences(trie_, lines_);
+    bool step(int lines) {
+        for (int done = 0; done < lines && pass_ < 3; ++done, ++k_) {
+            if (k_ == n_) {
+                endPass();
+                continue;
+            }
+            if (pass_ == 0)
+                takeSubject(k_);
+            else if (pass_ == 1)
+                decideGroup(k_);
+            else
+                search_->searchLine(lines_.get(k_), k_);
+        }
+        return pass_ < 3;
+    }
+    // Lines passed, of three times the lines.
+    std::int64_t done() const { return std::int64_t{pass_} * n_ + (pass_ < 3 ? k_ : 0); }
+    std::int64_t total() const { return std::int64_t{3} * n_; }
+    int lines() const { return n_; }
+    std::size_t groups() const { return groups_.size(); }
+
+    std::vector<int> order() {
+        while (step(1 << 16)) {
+        }
         if (!offsetLike_.empty()) decideOffsetLikeGroups();
         std::sort(groups_.begin(), groups_.end(),
                   [](const Group& a, const Group& b) { return a.start < b.start; });
@@ -205,18 +243,26 @@ class SubjectGrouping {
     }
 
   private:
-    void findSubjects() {
-        subjects_.resize(static_cast<std::size_t>(n_));
-        hasSubject_.resize(static_cast<std::size_t>(n_));
-        for (int k = 0; k < n_; ++k) {
-            std::string_view line = lines_.get(k);
-            auto colon = line.find(':');
-            // A line without ':' (an index file edited by hand) starts no group.
-            hasSubject_[static_cast<std::size_t>(k)] = colon != std::string_view::npos;
-            if (colon != std::string_view::npos)
-                subjects_[static_cast<std::size_t>(k)] =
-                    line.substr(std::min(colon + 2, line.size()));
+    void endPass() {
+        if (pass_ == 1) {
+            endOrdinaryGroups();
+            search_.emplace(trie_);
         }
+        if (pass_ == 2) {
+            occurrences_ = collectOccurrences(trie_.patterns(), search_->pairs());
+            search_.reset();
+        }
+        ++pass_;
+        k_ = -1; // the loop steps on to 0
+    }
+
+    void takeSubject(int k) {
+        std::string_view line = lines_.get(k);
+        auto colon = line.find(':');
+        // A line without ':' (an index file edited by hand) starts no group.
+        hasSubject_[static_cast<std::size_t>(k)] = colon != std::string_view::npos;
+        if (colon != std::string_view::npos)
+            subjects_[static_cast<std::size_t>(k)] = line.substr(std::min(colon + 2, line.size()));
     }
 
     bool isOffsetLike(std::string_view subject) const {
@@ -226,17 +272,17 @@ class SubjectGrouping {
                            [](char c) { return c >= '0' && c <= '9'; });
     }
 
-    void decideOrdinaryGroups() {
-        SeenSubjects seen(static_cast<std::size_t>(n_));
-        for (int i = 0; i < n_; ++i) {
-            if (!hasSubject_[static_cast<std::size_t>(i)]) continue;
-            std::string_view s = subjects_[static_cast<std::size_t>(i)];
-            if (isOffsetLike(s)) {
-                offsetLike_.push_back(i);
-            } else if (!seen.seenOrAdd(s) && trie_.walk(s) == kNoTrieNode) {
-                groups_.push_back({i, trie_.insert(s, i)});
-            }
+    void decideGroup(int i) {
+        if (!hasSubject_[static_cast<std::size_t>(i)]) return;
+        std::string_view s = subjects_[static_cast<std::size_t>(i)];
+        if (isOffsetLike(s)) {
+            offsetLike_.push_back(i);
+        } else if (!seen_.seenOrAdd(s) && trie_.walk(s) == kNoTrieNode) {
+            groups_.push_back({i, trie_.insert(s, i)});
         }
+    }
+
+    void endOrdinaryGroups() {
         ordinaryGroups_ = groups_.size();
         // The offset-like subjects are searched for too; they start no group yet.
         for (int i : offsetLike_) {
@@ -293,6 +339,9 @@ class SubjectGrouping {
     const core::StringList& lines_;
     const core::OffsetList& offsets_;
     const int n_;
+    int pass_ = 0, k_ = 0;
+    SeenSubjects seen_;
+    std::optional<OccurrenceSearch> search_;
     std::vector<std::string_view> subjects_;
     std::vector<bool> hasSubject_;
     std::optional<OffsetIndex> offsetIndex_;
@@ -304,11 +353,50 @@ class SubjectGrouping {
     Occurrences occurrences_;
 };
 
-} // namespace
+SubjectPick::SubjectPick(const core::StringList& indexLines, const core::OffsetList& messageOffsets)
+    : grouping_(std::make_unique<SubjectGrouping>(indexLines, messageOffsets)) {}
+
+SubjectPick::~SubjectPick() = default;
+
+bool SubjectPick::step() {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(16);
+    while (stepLines(2000))
+        if (Clock::now() >= end) return true;
+    return false;
+}
+
+bool SubjectPick::stepLines(int lines) {
+    return !cancelled_ && grouping_->step(lines);
+}
+
+std::uint64_t SubjectPick::done() const {
+    return static_cast<std::uint64_t>(grouping_->done());
+}
+
+std::uint64_t SubjectPick::total() const {
+    return static_cast<std::uint64_t>(grouping_->total());
+}
+
+long SubjectPick::firstCount() const {
+    return grouping_->lines();
+}
+
+long SubjectPick::secondCount() const {
+    return static_cast<long>(grouping_->groups());
+}
+
+ProgressTexts subjectPickTexts() {
+    return {"Building Subject Pick List...", "Messages:", "Subjects:", kProgressBarColour};
+}
+
+std::vector<int> SubjectPick::order() {
+    return grouping_->order();
+}
 
 std::vector<int> subjectSelection(const core::StringList& indexLines,
                                   const core::OffsetList& messageOffsets) {
-    return SubjectGrouping(indexLines, messageOffsets).run();
+    return SubjectGrouping(indexLines, messageOffsets).order();
 }
 
 } // namespace ks::packets

@@ -287,6 +287,32 @@ TEST_F(AppSearchTest, AnAllFoldersSearchListsTheHitsOfEveryFolderAndOpensTheChos
     EXPECT_TRUE(app->session().lists.searchResults.empty());
 }
 
+// Cancel in the progress of a body search, of one folder or of all: the
+// results of the search before stay, nothing is listed or said.
+TEST_F(AppSearchTest, ACancelledBodySearchKeepsTheResultsBeforeIt) {
+    searchFor({search::kUseBody}, {{search::kBody, "Needle"}});
+    app->onMenuCommand(cmd::kPickTotal);
+    bool cancellable = false;
+    ui.onDialog("PARUSE", [&cancellable](FakeDialogHost& host, platform::DialogLogic&) {
+        // Before the first slice: 1,000 messages take one.
+        cancellable = host.enabled(platform::kCancelId);
+        host.press(platform::kCancelId);
+        return host.result();
+    });
+    for (bool all : {false, true}) {
+        std::vector<int> checks{search::kUseBody};
+        if (all) checks.push_back(search::kAllFolders);
+        searchFor(checks, {{search::kBody, "plain"}});
+        EXPECT_TRUE(cancellable);
+        EXPECT_EQ(ui.lastDialog()->result(), platform::kCancelId);
+        EXPECT_EQ(pickList().size(), 1000u);
+        EXPECT_EQ(messageTexts(), Lines{});
+        EXPECT_EQ(app->config().text(cfg::kFolderFileName), "MESSAGES.DAT");
+    }
+    app->onMenuCommand(cmd::kResults);
+    EXPECT_EQ(pickList().size(), 3u);
+}
+
 TEST_F(AppSearchTest, AnAllFoldersFieldSearchWithNoHitSaysSo) {
     searchFor({search::kUseSubject, search::kAllFolders}, {{search::kSubject, "nowhere"}});
     EXPECT_EQ(messageTexts(), Lines{"\r\nNo messages found."});

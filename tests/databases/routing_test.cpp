@@ -386,6 +386,59 @@ TEST_F(RoutingFaultTest, AFullFileSystemStopsAtTheFirstBatchThatDoesNotFit) {
     EXPECT_TRUE(contents(disk.file("GEN_BASE.DB")) == test::folderFile("Gen Base", gen));
 }
 
+// Every file under home, by its path, with its bytes.
+std::map<std::string, std::string> filesUnder(const std::string& home) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
+        if (entry.is_regular_file()) files[entry.path().string()] = contents(entry.path().string());
+    return files;
+}
+
+TEST_F(RoutingFaultTest, CancelAtAnySliceLeavesEveryFileAsItWas) {
+    // An earlier packet routed: the databases, KS.RTD and KS.RTE exist.
+    const std::string home = freshHome();
+    writePacket(home);
+    ASSERT_TRUE(route(home).completed());
+    ASSERT_TRUE(core::saveFile(home + "/" + folders::indexFileName("GEN_BASE.DB"), "1\r\n"));
+    // The next one: 1,000 records over several slices, a new pair asked about.
+    std::vector<std::string> next;
+    for (int i = 0; i < 1000; ++i)
+        next.push_back(test::record({"n" + std::to_string(i), i % 4 == 0 ? 7 : 1 + i % 2 * 11}));
+    ASSERT_TRUE(core::saveFile(home + "/WORK/MESSAGES.DAT", test::packetFile(next)));
+    const auto before = filesUnder(home);
+    const RouteList routesBefore = routes;
+
+    // Cancelled after 0, 1, 2 ... slices, until a run gets to its end.
+    for (int slices = 0;; ++slices) {
+        RoutingInput input{home + "/WORK",   home,  "NODE", "JOE USER",
+                           {numbers, names}, false, 4 * 128};
+        RoutingRun task(
+            input, routes, [](const std::string&) { return std::string("Other Base"); },
+            [this](const std::string& text) { told.push_back(text); });
+        bool going = true;
+        for (int i = 0; i < slices && going; ++i)
+            going = task.step();
+        if (!going) {
+            // That one not cancelled routes the whole packet, once.
+            EXPECT_GT(slices, 3);
+            EXPECT_TRUE(task.completed());
+            EXPECT_EQ(task.firstCount(), 1000);
+            break;
+        }
+        ASSERT_TRUE(task.canCancel());
+        task.cancel();
+        EXPECT_FALSE(task.step());
+        EXPECT_FALSE(task.completed());
+        EXPECT_FALSE(task.createdDatabase());
+        const std::string when = "cancelled after " + std::to_string(slices) + " slices";
+        EXPECT_TRUE(filesUnder(home) == before) << when;
+        EXPECT_EQ(routes.entries(), routesBefore.entries()) << when;
+    }
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(test::subjects(home + "/GEN_BASE.DB").size(), gen.size() + 250);
+    EXPECT_EQ(test::subjects(home + "/OTHER_BA.DB").size(), 250u);
+}
+
 TEST_F(RoutingRunTest, NoPacketMessageFileRoutesNothing) {
     auto task = run({});
     EXPECT_EQ(task.firstCount() + task.secondCount(), 0);

@@ -382,6 +382,37 @@ TEST(SubjectMode, EqualsTheLiteralRuleOnRandomLines) {
     }
 }
 
+// In the progress dialog, the passes are cut into slices of any length;
+// the list comes out the same, and Cancel stops it.
+TEST(SubjectMode, SteppedInSlicesEqualsTheLiteralRuleAndStopsOnCancel) {
+    std::mt19937 rng(20270104);
+    for (int round = 0; round < 60; ++round) {
+        Lists l(randomLines(rng, 1 + static_cast<int>(rng() % 40)));
+        StringList pick(true), offsets(true);
+        literalSubject(l.indexLines, textList(l.messageOffsets), pick, offsets);
+        SubjectPick task(l.indexLines, l.messageOffsets);
+        const int slice = 1 + round % 7;
+        std::uint64_t before = 0;
+        while (task.stepLines(slice)) {
+            ASSERT_GE(task.done(), before);
+            before = task.done();
+        }
+        EXPECT_EQ(task.done(), task.total());
+        const int count = assignPickOrder(task.order(), l.sources(), l.targets());
+        const std::string label = "round " + std::to_string(round);
+        EXPECT_EQ(l.pickList.items(), pick.items()) << label;
+        EXPECT_EQ(texts(l.pickOffsets), offsets.items()) << label;
+        EXPECT_EQ(count, pick.count()) << label;
+    }
+    Lists l(randomLines(rng, 50));
+    SubjectPick task(l.indexLines, l.messageOffsets);
+    ASSERT_TRUE(task.stepLines(10));
+    ASSERT_TRUE(task.canCancel());
+    task.cancel();
+    EXPECT_FALSE(task.step());
+    EXPECT_TRUE(task.cancelled());
+}
+
 // Index lines and offsets of a generated packet, through the real scan.
 Lists scannedPacket(int messages, unsigned seed) {
     test::TempDir dir;
