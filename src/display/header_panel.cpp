@@ -59,31 +59,10 @@ char passwordByte(const model::ConfigRecord& config, std::size_t i) {
     return static_cast<char>(config.bytes()[cfg::kMsgPassword.offset + i]);
 }
 
-std::string bbsText(const model::ConfigRecord& config) {
-    constexpr std::size_t kTagAt =
-        formats::header::kBbsTag.offset - formats::header::kPassword.offset;
-    std::string tag;
-    for (std::size_t i = 0; i < formats::header::kBbsTag.width; ++i) {
-        char c = passwordByte(config, kTagAt + i);
-        if (c == '\0') break;
-        tag += c;
-    }
-    if (!tag.empty() && tag.front() != ' ') return tag;
-    std::string id = config.text(cfg::kBbsId);
-    return id.empty() ? "?" : id;
-}
-
 void shadowed(platform::Canvas& canvas, int x, int y, const std::string& text,
               platform::Rgb colour) {
     canvas.text(x + 1, y + 1, text, kBlack);
     canvas.text(x, y, text, colour);
-}
-
-// The record's field, or the whole text it begins.
-std::string panelText(const std::string& field, const std::string& whole) {
-    const std::string shown = core::rightTrim(field);
-    const bool extends = !whole.empty() && whole.size() > shown.size() && whole.starts_with(shown);
-    return extends ? whole : field;
 }
 
 // The first column: date, time and the three names of the message.
@@ -119,21 +98,53 @@ void drawValues(platform::Canvas& canvas, const model::ConfigRecord& config,
     canvas.text(third, 4, std::string(packets::pickModeName(mode)), kLightBlue);
     canvas.text(kSecondColumn, 4, second(data.conferenceName.empty() ? "?" : data.conferenceName),
                 kYellow);
-    canvas.text(kSecondColumn, 17, second(bbsText(config)), kYellow);
+    canvas.text(kSecondColumn, 17, second(panelBbsText(config)), kYellow);
     // Nothing stands right of the status: it has the panel's width.
-    const std::string status = config.text(cfg::kMsgStatus);
     const bool notice = !data.notice.empty();
-    const std::string shown =
-        notice ? data.notice : statusText(status.empty() ? '\0' : status.front());
+    const std::string shown = panelStatusText(config, data);
     canvas.text(kSecondColumn, 30, fitted(shown, kSecondColumn, end, cw),
                 notice ? kGreen : kYellow);
-    const char mark = passwordByte(config, 0);
-    if (mark == 'D') canvas.text(third, 43, "DEL", kRed);
-    if (mark == 'K') canvas.text(third, 43, "KEEP", kGreen);
-    canvas.text(third, 17, passwordByte(config, 1) == 'B' ? "BW" : "QWK", kLightBlue);
+    const std::string mark = markText(config);
+    if (!mark.empty()) canvas.text(third, 43, mark, mark == "DEL" ? kRed : kGreen);
+    canvas.text(third, 17, originText(config), kLightBlue);
 }
 
 } // namespace
+
+std::string panelBbsText(const model::ConfigRecord& config) {
+    constexpr std::size_t kTagAt =
+        formats::header::kBbsTag.offset - formats::header::kPassword.offset;
+    std::string tag;
+    for (std::size_t i = 0; i < formats::header::kBbsTag.width; ++i) {
+        char c = passwordByte(config, kTagAt + i);
+        if (c == '\0') break;
+        tag += c;
+    }
+    if (!tag.empty() && tag.front() != ' ') return tag;
+    std::string id = config.text(cfg::kBbsId);
+    return id.empty() ? "?" : id;
+}
+
+std::string panelText(const std::string& field, const std::string& whole) {
+    const std::string shown = core::rightTrim(field);
+    const bool extends = !whole.empty() && whole.size() > shown.size() && whole.starts_with(shown);
+    return extends ? whole : field;
+}
+
+std::string panelStatusText(const model::ConfigRecord& config, const HeaderPanelData& data) {
+    if (!data.notice.empty()) return data.notice;
+    const std::string status = config.text(cfg::kMsgStatus);
+    return statusText(status.empty() ? '\0' : status.front());
+}
+
+std::string markText(const model::ConfigRecord& config) {
+    const char mark = passwordByte(config, 0);
+    return mark == 'D' ? "DEL" : mark == 'K' ? "KEEP" : "";
+}
+
+std::string originText(const model::ConfigRecord& config) {
+    return passwordByte(config, 1) == 'B' ? "BW" : "QWK";
+}
 
 std::string panelConferenceName(const std::string& displayName, int conference,
                                 formats::ConferenceLists lists) {
