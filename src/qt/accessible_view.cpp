@@ -109,6 +109,7 @@ class HeaderAccessible : public PartAccessible {
 
   private:
     std::vector<FieldAccessible*> fields_;
+    std::vector<QAccessible::Id> ids_;
 };
 
 // The message: its lines as one text, the top line as the caret's line and
@@ -273,12 +274,13 @@ HeaderAccessible::HeaderAccessible(SurfaceAccessible& surface) : PartAccessible(
     for (int i = 0; i < 8; ++i)
         fields_.push_back(new FieldAccessible(surface, *this, i));
     for (auto* field : fields_)
-        QAccessible::registerAccessibleInterface(field);
+        ids_.push_back(QAccessible::registerAccessibleInterface(field));
 }
 
 HeaderAccessible::~HeaderAccessible() {
-    for (auto* field : fields_)
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(field));
+    // By id: at the program's end the cache may have deleted a field first.
+    for (auto id : ids_)
+        QAccessible::deleteAccessibleInterface(id);
 }
 
 QAccessibleInterface* surfaceFactory(const QString&, QObject* object) {
