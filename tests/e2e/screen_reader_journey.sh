@@ -2,7 +2,7 @@
 # A screen reader's view of the real program: under Xvfb with its own
 # session bus and accessibility bus, the header fields and the message lines
 # are in the accessibility tree, and Next (pressed through its accessible
-# action) changes what they read.
+# action) changes what they read and announces the new message on the bus.
 set -euo pipefail
 lib=$(cd "$(dirname "$0")/lib" && pwd)
 build=$1

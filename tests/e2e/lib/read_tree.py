@@ -51,6 +51,26 @@ def read(window):
     return fields, message.name, text_of(message)
 
 
+def press_and_listen(button):
+    """Presses the button and returns the events the message object sent
+    meanwhile, as a screen reader hears them."""
+    from gi.repository import GLib
+    heard = []
+
+    def on_event(event):
+        source = event.source
+        if source is not None and (source.name or "").startswith("Message"):
+            heard.append((event.type, source.name))
+
+    kinds = ["object:property-change:accessible-name", "object:text-changed"]
+    pyatspi.Registry.registerEventListener(on_event, *kinds)
+    GLib.timeout_add(300, lambda: button.queryAction().doAction(0) and False)
+    GLib.timeout_add(3000, lambda: pyatspi.Registry.stop() or False)
+    pyatspi.Registry.start()
+    pyatspi.Registry.deregisterEventListener(on_event, *kinds)
+    return heard
+
+
 def main():
     window = app_window()
     if window is None:
@@ -74,7 +94,11 @@ def main():
     button = find(window, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Next")
     if button is None:
         sys.exit("FAIL: no Next button")
-    button.queryAction().doAction(0)
+    heard = press_and_listen(button)
+    print("heard:", heard)
+    if not any(kind.startswith("object:property-change:accessible-name")
+               and name.startswith("Message:") for kind, name in heard):
+        sys.exit("FAIL: Next announced no new message name")
     second = None
     for _ in range(50):
         time.sleep(0.1)
