@@ -30,7 +30,10 @@ packages=(g++ cmake ninja-build qt6-base-dev qt6-multimedia-dev libarchive-dev l
           python3-pyftpdlib python3-openssl openssh-server openssh-client openssl
           # The export tests: real mail readers read the mbox (mutt, under script(1)
           # from bsdutils for its terminal) and the Maildir (notmuch).
-          mutt notmuch bsdutils)
+          mutt notmuch bsdutils
+          # The screen reader journey: the accessibility bus and its Python
+          # client walk the window's accessibility tree (dbus-run-session).
+          at-spi2-core python3-pyatspi dbus)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -38,16 +38,28 @@ void DisplayModule::readDataFiles() {
     (void)loadFont(state_.font, session_.startDirectory); // none: the fixed font
 }
 
-void DisplayModule::onPaint(platform::Canvas& canvas) {
+HeaderPanelData DisplayModule::headerData() {
     const auto& counts = folder_->counts();
     const auto& message = folder_->message();
     auto& lists = session_.lists;
-    paintWindow(canvas, view(),
-                {counts.messages, counts.pick,
-                 panelConferenceName(message.conferenceName, message.conference,
-                                     {lists.confNumbers, lists.confNames}),
-                 folder_->pickPosition(), message.whole, notice_, message.fields,
-                 folder_->pickMode()});
+    return {counts.messages,
+            counts.pick,
+            panelConferenceName(message.conferenceName, message.conference,
+                                {lists.confNumbers, lists.confNames}),
+            folder_->pickPosition(),
+            message.whole,
+            notice_,
+            message.fields,
+            folder_->pickMode()};
+}
+
+ReadableView DisplayModule::readable() {
+    return {headerFields(session_.config, headerData()),
+            readableMessage(session_.editBox(), state_)};
+}
+
+void DisplayModule::onPaint(platform::Canvas& canvas) {
+    paintWindow(canvas, view(), headerData());
     auto v = view();
     if (v.colourTextView()) paintMatches(canvas, session_.editBox(), state_, v.geometry(), find_);
 }
@@ -129,6 +141,7 @@ void DisplayModule::showMessage(formats::CurrentMessage& message) {
     repaintHeader();
     refreshView();
     findInNewMessage();
+    session_.window().messageShown();
 }
 
 void DisplayModule::findInNewMessage() {

@@ -10,6 +10,7 @@
 
 #include "display/display_state.h"
 #include "display/message_find.h"
+#include "display/readable_view.h"
 #include "display/view.h"
 #include "model/module.h"
 #include "model/session.h"
@@ -35,6 +36,10 @@ class DisplayModule final : public model::Module, public packets::MessageView {
     // views, the current one brought into view.
     FindResult find(const std::string& text, FindStep step);
     const FindState& found() const { return find_; }
+    // What the header panel shows of the current message.
+    HeaderPanelData headerData();
+    // The panel's fields and the message's lines, for screen readers.
+    ReadableView readable();
     // The text the search results were found by (empty when the search
     // looked at no message text): a message opened from them shows it found.
     void setSearchText(std::function<std::string()> text) { searchText_ = std::move(text); }

@@ -54,31 +54,10 @@ std::string fitted(const std::string& value, int x, int end, int charWidth) {
     return core::rightTrim(core::cut(value, fits - kEllipsis.size())) + std::string(kEllipsis);
 }
 
-std::string bbsText(const model::ConfigRecord& config, const formats::HeaderFields& fields) {
-    constexpr std::size_t kTagAt =
-        formats::header::kBbsTag.offset - formats::header::kPassword.offset;
-    std::string tag;
-    for (std::size_t i = 0; i < formats::header::kBbsTag.width; ++i) {
-        char c = fields.password.at(kTagAt + i);
-        if (c == '\0') break;
-        tag += c;
-    }
-    if (!tag.empty() && tag.front() != ' ') return tag;
-    std::string id = config.text(cfg::kBbsId);
-    return id.empty() ? "?" : id;
-}
-
 void shadowed(platform::Canvas& canvas, int x, int y, const std::string& text,
               platform::Rgb colour) {
     canvas.text(x + 1, y + 1, text, kBlack);
     canvas.text(x, y, text, colour);
-}
-
-// The record's field, or the whole text it begins.
-std::string panelText(const std::string& field, const std::string& whole) {
-    const std::string shown = core::rightTrim(field);
-    const bool extends = !whole.empty() && whole.size() > shown.size() && whole.starts_with(shown);
-    return extends ? whole : field;
 }
 
 // The first column: date, time and the three names of the message.
@@ -111,19 +90,51 @@ void drawValues(platform::Canvas& canvas, const model::ConfigRecord& config,
     canvas.text(third, 4, std::string(packets::pickModeName(data.mode)), kLightBlue);
     canvas.text(kSecondColumn, 4, second(data.conferenceName.empty() ? "?" : data.conferenceName),
                 kYellow);
-    canvas.text(kSecondColumn, 17, second(bbsText(config, data.fields)), kYellow);
+    canvas.text(kSecondColumn, 17, second(panelBbsText(config, data.fields)), kYellow);
     // Nothing stands right of the status: it has the panel's width.
     const bool notice = !data.notice.empty();
-    const std::string shown = notice ? data.notice : statusText(data.fields.statusChar());
+    const std::string shown = panelStatusText(data);
     canvas.text(kSecondColumn, 30, fitted(shown, kSecondColumn, end, cw),
                 notice ? kGreen : kYellow);
-    const char mark = data.fields.password.at(0);
-    if (mark == 'D') canvas.text(third, 43, "DEL", kRed);
-    if (mark == 'K') canvas.text(third, 43, "KEEP", kGreen);
-    canvas.text(third, 17, data.fields.password.at(1) == 'B' ? "BW" : "QWK", kLightBlue);
+    const std::string mark = markText(data.fields);
+    if (!mark.empty()) canvas.text(third, 43, mark, mark == "DEL" ? kRed : kGreen);
+    canvas.text(third, 17, originText(data.fields), kLightBlue);
 }
 
 } // namespace
+
+std::string panelBbsText(const model::ConfigRecord& config, const formats::HeaderFields& fields) {
+    constexpr std::size_t kTagAt =
+        formats::header::kBbsTag.offset - formats::header::kPassword.offset;
+    std::string tag;
+    for (std::size_t i = 0; i < formats::header::kBbsTag.width; ++i) {
+        char c = fields.password.at(kTagAt + i);
+        if (c == '\0') break;
+        tag += c;
+    }
+    if (!tag.empty() && tag.front() != ' ') return tag;
+    std::string id = config.text(cfg::kBbsId);
+    return id.empty() ? "?" : id;
+}
+
+std::string panelText(const std::string& field, const std::string& whole) {
+    const std::string shown = core::rightTrim(field);
+    const bool extends = !whole.empty() && whole.size() > shown.size() && whole.starts_with(shown);
+    return extends ? whole : field;
+}
+
+std::string panelStatusText(const HeaderPanelData& data) {
+    return data.notice.empty() ? statusText(data.fields.statusChar()) : data.notice;
+}
+
+std::string markText(const formats::HeaderFields& fields) {
+    const char mark = fields.password.at(0);
+    return mark == 'D' ? "DEL" : mark == 'K' ? "KEEP" : "";
+}
+
+std::string originText(const formats::HeaderFields& fields) {
+    return fields.password.at(1) == 'B' ? "BW" : "QWK";
+}
 
 std::string panelConferenceName(const std::string& displayName, int conference,
                                 formats::ConferenceLists lists) {

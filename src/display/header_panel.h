@@ -41,6 +41,16 @@ void drawHeaderPanel(platform::Canvas& canvas, const model::ConfigRecord& config
 std::string panelConferenceName(const std::string& displayName, int conference,
                                 formats::ConferenceLists lists);
 
+// The texts the panel draws, for readers of its fields as well as for its
+// painting: the BBS tag or ID, the record's field or the whole text it
+// begins, the status (or the notice in its place), the delete or keep mark
+// ("DEL", "KEEP" or empty) and the packet kind the message came in.
+std::string panelBbsText(const model::ConfigRecord& config, const formats::HeaderFields& fields);
+std::string panelText(const std::string& field, const std::string& whole);
+std::string panelStatusText(const HeaderPanelData& data);
+std::string markText(const formats::HeaderFields& fields);
+std::string originText(const formats::HeaderFields& fields);
+
 // The status text of a status character; "Unknown !" for any other.
 std::string statusText(char status);
 

@@ -56,6 +56,8 @@ class MainWindowHost : public DialogHost {
     // when the user asked for it; what is typed there comes back to the
     // application as find steps.
     virtual void openFindBar(const std::string& text, bool focus) = 0;
+    // A new message is on display: screen readers are told.
+    virtual void messageShown() {}
 };
 
 } // namespace ks::platform

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 
 #include "qt/qt_text.h"
 
@@ -14,6 +15,10 @@ QtDialog::QtDialog(const platform::DialogTemplate& dialogTemplate, platform::Dia
     if (dialogTemplate.width > 0 && dialogTemplate.height > 0)
         setFixedSize(dialogTemplate.width, dialogTemplate.height);
     host_.build(dialogTemplate.controls);
+    // Tab goes on to the next control, as in any dialog, rather than
+    // trapping the keyboard in a multi-line field.
+    for (auto* edit : findChildren<QPlainTextEdit*>())
+        edit->setTabChangesFocus(true);
     host_.setEndHandler([this](int result) { done(result); });
 }
 

@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "qt/accelerators.h"
+#include "qt/accessible_view.h"
 #include "qt/bar_button.h"
 #include "qt/find_bar.h"
 #include "qt/painter_canvas.h"
@@ -38,12 +39,15 @@ using platform::Notice;
 namespace ctl = model::ctl;
 
 // The client area: the painted header and text, and the parent of every child.
-class ClientArea : public QWidget {
+class ClientArea : public QWidget, public ReadableSource {
   public:
     explicit ClientArea(QWidget* parent) : QWidget(parent) {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
     void attach(shell::App* app, ControlHost* host) { app_ = app, host_ = host; }
+    display::ReadableView readable() const override {
+        return app_ ? app_->readable() : display::ReadableView{};
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -87,6 +91,7 @@ void AppRelay::onMouse(platform::DialogHost&, int id, const platform::MouseEvent
 
 MainWindow::MainWindow() {
     setWindowTitle(QString());
+    installAccessibleView();
     client_ = new ClientArea(this);
     setCentralWidget(client_);
     buildMenu();
@@ -334,6 +339,10 @@ void MainWindow::copyText(const std::string& text) {
 
 void MainWindow::openFindBar(const std::string& text, bool focus) {
     findBar_->open(toQString(text), focus);
+}
+
+void MainWindow::messageShown() {
+    announceMessage(client_);
 }
 
 int MainWindow::popupMenu(const std::vector<platform::PopupItem>& items, int x, int y) {

@@ -102,6 +102,7 @@ class MainWindow : public QMainWindow, public platform::MainWindowHost {
     void copyText(const std::string& text) override;
     int popupMenu(const std::vector<platform::PopupItem>& items, int x, int y) override;
     void openFindBar(const std::string& text, bool focus) override;
+    void messageShown() override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -302,6 +302,10 @@ display::FindResult App::onFind(const std::string& text, display::FindStep step)
     return module<display::DisplayModule>().find(text, step);
 }
 
+display::ReadableView App::readable() {
+    return module<display::DisplayModule>().readable();
+}
+
 bool App::commandAvailable(int id) const {
     return !isGrayedItem(id) && session_.commands.available(id);
 }

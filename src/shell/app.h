@@ -13,6 +13,7 @@
 
 #include "databases/overview.h"
 #include "display/message_find.h"
+#include "display/readable_view.h"
 #include "display/view.h"
 #include "formats/current_bbs.h"
 #include "model/module.h"
@@ -56,6 +57,8 @@ class App {
     bool onViewKey(display::ViewKey key);
     // A step of the find bar under the message (text in CP437).
     display::FindResult onFind(const std::string& text, display::FindStep step);
+    // The header panel's fields and the message's lines, for screen readers.
+    display::ReadableView readable();
 
     // Exit with confirmation (button 511 and command 105).
     void exitWithConfirmation();

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -28,6 +29,7 @@
 #include "packets/packet_module.h"
 #include "platform/memory_edit_box.h"
 #include "qt/accelerators.h"
+#include "qt/accessible_view.h"
 #include "qt/find_bar.h"
 #include "qt/main_window.h"
 #include "qt/qt_edit_box.h"
@@ -579,4 +581,94 @@ TEST_F(MainWindowTest, DroppedFilesOpenAsPacketsOrImportIntoTheTextBox) {
 }
 
 } // namespace
+// A screen reader reads the painted window: the header panel's fields by
+// name, the message's lines with the top line and the marked lines, and
+// Next tells it of the new message.
+TEST_F(MainWindowTest, ScreenReadersReadTheHeaderAndTheMessage) {
+    builder::QwkBuilder b = builder::nodePacket();
+    auto first = message("JOHN DOE", "Welcome", 0);
+    first.bodyLines = {"Hello John,", "caf\x82 at eight.", "Bring the disks.", "Bye"};
+    auto second = message("JOHN DOE", "Again", 0);
+    second.from = "MARY";
+    second.bodyLines = {"Second message"};
+    b.addMessage(first);
+    b.addMessage(second);
+    ASSERT_TRUE(b.writeTo(app.config().path(model::kWorkPath)));
+    auto& folder = app.module<packets::FolderModule>();
+    folder.clearQuickIndex();
+    folder.makeInboxCurrent();
+    app.module<packets::PacketModule>().processPacket();
+    app.onMenuCommand(model::cmd::kColorText);
+    QApplication::processEvents();
+
+    QAccessibleInterface* surface = QAccessible::queryAccessibleInterface(window.clientArea());
+    ASSERT_NE(surface, nullptr);
+    QAccessibleInterface* header = surface->child(0);
+    QAccessibleInterface* text = surface->child(1);
+    ASSERT_TRUE(header && text);
+    EXPECT_EQ(surface->indexOfChild(text), 1);
+    EXPECT_EQ(text->parent(), surface);
+    // The child widgets stay reachable after the painted parts.
+    EXPECT_EQ(
+        surface->childCount(),
+        2 + static_cast<int>(
+                window.clientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size()));
+    std::map<QString, QString> fields;
+    QStringList names;
+    for (int i = 0; i < header->childCount(); ++i) {
+        QAccessibleInterface* field = header->child(i);
+        names << field->text(QAccessible::Name);
+        ASSERT_NE(field->textInterface(), nullptr);
+        fields[names.back()] = field->textInterface()->text(0, -1);
+    }
+    EXPECT_EQ(names, (QStringList{"From", "To", "Subject", "Date", "Conference", "BBS", "Status",
+                                  "Number"}));
+    EXPECT_EQ(fields["From"], "SYSOP");
+    EXPECT_EQ(fields["To"], "JOHN DOE");
+    EXPECT_EQ(fields["Subject"], "Welcome");
+    EXPECT_EQ(fields["Date"], "03-14-95 21:30");
+    EXPECT_EQ(fields["Status"], "Public, Unread");
+    EXPECT_EQ(fields["Number"], "[1/2]");
+    EXPECT_TRUE(fields["Conference"].startsWith("Main Board"))
+        << fields["Conference"].toStdString();
+
+    QAccessibleTextInterface* lines = text->textInterface();
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(text->text(QAccessible::Name), "Message: Welcome, from SYSOP");
+    const QString whole = lines->text(0, -1);
+    EXPECT_TRUE(whole.startsWith(QString::fromUtf8("Hello John,\ncaf\u00e9 at eight.\nBring")))
+        << whole.toStdString();
+    auto& state = app.module<display::DisplayModule>().state();
+    state.lineMarks.set(1);
+    state.lineMarks.set(2);
+    state.topLine = 1;
+    ASSERT_EQ(lines->selectionCount(), 1);
+    int start = 0, end = 0;
+    lines->selection(0, &start, &end);
+    EXPECT_EQ(lines->text(start, end), QString::fromUtf8("caf\u00e9 at eight.\nBring the disks."));
+    EXPECT_EQ(lines->cursorPosition(), whole.indexOf(QStringLiteral("caf")));
+    int lineStart = 0, lineEnd = 0;
+    EXPECT_EQ(
+        lines
+            ->textAtOffset(lines->cursorPosition(), QAccessible::LineBoundary, &lineStart, &lineEnd)
+            .trimmed(),
+        QString::fromUtf8("caf\u00e9 at eight."));
+    EXPECT_TRUE(text->text(QAccessible::Description).contains("Line 2 of"))
+        << text->text(QAccessible::Description).toStdString();
+
+    // Next: the message object tells of its new name and text.
+    app.onCommand(ctl::kButtonNext);
+    const auto told = qt::messageEvents(window.clientArea());
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(told[0]->type(), QAccessible::NameChanged);
+    EXPECT_EQ(told[0]->accessibleInterface(), text);
+    EXPECT_EQ(text->text(QAccessible::Name), "Message: Again, from MARY");
+    ASSERT_EQ(told[1]->type(), QAccessible::TextUpdated);
+    EXPECT_TRUE(static_cast<QAccessibleTextUpdateEvent*>(told[1].get())
+                    ->textInserted()
+                    .startsWith("Second message"));
+    EXPECT_EQ(header->child(0)->text(QAccessible::Value), "MARY");
+    EXPECT_EQ(header->child(7)->text(QAccessible::Value), "[2/2]");
+}
+
 } // namespace ks::test
