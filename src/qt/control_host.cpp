@@ -98,6 +98,7 @@ void ControlHost::build(const std::vector<platform::ControlTemplate>& controls) 
         }
         if (t.flags & platform::kDisabled) c.widget->setEnabled(false);
         if (t.flags & platform::kHidden) c.widget->hide();
+        if (isButtonKind(t.kind)) c.widget->setToolTip(toQString(platform::toolTipOf(t)));
         if (t.flags & platform::kChecked) check(c, true);
         if (t.kind == ControlKind::Frame) c.widget->lower(); // decoration behind the controls
         place(c);
