@@ -14,6 +14,7 @@
 #include "databases/router.h"
 #include "folders/database_list.h"
 #include "packets/folder_module.h"
+#include "platform/recording_canvas.h"
 #include "support/app_on_packet.h"
 
 namespace ks::databases {
@@ -207,10 +208,18 @@ TEST_F(AppDatabasesTest, AddStoresTheShownMessageAndOpenShowsTheDatabase) {
     ASSERT_TRUE(folders::createDatabase(home.path(), "Keepers") == folders::CreateResult::Created);
     ASSERT_TRUE(folders::rebuildDatabaseList(home.path()) == folders::RebuildResult::Rebuilt);
     folder().fillFolderList();
-    ui.onDialog("DATABASE", [](FakeDialogHost& host, platform::DialogLogic&) {
+    ui.onDialog("DATABASE", [this](FakeDialogHost& host, platform::DialogLogic&) {
         host.press(manager::kAdd);
         host.press(manager::kAdd);
         EXPECT_EQ(host.caption(), "Message appended to : Keepers");
+        // Told where Send tells its deed, too: in the header panel.
+        platform::RecordingCanvas canvas;
+        app->session().clientWidth = 800;
+        app->onPaint(canvas);
+        bool told = false;
+        for (const auto& c : canvas.calls())
+            told = told || c.text == "Appended to Keepers";
+        EXPECT_TRUE(told);
         host.notify(manager::kList, Notice::DoubleClicked);
         EXPECT_TRUE(host.ended());
         return platform::kOkId;
@@ -296,7 +305,10 @@ TEST_F(AppDatabasesTest, ProcessAllPacksEveryDatabaseAndRebuildsTheCurrentFolder
         host.press(platform::kOkId);
         return platform::kOkId;
     });
+    const std::size_t before = ui.messages().size();
     app->onMenuCommand(cmd::kPack);
+    EXPECT_EQ(messageTexts(before), (Lines{"\r\nOne packed: 1 message kept, 1 removed.\r\n"
+                                           "Two packed: 1 message kept, 1 removed."}));
     EXPECT_EQ(test::subjects(home.file("ONE_____.DB")), (Lines{"b"}));
     EXPECT_EQ(test::subjects(home.file("TWO_____.DB")), (Lines{"c"}));
     EXPECT_TRUE(home.exists("ONE_____.BAK"));
