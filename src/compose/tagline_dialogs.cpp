@@ -44,7 +44,7 @@ platform::DialogTemplate buildManagerTemplate() {
     t.caption = "Setup Taglines";
     // Wide enough that every option's text shows whole.
     t.width = 600;
-    t.height = 290;
+    t.height = 246;
     t.controls = {
         platform::comboEdit(kList, {10, 10, 580, 200}, static_cast<int>(kMaxEntry)),
         {kFiles, ControlKind::ComboBox, "", {10, 44, 160, 200}, platform::kSorted},

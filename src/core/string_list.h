@@ -154,12 +154,16 @@ class StringList {
     // The current selection of the control this list backs (kNone: none).
     int selected() const { return selected_; }
     void select(int index);
+    // The entry the list's widget is asked to show on its top line.
+    void showAtTop(int index);
+    int top() const { return top_; }
 
     // A widget mirrors the list through these notices, one per change, so it
     // never needs to copy the whole list again.
     // Reset: every entry replaced at once (index kNone); a mirror copies the
     // whole list again.
-    enum class Change { Inserted, Removed, Cleared, Selected, Reset };
+    // Top: a wish that the widget scroll the entry to its top line.
+    enum class Change { Inserted, Removed, Cleared, Selected, Reset, Top };
     using Observer = std::function<void(Change, int index)>;
     void setObserver(Observer observer) { observer_ = std::move(observer); }
 
@@ -208,6 +212,7 @@ class StringList {
     std::size_t dead_ = 0;   // bytes of removed and replaced texts in them
     std::vector<Entry> entries_;
     int selected_ = kNone;
+    int top_ = 0;
     Observer observer_;
 };
 

@@ -88,7 +88,7 @@ const model::DialogResource& overviewDialog() {
 
 OverviewDialog::OverviewDialog(model::Session& session, OverviewColours colours)
     : ResourceDialog(overviewDialog(), session), session_(session), colours_(colours) {
-    on(kList, SelChange, &OverviewDialog::draw);
+    on(kList, SelChange, &OverviewDialog::chosen);
     on(kList, DoubleClicked, &OverviewDialog::open);
     on(kOpen, Clicked, &OverviewDialog::open);
     on(kHelp, Clicked, &OverviewDialog::help);
@@ -100,6 +100,13 @@ void OverviewDialog::onInit(platform::DialogHost& host) {
     if (!list.empty()) list.select(0);
     host.setText(kCount, std::to_string(list.count()));
     opened_.clear();
+    draw(host);
+}
+
+// The chosen database on the list's top line, as on the bars.
+void OverviewDialog::chosen(platform::DialogHost& host) {
+    auto& list = host.list(kList);
+    list.showAtTop(firstShown(list.count(), list.selected()));
     draw(host);
 }
 

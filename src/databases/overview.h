@@ -73,6 +73,7 @@ class OverviewDialog : public model::ResourceDialog {
     void draw(platform::DialogHost& host);
     void open(platform::DialogHost& host);
     void help(platform::DialogHost& host);
+    void chosen(platform::DialogHost& host);
 
     model::Session& session_;
     OverviewColours colours_;

@@ -3,11 +3,17 @@
 namespace ks::platform {
 
 ControlTemplate okButton(Rect rect) {
-    return {kOkId, ControlKind::DefaultButton, "OK", rect, kDefault, 0, "Close, keeping what is set"};
+    return {kOkId, ControlKind::DefaultButton,  "OK", rect, kDefault,
+            0,     "Close, keeping what is set"};
 }
 
 ControlTemplate cancelButton(Rect rect, std::string text) {
-    return {kCancelId, ControlKind::Button, std::move(text), rect, 0, 0,
+    return {kCancelId,
+            ControlKind::Button,
+            std::move(text),
+            rect,
+            0,
+            0,
             "Close without keeping changes"};
 }
 

@@ -363,6 +363,37 @@ TEST_F(AppDatabasesTest, NewPairsAllToPersonalOrAllSkipped) {
               (Lines{"Welcome", "Hello", "Thirty", "Rules"}));
 }
 
+// As the manager and Pack say it; and deleting the last database leaves no
+// entry behind for the next dialog.
+TEST_F(AppDatabasesTest, EveryDatabaseDialogSaysWhenThereIsNoDatabase) {
+    ASSERT_TRUE(folders::createDatabase(home.path(), "Only") == folders::CreateResult::Created);
+    ASSERT_TRUE(folders::rebuildDatabaseList(home.path()) == folders::RebuildResult::Rebuilt);
+    folder().fillFolderList();
+    ui.onDialog("DATABASE", [](FakeDialogHost& host, platform::DialogLogic&) {
+        host.press(manager::kDelete);
+        return platform::kOkId;
+    });
+    app->onMenuCommand(cmd::kDatabaseManager);
+    ASSERT_FALSE(home.exists("ONLY____.DB"));
+    for (auto [name, command, list] :
+         {std::tuple{"DATABASE", cmd::kDatabaseManager, manager::kList},
+          {"PACK", cmd::kPack, pack::kList},
+          {"ROUTER", cmd::kRoute, router::kDestinations},
+          {"OVERVIEW", cmd::kOverview, overview::kList}}) {
+        SCOPED_TRACE(name);
+        Lines entries;
+        ui.onDialog(name, [&entries, list](FakeDialogHost& host, platform::DialogLogic&) {
+            entries = host.list(list).items();
+            return platform::kCancelId;
+        });
+        const std::size_t before = ui.messages().size();
+        app->onMenuCommand(command);
+        EXPECT_EQ(messageTexts(before), Lines{std::string(folders::kNoDbFilesText)});
+        EXPECT_EQ(entries, name == std::string("ROUTER") ? Lines{"INBOX"} : Lines{});
+    }
+    EXPECT_EQ(folderList(), (Lines{"INBOX", "OUTBOX"}));
+}
+
 TEST_F(AppDatabasesTest, OverviewCountsTheRowsShownAndOpensTheChosenDatabase) {
     for (int i = 0; i < 20; ++i) {
         std::string name = "Base " + std::string(1, static_cast<char>('A' + i));
@@ -380,11 +411,13 @@ TEST_F(AppDatabasesTest, OverviewCountsTheRowsShownAndOpensTheChosenDatabase) {
         EXPECT_EQ(overview.rows()[0].total, 1);
         EXPECT_EQ(overview.total(), 14 * 15 / 2);
         host.choose(overview::kList, 9); // Base J: fewer than 14 follow, rows 7 to 20
+        EXPECT_EQ(host.list(overview::kList).top(), 6); // the list's top line too
         EXPECT_EQ(overview.rows()[0].total, 7);
         EXPECT_EQ(overview.rows()[13].total, 20);
         EXPECT_EQ(overview.total(), (7 + 20) * 14 / 2);
         EXPECT_EQ(overview.unread(), 4 + 4 + 5 + 5 + 6 + 6 + 7 + 7 + 8 + 8 + 9 + 9 + 10 + 10);
         host.choose(overview::kList, 2);
+        EXPECT_EQ(host.list(overview::kList).top(), 2);
         EXPECT_EQ(overview.rows()[0].total, 3);
         EXPECT_EQ(overview.rows()[13].total, 16);
         host.press(overview::kOpen);

@@ -108,12 +108,10 @@ TEST(OverviewDialogTest, PaintsBarsRowsAndTotalsAtTheirPlaces) {
                 // Legible on the black background.
                 EXPECT_EQ(c.colour, (platform::Rgb{255, 255, 255})) << c.text;
             }
-    EXPECT_EQ(texts, (std::vector<std::tuple<int, int, std::string>>{{2, 2, "2"},
-                                                                     {55, 2, "1"},
-                                                                     {2, 18, "0"},
-                                                                     {55, 18, "0"},
-                                                                     {2, 2, "2"},
-                                                                     {55, 2, "1"}}));
+    EXPECT_EQ(
+        texts,
+        (std::vector<std::tuple<int, int, std::string>>{
+            {2, 2, "2"}, {55, 2, "1"}, {2, 18, "0"}, {55, 18, "0"}, {2, 2, "2"}, {55, 2, "1"}}));
     // The dialog's own surface is none of the overview's.
     platform::RecordingCanvas surface;
     logic.onPaint(host, 0, surface);
@@ -125,11 +123,11 @@ TEST(OverviewDialogTest, InkStandsOutOnEveryBackground) {
     struct Case {
         platform::Rgb background, ink;
     };
-    for (auto [background, ink] : {Case{{0, 0, 0}, white}, Case{{0, 0, 170}, white},
-                                   Case{{255, 255, 255}, black}, Case{{170, 170, 170}, black},
-                                   Case{{255, 255, 85}, black}})
-        EXPECT_EQ(inkOn(background), ink) << int(background.r) << "," << int(background.g) << ","
-                                          << int(background.b);
+    for (auto [background, ink] :
+         {Case{{0, 0, 0}, white}, Case{{0, 0, 170}, white}, Case{{255, 255, 255}, black},
+          Case{{170, 170, 170}, black}, Case{{255, 255, 85}, black}})
+        EXPECT_EQ(inkOn(background), ink)
+            << int(background.r) << "," << int(background.g) << "," << int(background.b);
 }
 
 } // namespace

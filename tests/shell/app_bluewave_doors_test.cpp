@@ -255,10 +255,10 @@ TEST_F(BlueWaveDoorTest, RoutingTheConvertedPacketFillsTheDatabase) {
 
     // Every area asked about in one list, by its conference name as the
     // router keys it.
-    EXPECT_EQ(asked, (Lines{"CORMPT : Front Desk - 1  ->  INBOX",
-                            "CORMPT : Harbor Chatter - 2  ->  INBOX",
-                            "CORMPT : Lighthouse Keepers' Logboo  ->  INBOX",
-                            "CORMPT : private_mail - 4  ->  INBOX"}));
+    EXPECT_EQ(asked,
+              (Lines{"CORMPT : Front Desk - 1  ->  INBOX", "CORMPT : Harbor Chatter - 2  ->  INBOX",
+                     "CORMPT : Lighthouse Keepers' Logboo  ->  INBOX",
+                     "CORMPT : private_mail - 4  ->  INBOX"}));
     EXPECT_EQ(ui.messageTexts(before), Lines{});
     EXPECT_EQ(databases::test::subjects(home.file("HARBOR_B.DB")),
               (Lines{"Welcome aboard, please re", "Dock 7 ice", "Sm?rrebr?d night at the h",
