@@ -29,7 +29,7 @@ platform::DialogTemplate buildPrintTemplate() {
         {kPrintFrame, ControlKind::Frame, "Print", {220, 10, 190, 56}},
         {-1, ControlKind::Static, "Copies", {232, 34, 60, 20}},
         {kCopies, ControlKind::Edit, "1", {296, 30, 50, 24}, 0, 3},
-        {kReservedFrame, ControlKind::Frame, "Reserved", {220, 72, 190, 56}},
+        {kFileFrame, ControlKind::Frame, "File", {220, 72, 190, 56}},
         {kToPdf, ControlKind::Button, "Print to PDF file...", {232, 94, 166, 26}},
         platform::okButton({10, 146, 64, 36}),
         platform::cancelButton({84, 146, 64, 36}),

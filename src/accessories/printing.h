@@ -16,7 +16,7 @@ namespace ks::accessories {
 
 namespace print {
 constexpr int kHeader = 120, kBody = 121, kDatabase = 122, kCopies = 130, kOptionsFrame = 101,
-              kPrintFrame = 105, kReservedFrame = 107, kToPdf = 108, kHelp = 205;
+              kPrintFrame = 105, kFileFrame = 107, kToPdf = 108, kHelp = 205;
 inline constexpr const char* kPrintFile = "PRINT.TXT";
 } // namespace print
 

@@ -44,7 +44,7 @@ platform::DialogTemplate buildManagerTemplate() {
     t.caption = "Setup Taglines";
     // Wide enough that every option's text shows whole.
     t.width = 600;
-    t.height = 290;
+    t.height = 246;
     t.controls = {
         platform::comboEdit(kList, {10, 10, 580, 200}, static_cast<int>(kMaxEntry)),
         {kFiles, ControlKind::ComboBox, "", {10, 44, 160, 200}, platform::kSorted},
@@ -60,7 +60,7 @@ platform::DialogTemplate buildManagerTemplate() {
         {-1, ControlKind::Frame, "Options", {370, 40, 220, 132}},
         {kAutoGrab, ControlKind::CheckBox, "Auto-Grab Tagline", {380, 62, 205, 22}},
         {kAskGrab, ControlKind::CheckBox, "Ask When Auto-Grabbing", {380, 88, 205, 22}},
-        {kConferenceSpecific, ControlKind::CheckBox, "Conference Specific:", {380, 114, 205, 22}},
+        {kConferenceSpecific, ControlKind::CheckBox, "Conference Specific", {380, 114, 205, 22}},
         {-1, ControlKind::Static, "Total:", {10, 84, 50, 20}},
         {kTotal, ControlKind::Static, "0", {64, 84, 60, 20}},
         {kNext, ControlKind::Button, "Next", {10, 112, 76, 30}},

@@ -230,4 +230,9 @@ void StringList::select(int index) {
     changed(Change::Selected, selected_);
 }
 
+void StringList::showAtTop(int index) {
+    top_ = std::clamp(index, 0, std::max(count() - 1, 0));
+    changed(Change::Top, top_);
+}
+
 } // namespace ks::core

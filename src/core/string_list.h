@@ -162,12 +162,16 @@ class StringList {
     // The current selection of the control this list backs (kNone: none).
     int selected() const { return selected_; }
     void select(int index);
+    // The entry the list's widget is asked to show on its top line.
+    void showAtTop(int index);
+    int top() const { return top_; }
 
     // A widget mirrors the list through these notices, one per change, so it
     // never needs to copy the whole list again.
     // Reset: every entry replaced at once (index kNone); a mirror copies the
     // whole list again.
-    enum class Change { Inserted, Removed, Cleared, Selected, Reset };
+    // Top: a wish that the widget scroll the entry to its top line.
+    enum class Change { Inserted, Removed, Cleared, Selected, Reset, Top };
     using Observer = std::function<void(Change, int index)>;
     void setObserver(Observer observer) { observer_ = std::move(observer); }
 
@@ -247,6 +251,7 @@ class StringList {
     std::size_t dead_ = 0; // bytes of this list's removed and replaced texts
     std::vector<Entry> entries_;
     int selected_ = kNone;
+    int top_ = 0;
     Observer observer_;
 };
 

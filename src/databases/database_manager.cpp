@@ -53,8 +53,10 @@ const model::DialogResource& databaseDialog() {
 
 DatabaseManagerDialog::DatabaseManagerDialog(model::Session& session,
                                              packets::CurrentFolder& folder,
-                                             formats::CurrentBbs& bbs)
-    : ResourceDialog(databaseDialog(), session), session_(session), folder_(folder), bbs_(bbs) {
+                                             formats::CurrentBbs& bbs,
+                                             std::function<void(const std::string&)> notice)
+    : ResourceDialog(databaseDialog(), session), session_(session), folder_(folder), bbs_(bbs),
+      notice_(std::move(notice)) {
     on(kList, DoubleClicked, &DatabaseManagerDialog::open);
     on(kNew, Clicked, &DatabaseManagerDialog::create);
     on(kOpen, Clicked, &DatabaseManagerDialog::open);
@@ -164,6 +166,7 @@ void DatabaseManagerDialog::add(platform::DialogHost& host) {
             session_.message("\r\nCannot append to the database " + name + ".", Icon::Stop));
     }
     host.setCaption(std::string(kAppendedCaption) + name);
+    if (notice_) notice_("Appended to " + name);
 }
 
 } // namespace ks::databases

@@ -3,6 +3,7 @@
 // listing the databases, creating, renaming, deleting and opening them, and
 // appending the message on display to the selected one.
 
+#include <functional>
 #include <string>
 
 #include "formats/current_bbs.h"
@@ -27,8 +28,10 @@ const model::DialogResource& databaseDialog();
 
 class DatabaseManagerDialog : public model::ResourceDialog {
   public:
+    // `notice` shows a line in the header panel; none: the caption alone.
     DatabaseManagerDialog(model::Session& session, packets::CurrentFolder& folder,
-                          formats::CurrentBbs& bbs);
+                          formats::CurrentBbs& bbs,
+                          std::function<void(const std::string&)> notice = {});
 
     void onInit(platform::DialogHost& host) override;
 
@@ -45,6 +48,7 @@ class DatabaseManagerDialog : public model::ResourceDialog {
     model::Session& session_;
     packets::CurrentFolder& folder_;
     formats::CurrentBbs& bbs_;
+    std::function<void(const std::string&)> notice_;
     bool opened_ = false;
 };
 

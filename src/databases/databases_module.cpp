@@ -2,6 +2,7 @@
 
 #include "databases/database_manager.h"
 #include "databases/folder_list.h"
+#include "databases/new_routes_dialog.h"
 #include "databases/pack_dialog.h"
 #include "databases/router.h"
 #include "databases/routing.h"
@@ -25,7 +26,7 @@ DatabasesModule::DatabasesModule(model::Session& session, packets::CurrentFolder
 
 void DatabasesModule::manager() {
     session_.playSound(manager::kManagerSound);
-    DatabaseManagerDialog dialog(session_, folder_, bbs_);
+    DatabaseManagerDialog dialog(session_, folder_, bbs_, notice_);
     databaseDialog().run(session_.ui(), dialog);
     if (dialog.opened()) showOpenedFolder(session_, folder_);
 }
@@ -53,10 +54,21 @@ void DatabasesModule::overview() {
 }
 
 std::optional<std::string> DatabasesModule::askRoute(const std::string& key) {
-    session_.ui().message(key, "", Icon::None, platform::Buttons::Ok);
     RouterDialog dialog(session_, routes_, key);
     if (routerDialog().run(session_.ui(), dialog) != platform::kOkId) return std::nullopt;
     return dialog.result();
+}
+
+// One question for every pair of the packet without a route, before the run.
+void DatabasesModule::askNewRoutes(const RoutingInput& input) {
+    auto keys = newRouteKeys(input, routes_);
+    if (keys.empty()) return;
+    NewRoutesDialog dialog(session_, keys);
+    newRoutesDialog().run(session_.ui(), dialog);
+    for (const auto& [key, destination] : dialog.routes())
+        routes_.learn(key, destination);
+    if (auto saved = routes_.save(session_.startDirectory); !saved)
+        session_.message("\r\n" + saved.message(), Icon::Stop);
 }
 
 bool DatabasesModule::routePacket() {
@@ -66,6 +78,7 @@ bool DatabasesModule::routePacket() {
                        session_.config.packetInfo(model::kUserName),
                        {session_.lists.confNumbers, session_.lists.confNames},
                        session_.config.flag(model::cfg::kRoutePersonalMail)};
+    askNewRoutes(input);
     RoutingRun run(
         input, routes_, [this](const std::string& key) { return askRoute(key); },
         [this](const std::string& text) { session_.message(text, Icon::Stop); });

@@ -7,6 +7,7 @@
 
 #include "databases/overview.h"
 #include "databases/routes.h"
+#include "databases/routing.h"
 #include "formats/current_bbs.h"
 #include "model/module.h"
 #include "model/session.h"
@@ -23,6 +24,10 @@ class DatabasesModule final : public model::Module {
     // False when routing stopped at a fault before its end.
     [[nodiscard]] bool routePacket();
     const RouteList& routes() const { return routes_; }
+    // Where a done deed is told in the header panel ("Appended to ...").
+    void tellNoticesTo(std::function<void(const std::string&)> notice) {
+        notice_ = std::move(notice);
+    }
 
     // Module.
     void readDataFiles() override { routes_.load(session_.startDirectory); }
@@ -33,6 +38,7 @@ class DatabasesModule final : public model::Module {
     void pack();
     void overview();
     std::optional<std::string> askRoute(const std::string& key);
+    void askNewRoutes(const RoutingInput& input);
 
     model::Session& session_;
     packets::CurrentFolder& folder_;
@@ -40,6 +46,7 @@ class DatabasesModule final : public model::Module {
     // The palette and window colours live above this layer; asked when drawn.
     std::function<OverviewColours()> colours_;
     RouteList routes_;
+    std::function<void(const std::string&)> notice_;
 };
 
 } // namespace ks::databases

@@ -2,6 +2,7 @@
 
 #include "core/files.h"
 #include "core/text.h"
+#include "databases/folder_list.h"
 #include "folders/database_list.h"
 #include "folders/folder_files.h"
 #include "formats/message_record.h"
@@ -15,17 +16,20 @@ using platform::ControlKind;
 
 platform::DialogTemplate buildTemplate() {
     platform::DialogTemplate t{"OVERVIEW", "Database Overview", 640, 330};
-    const int areaHeight = kRowTop + kRows * kRowHeight + 6;
+    // The drawing areas start under their frame's title, which they would
+    // otherwise paint over.
+    const int areaHeight = kRowTop + kRows * kRowHeight + 4;
+    const int frameHeight = kTitleHeight + areaHeight + 4;
     t.controls = {
         platform::listBox(kList, {10, 10, 180, 220}),
         {-1, ControlKind::Static, "# Folders:", {10, 238, 80, 18}},
         {kCount, ControlKind::Static, "", {94, 238, 60, 18}},
-        {-1, ControlKind::Frame, "OverView", {200, 4, 296, areaHeight + 4}},
-        {kBars, ControlKind::Canvas, "", {204, 8, 290, areaHeight}},
-        {-1, ControlKind::Frame, "Total     Unread", {502, 4, 128, areaHeight + 4}},
-        {kRowCounts, ControlKind::Canvas, "", {506, 8, 120, areaHeight}},
-        {-1, ControlKind::Frame, "View Totals", {200, 262, 296, 56}},
-        {kTotals, ControlKind::Canvas, "", {204, 266, 290, 48}},
+        {-1, ControlKind::Frame, "OverView", {200, 4, 296, frameHeight}},
+        {kBars, ControlKind::Canvas, "", {204, 4 + kTitleHeight, 290, areaHeight}},
+        {-1, ControlKind::Frame, "Total     Unread", {502, 4, 128, frameHeight}},
+        {kRowCounts, ControlKind::Canvas, "", {506, 4 + kTitleHeight, 120, areaHeight}},
+        {-1, ControlKind::Frame, "View Totals", {200, 262, 296, 60}},
+        {kTotals, ControlKind::Canvas, "", {204, 262 + kTitleHeight, 290, 38}},
         {kOpen, ControlKind::Button, "&Open", {10, 262, 56, 30}},
         platform::okButton({70, 262, 56, 30}),
         platform::cancelButton({130, 262, 60, 30}),
@@ -84,7 +88,7 @@ const model::DialogResource& overviewDialog() {
 
 OverviewDialog::OverviewDialog(model::Session& session, OverviewColours colours)
     : ResourceDialog(overviewDialog(), session), session_(session), colours_(colours) {
-    on(kList, SelChange, &OverviewDialog::draw);
+    on(kList, SelChange, &OverviewDialog::chosen);
     on(kList, DoubleClicked, &OverviewDialog::open);
     on(kOpen, Clicked, &OverviewDialog::open);
     on(kHelp, Clicked, &OverviewDialog::help);
@@ -92,11 +96,17 @@ OverviewDialog::OverviewDialog(model::Session& session, OverviewColours colours)
 
 void OverviewDialog::onInit(platform::DialogHost& host) {
     auto& list = host.list(kList);
-    list.clear();
-    (void)folders::loadDatabaseList(session_.startDirectory, list);
+    fillDatabaseList(session_, list);
     if (!list.empty()) list.select(0);
     host.setText(kCount, std::to_string(list.count()));
     opened_.clear();
+    draw(host);
+}
+
+// The chosen database on the list's top line, as on the bars.
+void OverviewDialog::chosen(platform::DialogHost& host) {
+    auto& list = host.list(kList);
+    list.showAtTop(firstShown(list.count(), list.selected()));
     draw(host);
 }
 
@@ -123,11 +133,19 @@ void OverviewDialog::draw(platform::DialogHost& host) {
         host.repaint(id);
 }
 
+platform::Rgb inkOn(platform::Rgb background) {
+    // Perceived brightness, weighted as the eye weighs the three primaries.
+    int brightness = (299 * background.r + 587 * background.g + 114 * background.b) / 1000;
+    return brightness < 128 ? platform::Rgb{255, 255, 255} : platform::Rgb{0, 0, 0};
+}
+
 void OverviewDialog::onPaint(platform::DialogHost& host, int id, platform::Canvas& canvas) {
+    // The dialog itself (id 0) has nothing of ours to paint.
+    if (id != kBars && id != kRowCounts && id != kTotals) return;
     platform::Rect area = host.rect(id);
     canvas.fillRect(0, 0, area.w, area.h, colours_.background);
     canvas.useFixedFont();
-    const platform::Rgb ink{0, 0, 0};
+    const platform::Rgb ink = inkOn(colours_.background);
     auto numbers = [&](int y, long total, long unread) {
         canvas.textOpaque(kBarLeft, y, std::to_string(total), ink, colours_.background);
         canvas.textOpaque(kUnreadX, y, std::to_string(unread), ink, colours_.background);

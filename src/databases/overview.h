@@ -18,7 +18,10 @@ constexpr int kList = 783, kCount = 492, kBars = 101, kRowCounts = 105, kTotals 
               kHelp = 205;
 constexpr int kOverviewSound = 19;
 constexpr int kRows = 14;
-constexpr int kBarLeft = 2, kBarWidth = 286, kRowTop = 20, kRowHeight = 16, kUnreadX = 55;
+// Rows start 20 pixels into their frame: the title takes the first 18, above
+// the drawing area.
+constexpr int kTitleHeight = 18;
+constexpr int kBarLeft = 2, kBarWidth = 286, kRowTop = 2, kRowHeight = 16, kUnreadX = 55;
 } // namespace overview
 
 // The colours of the message states (palette entries 11, 9, 2 and 12) and
@@ -26,6 +29,10 @@ constexpr int kBarLeft = 2, kBarWidth = 286, kRowTop = 20, kRowHeight = 16, kUnr
 struct OverviewColours {
     platform::Rgb read, unread, kept, deleted, background;
 };
+
+// Text that stands out on a background: white on a dark one, black on a
+// light one.
+platform::Rgb inkOn(platform::Rgb background);
 
 struct Segment {
     int left = 0, right = 0; // x from left up to right
@@ -66,6 +73,7 @@ class OverviewDialog : public model::ResourceDialog {
     void draw(platform::DialogHost& host);
     void open(platform::DialogHost& host);
     void help(platform::DialogHost& host);
+    void chosen(platform::DialogHost& host);
 
     model::Session& session_;
     OverviewColours colours_;

@@ -80,6 +80,22 @@ bool keepMessage(core::ConstByteSpan header, const PackOptions& options) {
     return true;
 }
 
+namespace {
+
+std::string grouped(long number) {
+    std::string digits = std::to_string(number < 0 ? -number : number);
+    for (auto at = static_cast<long>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return number < 0 ? "-" + digits : digits;
+}
+
+} // namespace
+
+std::string packedText(std::string_view databaseName, long kept, long removed) {
+    return std::string(databaseName) + " packed: " + grouped(kept) +
+           (kept == 1 ? " message kept, " : " messages kept, ") + grouped(removed) + " removed";
+}
+
 packets::ProgressTexts packProgressTexts(std::string_view databaseName) {
     return {"Packing Database: '" + core::rightTrim(databaseName) + "'",
             "Messages Kept:", "Messages Deleted:"};

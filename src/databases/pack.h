@@ -40,6 +40,9 @@ std::optional<long> messageAgeDays(std::string_view date, const platform::DateTi
 // "Packing Database: '<name>'", "Messages Kept:", "Messages Deleted:".
 packets::ProgressTexts packProgressTexts(std::string_view databaseName);
 
+// What a finished pack tells: "DB01 packed: 1,204 messages kept, 96 removed".
+std::string packedText(std::string_view databaseName, long kept, long removed);
+
 // The pack of one database, a slice at a time in the progress dialog.
 // Usage: while (run.step()) ...; then run.result().
 class PackRun final : public packets::ProgressTask {

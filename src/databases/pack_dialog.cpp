@@ -28,8 +28,14 @@ platform::DialogTemplate buildTemplate() {
         {-1, ControlKind::Frame, "Sort by", {222, 156, 206, 52}},
         {kSortBy, ControlKind::ComboBox, "", {232, 176, 186, 150}},
         {kAll, ControlKind::CheckBox, "Process all databases", {10, 236, 200, 22}},
-        {kPack, ControlKind::Button, "Pack", {222, 232, 66, 32}},
-        {kDelete, ControlKind::PictureButton, "", {292, 232, 40, 32}},
+        {kPack, ControlKind::Button, "Pack", {222, 232, 50, 32}},
+        {kDelete,
+         ControlKind::PictureButton,
+         "D&elete",
+         {276, 232, 56, 32},
+         0,
+         0,
+         "Delete the selected database and its file"},
         platform::okButton({336, 232, 44, 32}),
         platform::helpButton({384, 232, 46, 32}),
     };
@@ -89,6 +95,7 @@ void PackDialog::packSelected(platform::DialogHost& host) {
     auto& list = host.list(kList);
     bool all = host.checked(kAll);
     std::string last;
+    packed_.clear();
     if (all) {
         for (int i = 0; i < list.count(); ++i) {
             list.select(i);
@@ -100,6 +107,7 @@ void PackDialog::packSelected(platform::DialogHost& host) {
         last = core::rightTrim(list.get(list.selected()));
         if (!packOne(last, options)) return;
     }
+    if (!packed_.empty()) session_.message("\r\n" + packed_, Icon::Information);
     bool current =
         folder_.folderKind() == model::FolderKind::Database &&
         core::equalsIgnoreCase(folder_.folderFileName(), folders::databaseFileName(last));
@@ -119,6 +127,9 @@ bool PackDialog::packOne(const std::string& name, const PackOptions& options) {
     while (run.step()) {
     }
     if (run.status() == PackRun::Status::Cancelled) return false;
+    if (run.status() == PackRun::Status::Packed)
+        packed_ += (packed_.empty() ? "" : "\r\n") +
+                   packedText(name, run.firstCount(), run.secondCount()) + ".";
     if (run.status() == PackRun::Status::Failed) session_.message(run.failure(), Icon::Stop);
     if (run.status() == PackRun::Status::NoFile)
         session_.message(folders::missingDatabaseText(session_.startDirectory, name),

@@ -39,6 +39,7 @@ class PackDialog : public model::ResourceDialog {
     model::Session& session_;
     packets::CurrentFolder& folder_;
     bool packedCurrent_ = false;
+    std::string packed_; // a line per database packed in this run
 };
 
 } // namespace ks::databases

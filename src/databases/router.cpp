@@ -53,6 +53,20 @@ std::string RouterDialog::menuKey() const {
     return routeKey(session_.config.text(model::cfg::kBbsId), run.substr(0, run.find(" : ")));
 }
 
+// The pairs of the open packet not learned yet, so their routes can be set
+// before the packet is routed.
+void RouterDialog::addOpenPacketKeys(core::StringList& keys) const {
+    if (session_.config.folderKind() != model::FolderKind::Inbox) return;
+    const auto& runs = session_.window().list(model::ctl::kConferenceCombo);
+    const std::string bbsId = session_.config.text(model::cfg::kBbsId);
+    for (int i = 0; i < runs.count(); ++i) {
+        std::string run(runs.get(i));
+        std::string key = routeKey(bbsId, run.substr(0, run.find(" : ")));
+        if (!routes_.destination(key) && keys.findExact(key) == core::StringList::kNone)
+            keys.add(key);
+    }
+}
+
 std::string RouterDialog::selectedKey(platform::DialogHost& host) const {
     auto& keys = host.list(kKeys);
     if (keys.selected() == core::StringList::kNone) return {};
@@ -75,8 +89,13 @@ void RouterDialog::onInit(platform::DialogHost& host) {
     for (const auto& key : routes_.keys())
         keys.add(key);
     auto& destinations = host.list(kDestinations);
-    destinations.clear();
-    (void)folders::loadDatabaseList(session_.startDirectory, destinations);
+    if (pending_) {
+        destinations.clear();
+        (void)folders::loadDatabaseList(session_.startDirectory, destinations);
+    } else {
+        addOpenPacketKeys(keys);
+        fillDatabaseList(session_, destinations);
+    }
     destinations.add(kInboxDestination);
 
     if (pending_) {
@@ -117,8 +136,8 @@ void RouterDialog::destinationChosen(platform::DialogHost& host) {
     std::string key = selectedKey(host);
     if (pending_ || key.empty() || destinations.selected() == core::StringList::kNone) return;
     // The change holds even when the dialog is cancelled.
-    if (!routes_.setDestination(key, core::rightTrim(destinations.get(destinations.selected()))))
-        return;
+    std::string destination = core::rightTrim(destinations.get(destinations.selected()));
+    if (!routes_.setDestination(key, destination)) routes_.learn(key, destination);
     if (auto saved = routes_.save(session_.startDirectory); !saved)
         session_.message("\r\n" + saved.message(), Icon::Stop);
 }

@@ -39,6 +39,7 @@ class RouterDialog : public model::ResourceDialog {
     void newDatabase(platform::DialogHost& host);
     void accept(platform::DialogHost& host);
     std::string menuKey() const;
+    void addOpenPacketKeys(core::StringList& keys) const;
     std::string selectedKey(platform::DialogHost& host) const;
 
     model::Session& session_;

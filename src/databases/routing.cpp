@@ -1,5 +1,8 @@
 #include "databases/routing.h"
 
+#include <algorithm>
+#include <set>
+
 #include "core/bytes.h"
 #include "core/files.h"
 #include "core/save_file.h"
@@ -19,6 +22,31 @@ constexpr int kSliceRecords = 200;
 
 packets::ProgressTexts routingProgressTexts() {
     return {"Routing Messages...", "Messages Routed:", "Messages Unrouted:"};
+}
+
+std::string routeKeyOf(const RoutingInput& input, int conference) {
+    auto name = formats::lookUpConferenceName(conference, input.conferences);
+    return routeKey(input.bbsId, name ? *name : std::to_string(conference));
+}
+
+std::vector<std::string> newRouteKeys(const RoutingInput& input, const RouteList& routes) {
+    std::vector<std::string> keys;
+    auto path = core::findExisting(input.workDir, folders::kInboxFileName);
+    if (!path) return keys;
+    folders::FolderReader reader(*path);
+    folders::FolderReader::Block nameRecord;
+    if (!reader.isOpen() || !reader.readNameRecord(nameRecord)) return keys;
+    std::set<int> seen;
+    for (auto step = reader.next(); step != folders::FolderReader::Step::End;
+         step = reader.next()) {
+        if (step != folders::FolderReader::Step::Message) continue;
+        int conference = formats::parseConferenceNumber(reader.header());
+        if (!seen.insert(conference).second) continue;
+        std::string key = routeKeyOf(input, conference);
+        if (!routes.destination(key) && std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(std::move(key));
+    }
+    return keys;
 }
 
 RoutingRun::RoutingRun(RoutingInput input, RouteList& routes, Ask ask, Tell tell)
@@ -236,8 +264,7 @@ void RoutingRun::cancel() {
 }
 
 std::string RoutingRun::destinationFor(int conference) {
-    auto name = formats::lookUpConferenceName(conference, input_.conferences);
-    std::string key = routeKey(input_.bbsId, name ? *name : std::to_string(conference));
+    std::string key = routeKeyOf(input_, conference);
     if (auto known = routes_.destination(key)) return *known;
     return learn(key);
 }

@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "databases/routes.h"
 #include "databases/routing_record.h"
@@ -39,6 +40,12 @@ struct RoutingInput {
 };
 
 packets::ProgressTexts routingProgressTexts();
+
+// The route key of a message of the packet in conference `conference`.
+std::string routeKeyOf(const RoutingInput& input, int conference);
+// The keys of the packet's messages that have no route yet, in the order
+// they first occur, each once: asked about together before the run.
+std::vector<std::string> newRouteKeys(const RoutingInput& input, const RouteList& routes);
 
 // After the fault that stopped a run.
 inline constexpr std::string_view kRoutingStoppedText =

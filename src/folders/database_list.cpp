@@ -117,7 +117,12 @@ DeleteOutcome deleteSelectedDatabase(const std::string& startDir, core::StringLi
 
 RebuildResult rebuildDatabaseList(const std::string& startDir) {
     const auto files = core::findFiles(startDir, kDatabasePattern);
-    if (files.empty()) return RebuildResult::NoDbFiles;
+    if (files.empty()) {
+        // A list left behind would name databases that are gone.
+        auto stale = core::findExisting(startDir, kDatabaseListFileName);
+        if (stale && !core::removeFile(*stale)) return RebuildResult::Failed;
+        return RebuildResult::NoDbFiles;
+    }
     std::string out;
     for (const auto& file : files) {
         auto record = core::readBlocks(core::joinPath(startDir, file.name), 0, 1);

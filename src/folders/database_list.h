@@ -45,7 +45,7 @@ std::string deleteDatabaseQuestion(std::string_view entry);
 
 enum class RebuildResult {
     Rebuilt,
-    NoDbFiles, // the caller shows kNoDbFilesText; KS.DBN is left as it was
+    NoDbFiles, // the caller shows kNoDbFilesText; KS.DBN is gone
     Failed,
 };
 

@@ -3,15 +3,34 @@
 namespace ks::platform {
 
 ControlTemplate okButton(Rect rect) {
-    return {kOkId, ControlKind::DefaultButton, "OK", rect, kDefault};
+    return {kOkId, ControlKind::DefaultButton,  "OK", rect, kDefault,
+            0,     "Close, keeping what is set"};
 }
 
 ControlTemplate cancelButton(Rect rect, std::string text) {
-    return {kCancelId, ControlKind::Button, std::move(text), rect};
+    return {kCancelId,
+            ControlKind::Button,
+            std::move(text),
+            rect,
+            0,
+            0,
+            "Close without keeping changes"};
 }
 
 ControlTemplate helpButton(Rect rect, std::string text) {
-    return {kHelpId, ControlKind::Button, std::move(text), rect};
+    return {kHelpId, ControlKind::Button, std::move(text), rect, 0, 0, "What this dialog does"};
+}
+
+std::string toolTipOf(const ControlTemplate& control) {
+    if (!control.tip.empty()) return control.tip;
+    std::string tip;
+    const std::string& text = control.text;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // A single '&' marks the mnemonic; "&&" is an ampersand.
+        if (text[i] == '&' && ++i == text.size()) break;
+        tip += text[i];
+    }
+    return tip;
 }
 
 ControlTemplate listBox(int id, Rect rect, unsigned flags) {

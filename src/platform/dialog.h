@@ -67,8 +67,13 @@ struct ControlTemplate {
     std::string text;
     Rect rect; // dialog pixels
     unsigned flags = 0;
-    int maxLength = 0; // edit fields: 0 means no limit
+    int maxLength = 0;    // edit fields: 0 means no limit
+    std::string tip = {}; // buttons: the tooltip, when the caption says too little
 };
+
+// The tooltip a button shows: its own tip, or else its caption without the
+// mnemonic's '&'.
+std::string toolTipOf(const ControlTemplate& control);
 
 // The rows every dialog has: OK (the default button), Cancel and Help.
 ControlTemplate okButton(Rect rect);

@@ -98,6 +98,7 @@ void ControlHost::build(const std::vector<platform::ControlTemplate>& controls) 
         }
         if (t.flags & platform::kDisabled) c.widget->setEnabled(false);
         if (t.flags & platform::kHidden) c.widget->hide();
+        if (isButtonKind(t.kind)) c.widget->setToolTip(toQString(platform::toolTipOf(t)));
         if (t.flags & platform::kChecked) check(c, true);
         if (t.kind == ControlKind::Frame) c.widget->lower(); // decoration behind the controls
         place(c);
@@ -292,7 +293,10 @@ void ControlHost::mirror(Control& c, core::StringList::Change change, int index)
     if (auto* w = qobject_cast<QListView*>(c.widget)) {
         QSignalBlocker blockSelection(w->selectionModel()); // the logic's own change
         c.model->listChanged(change, index);
-        selectRow(*w, c.list->selected());
+        if (change == Change::Top)
+            w->scrollTo(c.model->index(index), QAbstractItemView::PositionAtTop);
+        else
+            selectRow(*w, c.list->selected());
     } else if (auto* w = qobject_cast<QComboBox*>(c.widget)) {
         const QString typed = w->currentText();
         c.model->listChanged(change, index);

@@ -36,6 +36,7 @@ void StringListModel::listChanged(core::StringList::Change change, int index) {
         endResetModel();
         break;
     case Change::Selected:
+    case Change::Top:
         break;
     }
 }

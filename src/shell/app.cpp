@@ -89,6 +89,7 @@ void App::makeModules() {
     auto& bases = add<databases::DatabasesModule>(session_, folder, bbs_,
                                                   [this] { return overviewColours(); });
     packets.onRoutePacket([&bases] { return bases.routePacket(); });
+    bases.tellNoticesTo([&display](const std::string& text) { display.showHeaderNotice(text); });
     auto& mailRun = add<transfer::MailRunModule>(
         session_, bbs_, [this](const std::string& path) { (void)openWaitingPacket(*this, path); });
     add<settings::SettingsModule>(

@@ -8,11 +8,13 @@
 #include "core/text.h"
 #include "databases/database_manager.h"
 #include "databases/databases_module.h"
+#include "databases/new_routes_dialog.h"
 #include "databases/overview.h"
 #include "databases/pack_dialog.h"
 #include "databases/router.h"
 #include "folders/database_list.h"
 #include "packets/folder_module.h"
+#include "platform/recording_canvas.h"
 #include "support/app_on_packet.h"
 
 namespace ks::databases {
@@ -48,20 +50,6 @@ class AppDatabasesTest : public ks::test::AppOnPacket {
     DatabasesModule& bases() { return app->module<DatabasesModule>(); }
     packets::FolderModule& folder() { return app->module<packets::FolderModule>(); }
     Lines folderList() { return window.list(ctl::kFolderCombo).items(); }
-    // Router questions answered in order: a destination (OK) or nullopt (Cancel).
-    void answerRouter(std::vector<std::optional<std::string>> answers) {
-        auto queue = std::make_shared<std::deque<std::optional<std::string>>>(answers.begin(),
-                                                                              answers.end());
-        ui.onDialog("ROUTER", [queue](FakeDialogHost& host, platform::DialogLogic&) {
-            auto answer = queue->empty() ? std::nullopt : queue->front();
-            if (!queue->empty()) queue->pop_front();
-            if (!answer) return platform::kCancelId;
-            auto& destinations = host.list(router::kDestinations);
-            destinations.select(destinations.findPrefix(*answer));
-            host.press(platform::kOkId);
-            return platform::kOkId;
-        });
-    }
     Lines messageTexts(std::size_t from = 0) {
         Lines out;
         for (std::size_t i = from; i < ui.messages().size(); ++i)
@@ -70,19 +58,37 @@ class AppDatabasesTest : public ks::test::AppOnPacket {
     }
 };
 
-TEST_F(AppDatabasesTest, RoutingAsksOncePerPairThenRoutesTheNextPacketWithoutQuestions) {
+TEST_F(AppDatabasesTest, RoutingAsksOncePerPacketWithEveryNewPairInOneList) {
     ASSERT_TRUE(folders::createDatabase(home.path(), "Main Base") ==
                 folders::CreateResult::Created);
     ASSERT_TRUE(folders::createDatabase(home.path(), "Retro Base") ==
                 folders::CreateResult::Created);
-    answerRouter({"Main Base", "Retro Base", std::nullopt});
+    ui.onDialog("ROUTER", [](FakeDialogHost&, platform::DialogLogic&) -> int {
+        ADD_FAILURE() << "asked a pair alone";
+        return platform::kCancelId;
+    });
+    int asked = 0;
+    ui.onDialog("NEWROUTES", [&asked](FakeDialogHost& host, platform::DialogLogic&) {
+        ++asked;
+        auto& pairs = host.list(new_routes::kPairs);
+        EXPECT_EQ(pairs.items(),
+                  (Lines{"NODE : Main Board - 0  ->  INBOX", "NODE : Retro - 3  ->  INBOX",
+                         "NODE : Retro - 30  ->  INBOX"}));
+        auto& destinations = host.list(new_routes::kDestination);
+        host.choose(new_routes::kDestination, destinations.findPrefix("Main Base"));
+        host.choose(new_routes::kPairs, 1);
+        host.choose(new_routes::kDestination, destinations.findPrefix("Retro Base"));
+        EXPECT_EQ(pairs.get(1), "NODE : Retro - 3  ->  Retro Base");
+        host.choose(new_routes::kPairs, 0); // its choice shows again
+        EXPECT_EQ(core::rightTrim(destinations.get(destinations.selected())), "Main Base");
+        host.press(platform::kOkId);
+        return platform::kOkId;
+    });
     std::size_t before = ui.messages().size(), dialogsBefore = ui.dialogsRun().size();
     EXPECT_TRUE(bases().routePacket());
 
-    // Each new key is shown in a box with no caption of ours, then asked.
-    ASSERT_EQ(messageTexts(before),
-              (Lines{"NODE : Main Board - 0", "NODE : Retro - 3", "NODE : Retro - 30"}));
-    EXPECT_EQ(ui.messages()[before].caption, "");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(messageTexts(before), Lines{});
     EXPECT_EQ(home.read("KS.RTE"),
               "NODE : Main Board - 0\r\nMain Base\r\nNODE : Retro - 3\r\nRetro Base\r\n"
               "NODE : Retro - 30\r\nINBOX\r\n");
@@ -94,10 +100,11 @@ TEST_F(AppDatabasesTest, RoutingAsksOncePerPairThenRoutesTheNextPacketWithoutQue
     std::string original = packet.substr(128 + 256, routed.size());
     original.replace(100, 4, "NODE");
     EXPECT_EQ(routed, original);
-    EXPECT_EQ(ui.dialogsRun().at(dialogsBefore), "PARUSE");
+    EXPECT_EQ(ui.dialogsRun().at(dialogsBefore), "NEWROUTES");
+    EXPECT_EQ(ui.dialogsRun().at(dialogsBefore + 1), "PARUSE");
 
     // The program starts again with the learned routes; nothing is asked.
-    ui.onDialog("ROUTER", [](FakeDialogHost&, platform::DialogLogic&) -> int {
+    ui.onDialog("NEWROUTES", [](FakeDialogHost&, platform::DialogLogic&) -> int {
         ADD_FAILURE() << "asked again";
         return platform::kCancelId;
     });
@@ -140,20 +147,24 @@ TEST_F(AppDatabasesTest, RouterDialogFromTheMenuChangesADestinationAtOnce) {
     bases().readDataFiles();
     window.list(ctl::kConferenceCombo).select(0); // "Main Board - 0 : ..."
     ui.onDialog("ROUTER", [](FakeDialogHost& host, platform::DialogLogic&) {
+        // The open packet's pair without a route is offered at once.
         EXPECT_EQ(host.list(router::kKeys).items(),
-                  (Lines{"NODE : Main Board - 0", "NODE : Retro - 3"}));
+                  (Lines{"NODE : Main Board - 0", "NODE : Retro - 3", "NODE : Retro - 30"}));
         auto& destinations = host.list(router::kDestinations);
         EXPECT_EQ(destinations.count(), 2);
         EXPECT_EQ(destinations.get(0), "INBOX");
         EXPECT_EQ(destinations.get(1), folders::nameRecord("Main Base")); // as KS.DBN holds it
         EXPECT_EQ(host.list(router::kKeys).selected(), 0);
         host.choose(router::kDestinations, 1);
-        host.choose(router::kKeys, 1); // its database is gone
+        host.choose(router::kKeys, 2);
+        host.choose(router::kDestinations, 1); // learned
+        host.choose(router::kKeys, 1);         // its database is gone
         return platform::kCancelId;
     });
     app->onMenuCommand(cmd::kRoute);
     EXPECT_EQ(home.read("KS.RTE"),
-              "NODE : Main Board - 0\r\nMain Base\r\nNODE : Retro - 3\r\nGone Base\r\n");
+              "NODE : Main Board - 0\r\nMain Base\r\nNODE : Retro - 3\r\nGone Base\r\n"
+              "NODE : Retro - 30\r\nMain Base\r\n");
     EXPECT_EQ(
         ui.lastMessage()->text,
         "The database: \r\nGone Base\r\nwas not found. Please select\r\nor create a new one!");
@@ -197,10 +208,18 @@ TEST_F(AppDatabasesTest, AddStoresTheShownMessageAndOpenShowsTheDatabase) {
     ASSERT_TRUE(folders::createDatabase(home.path(), "Keepers") == folders::CreateResult::Created);
     ASSERT_TRUE(folders::rebuildDatabaseList(home.path()) == folders::RebuildResult::Rebuilt);
     folder().fillFolderList();
-    ui.onDialog("DATABASE", [](FakeDialogHost& host, platform::DialogLogic&) {
+    ui.onDialog("DATABASE", [this](FakeDialogHost& host, platform::DialogLogic&) {
         host.press(manager::kAdd);
         host.press(manager::kAdd);
         EXPECT_EQ(host.caption(), "Message appended to : Keepers");
+        // Told where Send tells its deed, too: in the header panel.
+        platform::RecordingCanvas canvas;
+        app->session().clientWidth = 800;
+        app->onPaint(canvas);
+        bool told = false;
+        for (const auto& c : canvas.calls())
+            told = told || c.text == "Appended to Keepers";
+        EXPECT_TRUE(told);
         host.notify(manager::kList, Notice::DoubleClicked);
         EXPECT_TRUE(host.ended());
         return platform::kOkId;
@@ -286,7 +305,10 @@ TEST_F(AppDatabasesTest, ProcessAllPacksEveryDatabaseAndRebuildsTheCurrentFolder
         host.press(platform::kOkId);
         return platform::kOkId;
     });
+    const std::size_t before = ui.messages().size();
     app->onMenuCommand(cmd::kPack);
+    EXPECT_EQ(messageTexts(before), (Lines{"\r\nOne packed: 1 message kept, 1 removed.\r\n"
+                                           "Two packed: 1 message kept, 1 removed."}));
     EXPECT_EQ(test::subjects(home.file("ONE_____.DB")), (Lines{"b"}));
     EXPECT_EQ(test::subjects(home.file("TWO_____.DB")), (Lines{"c"}));
     EXPECT_TRUE(home.exists("ONE_____.BAK"));
@@ -296,29 +318,80 @@ TEST_F(AppDatabasesTest, ProcessAllPacksEveryDatabaseAndRebuildsTheCurrentFolder
     EXPECT_EQ(folder().counts().messages, 4);
 }
 
-TEST_F(AppDatabasesTest, RouterAskedForAPairOffersItWithTheInboxAndCanMakeANewDatabase) {
-    std::size_t dialogs = 0;
-    ui.onDialog("ROUTER", [&](FakeDialogHost& host, platform::DialogLogic&) {
-        ++dialogs;
-        auto& keys = host.list(router::kKeys);
-        const Lines asked{"NODE : Main Board - 0", "NODE : Retro - 3", "NODE : Retro - 30"};
-        EXPECT_EQ(keys.get(keys.selected()), asked.at(dialogs - 1));
-        auto& destinations = host.list(router::kDestinations);
+TEST_F(AppDatabasesTest, NewPairsCanGoToANewDatabase) {
+    ui.onDialog("NEWROUTES", [this](FakeDialogHost& host, platform::DialogLogic&) {
+        auto& destinations = host.list(new_routes::kDestination);
         EXPECT_EQ(destinations.get(destinations.selected()), "INBOX");
-        if (dialogs == 1) {
-            ui.setNextInput("Fresh Base");
-            host.press(router::kNewDb);
-            EXPECT_EQ(core::rightTrim(destinations.get(destinations.selected())), "Fresh Base");
-            host.press(platform::kOkId);
-            return platform::kOkId;
-        }
-        return platform::kCancelId;
+        ui.setNextInput("Fresh Base");
+        host.press(new_routes::kNewDb); // for the pair selected, the first
+        EXPECT_EQ(core::rightTrim(destinations.get(destinations.selected())), "Fresh Base");
+        EXPECT_EQ(host.list(new_routes::kPairs).get(0), "NODE : Main Board - 0  ->  Fresh Base");
+        host.press(platform::kOkId);
+        return platform::kOkId;
     });
     EXPECT_TRUE(bases().routePacket());
-    EXPECT_EQ(dialogs, 3u);
     EXPECT_EQ(test::subjects(home.file("FRESH_BA.DB")), (Lines{"Welcome", "Rules"}));
     EXPECT_EQ(window.list(ctl::kFolderCombo).findPrefix("Fresh Base"), 0);
     EXPECT_EQ(home.read("KS.DBN").substr(0, 10), "Fresh Base");
+}
+
+// Route all to PERSONAL, or Skip: every pair at once, remembered.
+TEST_F(AppDatabasesTest, NewPairsAllToPersonalOrAllSkipped) {
+    struct Case {
+        int button;
+        const char* destination;
+    };
+    for (auto [button, destination] :
+         {Case{new_routes::kAllPersonal, "PERSONAL"}, Case{platform::kCancelId, "INBOX"}}) {
+        (void)core::removeFile(home.file("KS.RTE"));
+        (void)core::removeFile(home.file("KS.RTD"));
+        bases().readDataFiles();
+        ui.onDialog("NEWROUTES", [button](FakeDialogHost& host, platform::DialogLogic&) {
+            host.press(button);
+            if (button == platform::kCancelId) return platform::kCancelId;
+            host.press(platform::kOkId);
+            return platform::kOkId;
+        });
+        EXPECT_TRUE(bases().routePacket());
+        std::string d = destination;
+        EXPECT_EQ(home.read("KS.RTE"), "NODE : Main Board - 0\r\n" + d +
+                                           "\r\nNODE : Retro - 3\r\n" + d +
+                                           "\r\nNODE : Retro - 30\r\n" + d + "\r\n");
+    }
+    // PERSONAL was made on the way and holds the packet; Skip copied nothing.
+    EXPECT_EQ(test::subjects(home.file("PERSONAL.DB")),
+              (Lines{"Welcome", "Hello", "Thirty", "Rules"}));
+}
+
+// As the manager and Pack say it; and deleting the last database leaves no
+// entry behind for the next dialog.
+TEST_F(AppDatabasesTest, EveryDatabaseDialogSaysWhenThereIsNoDatabase) {
+    ASSERT_TRUE(folders::createDatabase(home.path(), "Only") == folders::CreateResult::Created);
+    ASSERT_TRUE(folders::rebuildDatabaseList(home.path()) == folders::RebuildResult::Rebuilt);
+    folder().fillFolderList();
+    ui.onDialog("DATABASE", [](FakeDialogHost& host, platform::DialogLogic&) {
+        host.press(manager::kDelete);
+        return platform::kOkId;
+    });
+    app->onMenuCommand(cmd::kDatabaseManager);
+    ASSERT_FALSE(home.exists("ONLY____.DB"));
+    for (auto [name, command, list] :
+         {std::tuple{"DATABASE", cmd::kDatabaseManager, manager::kList},
+          {"PACK", cmd::kPack, pack::kList},
+          {"ROUTER", cmd::kRoute, router::kDestinations},
+          {"OVERVIEW", cmd::kOverview, overview::kList}}) {
+        SCOPED_TRACE(name);
+        Lines entries;
+        ui.onDialog(name, [&entries, list](FakeDialogHost& host, platform::DialogLogic&) {
+            entries = host.list(list).items();
+            return platform::kCancelId;
+        });
+        const std::size_t before = ui.messages().size();
+        app->onMenuCommand(command);
+        EXPECT_EQ(messageTexts(before), Lines{std::string(folders::kNoDbFilesText)});
+        EXPECT_EQ(entries, name == std::string("ROUTER") ? Lines{"INBOX"} : Lines{});
+    }
+    EXPECT_EQ(folderList(), (Lines{"INBOX", "OUTBOX"}));
 }
 
 TEST_F(AppDatabasesTest, OverviewCountsTheRowsShownAndOpensTheChosenDatabase) {
@@ -338,11 +411,13 @@ TEST_F(AppDatabasesTest, OverviewCountsTheRowsShownAndOpensTheChosenDatabase) {
         EXPECT_EQ(overview.rows()[0].total, 1);
         EXPECT_EQ(overview.total(), 14 * 15 / 2);
         host.choose(overview::kList, 9); // Base J: fewer than 14 follow, rows 7 to 20
+        EXPECT_EQ(host.list(overview::kList).top(), 6); // the list's top line too
         EXPECT_EQ(overview.rows()[0].total, 7);
         EXPECT_EQ(overview.rows()[13].total, 20);
         EXPECT_EQ(overview.total(), (7 + 20) * 14 / 2);
         EXPECT_EQ(overview.unread(), 4 + 4 + 5 + 5 + 6 + 6 + 7 + 7 + 8 + 8 + 9 + 9 + 10 + 10);
         host.choose(overview::kList, 2);
+        EXPECT_EQ(host.list(overview::kList).top(), 2);
         EXPECT_EQ(overview.rows()[0].total, 3);
         EXPECT_EQ(overview.rows()[13].total, 16);
         host.press(overview::kOpen);

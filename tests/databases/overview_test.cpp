@@ -97,19 +97,37 @@ TEST(OverviewDialogTest, PaintsBarsRowsAndTotalsAtTheirPlaces) {
         if (c.kind == platform::DrawCall::Kind::FillRect && c.colour == kColours.deleted)
             red.emplace_back(c.x, c.y, c.w, c.h);
     const int half = 2 + 384 * 286 / 640;
-    EXPECT_EQ(red, (std::vector<std::tuple<int, int, int, int>>{{2, 20, half - 2, 16},
-                                                                {half, 20, 288 - half, 16}}));
+    // Rows start under the frame's title: 20 pixels into the frame.
+    EXPECT_EQ(red, (std::vector<std::tuple<int, int, int, int>>{{2, 2, half - 2, 16},
+                                                                {half, 2, 288 - half, 16}}));
     std::vector<std::tuple<int, int, std::string>> texts;
     for (const auto* canvas : {&counts, &totals})
         for (const auto& c : canvas->calls())
-            if (c.kind == platform::DrawCall::Kind::TextOpaque)
+            if (c.kind == platform::DrawCall::Kind::TextOpaque) {
                 texts.emplace_back(c.x, c.y, c.text);
-    EXPECT_EQ(texts, (std::vector<std::tuple<int, int, std::string>>{{2, 20, "2"},
-                                                                     {55, 20, "1"},
-                                                                     {2, 36, "0"},
-                                                                     {55, 36, "0"},
-                                                                     {2, 20, "2"},
-                                                                     {55, 20, "1"}}));
+                // Legible on the black background.
+                EXPECT_EQ(c.colour, (platform::Rgb{255, 255, 255})) << c.text;
+            }
+    EXPECT_EQ(
+        texts,
+        (std::vector<std::tuple<int, int, std::string>>{
+            {2, 2, "2"}, {55, 2, "1"}, {2, 18, "0"}, {55, 18, "0"}, {2, 2, "2"}, {55, 2, "1"}}));
+    // The dialog's own surface is none of the overview's.
+    platform::RecordingCanvas surface;
+    logic.onPaint(host, 0, surface);
+    EXPECT_TRUE(surface.calls().empty());
+}
+
+TEST(OverviewDialogTest, InkStandsOutOnEveryBackground) {
+    const platform::Rgb white{255, 255, 255}, black{0, 0, 0};
+    struct Case {
+        platform::Rgb background, ink;
+    };
+    for (auto [background, ink] :
+         {Case{{0, 0, 0}, white}, Case{{0, 0, 170}, white}, Case{{255, 255, 255}, black},
+          Case{{170, 170, 170}, black}, Case{{255, 255, 85}, black}})
+        EXPECT_EQ(inkOn(background), ink)
+            << int(background.r) << "," << int(background.g) << "," << int(background.b);
 }
 
 } // namespace

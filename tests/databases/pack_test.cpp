@@ -53,6 +53,12 @@ bool keeps(const Msg& m, PackOptions options) {
     return keepMessage({reinterpret_cast<const std::uint8_t*>(h.data()), h.size()}, options);
 }
 
+TEST(PackedTextTest, CountsInThousandsAndOneMessageAlone) {
+    EXPECT_EQ(packedText("DB01", 1204, 96), "DB01 packed: 1,204 messages kept, 96 removed");
+    EXPECT_EQ(packedText("Mail", 1, 1234567), "Mail packed: 1 message kept, 1,234,567 removed");
+    EXPECT_EQ(packedText("Mail", 0, 0), "Mail packed: 0 messages kept, 0 removed");
+}
+
 TEST(KeepMessageTest, EachOptionDeletesItsKindAndKeepMarksAlwaysSurvive) {
     PackOptions all{true, true, true, 30, kToday};
     PackOptions none{false, false, false, 30, kToday};

@@ -1,6 +1,6 @@
 #!/bin/bash
-# Routing through the real program: with routing on, a new packet's every
-# new BBS and conference pair is asked about once in the Mail Router, the
+# Routing through the real program: with routing on, a new packet's new BBS
+# and conference pairs are asked about together in one list, the
 # messages land in the chosen databases byte for byte but the BBS tag, and
 # KS.RTE keeps the routes; the next packet of the same BBS is routed
 # without a question. Then a database opened from Setup Database becomes
@@ -30,41 +30,60 @@ for name, file in (("Main Base", "MAIN_BAS.DB"), ("Chat", "CHAT____.DB")):
     open(f"{sys.argv[1]}/{file}", "wb").write(name.encode().ljust(128))
 PY
 
-# 2. The packet arrives; each new pair is shown, then asked: Main Board goes
-#    to Main Base, Local Chatter to Chat, the others stay in the INBOX.
+# 2. The packet arrives; every new pair is asked about at once, in one
+#    list: Main Board goes to Main Base, Local Chatter to Chat, the others
+#    stay in the INBOX.
 "$build/ks-mkpacket" --demo "$home/QWK"
 # Exit packs the packet again with its read marks: the messages as they
 # arrived are in this copy.
 cp "$home/QWK/DEMO.QWK" "$home/arrived.qwk"
+mkdir "$home/check"
+"$build/ks-unpack" "$home/arrived.qwk" "$home/check"
+arrived=$home/check/$(ls "$home/check" | grep -i '^messages.dat$')
+# The list's lines: the packet's conferences in the order they first occur.
+read -r pairs main_line chat_line < <(python3 - "$arrived" <<'PY'
+import sys
+d = open(sys.argv[1], "rb").read()
+p, seen = 128, []
+while p + 128 <= len(d):
+    n = int(d[p + 116:p + 122].split()[0])
+    c = d[p + 123] + 256 * d[p + 124]
+    if c not in seen: seen.append(c)
+    p += max(n, 1) * 128
+print(len(seen), seen.index(0), seen.index(1))
+PY
+)
+down() { local i; for ((i = 0; i < $1; i++)); do printf 'Down '; done; }
 : > "$log"
 journey_start "$home"
 send_keys "^Inbox/Qwk Manager" Return
-asked=0
-while :; do
-    wait_window "^Mail Router|^Stealing Tagline"
-    title=$(xdotool getwindowname "$journey_window")
-    [[ $title == "Mail Router" ]] || break
-    key=$(grep -E '^\|0\|DEMO : ' "$log" | tail -1 | cut -d'|' -f3)
-    w=$journey_window
-    case "$key" in
-        *"Main Board"*) keys_to "$w" Tab M Return ;;
-        *"Local Chatter"*) keys_to "$w" Tab C Return ;;
-        *) keys_to "$w" Escape ;;
-    esac
-    wait_closed "$w"
-    asked=$((asked + 1))
-done
+wait_window "^Route New Conferences"
+w=$journey_window
+[ -z "${JOURNEY_SHOTS:-}" ] || import -window root "$JOURNEY_SHOTS/new-routes.png"
+# The list has the focus; Alt+T reaches the database, a letter picks it,
+# Shift+Tab goes back to the list.
+# A combo box reads letters typed in quick succession as one word: a pause
+# between the two.
+# shellcheck disable=SC2046
+keys_to "$w" Home $(down "$main_line") alt+t M shift+Tab
+sleep 0.6
+# shellcheck disable=SC2046
+keys_to "$w" Home $(down "$chat_line") alt+t C
+[ -z "${JOURNEY_SHOTS:-}" ] || import -window root "$JOURNEY_SHOTS/new-routes-chosen.png"
+keys_to "$w" alt+r
+wait_closed "$w"
+wait_window "^Stealing Tagline"
+[ "$(find_window "^Route New Conferences|^Mail Router")" = "" ] || fail "asked a second time"
 keys_to "$journey_window" Escape
 exit_program
-[ "$(grep -c '^|0|DEMO : ' "$log")" -eq "$asked" ] || fail "keys shown and questions differ"
-[ "$asked" -ge 3 ] || fail "only $asked questions"
+! grep -q '^|0|DEMO : ' "$log" || fail "a pair was shown in a box of its own"
 
 # The routes, in the order they were learned.
-python3 - "$home" "$asked" <<'PY' || fail "KS.RTE: $(cat "$home/KS.RTE")"
+python3 - "$home" "$pairs" <<'PY' || fail "KS.RTE: $(cat "$home/KS.RTE")"
 import sys
 lines = open(f"{sys.argv[1]}/KS.RTE", "rb").read().decode().split("\r\n")[:-1]
 routes = dict(zip(lines[0::2], lines[1::2]))
-assert len(routes) == int(sys.argv[2]), routes
+assert len(routes) == int(sys.argv[2]) >= 3, routes
 assert routes["DEMO : Main Board - 0"].startswith("Main Base"), routes
 assert routes["DEMO : Local Chatter - 1"].startswith("Chat"), routes
 assert all(v == "INBOX" for k, v in routes.items() if "Main Board" not in k and "Local Chatter" not in k), routes
@@ -72,8 +91,6 @@ PY
 
 # The databases hold the packet's messages of their conference, in packet
 # order, byte for byte but the BBS tag at 100.
-mkdir "$home/check"
-"$build/ks-unpack" "$home/arrived.qwk" "$home/check"
 check_base() {
     python3 - "$home/check/$(ls "$home/check" | grep -i '^messages.dat$')" "$home/$1" "$2" "$3" <<'PY'
 import sys
@@ -108,8 +125,8 @@ printf '!' | dd of="$home/next/$(ls "$home/next" | grep -i '^messages.dat$')" bs
 : > "$log"
 journey_start "$home"
 send_keys "^Inbox/Qwk Manager" Return
-wait_window "^Mail Router|^Stealing Tagline"
-[ "$(xdotool getwindowname "$journey_window")" != "Mail Router" ] || fail "asked again"
+wait_window "^Route New Conferences|^Mail Router|^Stealing Tagline"
+[[ "$(xdotool getwindowname "$journey_window")" == Stealing* ]] || fail "asked again"
 keys_to "$journey_window" Escape
 exit_program
 ! grep -q '^|0|DEMO : ' "$log" || fail "a key was shown again"
@@ -159,6 +176,7 @@ wait_window "^Pack Database"
 keys_to "$w" shift+Tab Return
 wait_closed "$w"
 exit_program
+grep -q 'Main Base packed: [0-9,]* messages\? kept, [0-9,]* removed\.' "$log" || fail "Pack said nothing when done"
 cmp -s "$home/before.DB" "$home/MAIN_BAS.BAK" || fail "the backup is not the database before the pack"
 python3 - "$home/before.DB" "$home/MAIN_BAS.DB" <<'PY' || fail "the pack kept the wrong messages"
 import sys

@@ -120,11 +120,14 @@ TEST(DatabaseList, RebuildWritesEachNameRecordInSearchOrder) {
                                         "\r\n" + "tiny\r\n" + nameRecord("Zed") + "\r\n");
 }
 
-TEST(DatabaseList, RebuildWithoutDatabasesKeepsTheOldList) {
+TEST(DatabaseList, RebuildWithoutDatabasesLeavesNoListNamingThem) {
     TempDir start;
     start.write("KS.DBN", "old list\r\n");
     EXPECT_EQ(rebuildDatabaseList(start.path()), RebuildResult::NoDbFiles);
-    EXPECT_EQ(start.read("KS.DBN"), "old list\r\n");
+    EXPECT_FALSE(start.exists("KS.DBN"));
+    core::StringList list(true);
+    EXPECT_EQ(loadDatabaseList(start.path(), list), LoadListResult::NoDbFiles);
+    EXPECT_TRUE(list.empty());
     EXPECT_EQ(rebuildDatabaseList(start.file("missing")), RebuildResult::NoDbFiles);
 }
 
@@ -217,6 +220,10 @@ TEST_F(DeleteDatabase, TheLastDatabaseLeavesNoDbFiles) {
     EXPECT_EQ(list.selected(), core::StringList::kNone);
     EXPECT_EQ(entries(folders), (std::vector<std::string>{"INBOX", "OUTBOX"}));
     EXPECT_FALSE(deleteSelectedDatabase(start.path(), list, folders).deleted);
+    // No ghost of it in the next list loaded.
+    EXPECT_FALSE(start.exists("KS.DBN"));
+    EXPECT_EQ(loadDatabaseList(start.path(), list), LoadListResult::NoDbFiles);
+    EXPECT_TRUE(list.empty());
 }
 
 // A database file that will not go keeps its entry in both lists and is

@@ -16,7 +16,7 @@
 #include "core/cp437.h"
 #include "core/files.h"
 #include "databases/base_fixture.h"
-#include "databases/router.h"
+#include "databases/new_routes_dialog.h"
 #include "folders/database_list.h"
 #include "packets/folder_module.h"
 #include "packets/packet_manager.h"
@@ -236,9 +236,16 @@ TEST_F(BlueWaveDoorTest, RoutingTheConvertedPacketFillsTheDatabase) {
     ASSERT_TRUE(folders::createDatabase(home.path(), "Harbor Base") ==
                 folders::CreateResult::Created);
     app->config().setFlag(cfg::kRoutingEnabled, true);
-    ui.onDialog("ROUTER", [](FakeDialogHost& host, platform::DialogLogic&) {
-        auto& destinations = host.list(databases::router::kDestinations);
-        destinations.select(destinations.findPrefix("Harbor Base"));
+    Lines asked;
+    ui.onDialog("NEWROUTES", [&asked](FakeDialogHost& host, platform::DialogLogic&) {
+        namespace nr = databases::new_routes;
+        auto& pairs = host.list(nr::kPairs);
+        asked = pairs.items();
+        auto& destinations = host.list(nr::kDestination);
+        for (int i = 0; i < pairs.count(); ++i) {
+            host.choose(nr::kPairs, i);
+            host.choose(nr::kDestination, destinations.findPrefix("Harbor Base"));
+        }
         host.press(platform::kOkId);
         return platform::kOkId;
     });
@@ -246,10 +253,13 @@ TEST_F(BlueWaveDoorTest, RoutingTheConvertedPacketFillsTheDatabase) {
     waiting(doorFixturePath(std::string(kCormorant) + "/" + kCormorantPacket), kCormorantPacket);
     app->onMenuCommand(cmd::kOpenPacket);
 
-    // Each area asked about once, by its conference name as the router keys it.
-    EXPECT_EQ(ui.messageTexts(before),
-              (Lines{"CORMPT : Front Desk - 1", "CORMPT : Harbor Chatter - 2",
-                     "CORMPT : Lighthouse Keepers' Logboo", "CORMPT : private_mail - 4"}));
+    // Every area asked about in one list, by its conference name as the
+    // router keys it.
+    EXPECT_EQ(asked,
+              (Lines{"CORMPT : Front Desk - 1  ->  INBOX", "CORMPT : Harbor Chatter - 2  ->  INBOX",
+                     "CORMPT : Lighthouse Keepers' Logboo  ->  INBOX",
+                     "CORMPT : private_mail - 4  ->  INBOX"}));
+    EXPECT_EQ(ui.messageTexts(before), Lines{});
     EXPECT_EQ(databases::test::subjects(home.file("HARBOR_B.DB")),
               (Lines{"Welcome aboard, please re", "Dock 7 ice", "Sm?rrebr?d night at the h",
                      "Fog signal schedule for t", "Re: Fog signal schedule f",

@@ -12,6 +12,7 @@
 #include "compose/spell_dialog.h"
 #include "compose/tagline_dialogs.h"
 #include "databases/database_manager.h"
+#include "databases/new_routes_dialog.h"
 #include "databases/overview.h"
 #include "databases/pack_dialog.h"
 #include "databases/router.h"
@@ -62,6 +63,7 @@ inline constexpr NamedResource kDialogResources[] = {
     {"database manager", databases::databaseDialog},
     {"pack", databases::packDialog},
     {"router", databases::routerDialog},
+    {"route new conferences", databases::newRoutesDialog},
     {"search", databases::searchDialog},
     {"search results of all folders", databases::allFoldersDialog},
     {"overview", databases::overviewDialog},
