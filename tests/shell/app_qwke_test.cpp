@@ -45,10 +45,10 @@ TEST_F(AppQwke, AConferenceDroppedOfflineGoesToTheDoorInTheNextRep) {
     std::vector<std::string> rows;
     ui.onDialog("CONFSELECT", [&](FakeDialogHost& host, platform::DialogLogic&) {
         rows = host.list(D::kList).items();
-        host.choose(D::kList, 1);
-        EXPECT_TRUE(host.checked(D::kTake));
-        EXPECT_TRUE(host.checked(D::kGeneral));
-        host.press(D::kTake); // dropped
+        EXPECT_TRUE(host.rowChecked(D::kList, 0));
+        EXPECT_TRUE(host.rowChecked(D::kList, 1));
+        host.tick(D::kList, 1); // dropped
+        EXPECT_FALSE(host.rowChecked(D::kList, 1));
         host.press(platform::kOkId);
         return platform::kOkId;
     });
