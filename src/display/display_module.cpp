@@ -14,7 +14,8 @@ namespace ks::display {
 using namespace model;
 using platform::Icon;
 
-DisplayModule::DisplayModule(model::Session& session) : session_(session) {
+DisplayModule::DisplayModule(model::Session& session, const packets::PacketFormats& formats)
+    : session_(session), formats_(formats) {
     bindCommands();
 }
 
@@ -46,7 +47,8 @@ void DisplayModule::onPaint(platform::Canvas& canvas) {
                 {counts.messages, counts.pick,
                  panelConferenceName(message.conferenceName, message.conference,
                                      {lists.confNumbers, lists.confNames}),
-                 folder_->pickPosition(), message.whole, notice_});
+                 folder_->pickPosition(), message.whole, notice_},
+                formats_);
     auto v = view();
     if (v.colourTextView()) paintMatches(canvas, session_.editBox(), state_, v.geometry(), find_);
 }

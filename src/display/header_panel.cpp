@@ -105,7 +105,8 @@ void drawFirstColumn(platform::Canvas& canvas, const model::ConfigRecord& config
 }
 
 void drawValues(platform::Canvas& canvas, const model::ConfigRecord& config,
-                const HeaderPanelData& data, int clientWidth) {
+                const HeaderPanelData& data, int clientWidth,
+                const packets::PacketFormats& packetFormats) {
     const int cw = canvas.charWidth();
     const int third = thirdColumn(data.conferenceName, cw, clientWidth);
     const int end = panelEnd(clientWidth);
@@ -130,7 +131,9 @@ void drawValues(platform::Canvas& canvas, const model::ConfigRecord& config,
     const char mark = passwordByte(config, 0);
     if (mark == 'D') canvas.text(third, 43, "DEL", kRed);
     if (mark == 'K') canvas.text(third, 43, "KEEP", kGreen);
-    canvas.text(third, 17, passwordByte(config, 1) == 'B' ? "BW" : "QWK", kLightBlue);
+    constexpr std::size_t kOriginAt =
+        formats::header::kOriginByte - formats::header::kPassword.offset;
+    canvas.text(third, 17, packetFormats.originLabel(passwordByte(config, kOriginAt)), kLightBlue);
 }
 
 } // namespace
@@ -164,7 +167,8 @@ std::string statusText(char status) {
 }
 
 void drawHeaderPanel(platform::Canvas& canvas, const model::ConfigRecord& config,
-                     const HeaderPanelData& data, int clientWidth) {
+                     const HeaderPanelData& data, int clientWidth,
+                     const packets::PacketFormats& packetFormats) {
     // The panel's rectangle (0, 0)-(W - 64, 58) with its 3-pixel outline
     // covers rows 0..58 up to x = W - 64.
     const int width = clientWidth - 64 + 1;
@@ -177,7 +181,7 @@ void drawHeaderPanel(platform::Canvas& canvas, const model::ConfigRecord& config
                    {280, 4, "Conf"}, {280, 17, "BBS"}, {280, 30, "Status"}, {280, 43, "Num"}};
     for (const auto& label : kLabels)
         canvas.text(label.x, label.y, label.text, kWhite);
-    if (data.messageCount > 0) drawValues(canvas, config, data, clientWidth);
+    if (data.messageCount > 0) drawValues(canvas, config, data, clientWidth, packetFormats);
 }
 
 } // namespace ks::display

@@ -7,6 +7,7 @@
 #include "formats/bbs_info.h"
 #include "formats/headers_dat.h"
 #include "model/config.h"
+#include "packets/packet_format.h"
 #include "platform/canvas.h"
 
 namespace ks::display {
@@ -28,8 +29,11 @@ struct HeaderPanelData {
     std::string notice{};
 };
 
+// The formats name the message's origin: "QWK", or the word of the format
+// it was converted from.
 void drawHeaderPanel(platform::Canvas& canvas, const model::ConfigRecord& config,
-                     const HeaderPanelData& data, int clientWidth);
+                     const HeaderPanelData& data, int clientWidth,
+                     const packets::PacketFormats& packetFormats);
 
 // The name the panel shows for the message's conference: the display name
 // (cut to 26 characters) or, when the conference lists hold a longer name
