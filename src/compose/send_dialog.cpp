@@ -126,8 +126,8 @@ void SendDialog::onInit(DialogHost& host) {
 void SendDialog::showFrom(DialogHost& host) {
     const auto& config = main_.session.config;
     const auto& lists = main_.session.lists;
-    const auto conference = conferenceNumberFor(host.text(kConference), lists.confNames,
-                                                lists.confNumbers);
+    const auto conference =
+        conferenceNumberFor(host.text(kConference), lists.confNames, lists.confNumbers);
     const auto rules =
         conference ? qwkeRules(config.path(model::kWorkPath),
                                doorReads(config.path(model::kWorkPath), config.text(cfg::kBbsId)),

@@ -314,8 +314,8 @@ void ControlHost::setRowChecked(int id, int row, bool checked) {
     if (c && c->model && (c->tpl.flags & platform::kCheckRows))
         c->model->setTicked(row, checked);
     else if (c)
-        qWarning("dialog %s: setRowChecked of control %d, whose rows have no ticks",
-                 name_.c_str(), id);
+        qWarning("dialog %s: setRowChecked of control %d, whose rows have no ticks", name_.c_str(),
+                 id);
 }
 
 bool ControlHost::rowChecked(int id, int row) const {

@@ -170,7 +170,8 @@ void ConferenceSelectDialog::takeTick(DialogHost& host) {
 void ConferenceSelectDialog::takeControls(DialogHost& host) {
     ConferenceState* s = current(host);
     if (!s) return;
-    if (s->scope != 0) s->scope = host.checked(kPersonal) ? 'p' : host.checked(kGeneral) ? 'g' : 'a';
+    if (s->scope != 0)
+        s->scope = host.checked(kPersonal) ? 'p' : host.checked(kGeneral) ? 'g' : 'a';
     s->reset.reset();
     if (host.checked(kReset))
         s->reset = countOf(host.text(kResetCount)).value_or(kDefaultResetCount);

@@ -24,8 +24,8 @@ class FakeDialogHost : public platform::DialogHost {
         bool enabled = true;
         bool visible = true;
         platform::Rect rect;
-        int radioGroup = -1;                    // radio buttons: index of the group
-        std::unique_ptr<core::StringList> list; // list and combo controls
+        int radioGroup = -1;                       // radio buttons: index of the group
+        std::unique_ptr<core::StringList> list;    // list and combo controls
         std::unique_ptr<platform::RowTicks> ticks; // kCheckRows list boxes
     };
 
