@@ -84,7 +84,7 @@ struct DialogTemplate {
     std::string name; // resource name: PACKET, EXPORT, ...
     std::string caption;
     int width = 0, height = 0;
-    std::vector<ControlTemplate> controls;
+    std::vector<ControlTemplate> controls = {};
 
     const ControlTemplate* find(int id) const;
 };

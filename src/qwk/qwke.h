@@ -29,7 +29,7 @@ struct ConferenceChange {
     Kind kind = Kind::Take;
     int conference = 0;
     char scope = 'a';         // Take: 'a', 'p' or 'g'
-    std::optional<int> count; // Reset: the last this many messages
+    std::optional<int> count = std::nullopt; // Reset: the last this many messages
     bool operator==(const ConferenceChange&) const = default;
 };
 
