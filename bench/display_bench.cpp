@@ -9,6 +9,7 @@
 #include "display/painters.h"
 #include "display_messages.h"
 #include "platform/canvas.h"
+#include "shell/packet_formats.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ void paint(benchmark::State& st, Kind kind, bench::ClientSize size) {
     NullCanvas canvas;
     for (auto _ : st) {
         canvas.calls = canvas.cells = 0;
-        display::drawHeaderPanel(canvas, message.config, header, size.width);
+        display::drawHeaderPanel(canvas, message.config, header, size.width,
+                                 shell::packetFormats());
         display::paintMessageArea(canvas, source);
         benchmark::DoNotOptimize(canvas.calls);
     }

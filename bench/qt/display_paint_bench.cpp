@@ -12,6 +12,7 @@
 #include "display/painters.h"
 #include "display_messages.h"
 #include "qt/painter_canvas.h"
+#include "shell/packet_formats.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ void paint(benchmark::State& st, Kind kind, bench::ClientSize size, bool chosenF
     for (auto _ : st) {
         QPainter painter(&image);
         qt::PainterCanvas canvas(painter);
-        display::drawHeaderPanel(canvas, message.config, header, size.width);
+        display::drawHeaderPanel(canvas, message.config, header, size.width,
+                                 shell::packetFormats());
         display::paintMessageArea(canvas, source);
     }
 }

@@ -503,7 +503,7 @@ void BlueWaveConversion::convertRecord(const std::vector<std::uint8_t>& record, 
     core::writePadded(h, formats::header::kTo, fieldText(record, records::fti::kTo));
     core::writePadded(h, formats::header::kFrom, fieldText(record, records::fti::kFrom));
     core::writePadded(h, formats::header::kSubject, fieldText(record, records::fti::kSubject));
-    h[formats::header::kOriginByte] = 'B';
+    h[formats::header::kOriginByte] = kOriginByte;
     core::writePadded(h, formats::header::kBbsTag, core::cut(tagId_, kBbsTagWidth));
     std::size_t bodyBlocks = (body.size() + formats::kHeaderSize - 1) / formats::kHeaderSize;
     core::writePadded(h, formats::header::kBlockCount, std::to_string(bodyBlocks + 1));

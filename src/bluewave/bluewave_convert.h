@@ -23,6 +23,8 @@
 
 namespace ks::bluewave {
 
+// The origin byte of every converted message's header.
+inline constexpr char kOriginByte = 'B';
 inline constexpr std::string_view kBigBlockText = "Big block or 0";
 inline constexpr std::string_view kSizeErrorText = "Size Error.";
 inline constexpr std::string_view kConvertWriteFailedText =

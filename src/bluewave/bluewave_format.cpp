@@ -93,6 +93,10 @@ BlueWaveFormat::prepareReplies(const packets::ReplyJob& job) const {
         blueWaveExportArgv(job.archiver, job.repDir, job.bbsId, job.workDir, job.aliases)};
 }
 
+packets::OriginMark BlueWaveFormat::originMark() const {
+    return {kOriginByte, "BW"};
+}
+
 const packets::PacketFormat& blueWaveFormat() {
     static const BlueWaveFormat format;
     return format;

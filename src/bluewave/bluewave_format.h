@@ -41,6 +41,9 @@ class BlueWaveFormat : public packets::PacketFormat {
   public:
     std::string_view name() const override { return "Blue Wave"; }
     packets::ManagerView managerView() const override;
+    packets::OriginMark originMark() const override;
+    // The index, area and message files.
+    std::string memberPatterns() const override { return "*.INF;*.MIX;*.FTI"; }
     [[nodiscard]] std::optional<std::string> arrivedIn(const std::string& dir) const override {
         return blueWaveFilesArrived(dir);
     }

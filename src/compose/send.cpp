@@ -41,18 +41,6 @@ void setHeaderFields(formats::HeaderFields& fields, const model::ConfigRecord& c
     fields.subject.set(padded(fields.subject.text()));
 }
 
-// What a QWKE packet in WORK says of the conference the message goes to;
-// nothing for other packets and conferences it does not list.
-std::optional<formats::QwkeArea> qwkeArea(const std::string& workDir, const DoorReads& door,
-                                          int conference, std::string& alias) {
-    if (!door.qwke) return std::nullopt;
-    auto toReader = formats::readToReader(workDir);
-    if (!toReader) return std::nullopt;
-    alias = toReader->alias;
-    const formats::QwkeArea* area = toReader->area(conference);
-    return area ? std::optional(*area) : std::nullopt;
-}
-
 bool toYourself(const std::string& to, const std::string& from) {
     return to.find(from) != std::string::npos || from.find(to) != std::string::npos;
 }
@@ -193,10 +181,9 @@ SendResult send(Host& host) {
 
     const DoorReads door = doorReads(config.path(model::kWorkPath), config.text(cfg::kBbsId));
     const bool utf8 = door.utf8 && !config.flag(cfg::kUtf8RepliesOff);
-    std::string alias;
-    const auto area =
-        qwkeArea(config.path(model::kWorkPath), door, host.folder.message().conference, alias);
-    if (area && area->readOnly()) {
+    const auto rules =
+        qwkeRules(config.path(model::kWorkPath), door, host.folder.message().conference);
+    if (rules && rules->area.readOnly()) {
         tell(ui, std::string(formats::kNoMessagesHereText), Icon::Exclamation);
         return SendResult::Declined;
     }
@@ -208,14 +195,15 @@ SendResult send(Host& host) {
 
     box.hide();
     // The BBS's rules of the area win over the dialog's choice.
-    const bool isPublic = area && area->privateOnly()  ? false
-                          : area && area->publicOnly() ? true
-                                                       : dialog.isPublic();
+    const bool isPublic = rules && rules->area.privateOnly()  ? false
+                          : rules && rules->area.publicOnly() ? true
+                                                              : dialog.isPublic();
     auto& fields = host.folder.message().fields;
     setHeaderFields(fields, config, isPublic);
-    // A handles-only area takes no real names.
-    if (area && area->has('H') && !alias.empty())
-        fields.from.set(padded(core::cut(alias, kHeaderNameWidth)));
+    // A handles-only area takes no real names; where any name goes, the
+    // alias when the user chose it.
+    if (rules && (rules->aliasOnly() || (rules->aliasOffered() && dialog.fromAlias())))
+        fields.from.set(padded(core::cut(rules->alias, kHeaderNameWidth)));
     const std::string to = fields.to.text(), from = fields.from.text();
     const std::string subject = fields.subject.text();
     if (to.size() > kHeaderNameWidth || subject.size() > kHeaderNameWidth) {

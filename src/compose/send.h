@@ -23,6 +23,8 @@ namespace ks::compose {
 namespace senddlg {
 constexpr int kBbs = 131, kConference = 132, kTo = 133, kSubject = 134;
 constexpr int kPublic = 141, kPrivate = 142, kTagline = 145;
+// Shown where a QWKE area offers the alias beside the real name.
+constexpr int kFrom = 135, kFromLabel = 136;
 constexpr int kSend = 519, kNext = 4, kTaglines = 584, kHelp = 205;
 constexpr std::size_t kMaxTo = 79, kMaxSubject = 79, kMaxConference = 25;
 constexpr std::size_t kMaxBbsName = 150, kBbsLineWidth = 200;
@@ -91,9 +93,13 @@ class SendDialog : public model::ResourceDialog {
     void onInit(platform::DialogHost& host) override;
 
     bool isPublic() const { return public_; }
+    // The alias was chosen as From (where the area offers it).
+    bool fromAlias() const { return fromAlias_; }
 
   private:
     void fillConferences(platform::DialogHost& host);
+    // From offered for the conference chosen, or hidden.
+    void showFrom(platform::DialogHost& host);
     void selectConference(platform::DialogHost& host, int number);
     void chooseBbs(platform::DialogHost& host);
     void take(platform::DialogHost& host);
@@ -102,6 +108,7 @@ class SendDialog : public model::ResourceDialog {
 
     Host& main_;
     bool public_ = true;
+    bool fromAlias_ = false;
 };
 
 enum class SendResult {

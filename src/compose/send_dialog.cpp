@@ -1,5 +1,6 @@
 #include "compose/send.h"
 
+#include "compose/send_door.h"
 #include "compose/tagline_dialogs.h"
 #include "compose/taglines.h"
 #include "core/files.h"
@@ -29,6 +30,8 @@ platform::DialogTemplate buildSendTemplate() {
         platform::comboEdit(kSubject, {74, 106, 476, 200}, static_cast<int>(kMaxSubject)),
         {kPublic, ControlKind::RadioButton, "Public", {74, 140, 90, 22}, platform::kGroupStart},
         {kPrivate, ControlKind::RadioButton, "Private", {170, 140, 90, 22}},
+        {kFromLabel, ControlKind::Static, "From", {280, 144, 50, 20}, platform::kHidden},
+        {kFrom, ControlKind::ComboBox, "", {334, 140, 216, 200}, platform::kHidden},
         {-1, ControlKind::Frame, "Tagline:", {10, 170, 540, 52}},
         {kTagline, ControlKind::Static, "", {20, 192, 520, 22}},
         {kSend, ControlKind::DefaultButton, "Send", {10, 240, 76, 40}, platform::kDefault},
@@ -84,6 +87,7 @@ std::optional<std::string> bbsIdOfName(const std::string& startDirectory, std::s
 
 SendDialog::SendDialog(Host& main) : ResourceDialog(sendDialog(), main.session), main_(main) {
     on(kBbs, SelChange, &SendDialog::chooseBbs);
+    on(kConference, SelChange, &SendDialog::showFrom);
     on(kSend, Clicked, &SendDialog::take);
     on(kNext, Clicked, &SendDialog::nextTagline);
     on(kTaglines, Clicked, &SendDialog::manageTaglines);
@@ -117,6 +121,30 @@ void SendDialog::onInit(DialogHost& host) {
     host.setText(kTo, core::rightTrim(fields.to.text()));
     selectConference(host, main_.folder.message().conference);
     host.setText(kSubject, core::rightTrim(fields.subject.text()));
+    showFrom(host);
+}
+
+void SendDialog::showFrom(DialogHost& host) {
+    const auto& config = main_.session.config;
+    const auto& lists = main_.session.lists;
+    const auto conference =
+        conferenceNumberFor(host.text(kConference), lists.confNames, lists.confNumbers);
+    const auto rules =
+        conference ? qwkeRules(config.path(model::kWorkPath),
+                               doorReads(config.path(model::kWorkPath), config.text(cfg::kBbsId)),
+                               *conference)
+                   : std::nullopt;
+    const bool offered = rules && rules->aliasOffered();
+    StringList& from = host.list(kFrom);
+    if (offered && from.empty()) {
+        // The real name first: it stays unless the user picks the alias.
+        from.append(core::rightTrim(config.packetInfo(model::kUserName)));
+        from.append(rules->alias);
+        from.select(0);
+    }
+    if (!offered) from.clear();
+    host.setVisible(kFromLabel, offered);
+    host.setVisible(kFrom, offered);
 }
 
 void SendDialog::fillConferences(DialogHost& host) {
@@ -143,6 +171,7 @@ void SendDialog::chooseBbs(DialogHost& host) {
     auto id = bbsIdOfName(main_.session.startDirectory, list.get(list.selected()));
     if (!id || !main_.bbs.switchBbs(*id)) return;
     fillConferences(host);
+    showFrom(host);
 }
 
 void SendDialog::take(DialogHost& host) {
@@ -154,6 +183,7 @@ void SendDialog::take(DialogHost& host) {
         message.conference = *number;
     message.fields.subject.set(core::cut(host.text(kSubject), kMaxSubject));
     public_ = host.checked(kPublic);
+    fromAlias_ = host.visible(kFrom) && host.list(kFrom).selected() == 1;
     host.end(kSend);
 }
 

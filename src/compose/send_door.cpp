@@ -75,6 +75,16 @@ DoorReads doorReads(const std::string& workDir, std::string_view bbsId) {
     return reads;
 }
 
+std::optional<QwkeRules> qwkeRules(const std::string& workDir, const DoorReads& door,
+                                   int conference) {
+    if (!door.qwke) return std::nullopt;
+    auto toReader = formats::readToReader(workDir);
+    if (!toReader) return std::nullopt;
+    const formats::QwkeArea* area = toReader->area(conference);
+    if (!area) return std::nullopt;
+    return QwkeRules{*area, toReader->alias};
+}
+
 std::string unsendableText(int count) {
     return std::to_string(count) + (count == 1 ? " character cannot" : " characters cannot") +
            " be sent in this BBS's character set: shown as ?";

@@ -5,10 +5,12 @@
 // its HEADERS.DAT sections say "Utf8: true". And the body as the BBS's
 // character set takes it.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "formats/to_reader.h"
 #include "platform/edit_box.h"
 
 namespace ks::compose {
@@ -20,6 +22,20 @@ struct DoorReads {
 // Nothing when WORK holds no packet of this BBS (its CONTROL.DAT names
 // another or there is none).
 [[nodiscard]] DoorReads doorReads(const std::string& workDir, std::string_view bbsId);
+
+// What the QWKE packet in WORK says of the conference a message goes to, and
+// the user's alias there; nothing for other packets (door.qwke false) and
+// for conferences it does not list.
+struct QwkeRules {
+    formats::QwkeArea area;
+    std::string alias;
+    // A handles-only area takes the alias alone; where any name goes the
+    // alias is offered beside the real name.
+    bool aliasOnly() const { return !alias.empty() && area.has('H'); }
+    bool aliasOffered() const { return !alias.empty() && !area.has('H') && area.has('A'); }
+};
+[[nodiscard]] std::optional<QwkeRules> qwkeRules(const std::string& workDir, const DoorReads& door,
+                                                 int conference);
 
 // The question before a text goes to the outbox with characters the BBS's
 // set cannot hold: "2 characters cannot be sent in this BBS's character

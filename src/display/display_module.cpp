@@ -14,7 +14,8 @@ namespace ks::display {
 using namespace model;
 using platform::Icon;
 
-DisplayModule::DisplayModule(model::Session& session) : session_(session) {
+DisplayModule::DisplayModule(model::Session& session, const packets::PacketFormats& formats)
+    : session_(session), formats_(formats) {
     bindCommands();
 }
 
@@ -54,12 +55,12 @@ HeaderPanelData DisplayModule::headerData() {
 }
 
 ReadableView DisplayModule::readable() {
-    return {headerFields(session_.config, headerData()),
+    return {headerFields(session_.config, headerData(), formats_),
             readableMessage(session_.editBox(), state_)};
 }
 
 void DisplayModule::onPaint(platform::Canvas& canvas) {
-    paintWindow(canvas, view(), headerData());
+    paintWindow(canvas, view(), headerData(), formats_);
     auto v = view();
     if (v.colourTextView()) paintMatches(canvas, session_.editBox(), state_, v.geometry(), find_);
 }

@@ -21,7 +21,8 @@ namespace ks::display {
 
 class DisplayModule final : public model::Module, public packets::MessageView {
   public:
-    explicit DisplayModule(model::Session& session);
+    // The formats name a message's origin in the header panel.
+    DisplayModule(model::Session& session, const packets::PacketFormats& formats);
     // The folder whose messages are shown; set once, before any event.
     void attach(packets::ShownMessage& folder) { folder_ = &folder; }
 
@@ -85,6 +86,7 @@ class DisplayModule final : public model::Module, public packets::MessageView {
     void findInNewMessage();
 
     model::Session& session_;
+    const packets::PacketFormats& formats_;
     packets::ShownMessage* folder_ = nullptr;
     DisplayState state_;
     std::string notice_; // of the header panel, until the next message

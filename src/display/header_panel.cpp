@@ -77,7 +77,8 @@ void drawFirstColumn(platform::Canvas& canvas, const HeaderPanelData& data) {
 }
 
 void drawValues(platform::Canvas& canvas, const model::ConfigRecord& config,
-                const HeaderPanelData& data, int clientWidth) {
+                const HeaderPanelData& data, int clientWidth,
+                const packets::PacketFormats& packetFormats) {
     const int cw = canvas.charWidth();
     const int third = thirdColumn(data.conferenceName, cw, clientWidth);
     const int end = panelEnd(clientWidth);
@@ -98,7 +99,7 @@ void drawValues(platform::Canvas& canvas, const model::ConfigRecord& config,
                 notice ? kGreen : kYellow);
     const std::string mark = markText(data.fields);
     if (!mark.empty()) canvas.text(third, 43, mark, mark == "DEL" ? kRed : kGreen);
-    canvas.text(third, 17, originText(data.fields), kLightBlue);
+    canvas.text(third, 17, originText(data.fields, packetFormats), kLightBlue);
 }
 
 } // namespace
@@ -132,8 +133,11 @@ std::string markText(const formats::HeaderFields& fields) {
     return mark == 'D' ? "DEL" : mark == 'K' ? "KEEP" : "";
 }
 
-std::string originText(const formats::HeaderFields& fields) {
-    return fields.password.at(1) == 'B' ? "BW" : "QWK";
+std::string originText(const formats::HeaderFields& fields,
+                       const packets::PacketFormats& packetFormats) {
+    constexpr std::size_t kOriginAt =
+        formats::header::kOriginByte - formats::header::kPassword.offset;
+    return packetFormats.originLabel(fields.password.at(kOriginAt));
 }
 
 std::string panelConferenceName(const std::string& displayName, int conference,
@@ -165,7 +169,8 @@ std::string statusText(char status) {
 }
 
 void drawHeaderPanel(platform::Canvas& canvas, const model::ConfigRecord& config,
-                     const HeaderPanelData& data, int clientWidth) {
+                     const HeaderPanelData& data, int clientWidth,
+                     const packets::PacketFormats& packetFormats) {
     // The panel's rectangle (0, 0)-(W - 64, 58) with its 3-pixel outline
     // covers rows 0..58 up to x = W - 64.
     const int width = clientWidth - 64 + 1;
@@ -178,7 +183,7 @@ void drawHeaderPanel(platform::Canvas& canvas, const model::ConfigRecord& config
                    {280, 4, "Conf"}, {280, 17, "BBS"}, {280, 30, "Status"}, {280, 43, "Num"}};
     for (const auto& label : kLabels)
         canvas.text(label.x, label.y, label.text, kWhite);
-    if (data.messageCount > 0) drawValues(canvas, config, data, clientWidth);
+    if (data.messageCount > 0) drawValues(canvas, config, data, clientWidth, packetFormats);
 }
 
 } // namespace ks::display

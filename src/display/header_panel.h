@@ -8,6 +8,7 @@
 #include "formats/current_message.h"
 #include "formats/headers_dat.h"
 #include "model/config.h"
+#include "packets/packet_format.h"
 #include "packets/pick_list.h"
 #include "platform/canvas.h"
 
@@ -32,8 +33,11 @@ struct HeaderPanelData {
     packets::PickMode mode = packets::PickMode::Total;
 };
 
+// The formats name the message's origin: "QWK", or the word of the format
+// it was converted from.
 void drawHeaderPanel(platform::Canvas& canvas, const model::ConfigRecord& config,
-                     const HeaderPanelData& data, int clientWidth);
+                     const HeaderPanelData& data, int clientWidth,
+                     const packets::PacketFormats& packetFormats);
 
 // The name the panel shows for the message's conference: the display name
 // (cut to 26 characters) or, when the conference lists hold a longer name
@@ -49,7 +53,8 @@ std::string panelBbsText(const model::ConfigRecord& config, const formats::Heade
 std::string panelText(const std::string& field, const std::string& whole);
 std::string panelStatusText(const HeaderPanelData& data);
 std::string markText(const formats::HeaderFields& fields);
-std::string originText(const formats::HeaderFields& fields);
+std::string originText(const formats::HeaderFields& fields,
+                       const packets::PacketFormats& packetFormats);
 
 // The status text of a status character; "Unknown !" for any other.
 std::string statusText(char status);

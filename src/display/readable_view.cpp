@@ -24,7 +24,8 @@ std::string joined(std::initializer_list<std::string> parts) {
 } // namespace
 
 std::vector<HeaderField> headerFields(const model::ConfigRecord& config,
-                                      const HeaderPanelData& data) {
+                                      const HeaderPanelData& data,
+                                      const packets::PacketFormats& packetFormats) {
     static const char* const kNames[] = {"From",       "To",  "Subject", "Date",
                                          "Conference", "BBS", "Status",  "Number"};
     std::vector<HeaderField> fields;
@@ -38,7 +39,7 @@ std::vector<HeaderField> headerFields(const model::ConfigRecord& config,
     fields[3].value = joined({f.date.text(), f.time.text()});
     fields[4].value = joined({data.conferenceName.empty() ? "?" : data.conferenceName,
                               std::string(packets::pickModeName(data.mode))});
-    fields[5].value = joined({panelBbsText(config, f), originText(f)});
+    fields[5].value = joined({panelBbsText(config, f), originText(f, packetFormats)});
     fields[6].value = joined({panelStatusText(data)});
     fields[7].value = joined(
         {"[" + std::to_string(data.pickPosition) + "/" + std::to_string(data.pickCount) + "]",

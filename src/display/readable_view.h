@@ -23,7 +23,8 @@ struct HeaderField {
 // Conference, BBS, Status, Number. With no message every value is empty, as
 // the panel then shows its labels only.
 std::vector<HeaderField> headerFields(const model::ConfigRecord& config,
-                                      const HeaderPanelData& data);
+                                      const HeaderPanelData& data,
+                                      const packets::PacketFormats& packetFormats);
 
 struct ReadableMessage {
     std::vector<std::string> lines; // the text box's lines

@@ -27,8 +27,9 @@ void setScrollPos(View& view, int position) {
 
 } // namespace
 
-void paintWindow(platform::Canvas& canvas, const View& view, const HeaderPanelData& header) {
-    drawHeaderPanel(canvas, view.config, header, view.clientWidth);
+void paintWindow(platform::Canvas& canvas, const View& view, const HeaderPanelData& header,
+                 const packets::PacketFormats& formats) {
+    drawHeaderPanel(canvas, view.config, header, view.clientWidth, formats);
     if (view.colourTextView())
         paintMessageArea(canvas, {view.box, view.state, header.fields.to.text(), view.geometry(),
                                   view.config.flag(model::cfg::kExactAnsiColours)});

@@ -37,7 +37,8 @@ struct View {
 
 // Paint of the main window: the header panel, then, in the Color Text view,
 // the message in its painter.
-void paintWindow(platform::Canvas& canvas, const View& view, const HeaderPanelData& header);
+void paintWindow(platform::Canvas& canvas, const View& view, const HeaderPanelData& header,
+                 const packets::PacketFormats& formats);
 
 // Refresh view: in the Edit Box view the text box shows and the scroll bar
 // hides; in the Color Text view the window is repainted (unless the

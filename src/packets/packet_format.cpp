@@ -33,4 +33,28 @@ PacketFormats::Found PacketFormats::foundIn(const std::string& dir, bool whole) 
     return {};
 }
 
+std::string PacketFormats::originLabel(char originByte) const {
+    for (const auto* f : formats_)
+        if (auto mark = f->originMark(); mark.byte != 0 && mark.byte == originByte)
+            return mark.label;
+    return base().originMark().label;
+}
+
+std::string PacketFormats::memberPatterns() const {
+    std::string patterns;
+    for (const auto* f : formats_)
+        patterns += (patterns.empty() ? "" : ";") + f->memberPatterns();
+    return patterns;
+}
+
+std::string PacketFormats::namesText() const {
+    std::string text;
+    for (std::size_t i = 0; i < formats_.size(); ++i)
+        text += std::string(i == 0                     ? ""
+                            : i + 1 == formats_.size() ? " and "
+                                                       : ", ") +
+                std::string(formats_[i]->name());
+    return text;
+}
+
 } // namespace ks::packets

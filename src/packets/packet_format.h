@@ -65,6 +65,14 @@ struct ReplyJob {
     std::function<void(std::string_view text, platform::Icon icon)> tell;
 };
 
+// How the header panel names a message of the format: the origin byte its
+// conversion writes into each header (formats::header::kOriginByte; 0 for
+// none, the messages of the QWK layout itself) and the word shown.
+struct OriginMark {
+    char byte = 0;
+    std::string label;
+};
+
 // A bulletin the packet names, by its file in WORK.
 struct NamedBulletin {
     std::string file;
@@ -84,6 +92,11 @@ class PacketFormat {
 
     virtual std::string_view name() const = 0;
     virtual ManagerView managerView() const = 0;
+    virtual OriginMark originMark() const { return {0, std::string(name())}; }
+    // The files an unpacked packet of the format holds in WORK, as patterns
+    // (';' between them): a directory holding one is what erasing WORK is
+    // meant for.
+    virtual std::string memberPatterns() const = 0;
 
     // Its members written whole into dir (each longer than 0 bytes), as the
     // one-second tick looks for them: the BBS ID they give, empty when the
@@ -146,6 +159,13 @@ class PacketFormats {
         std::string bbsId;
     };
     Found foundIn(const std::string& dir, bool whole) const;
+    // The header panel's word for a message of that origin byte: the
+    // format's that marks its messages so, else the base format's.
+    std::string originLabel(char originByte) const;
+    // Every format's member patterns, ';' between them.
+    std::string memberPatterns() const;
+    // The formats' names for a text: "QWK and Blue Wave".
+    std::string namesText() const;
 
   private:
     std::vector<const PacketFormat*> formats_;

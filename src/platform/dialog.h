@@ -53,6 +53,7 @@ enum : unsigned {
     kPassword = 1u << 7,
     kNotify = 1u << 8,
     kRightAlign = 1u << 9, // static text aligned to the right of its cell
+    kCheckRows = 1u << 10, // list box: each row has a tick the user toggles
 };
 
 struct Rect {
@@ -128,6 +129,10 @@ class DialogHost {
     virtual void setFocus(int id) = 0;
     // The entries of a list or combo control; the widget mirrors it.
     virtual core::StringList& list(int id) = 0;
+    // The tick of a row of a kCheckRows list box; a row comes without one.
+    // The user's toggling a tick selects its row, then tells the list Clicked.
+    virtual void setRowChecked(int id, int row, bool checked) = 0;
+    [[nodiscard]] virtual bool rowChecked(int id, int row) const = 0;
     virtual void move(int id, int x, int y, int w, int h, bool repaint = true) = 0;
     virtual Rect rect(int id) const = 0;
     // Asks for a repaint of a Canvas control (or the whole dialog for id 0).

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/application.h"
+#include "shell/packet_formats.h"
 
 namespace ks::qt {
 
@@ -165,7 +166,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 
 std::string usageText() {
     return "Usage: kestrelon [OPTION]... [PACKET]\n"
-           "An offline mail reader for QWK and Blue Wave packets.\n"
+           "An offline mail reader for " +
+           shell::packetFormats().namesText() +
+           " packets.\n"
            "\n"
            "  PACKET             copy this packet into the QWK directory and open it\n"
            "                     (a reply packet, *.REP, goes to the REP directory)\n"

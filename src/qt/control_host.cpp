@@ -231,6 +231,13 @@ QWidget* ControlHost::createList(Control& c) {
     });
     QObject::connect(w, &QAbstractItemView::doubleClicked, w,
                      [this, id] { command(id, Notice::DoubleClicked); });
+    if (c.tpl.flags & platform::kCheckRows)
+        c.model->giveTicks([this, &c, w](int row) {
+            if (silenced_) return;
+            // The row ticked is the one the logic reads as selected.
+            if (c.list->selected() != row) selectRow(*w, row);
+            command(c.tpl.id, Notice::Clicked);
+        });
     return w;
 }
 
@@ -304,6 +311,20 @@ void ControlHost::mirror(Control& c, core::StringList::Change change, int index)
         w->setCurrentIndex(c.list->selected());
         if (w->isEditable() && change != Change::Selected) w->setEditText(typed);
     }
+}
+
+void ControlHost::setRowChecked(int id, int row, bool checked) {
+    Control* c = find(id, "setRowChecked");
+    if (c && c->model && (c->tpl.flags & platform::kCheckRows))
+        c->model->setTicked(row, checked);
+    else if (c)
+        qWarning("dialog %s: setRowChecked of control %d, whose rows have no ticks", name_.c_str(),
+                 id);
+}
+
+bool ControlHost::rowChecked(int id, int row) const {
+    const Control* c = find(id, "rowChecked");
+    return c && c->model && c->model->ticked(row);
 }
 
 void ControlHost::userSelected(Control& c, int index) {

@@ -70,6 +70,8 @@ class ControlHost : public platform::DialogHost {
     bool visible(int id) const override;
     void setFocus(int id) override;
     core::StringList& list(int id) override;
+    void setRowChecked(int id, int row, bool checked) override;
+    bool rowChecked(int id, int row) const override;
     void move(int id, int x, int y, int w, int h, bool repaint = true) override;
     platform::Rect rect(int id) const override;
     void repaint(int id = 0) override;

@@ -63,6 +63,10 @@ class MainWindow : public QMainWindow, public platform::MainWindowHost {
     bool visible(int id) const override { return host_->visible(id); }
     void setFocus(int id) override { host_->setFocus(id); }
     core::StringList& list(int id) override { return host_->list(id); }
+    void setRowChecked(int id, int row, bool checked) override {
+        host_->setRowChecked(id, row, checked);
+    }
+    bool rowChecked(int id, int row) const override { return host_->rowChecked(id, row); }
     void move(int id, int x, int y, int w, int h, bool repaint = true) override {
         host_->move(id, x, y, w, h, repaint);
     }

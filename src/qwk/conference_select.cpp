@@ -5,36 +5,35 @@
 namespace ks::qwk {
 
 using platform::ControlKind;
-using platform::DialogHost;
-using platform::Notice;
 
 namespace {
 
 platform::DialogTemplate buildTemplate() {
     using D = ConferenceSelectDialog;
-    platform::DialogTemplate t;
-    t.name = "CONFSELECT";
-    t.caption = "Select Conferences";
-    t.width = 520;
-    t.height = 360;
-    auto add = [&t](int id, ControlKind kind, const char* text, platform::Rect r,
-                    unsigned flags = 0) {
-        t.controls.push_back({id, kind, text, r, flags, 0});
+    platform::DialogTemplate t{"CONFSELECT", "Select Conferences", 520, 360};
+    t.controls = {
+        // In the BBS's order, not sorted.
+        platform::listBox(D::kList, {10, 10, 500, 200}, platform::kNotify | platform::kCheckRows),
+        {-1, ControlKind::Frame, "Mail", {10, 214, 270, 50}},
+        {D::kAll, ControlKind::RadioButton, "All", {20, 234, 70, 22}, platform::kGroupStart},
+        {D::kPersonal, ControlKind::RadioButton, "Personal", {96, 234, 90, 22}},
+        {D::kGeneral, ControlKind::RadioButton, "General", {192, 234, 80, 22}},
+        {D::kReset, ControlKind::CheckBox, "Reset the pointer to the last", {10, 272, 240, 22}},
+        {D::kResetCount, ControlKind::Edit, "", {254, 272, 60, 24}},
+        {-1, ControlKind::Static, "messages", {320, 274, 100, 20}},
+        platform::helpButton({262, 310, 76, 38}),
+        platform::okButton({350, 310, 76, 38}),
+        platform::cancelButton({434, 310, 76, 38}),
     };
-    // In the BBS's order, not sorted.
-    add(D::kList, ControlKind::ListBox, "", {10, 10, 500, 200}, platform::kNotify);
-    add(D::kTake, ControlKind::CheckBox, "Take this conference", {10, 218, 240, 22});
-    add(-1, ControlKind::Frame, "Mail", {260, 214, 250, 50});
-    add(D::kAll, ControlKind::RadioButton, "All", {270, 234, 70, 22}, platform::kGroupStart);
-    add(D::kPersonal, ControlKind::RadioButton, "Personal", {340, 234, 90, 22});
-    add(D::kGeneral, ControlKind::RadioButton, "General", {430, 234, 76, 22});
-    add(D::kReset, ControlKind::CheckBox, "Reset the pointer to the last", {10, 272, 240, 22});
-    add(D::kResetCount, ControlKind::Edit, "", {254, 272, 60, 24});
-    add(-1, ControlKind::Static, "messages", {320, 274, 100, 20});
-    add(D::kHelp, ControlKind::Button, "Help", {262, 310, 76, 38});
-    add(platform::kOkId, ControlKind::DefaultButton, "OK", {350, 310, 76, 38}, platform::kDefault);
-    add(platform::kCancelId, ControlKind::Button, "Cancel", {434, 310, 76, 38});
     return t;
+}
+
+// The mail a conference comes with once taken: as chosen, else as the BBS
+// sent it, else all.
+char scopeWhenTaken(const ConferenceState& s) {
+    if (s.scope != 0) return s.scope;
+    const char was = QwkeArea{s.conference, s.flags}.scope();
+    return was != 0 ? was : 'a';
 }
 
 std::optional<int> countOf(const std::string& text) {
@@ -82,27 +81,20 @@ std::vector<ConferenceChange> changesFrom(const ToReader& toReader,
 }
 
 std::string conferenceRow(const ConferenceState& state) {
-    std::string row = state.name + ": ";
-    switch (state.scope) {
-    case 'a':
-        row += "all";
-        break;
-    case 'p':
-        row += "personal";
-        break;
-    case 'g':
-        row += "general";
-        break;
-    default:
-        row += "dropped";
-        break;
-    }
+    // The tick says whether it is taken; the words what comes and how.
+    std::vector<std::string> words;
+    if (state.scope == 'a') words.push_back("all");
+    if (state.scope == 'p') words.push_back("personal");
+    if (state.scope == 'g') words.push_back("general");
     const QwkeArea flags{state.conference, state.flags};
-    if (flags.readOnly()) row += ", read-only";
-    if (flags.privateOnly()) row += ", private only";
-    if (flags.publicOnly()) row += ", public only";
-    if (flags.has('F')) row += ", always sent";
-    if (state.reset) row += ", reset to last " + std::to_string(*state.reset);
+    if (flags.readOnly()) words.push_back("read-only");
+    if (flags.privateOnly()) words.push_back("private only");
+    if (flags.publicOnly()) words.push_back("public only");
+    if (flags.has('F')) words.push_back("always sent");
+    if (state.reset) words.push_back("reset to last " + std::to_string(*state.reset));
+    std::string row = state.name;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        row += (i == 0 ? ": " : ", ") + words[i];
     return row;
 }
 
@@ -111,8 +103,8 @@ const model::DialogResource& conferenceSelectDialog() {
         buildTemplate(),
         {
             "The BBS's conferences, as its last packet listed them.",
-            "Select one, then take or drop it and choose all, personal or",
-            "general mail; a reset asks for the last messages again.",
+            "Tick those you take; for the selected one choose all, personal",
+            "or general mail; a reset asks for the last messages again.",
             "The changes go to the BBS in your next reply packet.",
             "Cancel leaves them as they were.",
         },
@@ -120,10 +112,22 @@ const model::DialogResource& conferenceSelectDialog() {
     return r;
 }
 
+ConferenceSelectDialog::ConferenceSelectDialog(std::vector<ConferenceState> states,
+                                               platform::Ui& ui, platform::HelpViewer& helpViewer)
+    : ResourceDialog(conferenceSelectDialog(), ui, helpViewer), states_(std::move(states)) {
+    on(kList, SelChange, &ConferenceSelectDialog::showCurrent);
+    on(kList, Clicked, &ConferenceSelectDialog::takeTick);
+    for (int id : {kAll, kPersonal, kGeneral, kReset})
+        on(id, Clicked, &ConferenceSelectDialog::takeControls);
+    on(kResetCount, EditChange, &ConferenceSelectDialog::typedCount);
+}
+
 void ConferenceSelectDialog::onInit(DialogHost& host) {
     auto& list = host.list(kList);
-    for (const auto& s : states_)
-        list.insert(list.count(), conferenceRow(s));
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        list.append(conferenceRow(states_[i]));
+        host.setRowChecked(kList, static_cast<int>(i), states_[i].scope != 0);
+    }
     host.setText(kResetCount, std::to_string(kDefaultResetCount));
     if (!states_.empty()) list.select(0);
     showCurrent(host);
@@ -137,59 +141,45 @@ ConferenceState* ConferenceSelectDialog::current(DialogHost& host) {
 
 void ConferenceSelectDialog::showCurrent(DialogHost& host) {
     const ConferenceState* s = current(host);
-    for (int id : {kTake, kAll, kPersonal, kGeneral, kReset, kResetCount})
+    // The mail of a conference not taken is no choice.
+    for (int id : {kAll, kPersonal, kGeneral})
+        host.setEnabled(id, s && s->scope != 0);
+    for (int id : {kReset, kResetCount})
         host.setEnabled(id, s != nullptr);
     if (!s) return;
-    host.setChecked(kTake, s->scope != 0);
-    const char scope = s->scope ? s->scope : 'a';
+    const char scope = scopeWhenTaken(*s);
     host.setChecked(scope == 'p' ? kPersonal : scope == 'g' ? kGeneral : kAll, true);
     host.setChecked(kReset, s->reset.has_value());
     if (s->reset) host.setText(kResetCount, std::to_string(*s->reset));
 }
 
+void ConferenceSelectDialog::showRow(DialogHost& host, int row) {
+    const ConferenceState& s = states_[static_cast<std::size_t>(row)];
+    host.list(kList).replace(row, conferenceRow(s));
+    host.setRowChecked(kList, row, s.scope != 0);
+}
+
+void ConferenceSelectDialog::takeTick(DialogHost& host) {
+    ConferenceState* s = current(host);
+    if (!s) return;
+    s->scope = host.rowChecked(kList, host.list(kList).selected()) ? scopeWhenTaken(*s) : 0;
+    showRow(host, host.list(kList).selected());
+    showCurrent(host);
+}
+
 void ConferenceSelectDialog::takeControls(DialogHost& host) {
     ConferenceState* s = current(host);
     if (!s) return;
-    const char scope = host.checked(kPersonal) ? 'p' : host.checked(kGeneral) ? 'g' : 'a';
-    s->scope = host.checked(kTake) ? scope : 0;
+    if (s->scope != 0)
+        s->scope = host.checked(kPersonal) ? 'p' : host.checked(kGeneral) ? 'g' : 'a';
     s->reset.reset();
     if (host.checked(kReset))
         s->reset = countOf(host.text(kResetCount)).value_or(kDefaultResetCount);
-    auto& list = host.list(kList);
-    const int at = list.selected();
-    list.remove(at);
-    list.insert(at, conferenceRow(*s));
-    list.select(at);
+    showRow(host, host.list(kList).selected());
 }
 
-void ConferenceSelectDialog::onCommand(DialogHost& host, int id, Notice notice) {
-    if (id == kList) {
-        if (notice == Notice::SelChange) showCurrent(host);
-        return;
-    }
-    if (id == kResetCount) {
-        if (notice == Notice::EditChange && host.checked(kReset)) takeControls(host);
-        return;
-    }
-    if (notice != Notice::Clicked) return;
-    switch (id) {
-    case kTake:
-    case kAll:
-    case kPersonal:
-    case kGeneral:
-    case kReset:
-        takeControls(host);
-        break;
-    case kHelp:
-        conferenceSelectDialog().showHelp(ui_, helpViewer_);
-        break;
-    case platform::kOkId:
-    case platform::kCancelId:
-        host.end(id);
-        break;
-    default:
-        break;
-    }
+void ConferenceSelectDialog::typedCount(DialogHost& host) {
+    if (host.checked(kReset)) takeControls(host);
 }
 
 } // namespace ks::qwk

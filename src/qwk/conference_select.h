@@ -1,9 +1,10 @@
 #pragma once
 // Conferences | Select for a QWKE packet (resource CONFSELECT, "Select
-// Conferences"): the BBS's conferences as TOREADER.EXT lists them, with their
-// flags. The user takes or drops each, chooses all, personal or general mail
-// for it, and may reset its pointer to the last N messages; OK keeps the
-// changes for the BBS's next REP (TODOOR.EXT).
+// Conferences"): the BBS's conferences as TOREADER.EXT lists them, each row
+// with its flags and a tick for whether the user takes it. The user ticks or
+// unticks rows, chooses all, personal or general mail for the selected one,
+// and may reset its pointer to the last N messages; OK keeps the changes for
+// the BBS's next REP (TODOOR.EXT).
 
 #include <functional>
 #include <optional>
@@ -11,9 +12,6 @@
 #include <vector>
 
 #include "model/dialog_resource.h"
-#include "platform/dialog.h"
-#include "platform/help_viewer.h"
-#include "platform/ui.h"
 #include "qwk/qwke.h"
 
 namespace ks::qwk {
@@ -37,35 +35,37 @@ std::vector<ConferenceState> conferenceStates(const ToReader& toReader,
 // What turns TOREADER.EXT's state into `now`, in the conferences' order.
 std::vector<ConferenceChange> changesFrom(const ToReader& toReader,
                                           const std::vector<ConferenceState>& now);
-// "Main Board - 0: all, read-only", "Sales - 5: dropped", "... reset to last 100".
+// The text of a conference's row, its tick aside: "Main Board - 0: all,
+// read-only", "Sales - 5" (not taken), "... reset to last 100".
 std::string conferenceRow(const ConferenceState& state);
 
 const model::DialogResource& conferenceSelectDialog();
 
-class ConferenceSelectDialog : public platform::DialogLogic {
+class ConferenceSelectDialog : public model::ResourceDialog {
   public:
-    static constexpr int kList = 101, kTake = 102, kAll = 103, kPersonal = 104, kGeneral = 105,
-                         kReset = 106, kResetCount = 107, kHelp = 205;
+    // kList: a row per conference, ticked when taken.
+    static constexpr int kList = 101, kAll = 103, kPersonal = 104, kGeneral = 105, kReset = 106,
+                         kResetCount = 107;
     static constexpr int kDefaultResetCount = 100;
 
     ConferenceSelectDialog(std::vector<ConferenceState> states, platform::Ui& ui,
-                           platform::HelpViewer& helpViewer)
-        : states_(std::move(states)), ui_(ui), helpViewer_(helpViewer) {}
+                           platform::HelpViewer& helpViewer);
 
-    void onInit(platform::DialogHost& host) override;
-    void onCommand(platform::DialogHost& host, int id, platform::Notice notice) override;
+    void onInit(DialogHost& host) override;
 
     // The conferences as OK left them.
     const std::vector<ConferenceState>& states() const { return states_; }
 
   private:
-    ConferenceState* current(platform::DialogHost& host);
-    void showCurrent(platform::DialogHost& host);
-    void takeControls(platform::DialogHost& host);
+    ConferenceState* current(DialogHost& host);
+    void showCurrent(DialogHost& host);
+    // The selected row's tick: taken with the mail chosen, or dropped.
+    void takeTick(DialogHost& host);
+    void takeControls(DialogHost& host);
+    void typedCount(DialogHost& host);
+    void showRow(DialogHost& host, int row);
 
     std::vector<ConferenceState> states_;
-    platform::Ui& ui_;
-    platform::HelpViewer& helpViewer_;
 };
 
 } // namespace ks::qwk

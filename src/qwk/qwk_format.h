@@ -27,6 +27,8 @@ class QwkFormat : public packets::PacketFormat {
   public:
     std::string_view name() const override { return "QWK"; }
     packets::ManagerView managerView() const override;
+    // What a QWK packet always holds, and its indexes.
+    std::string memberPatterns() const override { return "CONTROL.DAT;MESSAGES.DAT;DOOR.ID;*.NDX"; }
     [[nodiscard]] std::optional<std::string> arrivedIn(const std::string& dir) const override;
     bool isQwkLayout() const override { return true; }
     // A QWKE packet's BULL lines.

@@ -1,6 +1,10 @@
 #include "qwk/qwke_module.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/files.h"
+#include "folders/folder_files.h"
 #include "formats/bbs_info.h"
 #include "formats/message_record.h"
 #include "qwk/conference_select.h"
@@ -8,6 +12,21 @@
 namespace ks::qwk {
 
 using namespace model;
+
+namespace {
+
+// The changes go out in a REP, which the Outbox/Rep manager makes from an
+// outbox file: one with no messages yet is made for them (the doors take no
+// REP without its message file). False when it could not be made.
+bool outboxWaits(const std::string& startDir, const std::string& bbsId) {
+    const std::string dir = folders::outboxDirectory(startDir);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return folders::createFolderFile(dir, bbsId + std::string(folders::kOutboxExtension), bbsId) !=
+           folders::CreateFileResult::Failed;
+}
+
+} // namespace
 
 QwkeModule::QwkeModule(model::Session& session, const formats::CurrentBbs& bbs,
                        packets::CurrentFolder& folder)
@@ -63,8 +82,15 @@ void QwkeModule::selectConferences() {
     ConferenceSelectDialog logic(conferenceStates(*toReader, waitingChanges(start, bbsId), names),
                                  session_.ui(), session_.services.helpViewer);
     if (conferenceSelectDialog().run(session_.ui(), logic) != platform::kOkId) return;
-    if (auto kept = keepChanges(start, bbsId, changesFrom(*toReader, logic.states())); !kept)
+    const auto changes = changesFrom(*toReader, logic.states());
+    if (auto kept = keepChanges(start, bbsId, changes); !kept) {
         session_.message("\r\n" + kept.message(), platform::Icon::Stop);
+        return;
+    }
+    if (!changes.empty() && !outboxWaits(start, bbsId))
+        session_.message("\r\nCannot write\r\n" +
+                             folders::outboxFilePath(start, bbsId).value_or(bbsId),
+                         platform::Icon::Stop);
 }
 
 } // namespace ks::qwk

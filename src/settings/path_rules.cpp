@@ -101,26 +101,24 @@ std::optional<std::string> workPathClash(const DirectoryPaths& paths,
     return std::nullopt;
 }
 
-bool holdsPacketFiles(const std::string& dir) {
-    // What a QWK packet always holds, and the index, area and message files
-    // of the other formats' packets.
-    static constexpr const char* kPacketFiles =
-        "CONTROL.DAT;MESSAGES.DAT;DOOR.ID;*.NDX;*.INF;*.MIX;*.FTI";
-    return !core::findFiles(dir, kPacketFiles).empty();
+bool holdsPacketFiles(const std::string& dir, const packets::PacketFormats& formats) {
+    return !core::findFiles(dir, formats.memberPatterns()).empty();
 }
 
-std::optional<std::string> workDirectoryRefusal(const std::string& work) {
+std::optional<std::string> workDirectoryRefusal(const std::string& work,
+                                                const packets::PacketFormats& formats) {
     std::error_code ec;
     if (!fs::is_directory(work, ec)) return std::nullopt;
     // Hidden names count: they are files too, and erasing WORK takes them.
     if (fs::directory_iterator(work, ec) == fs::directory_iterator() || ec) return std::nullopt;
-    if (holdsPacketFiles(work)) return std::nullopt;
+    if (holdsPacketFiles(work, formats)) return std::nullopt;
     return "\r\nPath to WORK dir\r\n" + work + "\r\nholds files that are not a packet's. " +
            kWorkErased;
 }
 
 std::optional<std::string> workPathRefusal(const model::ConfigRecord& config,
-                                           const std::string& startDirectory) {
+                                           const std::string& startDirectory,
+                                           const packets::PacketFormats& formats) {
     if (auto why = workPathClash(directoryPaths(config), startDirectory)) return why;
     // The default WORK is the program's own; another directory may hold
     // anything.
@@ -128,7 +126,7 @@ std::optional<std::string> workPathRefusal(const model::ConfigRecord& config,
     model::ConfigRecord defaults;
     defaults.setDefaultPaths(startDirectory);
     if (samePlace(work, defaults.path(model::kWorkPath))) return std::nullopt;
-    return workDirectoryRefusal(work);
+    return workDirectoryRefusal(work, formats);
 }
 
 } // namespace ks::settings

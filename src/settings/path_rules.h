@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "model/config.h"
+#include "packets/packet_format.h"
 
 namespace ks::settings {
 
@@ -45,17 +46,19 @@ DirectoryPaths directoryPaths(const model::ConfigRecord& config);
 // directory's OUTBOX or one of the other four directories, or nullopt.
 [[nodiscard]] std::optional<std::string> workPathClash(const DirectoryPaths& paths,
                                                        const std::string& startDirectory);
-// Whether a directory holds the files of an unpacked packet (QWK or Blue
-// Wave): those are what erasing WORK is meant for.
-[[nodiscard]] bool holdsPacketFiles(const std::string& dir);
+// Whether a directory holds the files of an unpacked packet of one of the
+// formats: those are what erasing WORK is meant for.
+[[nodiscard]] bool holdsPacketFiles(const std::string& dir, const packets::PacketFormats& formats);
 // Why a directory cannot become WORK because it holds other files (it is not
 // empty and holds no packet file), or nullopt.
-[[nodiscard]] std::optional<std::string> workDirectoryRefusal(const std::string& work);
+[[nodiscard]] std::optional<std::string>
+workDirectoryRefusal(const std::string& work, const packets::PacketFormats& formats);
 
 // The start-up check of a WORK path read from KS.PTH: why it cannot stay
 // (a clash, or a directory of other files when it is not the default WORK),
 // or nullopt.
 [[nodiscard]] std::optional<std::string> workPathRefusal(const model::ConfigRecord& config,
-                                                         const std::string& startDirectory);
+                                                         const std::string& startDirectory,
+                                                         const packets::PacketFormats& formats);
 
 } // namespace ks::settings

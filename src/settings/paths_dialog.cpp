@@ -76,8 +76,9 @@ const model::DialogResource& pathsDialog() {
     return r;
 }
 
-PathsDialog::PathsDialog(model::Session& session, formats::CurrentBbs& bbs)
-    : ResourceDialog(pathsDialog(), session), session_(session), bbs_(bbs) {
+PathsDialog::PathsDialog(model::Session& session, formats::CurrentBbs& bbs,
+                         const packets::PacketFormats& formats)
+    : ResourceDialog(pathsDialog(), session), session_(session), bbs_(bbs), formats_(formats) {
     onEnd(platform::kOkId, &PathsDialog::accept);
     on(kDefaults, Clicked, &PathsDialog::defaults);
 }
@@ -164,7 +165,7 @@ void PathsDialog::defaults(platform::DialogHost& host) {
     fresh.setDefaultPaths(session_.startDirectory);
     const std::string work = fresh.path(model::kWorkPath);
     if (!samePlace(work, config.path(model::kWorkPath)))
-        if (auto why = workDirectoryRefusal(work)) {
+        if (auto why = workDirectoryRefusal(work, formats_)) {
             session_.message(*why + "\r\nThe paths are left as they were.", Icon::Stop);
             return;
         }

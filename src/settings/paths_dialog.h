@@ -6,6 +6,7 @@
 #include "formats/current_bbs.h"
 #include "model/dialog_resource.h"
 #include "model/session.h"
+#include "packets/packet_format.h"
 
 namespace ks::settings {
 
@@ -29,7 +30,9 @@ constexpr int directoryBox(int slot) {
 
 class PathsDialog : public model::ResourceDialog {
   public:
-    PathsDialog(model::Session& session, formats::CurrentBbs& bbs);
+    // The formats say which files make a directory a packet's WORK.
+    PathsDialog(model::Session& session, formats::CurrentBbs& bbs,
+                const packets::PacketFormats& formats);
 
     void onInit(platform::DialogHost& host) override;
 
@@ -45,6 +48,7 @@ class PathsDialog : public model::ResourceDialog {
 
     model::Session& session_;
     formats::CurrentBbs& bbs_;
+    const packets::PacketFormats& formats_;
 };
 
 } // namespace ks::settings

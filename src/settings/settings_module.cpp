@@ -11,8 +11,9 @@ using platform::Icon;
 
 SettingsModule::SettingsModule(model::Session& session, formats::CurrentBbs& bbs,
                                const packets::PacketWorkflow& workflow,
+                               const packets::PacketFormats& formats,
                                transfer::PasswordBook& passwords, ButtonBarLayout buttonBar)
-    : session_(session), bbs_(bbs), workflow_(workflow), passwords_(passwords),
+    : session_(session), bbs_(bbs), workflow_(workflow), formats_(formats), passwords_(passwords),
       buttonBar_(std::move(buttonBar)) {
     session_.commands.bind(model::cmd::kPaths, [this] { setupPaths(); });
     session_.commands.bind(model::cmd::kSystem, [this] { setupSystem(); });
@@ -21,7 +22,7 @@ SettingsModule::SettingsModule(model::Session& session, formats::CurrentBbs& bbs
 
 void SettingsModule::setupPaths() {
     session_.playSound(paths::kPathsSound);
-    PathsDialog dialog(session_, bbs_);
+    PathsDialog dialog(session_, bbs_, formats_);
     pathsDialog().run(session_.ui(), dialog);
 }
 

@@ -20,8 +20,8 @@ class SettingsModule final : public model::Module {
     using ButtonBarLayout = std::function<void(bool shown)>;
 
     SettingsModule(model::Session& session, formats::CurrentBbs& bbs,
-                   const packets::PacketWorkflow& workflow, transfer::PasswordBook& passwords,
-                   ButtonBarLayout buttonBar);
+                   const packets::PacketWorkflow& workflow, const packets::PacketFormats& formats,
+                   transfer::PasswordBook& passwords, ButtonBarLayout buttonBar);
 
     void setupPaths();
     void setupSystem();
@@ -33,6 +33,7 @@ class SettingsModule final : public model::Module {
     model::Session& session_;
     formats::CurrentBbs& bbs_;
     const packets::PacketWorkflow& workflow_;
+    const packets::PacketFormats& formats_;
     transfer::PasswordBook& passwords_;
     ButtonBarLayout buttonBar_;
 };

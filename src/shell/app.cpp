@@ -59,7 +59,7 @@ App::~App() = default;
 void App::makeModules() {
     const auto& services = session_.services;
     add<accessories::SoundModule>(session_, services.sound, services.soundsDirectory);
-    auto& display = add<display::DisplayModule>(session_);
+    auto& display = add<display::DisplayModule>(session_, packetFormats());
     auto& folder = add<packets::FolderModule>(session_, display, bbs_);
     display.attach(folder);
     add<databases::TwitsModule>(session_, folder);
@@ -92,12 +92,13 @@ void App::makeModules() {
     bases.tellNoticesTo([&display](const std::string& text) { display.showHeaderNotice(text); });
     auto& mailRun = add<transfer::MailRunModule>(
         session_, bbs_, [this](const std::string& path) { (void)openWaitingPacket(*this, path); });
-    add<settings::SettingsModule>(
-        session_, bbs_, packets.workflow(), mailRun.passwords(), [this](bool shown) {
-            auto& window = session_.window();
-            int w = session_.clientWidth, h = session_.clientHeight;
-            shown ? showButtonBar(window, w, h) : hideButtonBar(window, w, h);
-        });
+    add<settings::SettingsModule>(session_, bbs_, packets.workflow(), packetFormats(),
+                                  mailRun.passwords(), [this](bool shown) {
+                                      auto& window = session_.window();
+                                      int w = session_.clientWidth, h = session_.clientHeight;
+                                      shown ? showButtonBar(window, w, h)
+                                            : hideButtonBar(window, w, h);
+                                  });
 }
 
 databases::OverviewColours App::overviewColours() const {
@@ -154,8 +155,9 @@ bool App::startup(bool firstInstance) {
 
     // WORK is erased: a path outside the start directory, or one that
     // erasing would harm, is replaced by the defaults.
-    auto pathError = workPathUnderStart(config, start) ? settings::workPathRefusal(config, start)
-                                                       : std::optional<std::string>("");
+    auto pathError = workPathUnderStart(config, start)
+                         ? settings::workPathRefusal(config, start, packetFormats())
+                         : std::optional<std::string>("");
     if (pathError) {
         session_.message("Startup error. Paths reset." + *pathError, Icon::Stop);
         config.setDefaultPaths(start);

@@ -5,6 +5,7 @@
 #include "display/header_panel.h"
 #include "display_fixture.h"
 #include "formats/message_record.h"
+#include "shell/packet_formats.h"
 
 namespace ks::test {
 namespace {
@@ -47,7 +48,7 @@ class HeaderPanel : public ::testing::Test {
     }
     std::map<std::pair<int, int>, Drawn> draw(int clientWidth = 704) {
         canvas.clear();
-        display::drawHeaderPanel(canvas, config, data, clientWidth);
+        display::drawHeaderPanel(canvas, config, data, clientWidth, shell::packetFormats());
         std::map<std::pair<int, int>, Drawn> out;
         for (const auto& c : callsOf(canvas, K::Text))
             out[{c.x, c.y}] = {c.text, c.colour};

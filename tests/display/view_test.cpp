@@ -4,6 +4,7 @@
 #include "display/view.h"
 #include "display_fixture.h"
 #include "model/commands.h"
+#include "shell/packet_formats.h"
 #include "support/fake_main_window.h"
 #include "support/fake_ui.h"
 #include "support/temp_dir.h"
@@ -330,7 +331,7 @@ TEST_F(ViewTest, FontChooserCancelledChangesNothing) {
 TEST_F(ViewTest, PaintWindowDrawsHeaderThenMessage) {
     setLineCount(3);
     platform::RecordingCanvas canvas;
-    display::paintWindow(canvas, view, {1, 1, "Conf"});
+    display::paintWindow(canvas, view, {1, 1, "Conf"}, shell::packetFormats());
     auto fills = callsOf(canvas, DrawCall::Kind::FillRect);
     ASSERT_EQ(fills.size(), 2u);
     EXPECT_EQ(fills[0].y, 0);  // the header panel
@@ -338,7 +339,7 @@ TEST_F(ViewTest, PaintWindowDrawsHeaderThenMessage) {
     EXPECT_NE(canvas.texts().find("line 0"), std::string::npos);
     config.setByte(cfg::kColourTextView, 0); // Edit Box view: the header only
     canvas.clear();
-    display::paintWindow(canvas, view, {1, 1, "Conf"});
+    display::paintWindow(canvas, view, {1, 1, "Conf"}, shell::packetFormats());
     EXPECT_EQ(callsOf(canvas, DrawCall::Kind::FillRect).size(), 1u);
     EXPECT_EQ(canvas.texts().find("line 0"), std::string::npos);
 }
@@ -347,13 +348,13 @@ TEST_F(ViewTest, PaintWindowChoosesThePainterByKind) {
     box.setText("@X1Fcoloured\r\n");
     platform::RecordingCanvas canvas;
     state.kind.atX = true;
-    display::paintWindow(canvas, view, {});
+    display::paintWindow(canvas, view, {}, shell::packetFormats());
     auto opaque = callsOf(canvas, DrawCall::Kind::TextOpaque);
     ASSERT_EQ(opaque.size(), 1u);
     EXPECT_EQ(opaque[0].text, "coloured");
     state.kind = {};
     canvas.clear();
-    display::paintWindow(canvas, view, {});
+    display::paintWindow(canvas, view, {}, shell::packetFormats());
     EXPECT_NE(canvas.texts().find("@X1Fcoloured"), std::string::npos);
 }
 

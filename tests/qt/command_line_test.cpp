@@ -91,6 +91,9 @@ TEST(CommandLineTest, AWrongLineNamesWhatWasWrong) {
 TEST(CommandLineTest, UsageNamesEveryOptionAndVersionTheTitle) {
     const std::string usage = qt::usageText();
     EXPECT_EQ(usage.rfind("Usage: kestrelon [OPTION]... [PACKET]\n", 0), 0u);
+    // The formats' names come from their registry, as they always read.
+    EXPECT_NE(usage.find("\nAn offline mail reader for QWK and Blue Wave packets.\n"),
+              std::string::npos);
     for (const char* option : {"--home DIR", "--desktop", "--screenshot FILE", "--quit-after MS",
                                "--mail-run BBSID", "--help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;

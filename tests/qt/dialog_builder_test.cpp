@@ -12,6 +12,9 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -400,6 +403,67 @@ TEST(QtDialog, EscapeWithoutCancelIsTheCloseBox) {
                 << i;
         }
     }
+}
+
+// A list box whose rows have ticks: the ticks follow the rows the logic adds
+// and removes, and the user's tick, by Space or a click on its box, selects
+// its row and reaches the logic as Clicked.
+TEST(QtDialog, TickedRowsFollowTheListAndTheUsersToggle) {
+    using namespace platform;
+    DialogTemplate t{"TICKS",
+                     "Ticks",
+                     200,
+                     160,
+                     {{201, K::ListBox, "", {0, 0, 200, 120}, kNotify | kCheckRows},
+                      {1, K::Button, "OK", {0, 130, 50, 20}}}};
+    RecordingLogic logic;
+    std::vector<std::pair<int, bool>> told; // the selected row and its tick, at each Clicked
+    logic.commandHook = [&](DialogHost& host, int id, Notice notice) {
+        if (id == 201 && notice == Notice::Clicked) {
+            const int row = host.list(201).selected();
+            told.emplace_back(row, host.rowChecked(201, row));
+        }
+    };
+    QtDialog dialog(t, logic);
+    dialog.show();
+    ControlHost& host = dialog.host();
+    auto* w = qobject_cast<QListView*>(dialog.control(201));
+    ASSERT_NE(w, nullptr);
+    core::StringList& list = host.list(201);
+    for (const char* row : {"alpha", "beta", "gamma"})
+        list.append(row);
+    host.setRowChecked(201, 1, true);
+    auto shown = [w] {
+        std::vector<int> out;
+        for (int i = 0; i < w->model()->rowCount(); ++i)
+            out.push_back(w->model()->index(i, 0).data(Qt::CheckStateRole).toInt());
+        return out;
+    };
+    EXPECT_EQ(shown(), (std::vector<int>{Qt::Unchecked, Qt::Checked, Qt::Unchecked}));
+    EXPECT_TRUE(w->model()->flags(w->model()->index(0, 0)) & Qt::ItemIsUserCheckable);
+    list.insert(0, "zero");
+    EXPECT_EQ(shown(),
+              (std::vector<int>{Qt::Unchecked, Qt::Unchecked, Qt::Checked, Qt::Unchecked}));
+    list.remove(0);
+    EXPECT_TRUE(host.rowChecked(201, 1));
+    EXPECT_TRUE(logic.commands.empty()); // the logic's own changes send no notices
+
+    w->setFocus();
+    w->selectionModel()->setCurrentIndex(w->model()->index(0, 0),
+                                         QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(w, Qt::Key_Space);
+    EXPECT_TRUE(host.rowChecked(201, 0));
+
+    // A click on the box of a row not selected.
+    QStyleOptionViewItem option;
+    option.initFrom(w);
+    option.rect = w->visualRect(w->model()->index(2, 0));
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = w->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, w);
+    QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_EQ(list.selected(), 2);
+    EXPECT_TRUE(host.rowChecked(201, 2));
+    EXPECT_EQ(told, (std::vector<std::pair<int, bool>>{{0, true}, {2, true}}));
 }
 
 std::vector<std::string>* warnings = nullptr;

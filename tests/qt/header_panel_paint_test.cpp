@@ -8,6 +8,7 @@
 
 #include "display/header_panel.h"
 #include "qt/painter_canvas.h"
+#include "shell/packet_formats.h"
 
 namespace ks::qt {
 namespace {
@@ -31,7 +32,7 @@ QImage paintedPanel(qreal ratio, int clientWidth) {
     {
         QPainter painter(&image);
         PainterCanvas canvas(painter);
-        display::drawHeaderPanel(canvas, config, data, clientWidth);
+        display::drawHeaderPanel(canvas, config, data, clientWidth, shell::packetFormats());
     }
     return image;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "settings_fixture.h"
+#include "shell/packet_formats.h"
 
 namespace ks::test {
 namespace {
@@ -51,7 +52,7 @@ TEST_F(SettingsTest, AWorkPathThatErasingWouldHarmIsRefused) {
     };
     for (const auto& c : cases) {
         session.config.setPath(model::kWorkPath, c.work);
-        auto why = workPathRefusal(session.config, home.path());
+        auto why = workPathRefusal(session.config, home.path(), shell::packetFormats());
         if (c.said.empty()) {
             EXPECT_FALSE(why) << c.work << ": " << why.value_or("");
             continue;
@@ -65,7 +66,7 @@ TEST_F(SettingsTest, AWorkPathThatErasingWouldHarmIsRefused) {
 TEST_F(SettingsTest, HiddenFilesMakeADirectoryNonEmpty) {
     home.write("hidden/.profile", "x");
     session.config.setPath(model::kWorkPath, home.file("hidden"));
-    EXPECT_TRUE(workPathRefusal(session.config, home.path()));
+    EXPECT_TRUE(workPathRefusal(session.config, home.path(), shell::packetFormats()));
 }
 
 } // namespace

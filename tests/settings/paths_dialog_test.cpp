@@ -4,6 +4,7 @@
 
 #include "core/files.h"
 #include "settings_fixture.h"
+#include "shell/packet_formats.h"
 
 namespace ks::test {
 namespace {
@@ -16,7 +17,7 @@ using platform::Icon;
 
 class PathsDialogTest : public SettingsTest {
   protected:
-    settings::PathsDialog logic{session, bbs};
+    settings::PathsDialog logic{session, bbs, shell::packetFormats()};
     FakeDialogHost host{settings::pathsDialog().dialog, logic};
 
     void SetUp() override {
@@ -122,7 +123,7 @@ TEST_F(PathsDialogTest, DefaultsStayInForceAfterCancelAndLeaveTheArchivers) {
     auto& config = session.config;
     config.setPath(model::kQwkPath, home.file("Q2"));
     config.setPath(model::kTerminalCommand, "minicom");
-    settings::PathsDialog d(session, bbs);
+    settings::PathsDialog d(session, bbs, shell::packetFormats());
     FakeDialogHost h(settings::pathsDialog().dialog, d);
     h.init();
     h.type(paths::kArchiver, "typed but not stored");
@@ -180,7 +181,7 @@ TEST_F(PathsDialogTest, DirectoriesThatCannotServeAreRefused) {
     };
     const auto before = recordBytes();
     for (const auto& c : cases) {
-        settings::PathsDialog d(session, bbs);
+        settings::PathsDialog d(session, bbs, shell::packetFormats());
         FakeDialogHost h(settings::pathsDialog().dialog, d);
         h.init();
         std::size_t messages = ui.messages().size();
@@ -208,7 +209,7 @@ TEST_F(PathsDialogTest, DefaultsAreRefusedWhenTheDefaultWorkHoldsOtherFiles) {
     std::filesystem::create_directories(home.file("mywork"));
     session.config.setPath(model::kWorkPath, home.file("mywork"));
     home.write("WORK/notes.txt", "keep me");
-    settings::PathsDialog d(session, bbs);
+    settings::PathsDialog d(session, bbs, shell::packetFormats());
     FakeDialogHost h(settings::pathsDialog().dialog, d);
     h.init();
     ui.setNextAnswer(Answer::Yes);

@@ -3,6 +3,7 @@
 #include "settings/paths_dialog.h"
 #include "settings/system_dialog.h"
 #include "settings_fixture.h"
+#include "shell/packet_formats.h"
 
 namespace ks::test {
 namespace {
@@ -21,8 +22,9 @@ class SettingsModuleTest : public SettingsTest {
     packets::PacketWorkflow workflow;
     std::vector<bool> barShown; // every call of the button bar layout
     transfer::PasswordBook passwords{nullptr, nullptr};
-    settings::SettingsModule module{session, bbs, workflow, passwords,
-                                    [this](bool shown) { barShown.push_back(shown); }};
+    settings::SettingsModule module{session,   bbs,
+                                    workflow,  shell::packetFormats(),
+                                    passwords, [this](bool shown) { barShown.push_back(shown); }};
 
     SettingsModuleTest() { session.sounds = &sounds; }
 

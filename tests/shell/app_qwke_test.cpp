@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 
 #include "compose/compose_module.h"
 #include "compose/send.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "folders/folder_files.h"
 #include "folders/message_append.h"
 #include "model/commands.h"
 #include "packets/reply_export.h"
@@ -15,22 +18,75 @@
 #include "qwk/conference_select.h"
 #include "qwk/qwke.h"
 #include "support/app_on_packet.h"
+#include "support/doors.h"
 #include "support/fake_dialog_host.h"
+#include "support/spawning_programs.h"
 
 namespace ks::test {
 namespace {
 
 using D = qwk::ConferenceSelectDialog;
+using E = packets::ReplyExportDialog;
 
 class AppQwke : public AppOnPacket {
   protected:
+    const std::string buildDir = KS_BUILD_DIR;
+    SpawningPrograms archivers;
+
     void SetUp() override {
         auto news = msg("SYSOP", "JOHN DOE", "Read only news");
         news.conference = 5;
         writePacket({msg("SYSOP", "JOHN DOE", "Welcome"), news},
                     {{5, "Retro computing, restoration and everything around it"}});
     }
+    // The App with the real archivers, for REPs a door can read.
+    void launchWithArchivers() {
+        launchWith({ui, window, editBox, archivers, clock, lock, help,
+                    platform::defaultAliases(buildDir)});
+    }
+    // Save REP, Export of the one outbox: what the dialog listed and said.
+    struct Exported {
+        std::vector<std::string> outboxes;
+        std::string state;
+    };
+    Exported exportRep() {
+        Exported seen;
+        ui.onDialog("EXPORT", [&](FakeDialogHost& host, platform::DialogLogic&) {
+            seen.outboxes = host.list(E::kOutboxList).items();
+            seen.state = host.text(E::kOutboxState);
+            host.press(E::kExport);
+            return host.result();
+        });
+        app->onMenuCommand(model::cmd::kSaveRep);
+        return seen;
+    }
+    // The members of REP/NODE.REP, by name, with their bytes.
+    std::map<std::string, std::string> unpackedRep() {
+        const std::string dir = home.file("UNPACKED");
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::map<std::string, std::string> members;
+        if (!archivers.run({buildDir + "/ks-unpack", home.file("REP/NODE.REP"), dir}, "", {})) {
+            ADD_FAILURE() << "ks-unpack: " << archivers.lastErrorOutput();
+            return members;
+        }
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            if (name.front() == '.') continue; // the unpacker's own record
+            members[name] = core::readFile(e.path().string()).value_or("");
+        }
+        return members;
+    }
 };
+
+// True when the door tools are there; false (the test ends) when they are
+// missing, a failure where fixtures are required.
+bool doorsHere() {
+    const auto missing = doorsMissing();
+    if (missing && fixturesRequired())
+        ADD_FAILURE() << *missing << " and KS_REQUIRE_FIXTURES is set";
+    return !missing;
+}
 
 TEST_F(AppQwke, SelectIsGrayedWithoutTheConferenceList) {
     launch();
@@ -45,10 +101,10 @@ TEST_F(AppQwke, AConferenceDroppedOfflineGoesToTheDoorInTheNextRep) {
     std::vector<std::string> rows;
     ui.onDialog("CONFSELECT", [&](FakeDialogHost& host, platform::DialogLogic&) {
         rows = host.list(D::kList).items();
-        host.choose(D::kList, 1);
-        EXPECT_TRUE(host.checked(D::kTake));
-        EXPECT_TRUE(host.checked(D::kGeneral));
-        host.press(D::kTake); // dropped
+        EXPECT_TRUE(host.rowChecked(D::kList, 0));
+        EXPECT_TRUE(host.rowChecked(D::kList, 1));
+        host.tick(D::kList, 1); // dropped
+        EXPECT_FALSE(host.rowChecked(D::kList, 1));
         host.press(platform::kOkId);
         return platform::kOkId;
     });
@@ -198,6 +254,104 @@ TEST_F(AppQwke, SendRefusesAReadOnlyConferenceChosenInTheDialog) {
     EXPECT_EQ(ui.lastMessage()->text, "This conference takes no messages.");
     EXPECT_FALSE(home.exists("OUTBOX/NODE.MSG"));
     EXPECT_NE(editBox.text().find("Hello there"), std::string::npos);
+}
+
+} // namespace
+} // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+// Conference changes with no reply written: they wait beside an outbox
+// without messages, which the manager lists and exports, and the REP holds
+// the message file of its first block alone beside TODOOR.EXT, as the doors
+// take it (neither takes a REP without its message file).
+TEST_F(AppQwke, ConferenceChangesWithoutRepliesTravelInARepOfTheirOwn) {
+    if (!core::fileExists(buildDir + "/ks-pack")) GTEST_SKIP() << "ks-pack is not built";
+    home.write("WORK/TOREADER.EXT", "AREA 0 a\r\nAREA 5 gR\r\n");
+    launchWithArchivers();
+    ASSERT_FALSE(home.exists("OUTBOX/NODE.MSG"));
+    ui.onDialog("CONFSELECT", [](FakeDialogHost& host, platform::DialogLogic&) {
+        host.tick(D::kList, 1);
+        host.press(platform::kOkId);
+        return platform::kOkId;
+    });
+    app->onMenuCommand(model::cmd::kConfSelect);
+
+    const Exported seen = exportRep();
+    EXPECT_EQ(seen.outboxes, std::vector<std::string>{"NODE.MSG"});
+    EXPECT_EQ(seen.state, "NODE.MSG: no messages; 1 conference change");
+    ASSERT_TRUE(home.exists("REP/NODE.REP")) << ui.lastMessage()->text;
+    EXPECT_EQ(unpackedRep(),
+              (std::map<std::string, std::string>{{"NODE.MSG", folders::nameRecord("NODE")},
+                                                  {"TODOOR.EXT", "AREA 5 D\r\n"}}));
+    EXPECT_FALSE(home.exists("OUTBOX/NODE/TODOOR.EXT"));
+
+    if (!doorsHere()) return;
+    const ToolRun enigma =
+        runTool({doorTool("enigma-read"), "--mode", "rep", home.file("REP/NODE.REP")});
+    EXPECT_EQ(enigma.exitCode, 0) << enigma.err;
+    EXPECT_TRUE(jsonLines(enigma.out).empty()) << enigma.out;
+    const ToolRun v3 = runTool(
+        {doorTool("v3read"), "-bbsid", "NODE", "-map", "0=MAIN", home.file("REP/NODE.REP")});
+    EXPECT_EQ(v3.exitCode, 0) << v3.err;
+    std::vector<std::string> kinds;
+    for (const auto& line : jsonLines(v3.out))
+        kinds.push_back(line.value("kind", "") + " " + line.value("id", ""));
+    EXPECT_EQ(kinds, std::vector<std::string>{"PACKETID NODE"});
+}
+
+// Where an area takes any name the Send dialog offers the alias beside the
+// real name, which stays unless the user picks the alias; other areas offer
+// nothing. The door reads the From it was sent.
+TEST_F(AppQwke, AnAreaOfAnyNameOffersTheAliasAsFrom) {
+    if (!core::fileExists(buildDir + "/ks-pack")) GTEST_SKIP() << "ks-pack is not built";
+    home.write("WORK/TOREADER.EXT", "ALIAS Night Owl\r\nAREA 0 aA\r\nAREA 5 g\r\n");
+    launchWithArchivers();
+    auto& folder = app->module<packets::FolderModule>();
+    struct Case {
+        bool pickAlias;
+        bool thenConference5;
+        std::vector<std::string> offered;
+        std::string from;
+    } cases[] = {
+        {false, false, {"JOHN DOE", "Night Owl"}, "JOHN DOE"},
+        {true, false, {"JOHN DOE", "Night Owl"}, "Night Owl"},
+        {true, true, {}, "JOHN DOE"}, // the alias was offered for conference 0 only
+    };
+    for (const auto& c : cases) {
+        folder.setPickPosition(1);
+        folder.loadMessage();
+        app->onMenuCommand(model::cmd::kNew);
+        editBox.replaceSelection("Hello there");
+        std::vector<std::string> offered;
+        ui.onDialog("MESSAGE", [&](FakeDialogHost& host, platform::DialogLogic&) {
+            EXPECT_TRUE(host.visible(compose::senddlg::kFrom));
+            EXPECT_EQ(host.text(compose::senddlg::kFrom), "JOHN DOE");
+            if (c.pickAlias) host.choose(compose::senddlg::kFrom, 1);
+            if (c.thenConference5)
+                host.choose(compose::senddlg::kConference,
+                            host.list(compose::senddlg::kConference).findPrefix("Retro"));
+            if (host.visible(compose::senddlg::kFrom))
+                offered = host.list(compose::senddlg::kFrom).items();
+            host.press(compose::senddlg::kSend);
+            return compose::senddlg::kSend;
+        });
+        app->onMenuCommand(model::cmd::kSend);
+        EXPECT_EQ(offered, c.offered);
+    }
+    exportRep();
+    ASSERT_TRUE(home.exists("REP/NODE.REP")) << ui.lastMessage()->text;
+    if (!doorsHere()) return;
+    const ToolRun enigma =
+        runTool({doorTool("enigma-read"), "--mode", "rep", home.file("REP/NODE.REP")});
+    ASSERT_EQ(enigma.exitCode, 0) << enigma.err;
+    std::vector<std::string> froms, expected;
+    for (const auto& line : jsonLines(enigma.out))
+        froms.push_back(line.value("from", ""));
+    for (const auto& c : cases)
+        expected.push_back(c.from);
+    EXPECT_EQ(froms, expected);
 }
 
 } // namespace

@@ -38,8 +38,16 @@ FakeDialogHost::FakeDialogHost(const platform::DialogTemplate& dialogTemplate,
         if (t.kind == ControlKind::RadioButton) c.radioGroup = group;
         if (isListKind(t.kind))
             c.list = std::make_unique<core::StringList>((t.flags & platform::kSorted) != 0);
-        if (!controls_.emplace(t.id, std::move(c)).second)
+        if (t.kind == ControlKind::ListBox && (t.flags & platform::kCheckRows))
+            c.ticks = std::make_unique<platform::RowTicks>();
+        auto [at, made] = controls_.emplace(t.id, std::move(c));
+        if (!made)
             ADD_FAILURE() << "dialog " << template_.name << ": control " << t.id << " twice";
+        else if (at->second.ticks)
+            at->second.list->setObserver(
+                [&c = at->second](core::StringList::Change change, int index) {
+                    c.ticks->follow(change, index, c.list->count());
+                });
     }
 }
 
@@ -129,6 +137,20 @@ void FakeDialogHost::choose(int id, int index) {
     c->list->select(index);
     if (c->tpl.kind == ControlKind::ComboEdit) c->text = c->list->get(index);
     logic_.onCommand(*this, id, platform::Notice::SelChange);
+}
+
+void FakeDialogHost::tick(int id, int row) {
+    Control* c = actOn(id, "tick in");
+    if (!c) return;
+    if (!c->ticks || row < 0 || row >= c->list->count()) {
+        ADD_FAILURE() << "dialog " << template_.name << ": ticking row " << row << " of control "
+                      << id << (c->ticks ? "" : ", which has no ticks");
+        return;
+    }
+    if (c->list->selected() != row) choose(id, row);
+    if (ended_) return;
+    c->ticks->set(row, !c->ticks->at(row));
+    logic_.onCommand(*this, id, platform::Notice::Clicked);
 }
 
 void FakeDialogHost::mouse(int id, const platform::MouseEvent& event) {
@@ -246,6 +268,23 @@ core::StringList& FakeDialogHost::list(int id) {
         return *dummy_.list;
     }
     return *c.list;
+}
+
+platform::RowTicks* FakeDialogHost::ticksOf(int id, const char* what) const {
+    const Control& c = find(id, what);
+    if (!c.ticks && has(id))
+        ADD_FAILURE() << "dialog " << template_.name << ": " << what << " of control " << id
+                      << ", whose rows have no ticks";
+    return c.ticks.get();
+}
+
+void FakeDialogHost::setRowChecked(int id, int row, bool checked) {
+    if (auto* ticks = ticksOf(id, "setRowChecked")) ticks->set(row, checked);
+}
+
+bool FakeDialogHost::rowChecked(int id, int row) const {
+    const auto* ticks = ticksOf(id, "rowChecked");
+    return ticks && ticks->at(row);
 }
 
 void FakeDialogHost::move(int id, int x, int y, int w, int h, bool repaint) {

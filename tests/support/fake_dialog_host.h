@@ -11,6 +11,7 @@
 #include "core/string_list.h"
 #include "platform/dialog.h"
 #include "platform/recording_canvas.h"
+#include "platform/row_ticks.h"
 
 namespace ks::test {
 
@@ -23,8 +24,9 @@ class FakeDialogHost : public platform::DialogHost {
         bool enabled = true;
         bool visible = true;
         platform::Rect rect;
-        int radioGroup = -1;                    // radio buttons: index of the group
-        std::unique_ptr<core::StringList> list; // list and combo controls
+        int radioGroup = -1;                       // radio buttons: index of the group
+        std::unique_ptr<core::StringList> list;    // list and combo controls
+        std::unique_ptr<platform::RowTicks> ticks; // kCheckRows list boxes
     };
 
     FakeDialogHost(const platform::DialogTemplate& dialogTemplate, platform::DialogLogic& logic);
@@ -41,6 +43,9 @@ class FakeDialogHost : public platform::DialogHost {
     void type(int id, const std::string& text);
     // Choosing an entry of a list or combo (kNone clears), then SelChange.
     void choose(int id, int index);
+    // Toggling the tick of a row of a kCheckRows list box: the row is
+    // chosen first when it is not the selected one, then Clicked.
+    void tick(int id, int row);
     void mouse(int id, const platform::MouseEvent& event);
     // Fails when the timer is not running.
     void fireTimer(int timerId);
@@ -72,6 +77,8 @@ class FakeDialogHost : public platform::DialogHost {
     bool visible(int id) const override;
     void setFocus(int id) override;
     core::StringList& list(int id) override;
+    void setRowChecked(int id, int row, bool checked) override;
+    bool rowChecked(int id, int row) const override;
     void move(int id, int x, int y, int w, int h, bool repaint = true) override;
     platform::Rect rect(int id) const override;
     void repaint(int id = 0) override;
@@ -86,6 +93,7 @@ class FakeDialogHost : public platform::DialogHost {
     // A user action on the control: it must exist, be enabled and shown.
     Control* actOn(int id, const char* what);
     bool isList(const Control& c) const;
+    platform::RowTicks* ticksOf(int id, const char* what) const;
     void checkRadio(Control& c);
 
     platform::DialogTemplate template_;

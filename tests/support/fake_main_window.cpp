@@ -46,6 +46,15 @@ core::StringList& FakeMainWindow::list(int id) {
     return it->second;
 }
 
+void FakeMainWindow::setRowChecked(int id, int, bool) {
+    ADD_FAILURE() << "main window list " << id << " has no ticks";
+}
+
+bool FakeMainWindow::rowChecked(int id, int) const {
+    ADD_FAILURE() << "main window list " << id << " has no ticks";
+    return false;
+}
+
 void FakeMainWindow::move(int id, int x, int y, int w, int h, bool repaint) {
     Child& c = at(id);
     c.rect = {x, y, w, h};

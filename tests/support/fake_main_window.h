@@ -47,6 +47,8 @@ class FakeMainWindow : public platform::MainWindowHost {
     bool visible(int id) const override { return child(id).visible; }
     void setFocus(int id) override { (void)at(id); }
     core::StringList& list(int id) override;
+    void setRowChecked(int id, int row, bool checked) override;
+    bool rowChecked(int id, int row) const override;
     void move(int id, int x, int y, int w, int h, bool repaint = true) override;
     platform::Rect rect(int id) const override { return child(id).rect; }
     void repaint(int id = 0) override;
