@@ -83,7 +83,7 @@ struct DialogTemplate {
     std::string name; // resource name: PACKET, EXPORT, ...
     std::string caption;
     int width = 0, height = 0;
-    std::vector<ControlTemplate> controls;
+    std::vector<ControlTemplate> controls{}; // {} lets a template name none (clang warns otherwise)
 
     const ControlTemplate* find(int id) const;
 };

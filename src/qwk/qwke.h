@@ -28,8 +28,8 @@ struct ConferenceChange {
     enum class Kind { Drop, Take, Reset };
     Kind kind = Kind::Take;
     int conference = 0;
-    char scope = 'a';         // Take: 'a', 'p' or 'g'
-    std::optional<int> count; // Reset: the last this many messages
+    char scope = 'a';           // Take: 'a', 'p' or 'g'
+    std::optional<int> count{}; // Reset: the last this many messages
     bool operator==(const ConferenceChange&) const = default;
 };
 
