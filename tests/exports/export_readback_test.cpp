@@ -353,11 +353,15 @@ TEST(DoorPacketExport, KeepsEveryHeaderFieldAndBodyLine) {
                         const std::string value = line.substr(colon + 2);
                         EXPECT_EQ(header(got, "X-QWK-" + line.substr(1, colon - 1)), value);
                         if (line.starts_with("@MSGID:")) msgid = value;
-                        if (line.starts_with("@REPLY:")) EXPECT_EQ(got["inReplyTo"], value);
+                        if (line.starts_with("@REPLY:")) {
+                            EXPECT_EQ(got["inReplyTo"], value);
+                        }
                     }
                     if (msgid.empty() && dat.is_object() && dat.contains("Message-ID"))
                         msgid = dat["Message-ID"];
-                    if (!msgid.empty()) EXPECT_EQ(got["messageId"], msgid);
+                    if (!msgid.empty()) {
+                        EXPECT_EQ(got["messageId"], msgid);
+                    }
                     if (dat.is_object() && dat.contains("WhenWritten")) {
                         const std::string w = dat["WhenWritten"];
                         const std::string date = got["date"];
