@@ -268,16 +268,23 @@ TEST_P(DroppedCall, LeavesTheQwkDirectoryUnchanged) {
         RunReport first = home.run(a, r);
         a.trustedPin = first.outcome.pin;
     }
+    std::string hostKey;
+    if (GetParam() == Protocol::Sftp) {
+        Recorder r;
+        RunReport first = home.run(a, r);
+        ASSERT_EQ(first.outcome.failure, Failure::HostKeyUnknown) << first.message;
+        hostKey = first.outcome.fingerprint;
+    }
     Recorder r;
-    RunReport report = home.run(a, r);
+    RunReport report = home.run(a, r, test::kPassword, hostKey);
     EXPECT_EQ(report.status, RunStatus::Failed);
     EXPECT_EQ(report.outcome.failure, Failure::Dropped) << report.message;
     EXPECT_EQ(report.message, "The connection to 127.0.0.1 was lost");
     EXPECT_TRUE(namesIn(home.start.file("QWK")).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, DroppedCall, testing::Values(Protocol::Ftp, Protocol::Https),
-                         nameOf);
+INSTANTIATE_TEST_SUITE_P(Servers, DroppedCall,
+                         testing::Values(Protocol::Ftp, Protocol::Https, Protocol::Sftp), nameOf);
 
 // An FTP server that ends the file early and still says the transfer went
 // well: the size it gave beforehand shows the packet is not whole.
