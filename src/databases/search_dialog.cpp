@@ -97,10 +97,13 @@ SearchDialog::SearchDialog(model::Session& session, SearchCriteria& criteria,
     : ResourceDialog(searchDialog(), session), session_(session), criteria_(criteria),
       bodyTexts_(bodyTexts) {
     on(platform::kOkId, Clicked, &SearchDialog::accept);
-    for (auto [text, box] : kTextBoxes)
+    // Plain copies: clang 14 cannot capture structured bindings.
+    for (const auto& pair : kTextBoxes) {
+        const int text = pair.first, box = pair.second;
         for (Notice typed : {EditChange, SelChange})
             on(text, typed,
                [this, text, box](platform::DialogHost& host) { tickTyped(host, text, box); });
+    }
 }
 
 // A text the user types or picks is one to search for, so its box ticks;

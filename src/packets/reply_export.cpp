@@ -82,14 +82,21 @@ std::string plural(int n, const char* one, const char* many) {
 }
 
 // The newest export of the messages (stamps compare by year, then date, then time).
-const folders::ExportStamp* newestExport(const std::vector<folders::OutboxMessage>& messages) {
+// The newest stamp of the kind (exported or sent) among the messages.
+const folders::ExportStamp*
+newestStamp(const std::vector<folders::OutboxMessage>& messages,
+            std::optional<folders::ExportStamp> folders::OutboxMessage::*stamp) {
     const folders::ExportStamp* newest = nullptr;
     auto key = [](const folders::ExportStamp& s) {
         return s.date.substr(std::min<std::size_t>(6, s.date.size())) + s.date + s.time;
     };
     for (const auto& m : messages)
-        if (m.exported && (!newest || key(*m.exported) > key(*newest))) newest = &*m.exported;
+        if (const auto& s = m.*stamp; s && (!newest || key(*s) > key(*newest))) newest = &*s;
     return newest;
+}
+
+const folders::ExportStamp* newestExport(const std::vector<folders::OutboxMessage>& messages) {
+    return newestStamp(messages, &folders::OutboxMessage::exported);
 }
 
 std::vector<folders::OutboxMessage> exportedOf(const std::vector<folders::OutboxMessage>& all) {
@@ -168,9 +175,17 @@ std::string outboxStateText(const std::string& name,
         return name + ": " + plural(total, "message", "messages") + ", none exported yet";
     const folders::ExportStamp* newest = newestExport(messages);
     const std::string when = " exported on " + newest->when() + " in " + newest->packet;
-    if (total == 1) return name + ": 1 message," + when;
-    if (done == total) return name + ": all " + std::to_string(total) + when;
-    return name + ": " + std::to_string(done) + " of " + std::to_string(total) + when;
+    std::string text = total == 1      ? name + ": 1 message," + when
+                       : done == total ? name + ": all " + std::to_string(total) + when
+                                       : name + ": " + std::to_string(done) + " of " +
+                                             std::to_string(total) + when;
+    // What the BBS confirmed it took, from the sent record of the mail run.
+    const auto sent =
+        std::count_if(messages.begin(), messages.end(),
+                      [](const folders::OutboxMessage& m) { return m.sent.has_value(); });
+    if (const auto* last = newestStamp(messages, &folders::OutboxMessage::sent))
+        text += "; " + std::to_string(sent) + " sent on " + last->when();
+    return text;
 }
 
 model::DialogResource replyExportDialog(const PacketFormats& formats) {
@@ -389,7 +404,8 @@ void ReplyExportDialog::remove(DialogHost& host) {
             if (!core::removeFile(path)) return tell("\r\nCannot delete\r\n" + path, Icon::Stop);
             for (const std::string& kept :
                  {replyHeadersPath(ctx_.startDir, baseOf(name)),
-                  replyMessagesPath(ctx_.startDir, baseOf(name)), folders::exportRecordPath(path)})
+                  replyMessagesPath(ctx_.startDir, baseOf(name)), folders::exportRecordPath(path),
+                  folders::sentRecordPath(path)})
                 if (!core::removeFile(kept)) tell("\r\nCannot delete\r\n" + kept, Icon::Stop);
         }
         outbox.remove(at);

@@ -833,10 +833,20 @@ TEST_F(ExportRecordTest, TheManagerShowsWhatEachOutboxHasSent) {
     EXPECT_EQ(host->text(D::kOutboxState), "");
     host->choose(D::kOutboxList, 0);
     EXPECT_EQ(host->text(D::kOutboxState), "HUB.MSG: 1 message, none exported yet");
-    // Deleting an outbox takes its record along.
+    // The mail run confirmed two of them sent, in its sent record.
+    auto messages = folders::readOutboxMessages(outboxFile("NODE.MSG"));
+    for (std::size_t i = 0; i < 2; ++i)
+        messages[i].sent = folders::ExportStamp{"01-04-27", i == 0 ? "14:40" : "14:52", "NODE.REP"};
+    ASSERT_TRUE(folders::saveSentRecord(outboxFile("NODE.MSG"), messages));
+    ASSERT_TRUE(core::fileExists(start.file("OUTBOX/NODE.SNT")));
+    open();
     host->choose(D::kOutboxList, 1);
+    EXPECT_EQ(host->text(D::kOutboxState),
+              "NODE.MSG: 3 of 4 exported on 01-04-27 14:35 in NODE.REP; 2 sent on 01-04-27 14:52");
+    // Deleting an outbox takes its records along.
     host->press(D::kDelete);
     EXPECT_FALSE(core::fileExists(start.file("OUTBOX/NODE.XPR")));
+    EXPECT_FALSE(core::fileExists(start.file("OUTBOX/NODE.SNT")));
     EXPECT_TRUE(core::fileExists(start.file("OUTBOX/HUB.MSG")));
 }
 

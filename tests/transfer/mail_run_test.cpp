@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +14,7 @@
 #include "core/files.h"
 #include "folders/export_record.h"
 #include "folders/folder_fixture.h"
+#include "packets/packet_workflow.h"
 #include "support/temp_dir.h"
 #include "support/test_servers.h"
 #include "transfer/mail_run.h"
@@ -268,16 +273,53 @@ TEST_P(DroppedCall, LeavesTheQwkDirectoryUnchanged) {
         RunReport first = home.run(a, r);
         a.trustedPin = first.outcome.pin;
     }
+    std::string hostKey;
+    if (GetParam() == Protocol::Sftp) {
+        Recorder r;
+        RunReport first = home.run(a, r);
+        ASSERT_EQ(first.outcome.failure, Failure::HostKeyUnknown) << first.message;
+        hostKey = first.outcome.fingerprint;
+    }
     Recorder r;
-    RunReport report = home.run(a, r);
+    RunReport report = home.run(a, r, test::kPassword, hostKey);
     EXPECT_EQ(report.status, RunStatus::Failed);
     EXPECT_EQ(report.outcome.failure, Failure::Dropped) << report.message;
     EXPECT_EQ(report.message, "The connection to 127.0.0.1 was lost");
     EXPECT_TRUE(namesIn(home.start.file("QWK")).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, DroppedCall, testing::Values(Protocol::Ftp, Protocol::Https),
-                         nameOf);
+INSTANTIATE_TEST_SUITE_P(Servers, DroppedCall,
+                         testing::Values(Protocol::Ftp, Protocol::Https, Protocol::Sftp), nameOf);
+
+// A program killed in the middle of a download leaves its temporary in the
+// QWK directory, never the packet's name; the next start sweeps it away.
+TEST(KilledDownload, LeavesATemporaryTheNextStartRemoves) {
+    Home home;
+    ASSERT_TRUE(core::removeFile(home.start.file("REP/NODE.REP")));
+    home.bbs.write("NODE.QWK", bytesOf(1 << 20, 'K'));
+    auto server = TestServer::start(Protocol::Ftp, home.bbs.path());
+    SKIP_WITHOUT(server);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        core::killAtNthSaveWrite(2);
+        Recorder r;
+        (void)home.run(server->account("NODE"), r);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const auto left = namesIn(home.start.file("QWK"));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind(core::kSaveTempPrefix, 0), 0u) << left[0];
+
+    packets::PacketDirs dirs;
+    dirs.qwk = home.start.file("QWK");
+    dirs.start = home.start.path();
+    EXPECT_EQ(packets::removeStaleTemporaries(dirs), 1u);
+    EXPECT_TRUE(namesIn(home.start.file("QWK")).empty());
+}
 
 // An FTP server that ends the file early and still says the transfer went
 // well: the size it gave beforehand shows the packet is not whole.
