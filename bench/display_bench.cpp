@@ -61,7 +61,7 @@ void layOut(benchmark::State& st, Kind kind) {
 void paint(benchmark::State& st, Kind kind, bench::ClientSize size) {
     bench::LaidOut message(kind);
     const display::PaintSource source{
-        message.box, message.state, message.config,
+        message.box, message.state, message.to,
         display::Geometry::of(message.config, size.width, size.height)};
     const display::HeaderPanelData header{1200, 1200, "Fido Echoes - 1001", 1};
     NullCanvas canvas;

@@ -116,9 +116,9 @@ struct LaidOut {
     platform::MemoryEditBox box;
     display::DisplayState state;
     model::ConfigRecord config;
+    std::string to = "JOHN DOE                 "; // the addressee, for quote initials
 
     explicit LaidOut(Kind kind) {
-        config.setText(model::cfg::kMsgTo, "JOHN DOE                 ");
         config.setByte(model::cfg::kColourTextView, 1);
         auto m = largestMessage(kind);
         bool busy = false;

@@ -138,9 +138,11 @@ int recordWalk(const std::string& path) {
 
 // The lists the main window owns, with the conference lists of the packet.
 struct Index {
-    StringList indexLines{true}, messageOffsets{true}, runs{true}, runOffsets{true};
+    StringList indexLines{true}, runs{true};
+    ks::core::OffsetList messageOffsets, runOffsets;
     StringList users{true}, subjects{true}, numbers{true}, names{true};
-    StringList searchResults{true}, pickList{true}, pickOffsets{true};
+    StringList searchResults{true}, pickList{true};
+    ks::core::OffsetList pickOffsets;
     ks::formats::IndexCounts counts;
     ks::model::ConfigRecord config;
 
@@ -306,13 +308,14 @@ void ChooseMessage(benchmark::State& state) {
     const std::string& path = folders().path(messages);
     ks::packets::buildPickList(PickMode::Total, index.sources(),
                                {index.pickList, index.pickOffsets}, "JOHN DOE");
-    const int count = index.pickOffsets.count();
+    const int count = static_cast<int>(index.pickOffsets.size());
     ks::formats::HeaderBlock header{};
     ks::formats::CurrentMessage message;
     int position = 0;
     timed(state, messages, false, [&] {
         position = (position + 7919) % count;
-        auto r = ks::formats::readMessageAt(path, index.pickOffsets.get(position), header, message);
+        auto r = ks::formats::readMessageAt(
+            path, index.pickOffsets[static_cast<std::size_t>(position)], header, message);
         benchmark::DoNotOptimize(r);
     });
 }

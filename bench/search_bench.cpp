@@ -58,7 +58,8 @@ std::uint64_t bareRead(const std::string& path) {
 }
 
 struct Lists {
-    StringList indexLines{true}, messageOffsets{true}, runs{true}, runOffsets{true};
+    StringList indexLines{true}, runs{true};
+    ks::core::OffsetList messageOffsets, runOffsets;
     StringList users{true}, subjects{true}, numbers{true}, names{true};
     ks::formats::IndexCounts counts;
     ks::model::ConfigRecord config;
@@ -237,9 +238,10 @@ void BM_TwitFilter50(benchmark::State& state) {
     timed(
         state, "x_scan",
         [&] {
-            StringList lines(true), offsets(true);
+            StringList lines(true);
+            ks::core::OffsetList offsets;
             lines.assign(index.indexLines);
-            offsets.assign(index.messageOffsets);
+            offsets = index.messageOffsets;
             auto counts = index.counts;
             return timeOf(
                 [&] { removed = ks::databases::filterTwits(lines, offsets, counts, names); });

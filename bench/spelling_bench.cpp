@@ -100,7 +100,7 @@ void checkWhileTyping(benchmark::State& st) {
     compose::Host h{b.host.session,  b.host.folder, b.host.view, b.host.bbs,
                     b.host.workflow, b.host.state,  speller};
     b.host.config().setFlag(model::cfg::kCheckWhileTyping, true);
-    b.host.config().setText(model::cfg::kMsgFrom, "ZZ ZZ"); // no line is guarded
+    b.host.fields().from.set("ZZ ZZ"); // no line is guarded
     auto& box = b.host.box;
     box.setText(box.text().substr(0, kMessageBytes - 40) + "\r\n    " + b.words[5] + " " +
                 b.words[9] + " ");

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     display::displayKindOf({reinterpret_cast<const char*>(data), n});
     // A scroll position from the input too, so later lines get painted.
     state.topLine = size > 0 ? data[0] % 64 : 0;
-    display::PaintSource source{box, state, config, {716, 478, true}};
+    display::PaintSource source{box, state, "", {716, 478, true}, false};
     platform::RecordingCanvas canvas;
     display::paintPlain(canvas, source);
     display::paintAtX(canvas, source);
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     display::paintPicture(canvas, source);
     display::paintColourCodes(canvas, source);
     display::paintMessageArea(canvas, source);
-    config.setFlag(model::cfg::kExactAnsiColours, true);
+    source.exactAnsiColours = true;
     display::paintAnsi(canvas, source);
     const std::string_view body(reinterpret_cast<const char*>(data), n);
     for (auto codes : {display::ColourCodes::CtrlA, display::ColourCodes::Pipe,

@@ -25,7 +25,7 @@ void paint(benchmark::State& st, Kind kind, bench::ClientSize size, bool chosenF
         message.state.font.faceName = "DejaVu Sans Mono";
     }
     const display::PaintSource source{
-        message.box, message.state, message.config,
+        message.box, message.state, message.to,
         display::Geometry::of(message.config, size.width, size.height)};
     const display::HeaderPanelData header{1200, 1200, "Fido Echoes - 1001", 1};
     QImage image(size.width, size.height, QImage::Format_ARGB32_Premultiplied);

@@ -56,11 +56,11 @@ const model::DialogResource& printDialog() {
 std::vector<std::string> printLines(model::Session& session, const formats::CurrentMessage& message,
                                     bool header, bool body) {
     std::vector<std::string> lines;
-    const auto& config = session.config;
+    const auto& fields = message.fields;
     if (header) {
-        lines.push_back("  TO: " + core::rightTrim(config.text(cfg::kMsgTo)) +
-                        "          FROM: " + core::rightTrim(config.text(cfg::kMsgFrom)));
-        lines.push_back("SUBJ: " + core::rightTrim(config.text(cfg::kMsgSubject)) +
+        lines.push_back("  TO: " + core::rightTrim(fields.to.text()) +
+                        "          FROM: " + core::rightTrim(fields.from.text()));
+        lines.push_back("SUBJ: " + core::rightTrim(fields.subject.text()) +
                         "          CONF: " + core::rightTrim(message.conferenceName));
         lines.emplace_back();
     }

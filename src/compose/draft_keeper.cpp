@@ -48,14 +48,14 @@ void DraftKeeper::discard() {
 }
 
 Draft DraftKeeper::current() const {
-    const auto& config = session_.config;
-    const std::string status = config.text(cfg::kMsgStatus);
+    const auto& message = folder_.message();
+    const char status = message.fields.statusChar();
     Draft d;
-    d.bbsId = config.text(cfg::kBbsId);
-    d.to = core::rightTrim(config.text(cfg::kMsgTo));
-    d.subject = core::rightTrim(config.text(cfg::kMsgSubject));
-    d.conference = folder_.message().conference;
-    d.isPrivate = !status.empty() && (status[0] == '+' || status[0] == '*');
+    d.bbsId = session_.config.text(cfg::kBbsId);
+    d.to = core::rightTrim(message.fields.to.text());
+    d.subject = core::rightTrim(message.fields.subject.text());
+    d.conference = message.conference;
+    d.isPrivate = status == '+' || status == '*';
     d.repliesTo = state_.repliesTo;
     d.text = session_.editBox().text();
     return d;
@@ -69,12 +69,13 @@ void DraftKeeper::restore(const Draft& d) {
     auto& box = session_.editBox();
     box.setText(d.text);
     box.setSelection(kEndOfText, kEndOfText);
-    config.setText(cfg::kMsgTo, d.to);
-    config.setText(cfg::kMsgFrom, config.packetInfo(model::kUserName));
-    config.setText(cfg::kMsgSubject, d.subject);
-    config.setText(cfg::kMsgStatus, d.isPrivate ? "+" : " ");
-    folder_.message().conference = d.conference;
-    folder_.message().whole = {};
+    auto& message = folder_.message();
+    message.fields.to.set(d.to);
+    message.fields.from.set(config.packetInfo(model::kUserName));
+    message.fields.subject.set(d.subject);
+    message.fields.status.set(d.isPrivate ? "+" : " ");
+    message.conference = d.conference;
+    message.whole = {};
     view_.showHeaderNotice("");
     view_.repaintHeader();
     box.show();

@@ -49,10 +49,9 @@ bool takeQuote(platform::EditBox& box, bool colourView, const std::vector<bool>&
 
 // The reply goes to the whole sender, under the whole subject, that
 // HEADERS.DAT gives, as far as the Send dialog's fields take them.
-void takeWholeTexts(model::ConfigRecord& config, const formats::LongHeader& whole) {
-    if (!whole.from.empty()) config.setText(cfg::kMsgTo, core::cut(whole.from, senddlg::kMaxTo));
-    if (!whole.subject.empty())
-        config.setText(cfg::kMsgSubject, core::cut(whole.subject, senddlg::kMaxSubject));
+void takeWholeTexts(formats::HeaderFields& fields, const formats::LongHeader& whole) {
+    if (!whole.from.empty()) fields.to.set(core::cut(whole.from, senddlg::kMaxTo));
+    if (!whole.subject.empty()) fields.subject.set(core::cut(whole.subject, senddlg::kMaxSubject));
 }
 
 } // namespace
@@ -96,34 +95,34 @@ void prefixQuote(platform::EditBox& box, std::string_view from, char separator, 
     if (quoteBox) insertAt(box, kEndOfText, std::string(kQuoteBoxRuler));
 }
 
-bool startNew(platform::EditBox& box, model::ConfigRecord& config, platform::Ui& ui,
-              bool askFirst) {
+bool startNew(platform::EditBox& box, const model::ConfigRecord& config,
+              formats::HeaderFields& fields, platform::Ui& ui, bool askFirst) {
     if (askFirst && tell(ui, kEraseQuestion, Icon::Question, Buttons::YesNo) != Answer::Yes)
         return false;
     box.setText("");
     box.replaceSelection(leftMargin(config));
-    config.setText(cfg::kMsgTo, kToAll);
-    config.setText(cfg::kMsgFrom, userName(config));
+    fields.to.set(kToAll);
+    fields.from.set(userName(config));
     // Subject and private status belong to the message answered; New has none.
-    config.setText(cfg::kMsgSubject, "");
-    config.setText(cfg::kMsgStatus, " ");
+    fields.subject.set("");
+    fields.status.set(" ");
     box.show();
     box.setFocus();
     return true;
 }
 
-bool startReply(platform::EditBox& box, model::ConfigRecord& config, platform::Ui& ui,
-                const std::vector<bool>& marks) {
+bool startReply(platform::EditBox& box, const model::ConfigRecord& config,
+                formats::HeaderFields& fields, platform::Ui& ui, const std::vector<bool>& marks) {
     const bool colourView = colourTextView(config);
     if (!takeQuote(box, colourView, marks) &&
         tell(ui, kQuoteAllQuestion, Icon::None, Buttons::YesNo) != Answer::Yes)
         return false;
     if (!colourView) box.hide();
-    const std::string from = config.text(cfg::kMsgFrom);
+    const std::string from = fields.from.text();
     prefixQuote(box, from, static_cast<char>(config.byte(cfg::kQuoteSeparator)),
                 config.flag(cfg::kQuoteBox));
-    config.setText(cfg::kMsgTo, from);
-    config.setText(cfg::kMsgFrom, userName(config));
+    fields.to.set(from);
+    fields.from.set(userName(config));
     insertAt(box, kEndOfText, "\r\n" + leftMargin(config));
     box.setSelection(kEndOfText, kEndOfText);
     box.show();
@@ -131,8 +130,8 @@ bool startReply(platform::EditBox& box, model::ConfigRecord& config, platform::U
     return true;
 }
 
-std::string numberAnswered(const model::ConfigRecord& config) {
-    const auto number = core::parseWholeInt(core::rightTrim(config.text(cfg::kMsgNumber)));
+std::string numberAnswered(const formats::HeaderFields& fields) {
+    const auto number = core::parseWholeInt(core::rightTrim(fields.number.text()));
     return number && *number > 0 ? std::to_string(*number) : std::string();
 }
 
@@ -140,7 +139,9 @@ void newCommand(Host& host) {
     BusyScope busy(host.session);
     auto& box = host.session.editBox();
     // A text sent, shown or left as New or Reply made it is replaced at once.
-    if (!startNew(box, host.session.config, host.session.ui(), holdsDraft(host.state, box))) return;
+    if (!startNew(box, host.session.config, host.folder.message().fields, host.session.ui(),
+                  holdsDraft(host.state, box)))
+        return;
     // The long texts of the message read would stand in for the new one's.
     host.folder.message().whole = {};
     host.view.showHeaderNotice("");
@@ -155,13 +156,16 @@ void replyCommand(Host& host) {
     std::vector<bool> marks(kQuotedMarks);
     for (int i = 0; i < kQuotedMarks; ++i)
         marks[static_cast<std::size_t>(i)] = host.view.lineMarked(i);
-    if (!startReply(host.session.editBox(), host.session.config, host.session.ui(), marks)) return;
-    takeWholeTexts(host.session.config, host.folder.message().whole);
+    auto& message = host.folder.message();
+    if (!startReply(host.session.editBox(), host.session.config, message.fields, host.session.ui(),
+                    marks))
+        return;
+    takeWholeTexts(message.fields, message.whole);
     host.view.showHeaderNotice("");
     host.view.repaintHeader();
     host.state.compositionStarted = host.state.unsentDraft = true;
     host.state.startedText = host.session.editBox().text();
-    host.state.repliesTo = numberAnswered(host.session.config);
+    host.state.repliesTo = numberAnswered(message.fields);
     host.view.clearLineMarks();
 }
 

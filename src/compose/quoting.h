@@ -46,18 +46,19 @@ void prefixQuote(platform::EditBox& box, std::string_view from, char separator, 
 // draft), empties the box to the left margin and sets To to "ALL", From to
 // the user's own name, an empty subject and the public status. False when
 // declined.
-[[nodiscard]] bool startNew(platform::EditBox& box, model::ConfigRecord& config, platform::Ui& ui,
-                            bool askFirst);
+[[nodiscard]] bool startNew(platform::EditBox& box, const model::ConfigRecord& config,
+                            formats::HeaderFields& fields, platform::Ui& ui, bool askFirst);
 // Reply without the window's part: collects the quote (marks in the Color
 // Text view, the selection in the Edit Box view, or the whole box when the
 // user agrees), prefixes it and sets To and From. False when declined; the
 // box is then unchanged.
-[[nodiscard]] bool startReply(platform::EditBox& box, model::ConfigRecord& config, platform::Ui& ui,
+[[nodiscard]] bool startReply(platform::EditBox& box, const model::ConfigRecord& config,
+                              formats::HeaderFields& fields, platform::Ui& ui,
                               const std::vector<bool>& marks);
 
 // The reply link of a reply to the message on display: its message number as
 // decimal text; empty when the number field holds none (spaces, 0, text).
-std::string numberAnswered(const model::ConfigRecord& config);
+std::string numberAnswered(const formats::HeaderFields& fields);
 
 // The commands.
 void newCommand(Host& host);        // 415, button 504

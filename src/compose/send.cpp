@@ -33,12 +33,12 @@ std::string padded(std::string text) {
 }
 
 // Steps 7 and 8 of Send: the status and the three names as the header gets them.
-void setHeaderFields(model::ConfigRecord& config, bool isPublic) {
-    config.setText(cfg::kMsgStatus, isPublic ? " " : "+");
-    config.setText(cfg::kMsgFrom,
-                   padded(core::cut(config.packetInfo(model::kUserName), kHeaderNameWidth)));
-    config.setText(cfg::kMsgTo, padded(config.text(cfg::kMsgTo)));
-    config.setText(cfg::kMsgSubject, padded(config.text(cfg::kMsgSubject)));
+void setHeaderFields(formats::HeaderFields& fields, const model::ConfigRecord& config,
+                     bool isPublic) {
+    fields.status.set(isPublic ? " " : "+");
+    fields.from.set(padded(core::cut(config.packetInfo(model::kUserName), kHeaderNameWidth)));
+    fields.to.set(padded(fields.to.text()));
+    fields.subject.set(padded(fields.subject.text()));
 }
 
 // What a QWKE packet in WORK says of the conference the message goes to;
@@ -59,9 +59,9 @@ bool toYourself(const std::string& to, const std::string& from) {
 
 } // namespace
 
-folders::MessageFields outgoingFields(const model::ConfigRecord& config, int conference,
+folders::MessageFields outgoingFields(const formats::HeaderFields& current, int conference,
                                       const std::string& repliesTo) {
-    folders::MessageFields fields = folders::currentMessageFields(config, conference);
+    folders::MessageFields fields = folders::currentMessageFields(current, conference);
     fields.reference = repliesTo;
     fields.activeFlag = std::string(1, static_cast<char>(formats::kActive));
     return fields;
@@ -74,7 +74,8 @@ namespace {
     auto& config = host.session.config;
     auto& ui = host.session.ui();
     const std::string bbsId = config.text(cfg::kBbsId);
-    auto fields = outgoingFields(config, host.folder.message().conference, host.state.repliesTo);
+    const auto& message = host.folder.message();
+    auto fields = outgoingFields(message.fields, message.conference, host.state.repliesTo);
     if (body.utf8) fields.lineEnd = '\n';
     const auto result = folders::saveToOutbox(host.session.startDirectory, bbsId, fields,
                                               body.lines, host.session.services.clock.now());
@@ -210,12 +211,13 @@ SendResult send(Host& host) {
     const bool isPublic = area && area->privateOnly()  ? false
                           : area && area->publicOnly() ? true
                                                        : dialog.isPublic();
-    setHeaderFields(config, isPublic);
+    auto& fields = host.folder.message().fields;
+    setHeaderFields(fields, config, isPublic);
     // A handles-only area takes no real names.
     if (area && area->has('H') && !alias.empty())
-        config.setText(cfg::kMsgFrom, padded(core::cut(alias, kHeaderNameWidth)));
-    const std::string to = config.text(cfg::kMsgTo), from = config.text(cfg::kMsgFrom);
-    const std::string subject = config.text(cfg::kMsgSubject);
+        fields.from.set(padded(core::cut(alias, kHeaderNameWidth)));
+    const std::string to = fields.to.text(), from = fields.from.text();
+    const std::string subject = fields.subject.text();
     if (to.size() > kHeaderNameWidth || subject.size() > kHeaderNameWidth) {
         BusyScope busy(host.session);
         insertExtendedHeaderLines(box, to, subject, host.session.lists.users, door.qwke);

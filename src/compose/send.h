@@ -81,7 +81,7 @@ void wrapLongLines(platform::EditBox& box, int width);
 // The header fields of a message sent: the current message's, with the
 // reply link (the number answered; spaces for a new message) and the active
 // flag 0xE1 of a live message, never the bytes of the message on display.
-folders::MessageFields outgoingFields(const model::ConfigRecord& config, int conference,
+folders::MessageFields outgoingFields(const formats::HeaderFields& current, int conference,
                                       const std::string& repliesTo);
 
 class SendDialog : public model::ResourceDialog {

@@ -108,14 +108,15 @@ void SendDialog::onInit(DialogHost& host) {
     for (std::string_view subject : main_.session.lists.subjects)
         host.list(kSubject).add(subject);
 
-    const std::string status = config.text(cfg::kMsgStatus);
-    const bool isPrivate = !status.empty() && (status[0] == '+' || status[0] == '*');
+    const auto& fields = main_.folder.message().fields;
+    const char status = fields.statusChar();
+    const bool isPrivate = status == '+' || status == '*';
     host.setChecked(isPrivate ? kPrivate : kPublic, true);
     showTagline(main_, host);
 
-    host.setText(kTo, core::rightTrim(config.text(cfg::kMsgTo)));
+    host.setText(kTo, core::rightTrim(fields.to.text()));
     selectConference(host, main_.folder.message().conference);
-    host.setText(kSubject, core::rightTrim(config.text(cfg::kMsgSubject)));
+    host.setText(kSubject, core::rightTrim(fields.subject.text()));
 }
 
 void SendDialog::fillConferences(DialogHost& host) {
@@ -145,13 +146,13 @@ void SendDialog::chooseBbs(DialogHost& host) {
 }
 
 void SendDialog::take(DialogHost& host) {
-    auto& config = main_.session.config;
-    config.setText(cfg::kMsgTo, core::cut(host.text(kTo), kMaxTo));
+    auto& message = main_.folder.message();
+    message.fields.to.set(core::cut(host.text(kTo), kMaxTo));
     // Without a conference to look up, the message keeps the one it has.
     if (auto number = conferenceNumberFor(host.text(kConference), main_.session.lists.confNames,
                                           main_.session.lists.confNumbers))
-        main_.folder.message().conference = *number;
-    config.setText(cfg::kMsgSubject, core::cut(host.text(kSubject), kMaxSubject));
+        message.conference = *number;
+    message.fields.subject.set(core::cut(host.text(kSubject), kMaxSubject));
     public_ = host.checked(kPublic);
     host.end(kSend);
 }

@@ -206,7 +206,7 @@ void autoSteal(Host& host) {
         core::rightTrim(stealableTagline(folders::textBoxLines(host.session.editBox())));
     if (state.stealBuffer.size() < kMinStolenLength) return;
     if (isKnownTagline(host, state.stealBuffer)) return;
-    std::string offered = config.text(cfg::kFolderFileName) + '\n' +
+    std::string offered = host.folder.folderFileName() + '\n' +
                           std::to_string(host.folder.message().offset) + '\n' + state.stealBuffer;
     if (offered == state.lastOffered) return;
     state.lastOffered = std::move(offered);

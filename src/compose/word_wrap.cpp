@@ -109,7 +109,7 @@ void onTextChanged(Host& host) {
     const int start = box.lineIndex(line);
     const std::string text = box.lineText(line);
     const int length = static_cast<int>(text.size());
-    if (isGuardedLine(text, config.text(cfg::kMsgFrom))) return;
+    if (isGuardedLine(text, host.folder.message().fields.from.text())) return;
 
     TypingState& state = host.state.typing;
     const int left = std::min<int>(config.byte(cfg::kLeftMargin), kMaxLeftMargin);

@@ -12,33 +12,85 @@ namespace {
 constexpr std::size_t kCompactAtLeast = 64 * 1024;
 } // namespace
 
+// Chunks grow from 4 KiB to 1 MiB: small lists stay small, and a long fill
+// takes a new chunk every megabyte.
+constexpr std::size_t kFirstChunk = 4 * 1024;
+constexpr std::size_t kLargestChunk = 1024 * 1024;
+
+char* StringList::Text::nextChunk(std::size_t size) {
+    // A chunk that a cleared list filled before is filled again.
+    if (current + 1 < chunks.size() && chunks[current + 1].size >= size) {
+        ++current;
+        at = 0;
+        return chunks[current].bytes.get();
+    }
+    const std::size_t grown =
+        chunks.empty() ? kFirstChunk : std::min(2 * chunks.back().size, kLargestChunk);
+    const std::size_t chunkSize = std::max(grown, size);
+    chunks.push_back({std::make_unique_for_overwrite<char[]>(chunkSize), chunkSize});
+    current = chunks.size() - 1;
+    at = 0;
+    return chunks.back().bytes.get();
+}
+
 StringList::Entry StringList::store(std::string_view text) {
-    // A text of this list (add(get(i))) is copied out before the buffer moves.
-    if (!text.empty() && text.data() >= text_.data() && text.data() < text_.data() + used_)
-        return store(std::string(text));
+    if (text.empty()) return {0, 0, 0};
+    // A chunk never moves, so a text of this list (add(get(i))) stays where
+    // it is while it is copied.
     char* out = room(text.size());
-    if (!text.empty()) std::memcpy(out, text.data(), text.size());
-    Entry e{used_, static_cast<std::uint32_t>(text.size())};
-    used_ += text.size();
-    return e;
+    std::memcpy(out, text.data(), text.size());
+    return text_->taken(text.size());
 }
 
 char* StringList::makeRoom(std::size_t size) {
-    if (dead_ > kCompactAtLeast && dead_ > used_ - dead_) compact();
-    if (text_.size() - used_ < size) text_.resize(std::max(2 * text_.size(), used_ + size));
-    return text_.data() + used_;
+    if (dead_ > kCompactAtLeast && dead_ > text_->written - dead_) compact();
+    return text_->room(size);
 }
 
+// The live texts into a buffer of this list's own; a list sharing the old
+// one keeps it.
 void StringList::compact() {
-    std::vector<char> packed(std::max(used_ - dead_, kCompactAtLeast));
-    std::size_t at = 0;
+    auto old = std::move(text_);
+    text_ = std::make_shared<Text>();
+    dead_ = 0;
     for (Entry& e : entries_) {
-        std::memcpy(packed.data() + at, text_.data() + e.offset, e.size);
-        e.offset = at;
-        at += e.size;
+        if (e.size == 0) continue;
+        char* out = text_->room(e.size);
+        std::memcpy(out, old->chunks[e.chunk].bytes.get() + e.at, e.size);
+        e = text_->taken(e.size);
     }
-    text_ = std::move(packed);
-    used_ = at;
+}
+
+StringList::StringList(StringList&& other)
+    : sorted_(other.sorted_), text_(std::move(other.text_)), dead_(other.dead_),
+      entries_(std::move(other.entries_)), selected_(other.selected_),
+      observer_(std::move(other.observer_)) {
+    other.text_ = std::make_shared<Text>();
+    other.entries_.clear();
+    other.dead_ = 0;
+    other.selected_ = kNone;
+}
+
+StringList& StringList::operator=(StringList&& other) {
+    if (&other == this) return *this;
+    sorted_ = other.sorted_;
+    text_ = std::move(other.text_);
+    dead_ = other.dead_;
+    entries_ = std::move(other.entries_);
+    selected_ = other.selected_;
+    observer_ = std::move(other.observer_);
+    other.text_ = std::make_shared<Text>();
+    other.entries_.clear();
+    other.dead_ = 0;
+    other.selected_ = kNone;
+    return *this;
+}
+
+void StringList::ownEmptyBuffer() {
+    if (text_.use_count() > 1)
+        text_ = std::make_shared<Text>();
+    else
+        text_->reset();
     dead_ = 0;
 }
 
@@ -73,14 +125,14 @@ bool StringList::remove(int index) {
 
 void StringList::clear() {
     entries_.clear();
-    used_ = dead_ = 0;
+    ownEmptyBuffer();
     selected_ = kNone;
     changed(Change::Cleared, kNone);
 }
 
 void StringList::assign(const std::vector<std::string>& texts) {
     entries_.clear();
-    used_ = dead_ = 0;
+    ownEmptyBuffer();
     std::size_t bytes = 0;
     for (const auto& t : texts)
         bytes += t.size();
@@ -93,9 +145,7 @@ void StringList::assign(const std::vector<std::string>& texts) {
 
 void StringList::assign(const StringList& other) {
     if (&other != this) {
-        text_.assign(other.text_.begin(),
-                     other.text_.begin() + static_cast<std::ptrdiff_t>(other.used_));
-        used_ = other.used_;
+        text_ = other.text_;
         entries_ = other.entries_;
         dead_ = other.dead_;
     }
@@ -106,9 +156,9 @@ void StringList::assign(const StringList& other) {
 void StringList::assign(StringList&& other) {
     if (&other != this) {
         text_ = std::move(other.text_);
-        used_ = other.used_;
         entries_ = std::move(other.entries_);
         dead_ = other.dead_;
+        other.text_ = std::make_shared<Text>();
         other.clear();
     }
     selected_ = kNone;
@@ -116,63 +166,15 @@ void StringList::assign(StringList&& other) {
 }
 
 void StringList::assignPicked(const StringList& source, const std::vector<int>& order) {
-    if (&source == this) {
-        const StringList copy = source;
-        assignPicked(copy, order);
-        return;
-    }
-    const int sourceCount = source.count();
-    auto valid = [sourceCount](int k) { return k >= 0 && k < sourceCount; };
-    // The entries are laid out in list order, and the texts copied in the
-    // source's order: the source is read front to back, as reading it in list
-    // order would wait on memory for nearly every entry of a list that jumps
-    // about the source (the Subject pick list).
-    entries_.resize(order.size());
-    std::size_t at = 0;
-    for (std::size_t p = 0; p < order.size(); ++p) {
-        const std::uint32_t size =
-            valid(order[p]) ? source.entries_[static_cast<std::size_t>(order[p])].size : 0;
-        entries_[p] = {at, size};
-        at += size;
-    }
-    if (text_.size() < at) text_.resize(at);
-    used_ = at;
-    dead_ = 0;
-    // Lines taken in the source's own order (every pick list but Subject and
-    // Search) are copied as they come: the source is read front to back.
-    if (std::is_sorted(order.begin(), order.end())) {
-        for (std::size_t p = 0; p < order.size(); ++p)
-            if (entries_[p].size != 0)
-                std::memcpy(text_.data() + entries_[p].offset,
-                            source.text_.data() +
-                                source.entries_[static_cast<std::size_t>(order[p])].offset,
-                            entries_[p].size);
-        selected_ = kNone;
-        changed(Change::Reset, kNone);
-        return;
-    }
-    // Positions by source index, a counting sort: after it, the positions of
-    // source entry k end at ends[k].
-    std::vector<int> ends(static_cast<std::size_t>(sourceCount) + 1, 0);
-    for (int k : order)
-        if (valid(k)) ++ends[static_cast<std::size_t>(k) + 1];
-    for (std::size_t k = 0; k < static_cast<std::size_t>(sourceCount); ++k)
-        ends[k + 1] += ends[k];
-    std::vector<int> positions(static_cast<std::size_t>(ends.back()));
+    const auto sourceCount = source.entries_.size();
+    // The entries point into the source's texts, which this list now shares.
+    std::vector<Entry> picked(order.size(), Entry{0, 0, 0});
     for (std::size_t p = 0; p < order.size(); ++p)
-        if (valid(order[p]))
-            positions[static_cast<std::size_t>(ends[static_cast<std::size_t>(order[p])]++)] =
-                static_cast<int>(p);
-    std::size_t next = 0;
-    for (std::size_t k = 0; k < static_cast<std::size_t>(sourceCount); ++k) {
-        const Entry& from = source.entries_[k];
-        for (; next < static_cast<std::size_t>(ends[k]); ++next) {
-            const Entry& to = entries_[static_cast<std::size_t>(positions[next])];
-            // Lists of empty entries may own no storage at all.
-            if (from.size != 0)
-                std::memcpy(text_.data() + to.offset, source.text_.data() + from.offset, from.size);
-        }
-    }
+        if (order[p] >= 0 && static_cast<std::size_t>(order[p]) < sourceCount)
+            picked[p] = source.entries_[static_cast<std::size_t>(order[p])];
+    text_ = source.text_;
+    entries_ = std::move(picked);
+    dead_ = 0;
     selected_ = kNone;
     changed(Change::Reset, kNone);
 }
@@ -191,7 +193,10 @@ bool StringList::replace(int index, std::string_view text) {
 
 void StringList::reserve(std::size_t entries, std::size_t textBytes) {
     entries_.reserve(entries);
-    if (text_.size() < used_ + textBytes) text_.resize(used_ + textBytes);
+    // One chunk that takes them all (its room costs nothing until written).
+    Text& t = *text_;
+    if (t.current >= t.chunks.size() || t.chunks[t.current].size - t.at < textBytes)
+        (void)t.nextChunk(textBytes);
 }
 
 std::vector<std::string> StringList::items() const {

@@ -3,16 +3,21 @@
 // (shown or hidden). Widgets only mirror it, so order and prefix search are the
 // same in a test as on screen.
 //
-// The quick index keeps a hundred thousand lines in these lists, so the texts
-// live side by side in one buffer and an entry is a place in it: adding an
-// entry allocates nothing once the buffer has grown, and clearing frees
-// nothing. A text seen through get() or the iterators stays valid until the
-// list next changes.
+// The quick index keeps a million lines in these lists, so the texts live side
+// by side in chunks of a buffer and an entry is a place in it: adding an entry
+// allocates nothing but a new chunk now and then, a chunk never moves (so no
+// text is copied as the buffer grows), and clearing frees nothing. A list
+// assigned or picked from another shares that one's buffer (the pick list
+// holds no second copy of the index lines): bytes are only ever added after
+// the last text, so what one list writes never changes another's texts. A
+// text seen through get() or the iterators stays valid until the list next
+// changes.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,14 +26,18 @@ namespace ks::core {
 
 class StringList {
     struct Entry {
-        std::size_t offset;
-        std::uint32_t size;
+        std::uint32_t chunk, at, size;
     };
 
   public:
     static constexpr int kNone = -1;
 
-    explicit StringList(bool sorted = true) : sorted_(sorted) {}
+    explicit StringList(bool sorted = true) : sorted_(sorted), text_(std::make_shared<Text>()) {}
+    // A copy shares the texts; a list moved from is left empty.
+    StringList(const StringList&) = default;
+    StringList& operator=(const StringList&) = default;
+    StringList(StringList&& other);
+    StringList& operator=(StringList&& other);
 
     bool sorted() const { return sorted_; }
 
@@ -46,8 +55,7 @@ class StringList {
     template <class Write> int appendWritten(std::size_t maxSize, Write&& write) {
         char* out = room(maxSize);
         const char* end = write(out);
-        entries_.push_back({used_, static_cast<std::uint32_t>(end - out)});
-        used_ += entries_.back().size;
+        entries_.push_back(text_->taken(static_cast<std::size_t>(end - out)));
         changed(Change::Inserted, count() - 1);
         return count() - 1;
     }
@@ -186,26 +194,57 @@ class StringList {
   private:
     std::string_view view(std::ptrdiff_t index) const {
         const Entry& e = entries_[static_cast<std::size_t>(index)];
-        return {text_.data() + e.offset, e.size};
+        if (e.size == 0) return {};
+        return {text_->chunks[e.chunk].bytes.get() + e.at, e.size};
     }
     // Copies the text to the end of the buffer and returns its entry.
     Entry store(std::string_view text);
-    // Room for `size` more bytes after the texts (the dead texts dropped first
-    // when they outweigh the live ones); returns where they go.
+    // Room for `size` more bytes after the texts, in one chunk (the dead
+    // texts dropped first when they outweigh the live ones); returns where
+    // they go.
     char* room(std::size_t size) {
-        if (dead_ == 0 && text_.size() - used_ >= size) return text_.data() + used_;
+        if (dead_ == 0) return text_->room(size);
         return makeRoom(size);
     }
+    // A buffer of this list's own, empty, when it shares one.
+    void ownEmptyBuffer();
     char* makeRoom(std::size_t size);
     void compact();
     void changed(Change change, int index) {
         if (observer_) observer_(change, index);
     }
 
+    // Every entry's text, side by side in chunks, then room; shared by the
+    // lists assigned from one another. A chunk's room is not written until a
+    // text goes there, so it costs no memory before.
+    struct Text {
+        struct Chunk {
+            std::unique_ptr<char[]> bytes;
+            std::size_t size;
+        };
+        std::vector<Chunk> chunks;
+        std::size_t current = 0, at = 0; // where the next text goes
+        std::size_t written = 0;         // bytes of the texts stored since the last reset
+
+        char* room(std::size_t size) {
+            if (current < chunks.size() && chunks[current].size - at >= size)
+                return chunks[current].bytes.get() + at;
+            return nextChunk(size);
+        }
+        char* nextChunk(std::size_t size);
+        // The entry of the `size` bytes just written at room().
+        Entry taken(std::size_t size) {
+            const Entry e{static_cast<std::uint32_t>(current), static_cast<std::uint32_t>(at),
+                          static_cast<std::uint32_t>(size)};
+            at += size;
+            written += size;
+            return e;
+        }
+        void reset() { current = at = written = 0; }
+    };
     bool sorted_;
-    std::vector<char> text_; // every entry's text, side by side, then room
-    std::size_t used_ = 0;   // bytes of text_ written
-    std::size_t dead_ = 0;   // bytes of removed and replaced texts in them
+    std::shared_ptr<Text> text_;
+    std::size_t dead_ = 0; // bytes of this list's removed and replaced texts
     std::vector<Entry> entries_;
     int selected_ = kNone;
     Observer observer_;

@@ -146,7 +146,7 @@ void DatabaseManagerDialog::add(platform::DialogHost& host) {
     std::string name = selectedName(list);
     auto result = folders::appendToDatabase(
         session_.startDirectory, folders::databaseFileName(name),
-        folders::currentMessageFields(session_.config, folder_.message().conference),
+        folders::currentMessageFields(folder_.message().fields, folder_.message().conference),
         folders::textBoxLines(session_.editBox()), bbs_.bbsId(), session_.services.clock.now());
     switch (result) {
     case folders::AppendResult::Appended:

@@ -45,9 +45,7 @@ void renameInFolderList(core::StringList& folders, std::string_view oldName,
 void openDatabase(model::Session& session, packets::CurrentFolder& folder, std::string_view name) {
     auto& folders = session.window().list(model::ctl::kFolderCombo);
     reselect(folders, core::rightTrim(name));
-    session.config.setFolderKind(model::FolderKind::Database);
-    session.config.setText(model::cfg::kFolderFileName,
-                           folders::databaseFileName(core::rightTrim(name)));
+    folder.makeDatabaseCurrent(folders::databaseFileName(core::rightTrim(name)));
     folder.clearQuickIndex();
     folder.rebuildLists();
 }

@@ -100,9 +100,9 @@ void PackDialog::packSelected(platform::DialogHost& host) {
         last = core::rightTrim(list.get(list.selected()));
         if (!packOne(last, options)) return;
     }
-    bool current = session_.config.folderKind() == model::FolderKind::Database &&
-                   core::equalsIgnoreCase(session_.config.text(model::cfg::kFolderFileName),
-                                          folders::databaseFileName(last));
+    bool current =
+        folder_.folderKind() == model::FolderKind::Database &&
+        core::equalsIgnoreCase(folder_.folderFileName(), folders::databaseFileName(last));
     if (!current && !all) return;
     folder_.clearQuickIndex();
     folder_.rebuildLists();

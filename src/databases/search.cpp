@@ -230,7 +230,7 @@ bool FolderWalk::next() {
 }
 
 BodySearch::BodySearch(const std::string& folderFile, std::string_view text,
-                       const core::StringList& indexLines, const core::StringList& messageOffsets,
+                       const core::StringList& indexLines, const core::OffsetList& messageOffsets,
                        core::StringList& results)
     : walk_(folderFile), matcher_(text), indexLines_(indexLines), messageOffsets_(messageOffsets),
       results_(results) {
@@ -242,7 +242,7 @@ void BodySearch::test(const folders::FolderReader& record) {
     ++now_.searched;
     const auto body = record.body();
     if (!matcher_.matches(std::string_view(body.data(), body.size()))) return;
-    const int line = packets::findOffset(messageOffsets_, std::to_string(record.offset()));
+    const int line = packets::findOffset(messageOffsets_, record.offset());
     if (line == core::StringList::kNone) return;
     results_.append(indexLines_.get(line));
     ++now_.found;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/offsets.h"
 #include "core/string_list.h"
 #include "folders/folder_files.h"
 #include "model/config.h"
@@ -95,7 +96,7 @@ inline constexpr std::string_view kFoundLabel = "Messages Found:";
 class BodySearch : public packets::ProgressTask {
   public:
     BodySearch(const std::string& folderFile, std::string_view text,
-               const core::StringList& indexLines, const core::StringList& messageOffsets,
+               const core::StringList& indexLines, const core::OffsetList& messageOffsets,
                core::StringList& results);
 
     // Up to `records` sound records; false when the search is over.
@@ -118,7 +119,7 @@ class BodySearch : public packets::ProgressTask {
     FolderWalk walk_;
     BodyMatcher matcher_;
     const core::StringList& indexLines_;
-    const core::StringList& messageOffsets_;
+    const core::OffsetList& messageOffsets_;
     core::StringList& results_;
     Figures now_, shown_;
 };

@@ -35,8 +35,8 @@ platform::DialogTemplate buildSearchTemplate() {
     return t;
 }
 
-std::string shown(const model::ConfigRecord& config, model::cfg::Text field, std::size_t length) {
-    return core::cut(core::rightTrim(config.text(field)), length);
+std::string shown(const std::string& field, std::size_t length) {
+    return core::cut(core::rightTrim(field), length);
 }
 
 void fill(core::StringList& list, const core::StringList& from) {
@@ -61,16 +61,15 @@ const model::DialogResource& searchDialog() {
     return r;
 }
 
-SearchCriteria prefilledCriteria(const SearchCriteria& kept, const model::ConfigRecord& config) {
-    using namespace model::cfg;
+SearchCriteria prefilledCriteria(const SearchCriteria& kept, const formats::HeaderFields& current) {
     SearchCriteria c = kept;
     // With no message on display the texts of the last search stay.
-    auto take = [&config](std::string& text, Text field, std::size_t length) {
-        if (std::string s = shown(config, field, length); !s.empty()) text = std::move(s);
+    auto take = [](std::string& text, const std::string& field, std::size_t length) {
+        if (std::string s = shown(field, length); !s.empty()) text = std::move(s);
     };
-    take(c.from, kMsgFrom, kFromLength);
-    take(c.to, kMsgTo, kToLength);
-    take(c.subject, kMsgSubject, kSubjectLength);
+    take(c.from, current.from.text(), kFromLength);
+    take(c.to, current.to.text(), kToLength);
+    take(c.subject, current.subject.text(), kSubjectLength);
     return c;
 }
 

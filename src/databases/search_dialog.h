@@ -8,6 +8,7 @@
 
 #include "core/string_list.h"
 #include "databases/search.h"
+#include "formats/current_message.h"
 #include "model/dialog_resource.h"
 #include "model/session.h"
 
@@ -27,7 +28,7 @@ const model::DialogResource& searchDialog();
 // The texts the dialog opens with: the sender, addressee and subject of the
 // message on display (right-trimmed, cut to their lengths) and the body text
 // of the last search; a field the message leaves empty keeps the last text.
-SearchCriteria prefilledCriteria(const SearchCriteria& kept, const model::ConfigRecord& config);
+SearchCriteria prefilledCriteria(const SearchCriteria& kept, const formats::HeaderFields& current);
 
 class SearchDialog : public model::ResourceDialog {
   public:

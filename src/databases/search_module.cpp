@@ -1,5 +1,7 @@
 #include "databases/search_module.h"
 
+#include <algorithm>
+
 #include "databases/search_dialog.h"
 #include "databases/twits.h"
 #include "model/application.h"
@@ -25,8 +27,7 @@ SearchModule::SearchModule(model::Session& session, packets::FolderModule& folde
 void SearchModule::followReadMarker() {
     auto& results = session_.lists.searchResults;
     if (results.empty()) return;
-    const int line = packets::findOffset(session_.lists.messageOffsets,
-                                         std::to_string(folder_.message().offset));
+    const int line = packets::findOffset(session_.lists.messageOffsets, folder_.message().offset);
     const std::string_view indexLine = session_.lists.indexLines.get(line);
     if (line == core::StringList::kNone || indexLine.starts_with("* ")) return;
     const std::string unread = "* " + std::string(indexLine);
@@ -36,7 +37,7 @@ void SearchModule::followReadMarker() {
 
 void SearchModule::search() {
     session_.playSound(kSearchSound);
-    criteria_ = prefilledCriteria(criteria_, session_.config);
+    criteria_ = prefilledCriteria(criteria_, folder_.message().fields);
     SearchDialog logic(session_, criteria_, bodyTexts_);
     if (searchDialog().run(session_.ui(), logic) != platform::kOkId) return;
     if (criteria_.allFolders) {
@@ -101,17 +102,13 @@ void SearchModule::openHit(const FolderHit& hit) {
     const int entry = folders.findExact(hit.folder);
     if (entry == core::StringList::kNone) return;
     folders.select(entry);
-    session_.config.setByte(cfg::kPickListMode,
-                            static_cast<std::uint8_t>(packets::PickMode::Total));
+    folder_.setPickMode(packets::PickMode::Total);
     folder_.switchFolder();
-    const std::string offset = std::to_string(hit.offset);
     const auto& offsets = session_.lists.pickOffsets;
-    for (int i = 0; i < offsets.count(); ++i)
-        if (offsets.get(i) == offset) {
-            folder_.setPickPosition(i + 1);
-            folder_.loadMessage();
-            return;
-        }
+    const auto at = std::find(offsets.begin(), offsets.end(), hit.offset);
+    if (at == offsets.end()) return;
+    folder_.setPickPosition(static_cast<int>(at - offsets.begin()) + 1);
+    folder_.loadMessage();
 }
 
 } // namespace ks::databases

@@ -90,7 +90,7 @@ bool isTwitLine(std::string_view indexLine, const std::vector<std::string>& name
     return TwitMatcher(names).isTwitLine(indexLine);
 }
 
-int filterTwits(core::StringList& indexLines, core::StringList& messageOffsets,
+int filterTwits(core::StringList& indexLines, core::OffsetList& messageOffsets,
                 formats::IndexCounts& counts, const std::vector<std::string>& names) {
     const TwitMatcher matcher(names);
     if (indexLines.empty() || matcher.empty()) return 0;
@@ -102,11 +102,10 @@ int filterTwits(core::StringList& indexLines, core::StringList& messageOffsets,
         if (!matcher.isTwitLine(indexLines.get(i))) kept.push_back(i);
     const int removed = indexLines.count() - static_cast<int>(kept.size());
     if (removed == 0) return 0;
-    core::StringList lines(indexLines.sorted()), offsets(messageOffsets.sorted());
+    core::StringList lines(indexLines.sorted());
     lines.assignPicked(indexLines, kept);
-    offsets.assignPicked(messageOffsets, kept);
     indexLines.assign(std::move(lines));
-    messageOffsets.assign(std::move(offsets));
+    messageOffsets = core::pickedOffsets(messageOffsets, kept);
     counts.messages -= removed;
     return removed;
 }
@@ -187,7 +186,7 @@ TwitsModule::TwitsModule(model::Session& session, packets::FolderModule& folder)
         twitsDialog().run(session_.ui(), logic);
     });
     // TWITS.ASC is read once per scan: the same names for every line.
-    folder.setTwitFilter([this](core::StringList& indexLines, core::StringList& messageOffsets,
+    folder.setTwitFilter([this](core::StringList& indexLines, core::OffsetList& messageOffsets,
                                 formats::IndexCounts& counts) {
         return filterTwits(indexLines, messageOffsets, counts,
                            readTwitNames(session_.startDirectory));

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/offsets.h"
 #include "core/save_file.h"
 #include "core/string_list.h"
 #include "formats/index_counts.h"
@@ -59,7 +60,7 @@ bool isTwitLine(std::string_view indexLine, const std::vector<std::string>& name
 // The twit filter over the index lines and their offsets: every twit line
 // and its offset removed, the message count lowered by each. Returns how many
 // were removed.
-int filterTwits(core::StringList& indexLines, core::StringList& messageOffsets,
+int filterTwits(core::StringList& indexLines, core::OffsetList& messageOffsets,
                 formats::IndexCounts& counts, const std::vector<std::string>& names);
 
 const model::DialogResource& twitsDialog();

@@ -6,9 +6,6 @@ namespace ks::display {
 
 namespace {
 
-namespace cfg = model::cfg;
-constexpr std::uint8_t kTotalMode = 0, kConferenceMode = 4;
-
 // An empty field names nobody.
 bool namedIn(const std::string& field, const std::string& userName) {
     const std::string name = core::rightTrim(field);
@@ -17,14 +14,14 @@ bool namedIn(const std::string& field, const std::string& userName) {
 
 } // namespace
 
-std::optional<int> announceMessage(const model::ConfigRecord& config, int conference,
-                                   int pickPosition, DisplayState& state) {
+std::optional<int> announceMessage(const model::ConfigRecord& config,
+                                   const formats::HeaderFields& fields, packets::PickMode mode,
+                                   int conference, int pickPosition, DisplayState& state) {
     const std::string user = config.packetInfo(model::kUserName);
-    const std::uint8_t mode = config.byte(cfg::kPickListMode);
-    const bool laterInTotal = pickPosition != 1 && mode == kTotalMode;
-    if (laterInTotal && namedIn(config.text(cfg::kMsgTo), user)) return kMessageToYouSound;
-    if (laterInTotal && namedIn(config.text(cfg::kMsgFrom), user)) return kMessageFromYouSound;
-    if (mode == kConferenceMode && state.lastAnnouncedConference != conference) {
+    const bool laterInTotal = pickPosition != 1 && mode == packets::PickMode::Total;
+    if (laterInTotal && namedIn(fields.to.text(), user)) return kMessageToYouSound;
+    if (laterInTotal && namedIn(fields.from.text(), user)) return kMessageFromYouSound;
+    if (mode == packets::PickMode::Conference && state.lastAnnouncedConference != conference) {
         state.lastAnnouncedConference = conference;
         return kNewConferenceSound;
     }

@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "display/display_state.h"
+#include "formats/current_message.h"
 #include "model/config.h"
+#include "packets/pick_list.h"
 
 namespace ks::display {
 
@@ -14,7 +16,9 @@ inline constexpr int kMessageToYouSound = 2;
 inline constexpr int kNewConferenceSound = 3;
 
 // The sound slot to play, if any; remembers the conference announced.
-[[nodiscard]] std::optional<int> announceMessage(const model::ConfigRecord& config, int conference,
+[[nodiscard]] std::optional<int> announceMessage(const model::ConfigRecord& config,
+                                                 const formats::HeaderFields& fields,
+                                                 packets::PickMode mode, int conference,
                                                  int pickPosition, DisplayState& state);
 
 // A quick-index build starts over: no conference has been announced.

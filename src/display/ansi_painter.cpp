@@ -295,7 +295,7 @@ void paintAnsi(platform::Canvas& canvas, const PaintSource& source) {
     TextRuns runs(canvas);
     AnsiScreen screen(runs, top, source.geometry.columns(),
                       rowsToDraw(source.geometry.fixedRows(), ansiScreenRows(source.box), top),
-                      source.config.flag(model::cfg::kExactAnsiColours));
+                      source.exactAnsiColours);
     walk(screen, source.box);
 }
 

@@ -46,7 +46,8 @@ void DisplayModule::onPaint(platform::Canvas& canvas) {
                 {counts.messages, counts.pick,
                  panelConferenceName(message.conferenceName, message.conference,
                                      {lists.confNumbers, lists.confNames}),
-                 folder_->pickPosition(), message.whole, notice_});
+                 folder_->pickPosition(), message.whole, notice_, message.fields,
+                 folder_->pickMode()});
     auto v = view();
     if (v.colourTextView()) paintMatches(canvas, session_.editBox(), state_, v.geometry(), find_);
 }
@@ -188,8 +189,9 @@ void DisplayModule::onEditChange() {
 }
 
 void DisplayModule::announceMessage(int conference) {
-    if (auto slot =
-            display::announceMessage(session_.config, conference, folder_->pickPosition(), state_))
+    if (auto slot = display::announceMessage(session_.config, folder_->message().fields,
+                                             folder_->pickMode(), conference,
+                                             folder_->pickPosition(), state_))
         session_.playSound(*slot);
 }
 

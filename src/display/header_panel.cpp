@@ -54,17 +54,12 @@ std::string fitted(const std::string& value, int x, int end, int charWidth) {
     return core::rightTrim(core::cut(value, fits - kEllipsis.size())) + std::string(kEllipsis);
 }
 
-// Bytes 96.. of the message header as the current-message fields hold them.
-char passwordByte(const model::ConfigRecord& config, std::size_t i) {
-    return static_cast<char>(config.bytes()[cfg::kMsgPassword.offset + i]);
-}
-
-std::string bbsText(const model::ConfigRecord& config) {
+std::string bbsText(const model::ConfigRecord& config, const formats::HeaderFields& fields) {
     constexpr std::size_t kTagAt =
         formats::header::kBbsTag.offset - formats::header::kPassword.offset;
     std::string tag;
     for (std::size_t i = 0; i < formats::header::kBbsTag.width; ++i) {
-        char c = passwordByte(config, kTagAt + i);
+        char c = fields.password.at(kTagAt + i);
         if (c == '\0') break;
         tag += c;
     }
@@ -87,21 +82,19 @@ std::string panelText(const std::string& field, const std::string& whole) {
 }
 
 // The first column: date, time and the three names of the message.
-void drawFirstColumn(platform::Canvas& canvas, const model::ConfigRecord& config,
-                     const HeaderPanelData& data) {
+void drawFirstColumn(platform::Canvas& canvas, const HeaderPanelData& data) {
+    const auto& f = data.fields;
     const int cw = canvas.charWidth();
     auto fit = [&](const std::string& value, int x) { return fitted(value, x, kLabelColumn, cw); };
     constexpr int kTimeColumn = 150;
-    canvas.text(kFirstColumn, 43, fitted(config.text(cfg::kMsgDate), kFirstColumn, kTimeColumn, cw),
+    canvas.text(kFirstColumn, 43, fitted(f.date.text(), kFirstColumn, kTimeColumn, cw), kYellow);
+    canvas.text(kTimeColumn, 43, fit(f.time.text(), kTimeColumn), kYellow);
+    canvas.text(kFirstColumn, 17, fit(panelText(f.to.text(), data.whole.to), kFirstColumn),
                 kYellow);
-    canvas.text(kTimeColumn, 43, fit(config.text(cfg::kMsgTime), kTimeColumn), kYellow);
-    canvas.text(kFirstColumn, 17,
-                fit(panelText(config.text(cfg::kMsgTo), data.whole.to), kFirstColumn), kYellow);
-    shadowed(canvas, kFirstColumn, 4,
-             fit(panelText(config.text(cfg::kMsgFrom), data.whole.from), kFirstColumn), kMagenta);
+    shadowed(canvas, kFirstColumn, 4, fit(panelText(f.from.text(), data.whole.from), kFirstColumn),
+             kMagenta);
     canvas.text(kFirstColumn, 30,
-                fit(panelText(config.text(cfg::kMsgSubject), data.whole.subject), kFirstColumn),
-                kYellow);
+                fit(panelText(f.subject.text(), data.whole.subject), kFirstColumn), kYellow);
 }
 
 void drawValues(platform::Canvas& canvas, const model::ConfigRecord& config,
@@ -109,28 +102,25 @@ void drawValues(platform::Canvas& canvas, const model::ConfigRecord& config,
     const int cw = canvas.charWidth();
     const int third = thirdColumn(data.conferenceName, cw, clientWidth);
     const int end = panelEnd(clientWidth);
-    drawFirstColumn(canvas, config, data);
+    drawFirstColumn(canvas, data);
     auto second = [&](const std::string& value) { return fitted(value, kSecondColumn, third, cw); };
     shadowed(canvas, kSecondColumn, 43,
              second("[" + std::to_string(data.pickPosition) + "/" + std::to_string(data.pickCount) +
                     "]"),
              kYellow);
-    auto mode = packets::pickModeFromByte(config.byte(cfg::kPickListMode));
-    canvas.text(third, 4, std::string(packets::pickModeName(mode)), kLightBlue);
+    canvas.text(third, 4, std::string(packets::pickModeName(data.mode)), kLightBlue);
     canvas.text(kSecondColumn, 4, second(data.conferenceName.empty() ? "?" : data.conferenceName),
                 kYellow);
-    canvas.text(kSecondColumn, 17, second(bbsText(config)), kYellow);
+    canvas.text(kSecondColumn, 17, second(bbsText(config, data.fields)), kYellow);
     // Nothing stands right of the status: it has the panel's width.
-    const std::string status = config.text(cfg::kMsgStatus);
     const bool notice = !data.notice.empty();
-    const std::string shown =
-        notice ? data.notice : statusText(status.empty() ? '\0' : status.front());
+    const std::string shown = notice ? data.notice : statusText(data.fields.statusChar());
     canvas.text(kSecondColumn, 30, fitted(shown, kSecondColumn, end, cw),
                 notice ? kGreen : kYellow);
-    const char mark = passwordByte(config, 0);
+    const char mark = data.fields.password.at(0);
     if (mark == 'D') canvas.text(third, 43, "DEL", kRed);
     if (mark == 'K') canvas.text(third, 43, "KEEP", kGreen);
-    canvas.text(third, 17, passwordByte(config, 1) == 'B' ? "BW" : "QWK", kLightBlue);
+    canvas.text(third, 17, data.fields.password.at(1) == 'B' ? "BW" : "QWK", kLightBlue);
 }
 
 } // namespace

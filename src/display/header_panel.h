@@ -5,8 +5,10 @@
 #include <string>
 
 #include "formats/bbs_info.h"
+#include "formats/current_message.h"
 #include "formats/headers_dat.h"
 #include "model/config.h"
+#include "packets/pick_list.h"
 #include "platform/canvas.h"
 
 namespace ks::display {
@@ -14,8 +16,7 @@ namespace ks::display {
 // The panel takes the rows 0..58 of the main window.
 inline constexpr int kHeaderHeight = 59;
 
-// What the panel shows beyond the configuration record's current-message
-// fields, pick-list position and mode and BBS ID.
+// What the panel shows beside the BBS ID of the configuration record.
 struct HeaderPanelData {
     int messageCount = 0; // of the quick index; 0 shows the labels only
     int pickCount = 0;
@@ -26,6 +27,9 @@ struct HeaderPanelData {
     formats::LongHeader whole{};
     // Shown in green in place of the status when not empty.
     std::string notice{};
+    // The current message's header fields and the pick-list mode.
+    formats::HeaderFields fields{};
+    packets::PickMode mode = packets::PickMode::Total;
 };
 
 void drawHeaderPanel(platform::Canvas& canvas, const model::ConfigRecord& config,

@@ -3,6 +3,8 @@
 // message text box into the text area below the header panel; nothing is
 // cached, every painting works from the box's lines.
 
+#include <string>
+
 #include "display/display_state.h"
 #include "model/config.h"
 #include "platform/canvas.h"
@@ -13,8 +15,9 @@ namespace ks::display {
 struct PaintSource {
     const platform::EditBox& box;
     const DisplayState& state;
-    const model::ConfigRecord& config; // the "to" field for the initials
+    std::string to; // the message's addressee, for the initials of its quotes
     Geometry geometry;
+    bool exactAnsiColours = false; // 24-bit ANSI exactly, not the nearest palette colour
 };
 
 // Clear text area: (0, 59)-(R, H - 23) in a palette colour; wide reaches

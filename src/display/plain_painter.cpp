@@ -86,7 +86,7 @@ void paintPlain(platform::Canvas& canvas, const PaintSource& source) {
     const platform::Rgb byColour[] = {paletteColour(colours[kMessageSection]),
                                       paletteColour(colours[kQuoteSection]),
                                       paletteColour(colours[kTagSection])};
-    QuoteRules rules{initialsOf(source.config.text(model::cfg::kMsgTo))};
+    QuoteRules rules{initialsOf(source.to)};
     for (int i = 0; i < rows; ++i) {
         const int line = state.topLine + i;
         std::string s = source.box.lineText(line);

@@ -30,7 +30,8 @@ void setScrollPos(View& view, int position) {
 void paintWindow(platform::Canvas& canvas, const View& view, const HeaderPanelData& header) {
     drawHeaderPanel(canvas, view.config, header, view.clientWidth);
     if (view.colourTextView())
-        paintMessageArea(canvas, {view.box, view.state, view.config, view.geometry()});
+        paintMessageArea(canvas, {view.box, view.state, header.fields.to.text(), view.geometry(),
+                                  view.config.flag(model::cfg::kExactAnsiColours)});
 }
 
 void refreshView(View& view) {

@@ -47,8 +47,8 @@ void ExportModule::run(const ExportRequest& request) {
                                core::rightTrim(session_.config.text(model::cfg::kFolderFileName)));
     if (request.pickListOnly && current) {
         selection.offsets.emplace();
-        for (std::string_view offset : session_.lists.pickOffsets)
-            selection.offsets->insert(static_cast<std::uint64_t>(core::leadingInt(offset)));
+        for (const std::uint64_t offset : session_.lists.pickOffsets)
+            selection.offsets->insert(offset);
     }
     ExportRun task(sourceFor(folder, path), std::move(selection),
                    makeWriter(request.format, request.destination));

@@ -127,11 +127,10 @@ std::string paintedBody(std::string_view storedBody) {
     platform::MemoryEditBox box;
     box.setText(display::bodyLines(text, 0));
     const int rows = state.kind.ansi ? display::ansiScreenRows(box) : box.lineCount();
-    static const model::ConfigRecord config;
     // 80 columns beside the button bar, and every row.
     const display::Geometry geometry{79 + 5 + 8 * 80, 82 + 12 * (rows + 1), true};
     CellCanvas canvas;
-    display::paintMessageArea(canvas, {box, state, config, geometry});
+    display::paintMessageArea(canvas, {box, state, "", geometry, false});
     return canvas.html();
 }
 

@@ -19,12 +19,12 @@ namespace {
 
 constexpr std::size_t kCountWidth = 255;
 
-void addPairs(std::string& out, const core::StringList& texts, const core::StringList& offsets) {
-    const int count = std::min(texts.count(), offsets.count());
+void addPairs(std::string& out, const core::StringList& texts, const core::OffsetList& offsets) {
+    const int count = std::min(texts.count(), static_cast<int>(offsets.size()));
     out += std::to_string(count) + "\r\n";
     for (int i = 0; i < count; ++i) {
         out += core::oneLine(std::string(texts.get(i))) + "\r\n";
-        out += core::oneLine(std::string(offsets.get(i))) + "\r\n";
+        out += std::to_string(offsets[static_cast<std::size_t>(i)]) + "\r\n";
     }
 }
 
@@ -38,7 +38,7 @@ std::optional<int> readCount(core::LineReader& in) {
     return static_cast<int>(*value);
 }
 
-using Pairs = std::vector<std::pair<std::string, std::string>>;
+using Pairs = std::vector<std::pair<std::string, std::uint64_t>>;
 
 // A count and its text/offset pairs; nullopt when any of it is missing or an
 // offset is no number. A huge count stops at the end of the file.
@@ -52,7 +52,7 @@ std::optional<Pairs> readPairs(core::LineReader& in) {
         if (!text || !offset) return std::nullopt;
         auto value = core::parseWholeInt(*offset);
         if (!value || *value < 0) return std::nullopt;
-        pairs.emplace_back(std::move(*text), std::move(*offset));
+        pairs.emplace_back(std::move(*text), static_cast<std::uint64_t>(*value));
     }
     return pairs;
 }
@@ -63,10 +63,11 @@ std::optional<std::string> indexNameFor(std::string_view folderFileName) {
     return indexFileName(folderFileName);
 }
 
-void appendPairs(Pairs& pairs, core::StringList& texts, core::StringList& offsets) {
+void appendPairs(Pairs& pairs, core::StringList& texts, core::OffsetList& offsets) {
+    offsets.reserve(offsets.size() + pairs.size());
     for (auto& [text, offset] : pairs) {
-        texts.append(std::move(text));
-        offsets.append(std::move(offset));
+        texts.append(text);
+        offsets.push_back(offset);
     }
 }
 
@@ -115,18 +116,16 @@ bool loadIndexFile(const std::string& startDir, std::string_view folderFileName,
     return true;
 }
 
-bool indexFitsFolder(const std::string& folderPath, const core::StringList& messageOffsets) {
+bool indexFitsFolder(const std::string& folderPath, const core::OffsetList& messageOffsets) {
     auto size = core::fileSize(folderPath);
     if (!size) return false;
     std::ifstream in(folderPath, std::ios::binary);
     std::array<std::uint8_t, formats::kHeaderSize> header{};
-    for (int i = 0; i < messageOffsets.count(); ++i) {
-        auto offset = core::parseWholeInt(messageOffsets.get(i));
-        if (!offset || *offset < static_cast<long>(kNameRecordSize)) return false;
-        in.seekg(static_cast<std::streamoff>(*offset));
+    for (std::uint64_t offset : messageOffsets) {
+        if (offset < kNameRecordSize || offset >= *size) return false;
+        in.seekg(static_cast<std::streamoff>(offset));
         in.read(reinterpret_cast<char*>(header.data()), header.size());
-        if (!in || !formats::isMessageHeaderAt(header, static_cast<std::uint64_t>(*offset), *size))
-            return false;
+        if (!in || !formats::isMessageHeaderAt(header, offset, *size)) return false;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/offsets.h"
 #include "core/save_file.h"
 #include "core/string_list.h"
 #include "formats/index_counts.h"
@@ -26,9 +27,9 @@ using formats::IndexCounts;
 // offsets (533), index lines (534) and their message offsets (535).
 struct IndexLists {
     core::StringList& conferenceRuns;
-    core::StringList& runOffsets;
+    core::OffsetList& runOffsets;
     core::StringList& indexLines;
-    core::StringList& messageOffsets;
+    core::OffsetList& messageOffsets;
 };
 
 // Writes the index file of a database folder file; nullopt (nothing written)
@@ -53,7 +54,7 @@ struct IndexLists {
 // for another state of the folder (a copy restored, a stale or damaged file)
 // does not fit and is to be rebuilt.
 [[nodiscard]] bool indexFitsFolder(const std::string& folderPath,
-                                   const core::StringList& messageOffsets);
+                                   const core::OffsetList& messageOffsets);
 
 // Deletes the index file of a database (by its name, or by its file name);
 // true when there is none now (deleted, or there was none), false when it

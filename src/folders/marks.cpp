@@ -51,15 +51,13 @@ char toggledMark(char current, char mark) {
 }
 
 MarkResult toggleMark(const std::string& folderPath, FolderKind kind, std::uint64_t headerOffset,
-                      char mark, model::ConfigRecord& record) {
+                      char mark, formats::MarkField& field) {
     if (kind == FolderKind::Outbox) return MarkResult::Unchanged;
-    const std::string field = record.text(model::cfg::kMsgPassword);
-    const char next = toggledMark(field.empty() ? kNoMark : field[0], mark);
+    const std::string text = field.text();
+    const char next = toggledMark(text.empty() ? kNoMark : text[0], mark);
     MarkResult result = writeHeaderByte(folderPath, headerOffset, formats::header::kMarkByte, next);
     if (result == MarkResult::Written)
-        record.setText(model::cfg::kMsgPassword,
-                       std::string(1, next) +
-                           std::string(formats::header::kPassword.width - 1, ' '));
+        field.set(std::string(1, next) + std::string(formats::header::kPassword.width - 1, ' '));
     return result;
 }
 

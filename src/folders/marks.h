@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/current_message.h"
 #include "model/config.h"
 
 namespace ks::folders {
@@ -35,20 +36,20 @@ enum class MarkResult {
 char toggledMark(char current, char mark);
 
 // Toggles the delete or keep mark of the current message: the new byte goes
-// to the file, and the current message's 12-byte mark and BBS tag field of
-// the record becomes that byte and 11 spaces. Nothing in the OUTBOX.
+// to the file, and the current message's 12-byte mark and BBS tag field
+// becomes that byte and 11 spaces. Nothing in the OUTBOX.
 [[nodiscard]] MarkResult toggleMark(const std::string& folderPath, FolderKind kind,
                                     std::uint64_t headerOffset, char mark,
-                                    model::ConfigRecord& record);
+                                    formats::MarkField& field);
 [[nodiscard]] inline MarkResult toggleDeleteMark(const std::string& folderPath, FolderKind kind,
                                                  std::uint64_t headerOffset,
-                                                 model::ConfigRecord& record) {
-    return toggleMark(folderPath, kind, headerOffset, kDeleteMark, record);
+                                                 formats::MarkField& field) {
+    return toggleMark(folderPath, kind, headerOffset, kDeleteMark, field);
 }
 [[nodiscard]] inline MarkResult toggleKeepMark(const std::string& folderPath, FolderKind kind,
                                                std::uint64_t headerOffset,
-                                               model::ConfigRecord& record) {
-    return toggleMark(folderPath, kind, headerOffset, kKeepMark, record);
+                                               formats::MarkField& field) {
+    return toggleMark(folderPath, kind, headerOffset, kKeepMark, field);
 }
 
 } // namespace ks::folders

@@ -103,18 +103,18 @@ bool appendBytes(const std::string& path, const std::string& bytes, std::uintmax
 
 } // namespace
 
-MessageFields currentMessageFields(const model::ConfigRecord& record, int conference) {
+MessageFields currentMessageFields(const formats::HeaderFields& current, int conference) {
     MessageFields f;
-    std::string status = record.text(cfg::kMsgStatus);
-    f.status = status.empty() ? ' ' : status[0];
+    const char status = current.statusChar();
+    f.status = status == '\0' ? ' ' : status;
     f.conference = conference;
-    f.to = record.text(cfg::kMsgTo);
-    f.from = record.text(cfg::kMsgFrom);
-    f.subject = record.text(cfg::kMsgSubject);
-    f.password = record.text(cfg::kMsgPassword);
-    f.reference = record.text(cfg::kMsgReference);
-    f.activeFlag = record.text(cfg::kMsgActiveFlag);
-    f.logicalNumber = record.text(cfg::kMsgLogicalNumber);
+    f.to = current.to.text();
+    f.from = current.from.text();
+    f.subject = current.subject.text();
+    f.password = current.password.text();
+    f.reference = current.reference.text();
+    f.activeFlag = current.activeFlag.text();
+    f.logicalNumber = current.logicalNumber.text();
     return f;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/current_message.h"
 #include "model/config.h"
 #include "platform/clock.h"
 #include "platform/edit_box.h"
@@ -30,9 +31,9 @@ struct MessageFields {
     char lineEnd = '\xE3';
 };
 
-// The current-message fields of the configuration record, with the
-// conference of the message on display (or the one chosen for sending).
-MessageFields currentMessageFields(const model::ConfigRecord& record, int conference);
+// The current-message fields, with the conference of the message on display
+// (or the one chosen for sending).
+MessageFields currentMessageFields(const formats::HeaderFields& current, int conference);
 // The lines of the message text box.
 std::vector<std::string> textBoxLines(const platform::EditBox& box);
 

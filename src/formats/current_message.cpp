@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/files.h"
+#include "core/offsets.h"
 #include "core/text.h"
 #include "formats/long_body.h"
 
@@ -27,14 +28,12 @@ void cutToBuffer(CurrentMessage& message, std::uint64_t total) {
 
 } // namespace
 
-LoadError readMessageAt(const std::string& folderFile, std::string_view offsetText,
-                        HeaderBlock& header, CurrentMessage& message) {
+LoadError readMessageAt(const std::string& folderFile, std::uint64_t offset, HeaderBlock& header,
+                        CurrentMessage& message) {
     if (!core::fileExists(folderFile)) return LoadError::NoFile;
-    auto parsed = core::parseWholeInt(offsetText);
-    if (!parsed || *parsed < 0) return LoadError::SeekDecodeError;
+    if (offset == core::kNoOffset) return LoadError::SeekDecodeError;
     auto size = core::fileSize(folderFile);
     if (!size) return LoadError::ReadFailed;
-    auto offset = static_cast<std::uint64_t>(*parsed);
     // A message must have its header in the file; a one-block message has
     // no body.
     if (*size < kHeaderSize || offset > *size - kHeaderSize) return LoadError::SeekPastEof;
@@ -61,6 +60,47 @@ LoadError readMessageAt(const std::string& folderFile, std::string_view offsetTe
     message.blockCount = count;
     message.conference = parseConferenceNumber(block);
     return LoadError::None;
+}
+
+namespace {
+
+// Each field beside its place in the record, for both directions of the copy.
+template <class Fields, class Visit> void eachField(Fields& f, Visit&& visit) {
+    namespace cfg = model::cfg;
+    visit(f.status, cfg::kMsgStatus, header::kStatus);
+    visit(f.number, cfg::kMsgNumber, header::kNumber);
+    visit(f.date, cfg::kMsgDate, header::kDate);
+    visit(f.time, cfg::kMsgTime, header::kTime);
+    visit(f.to, cfg::kMsgTo, header::kTo);
+    visit(f.from, cfg::kMsgFrom, header::kFrom);
+    visit(f.subject, cfg::kMsgSubject, header::kSubject);
+    visit(f.password, cfg::kMsgPassword, header::kPassword);
+    visit(f.reference, cfg::kMsgReference, header::kReference);
+    visit(f.blockCount, cfg::kMsgBlockCount, header::kBlockCount);
+    visit(f.activeFlag, cfg::kMsgActiveFlag, header::kActiveFlag);
+    visit(f.conference, cfg::kMsgConference, header::kConference);
+    visit(f.logicalNumber, cfg::kMsgLogicalNumber, header::kLogicalNumber);
+    visit(f.netTag, cfg::kMsgNetTag, header::kNetTag);
+}
+
+} // namespace
+
+void decodeHeader(core::ConstByteSpan header, HeaderFields& fields) {
+    eachField(fields, [header](auto& field, model::cfg::Text, core::Field from) {
+        field.set(core::readRaw(header, from));
+    });
+}
+
+void takeStoredFields(const model::ConfigRecord& record, HeaderFields& fields) {
+    eachField(fields, [&record](auto& field, model::cfg::Text at, core::Field) {
+        takeStoredText(record, at, field);
+    });
+}
+
+void storeFields(const HeaderFields& fields, model::ConfigRecord& record) {
+    eachField(fields, [&record](const auto& field, model::cfg::Text at, core::Field) {
+        storeText(field, at, record);
+    });
 }
 
 void blankMessageBuffer(CurrentMessage& message) {

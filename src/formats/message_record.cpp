@@ -49,32 +49,6 @@ int parseConferenceNumber(core::ConstByteSpan header) {
     return core::readU16(header, header::kConference.offset);
 }
 
-void decodeHeader(core::ConstByteSpan header, model::ConfigRecord& record) {
-    namespace cfg = model::cfg;
-    struct Copy {
-        core::Field from;
-        cfg::Text to;
-    };
-    static constexpr Copy kCopies[] = {
-        {header::kStatus, cfg::kMsgStatus},
-        {header::kNumber, cfg::kMsgNumber},
-        {header::kDate, cfg::kMsgDate},
-        {header::kTime, cfg::kMsgTime},
-        {header::kTo, cfg::kMsgTo},
-        {header::kFrom, cfg::kMsgFrom},
-        {header::kSubject, cfg::kMsgSubject},
-        {header::kPassword, cfg::kMsgPassword},
-        {header::kReference, cfg::kMsgReference},
-        {header::kBlockCount, cfg::kMsgBlockCount},
-        {header::kActiveFlag, cfg::kMsgActiveFlag},
-        {header::kConference, cfg::kMsgConference},
-        {header::kLogicalNumber, cfg::kMsgLogicalNumber},
-        {header::kNetTag, cfg::kMsgNetTag},
-    };
-    for (const auto& c : kCopies)
-        record.setText(c.to, fieldText(header, c.from));
-}
-
 int findConference(int number, const core::StringList& numbers) {
     for (int i = 0; i < numbers.count(); ++i)
         if (core::parseWholeInt(numbers.get(i)) == number) return i;

@@ -67,10 +67,6 @@ inline bool isMessageHeaderAt(core::ConstByteSpan header, std::uint64_t offset,
 // Byte 124 * 256 + byte 123.
 int parseConferenceNumber(core::ConstByteSpan header);
 
-// Copies every header field, raw and untrimmed, into the current-message
-// fields of the configuration record.
-void decodeHeader(core::ConstByteSpan header, model::ConfigRecord& record);
-
 // The position of a conference in the number list: the first entry whose text
 // is that number (a door's "1000" never stands for 1, however the door orders
 // its conferences). kNone when no entry is.

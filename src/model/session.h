@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/offsets.h"
 #include "core/string_list.h"
 #include "model/commands.h"
 #include "model/config.h"
@@ -47,18 +48,18 @@ struct Services {
 // The hidden lists of the main window: plain string lists, never widgets.
 // (The visible combo boxes 539, 532 and 584 belong to the window host.)
 struct HiddenLists {
-    core::StringList indexLines{true};     // 534
-    core::StringList pickOffsets{true};    // 585
-    core::StringList confNames{true};      // 530
-    core::StringList confNumbers{true};    // 531
-    core::StringList runOffsets{true};     // 533
-    core::StringList messageOffsets{true}; // 535
-    core::StringList users{true};          // 536
-    core::StringList subjects{true};       // 537
-    core::StringList dictionary{true};     // 541
-    core::StringList soundMap{true};       // 542
-    core::StringList routes{true};         // 543
-    core::StringList searchResults{true};  // 544
+    core::StringList indexLines{true};    // 534
+    core::OffsetList pickOffsets;         // 585
+    core::StringList confNames{true};     // 530
+    core::StringList confNumbers{true};   // 531
+    core::OffsetList runOffsets;          // 533
+    core::OffsetList messageOffsets;      // 535
+    core::StringList users{true};         // 536
+    core::StringList subjects{true};      // 537
+    core::StringList dictionary{true};    // 541
+    core::StringList soundMap{true};      // 542
+    core::StringList routes{true};        // 543
+    core::StringList searchResults{true}; // 544
 };
 
 // Sound events by slot; the player is a platform seam of its own, and until

@@ -48,6 +48,10 @@ class CurrentFolder {
     virtual void makeInboxCurrent() = 0;
     virtual bool inboxIsCurrent() const = 0;
     virtual void makeDefaultDatabaseCurrent() = 0;
+    virtual void makeDatabaseCurrent(const std::string& fileName) = 0;
+    // The current folder: its kind and folder file name.
+    virtual model::FolderKind folderKind() const = 0;
+    virtual std::string folderFileName() const = 0;
     // The current database's index file and the pick list built from it
     // (Total when the mode selects nothing); false when no index file loaded.
     [[nodiscard]] virtual bool loadIndexFileAndPickList() = 0;

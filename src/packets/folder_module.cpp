@@ -58,6 +58,7 @@ class ScanTask : public ProgressTask {
 
 FolderModule::FolderModule(model::Session& session, MessageView& view, formats::BbsState& bbs)
     : session_(session), view_(view), bbs_(bbs) {
+    folderFileName_.set(folders::kInboxFileName);
     bindCommands();
 }
 
@@ -69,36 +70,53 @@ void FolderModule::setPickPosition(int position) {
     position_ = position;
 }
 
-// The position of the last run, read with the configuration record (a
-// damaged copy below 1 starts at the first message).
+// The folder, pick-list mode and position and the message of the last run,
+// read with the configuration record (a damaged position below 1 starts at
+// the first message). The mode keeps its stored byte until it changes.
 void FolderModule::started() {
-    position_ = std::max<int>(1, session_.config.i16(cfg::kPickListPosition));
+    const auto& config = session_.config;
+    position_ = std::max<int>(1, config.i16(cfg::kPickListPosition));
+    mode_ = static_cast<PickMode>(config.byte(cfg::kPickListMode));
+    folderKind_ = config.folderKind();
+    formats::takeStoredText(config, cfg::kFolderFileName, folderFileName_);
+    formats::takeStoredFields(config, message_.fields);
 }
 
 // The record holds 16 bits: a position past 32,767 is stored as 32,767.
 void FolderModule::beforeSave() {
+    auto& config = session_.config;
     constexpr int kStoredMax = std::numeric_limits<std::int16_t>::max();
-    session_.config.setI16(cfg::kPickListPosition,
-                           static_cast<std::int16_t>(std::clamp(position_, 1, kStoredMax)));
+    config.setI16(cfg::kPickListPosition,
+                  static_cast<std::int16_t>(std::clamp(position_, 1, kStoredMax)));
+    config.setByte(cfg::kPickListMode, static_cast<std::uint8_t>(mode_));
+    config.setFolderKind(folderKind_);
+    formats::storeText(folderFileName_, cfg::kFolderFileName, config);
+    formats::storeFields(message_.fields, config);
 }
 
 void FolderModule::clearQuickIndex() {
     packets::clearQuickIndex(indexLists(), counts_);
 }
 
+void FolderModule::setFolder(FolderKind kind, std::string_view fileName) {
+    folderKind_ = kind;
+    folderFileName_.set(fileName);
+}
+
 void FolderModule::makeInboxCurrent() {
-    session_.config.setFolderKind(FolderKind::Inbox);
-    session_.config.setText(cfg::kFolderFileName, folders::kInboxFileName);
+    setFolder(FolderKind::Inbox, folders::kInboxFileName);
 }
 
 bool FolderModule::inboxIsCurrent() const {
-    return session_.config.text(cfg::kFolderFileName) == folders::kInboxFileName;
+    return folderFileName() == folders::kInboxFileName;
 }
 
 void FolderModule::makeDefaultDatabaseCurrent() {
-    session_.config.setFolderKind(FolderKind::Database);
-    session_.config.setText(cfg::kFolderFileName,
-                            folders::databaseFileName(folders::kDefaultDatabaseName));
+    makeDatabaseCurrent(folders::databaseFileName(folders::kDefaultDatabaseName));
+}
+
+void FolderModule::makeDatabaseCurrent(const std::string& fileName) {
+    setFolder(FolderKind::Database, fileName);
 }
 
 // At shutdown, after the configuration record is written.
@@ -121,11 +139,11 @@ PickTargets FolderModule::pickTargets() {
 }
 
 PickMode FolderModule::pickMode() const {
-    return pickModeFromByte(session_.config.byte(cfg::kPickListMode));
+    return pickModeFromByte(static_cast<std::uint8_t>(mode_));
 }
 
 void FolderModule::setPickMode(PickMode mode) {
-    session_.config.setByte(cfg::kPickListMode, static_cast<std::uint8_t>(mode));
+    mode_ = mode;
 }
 
 void FolderModule::buildQuickIndex() {
@@ -144,11 +162,11 @@ void FolderModule::buildQuickIndex() {
                         hooks);
     // Only a packet comes with HEADERS.DAT, beside its MESSAGES.DAT.
     threadKeys_.clear();
-    longHeaders_ = session_.config.folderKind() == model::FolderKind::Inbox
+    longHeaders_ = folderKind_ == model::FolderKind::Inbox
                        ? formats::readHeadersDat(session_.config.path(kWorkPath), &threadKeys_)
                        : formats::LongHeaders{};
     scan.useLongHeaders(&longHeaders_);
-    if (scan.start(folderFilePath(), session_.config.folderKind())) {
+    if (scan.start(folderFilePath(), folderKind_)) {
         ScanTask task(scan, twitsSkipped);
         ProgressDialog dialog(task, {std::string(kScanCaption), std::string(kProcessedLabel),
                                      std::string(kSkippedLabel), kProgressBarColour});
@@ -233,8 +251,7 @@ void FolderModule::buildPick(PickMode mode, int first, int last) {
 }
 
 bool FolderModule::loadIndexFileAndPickList() {
-    if (session_.config.folderKind() != FolderKind::Database || !loadCurrentIndexFile())
-        return false;
+    if (folderKind_ != FolderKind::Database || !loadCurrentIndexFile()) return false;
     buildPick(pickMode());
     if (counts_.pick == 0) {
         setPickMode(PickMode::Total);
@@ -291,17 +308,15 @@ void FolderModule::afterLoadUpdate() {
 }
 
 void FolderModule::markRead() {
-    std::string status = session_.config.text(cfg::kMsgStatus);
-    if (status.empty()) return;
-    auto result = folders::markRead(folderFilePath(), session_.config.folderKind(), message_.offset,
-                                    status[0]);
+    const char status = message_.fields.statusChar();
+    if (status == '\0') return;
+    auto result = folders::markRead(folderFilePath(), folderKind_, message_.offset, status);
     if (result == folders::MarkResult::Written) readMarksWritten_ = true;
     // No header where the index says: the index file is stale, and the next
     // opening of the folder rebuilds it from the folder file.
     // (One that stays is refused there by the fit check.)
     if (result == folders::MarkResult::OutOfRange)
-        (void)folders::discardIndexFileOf(session_.startDirectory,
-                                          session_.config.text(cfg::kFolderFileName));
+        (void)folders::discardIndexFileOf(session_.startDirectory, folderFileName());
 }
 
 void FolderModule::fillFolderList() {
@@ -317,7 +332,7 @@ void FolderModule::fillFolderList() {
 
 void FolderModule::selectCurrentFolder() {
     auto& folders = session_.window().list(ctl::kFolderCombo);
-    std::string name = session_.config.text(cfg::kFolderFileName);
+    std::string name = folderFileName();
     int found = folders.findPrefix(name.substr(0, 3));
     if (found != core::StringList::kNone) folders.select(found);
     if (name.find(".DAT") != std::string::npos)
@@ -329,7 +344,7 @@ void FolderModule::selectCurrentFolder() {
 bool FolderModule::loadCurrentIndexFile() {
     auto& runs = session_.window().list(ctl::kConferenceCombo);
     core::StringList::Batch once(runs);
-    const std::string folderFile = session_.config.text(cfg::kFolderFileName);
+    const std::string folderFile = folderFileName();
     if (!folders::loadIndexFile(session_.startDirectory, folderFile, counts_,
                                 {runs, session_.lists.runOffsets, session_.lists.indexLines,
                                  session_.lists.messageOffsets}))
@@ -351,8 +366,7 @@ void FolderModule::switchFolder() {
         readMarksWritten_ = false;
     }
     auto folder = folders::folderForEntry(entry, bbs_.outboxFileName());
-    session_.config.setFolderKind(folder.kind);
-    session_.config.setText(cfg::kFolderFileName, folder.fileName);
+    setFolder(folder.kind, folder.fileName);
     if (folder.kind == FolderKind::Outbox) {
         setPickMode(PickMode::Total);
         setCheckMarks();
@@ -375,8 +389,7 @@ void FolderModule::switchFolder() {
 
 void FolderModule::saveIndexFile() {
     auto& runs = session_.window().list(ctl::kConferenceCombo);
-    auto saved = folders::saveIndexFile(session_.startDirectory,
-                                        session_.config.text(cfg::kFolderFileName), counts_,
+    auto saved = folders::saveIndexFile(session_.startDirectory, folderFileName(), counts_,
                                         {runs, session_.lists.runOffsets, session_.lists.indexLines,
                                          session_.lists.messageOffsets});
     if (saved && !*saved) session_.message("\r\n" + saved->message(), Icon::Stop);
@@ -420,16 +433,15 @@ void FolderModule::bindCommands() {
 }
 
 std::string FolderModule::folderFilePath() const {
-    return folders::folderFilePath(session_.config.folderKind(),
-                                   session_.config.text(cfg::kFolderFileName),
-                                   session_.startDirectory, session_.config.path(kWorkPath));
+    return folders::folderFilePath(folderKind_, folderFileName(), session_.startDirectory,
+                                   session_.config.path(kWorkPath));
 }
 
 void FolderModule::checkBbsTag(const formats::HeaderBlock& header) {
     std::string current = bbs_.bbsId();
     if (current.empty()) return;
     // In a packet's own INBOX the BBS is the packet's, whatever a message says.
-    if (session_.config.folderKind() == FolderKind::Inbox) return;
+    if (folderKind_ == FolderKind::Inbox) return;
     auto tag = formats::bbsTagOf(header);
     if (!tag || *tag == current) return;
     // Only to a BBS whose information file is there; a tag names no new one.
@@ -445,9 +457,10 @@ void FolderModule::loadMessage() {
     int position = pickPosition();
     // An empty pick list has no message to show, rather than an offset to
     // fail on.
-    if (position < 1 || position > session_.lists.pickOffsets.count()) return;
+    const auto& offsets = session_.lists.pickOffsets;
+    if (position < 1 || static_cast<std::size_t>(position) > offsets.size()) return;
     formats::HeaderBlock header{};
-    switch (formats::readMessageAt(file, session_.lists.pickOffsets.get(position - 1), header,
+    switch (formats::readMessageAt(file, offsets[static_cast<std::size_t>(position) - 1], header,
                                    message_)) {
     case formats::LoadError::None:
         break;
@@ -463,7 +476,7 @@ void FolderModule::loadMessage() {
         session_.message("\r\nCannot read\r\n" + file, Icon::Stop);
         return;
     }
-    formats::decodeHeader(header, session_.config);
+    formats::decodeHeader(header, message_.fields);
     // HEADERS.DAT's texts, else the QWKE lines', else UTF-8 header fields
     // converted, as the index line has them.
     auto dat = longHeaders_.find(message_.offset);
@@ -492,21 +505,21 @@ void FolderModule::deleteCommand() {
         session_.message(kNoMessagesText, Icon::Information);
         return;
     }
-    if (session_.config.folderKind() == FolderKind::Outbox) {
+    if (folderKind_ == FolderKind::Outbox) {
         if (session_.message("\r\nDelete Outbox message?", Icon::Question, Buttons::YesNo) ==
             Answer::Yes)
             deleteOutboxMessage();
         return;
     }
-    tellMarkFailure(folders::toggleDeleteMark(folderFilePath(), session_.config.folderKind(),
-                                              message_.offset, session_.config));
+    tellMarkFailure(folders::toggleDeleteMark(folderFilePath(), folderKind_, message_.offset,
+                                              message_.fields.password));
     view_.repaintHeader();
 }
 
 void FolderModule::keepCommand() {
-    if (counts_.messages <= 0 || session_.config.folderKind() == FolderKind::Outbox) return;
-    tellMarkFailure(folders::toggleKeepMark(folderFilePath(), session_.config.folderKind(),
-                                            message_.offset, session_.config));
+    if (counts_.messages <= 0 || folderKind_ == FolderKind::Outbox) return;
+    tellMarkFailure(folders::toggleKeepMark(folderFilePath(), folderKind_, message_.offset,
+                                            message_.fields.password));
     view_.repaintHeader();
 }
 

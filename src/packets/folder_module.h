@@ -41,6 +41,9 @@ class FolderModule final : public model::Module, public CurrentFolder {
     void makeInboxCurrent() override;
     bool inboxIsCurrent() const override;
     void makeDefaultDatabaseCurrent() override;
+    void makeDatabaseCurrent(const std::string& fileName) override;
+    model::FolderKind folderKind() const override { return folderKind_; }
+    std::string folderFileName() const override { return folderFileName_.text(); }
     [[nodiscard]] bool loadIndexFileAndPickList() override;
     void saveIndexFile() override;
     // The thread keys HEADERS.DAT gives for the INBOX's messages, by offset.
@@ -51,6 +54,7 @@ class FolderModule final : public model::Module, public CurrentFolder {
     void beforeSave() override;
     void afterSave() override;
 
+    void setPickMode(PickMode mode);
     void previousMessage();
     void switchFolder();
     void chooseConference(int run, bool keepPosition = true);
@@ -72,7 +76,7 @@ class FolderModule final : public model::Module, public CurrentFolder {
     // enabled; it returns how many messages it removed, which the progress
     // dialog counts as skipped.
     using TwitFilter = std::function<int(core::StringList& indexLines,
-                                         core::StringList& messageOffsets, IndexCounts& counts)>;
+                                         core::OffsetList& messageOffsets, IndexCounts& counts)>;
     void setTwitFilter(TwitFilter filter) { twitFilter_ = std::move(filter); }
 
   private:
@@ -80,7 +84,7 @@ class FolderModule final : public model::Module, public CurrentFolder {
     QuickIndexLists indexLists();
     PickSources pickSources();
     PickTargets pickTargets();
-    void setPickMode(PickMode mode);
+    void setFolder(model::FolderKind kind, std::string_view fileName);
     void buildQuickIndex();
     void refreshPickList();
     void setCheckMarks();
@@ -102,7 +106,11 @@ class FolderModule final : public model::Module, public CurrentFolder {
     formats::LongHeaders longHeaders_;
     // Its Message-ID, In-Reply-To and WhenWritten, for threads.
     formats::ThreadKeysByOffset threadKeys_;
-    // The pick-list position; the record keeps a 16-bit copy between runs.
+    // The folder, the pick-list mode and position; the record keeps a copy
+    // of them between runs (the position in 16 bits).
+    model::FolderKind folderKind_ = model::FolderKind::Inbox;
+    formats::FieldText<model::cfg::kFolderFileName.width> folderFileName_;
+    PickMode mode_ = PickMode::Total;
     int position_ = 1;
     std::vector<std::function<void()>> loading_, shown_;
     TwitFilter twitFilter_;

@@ -126,42 +126,23 @@ bool takes(PickMode mode, std::string_view line, int k, std::string_view user, i
     }
 }
 
-// A canonical decimal offset (digits, no leading zero but for "0").
-std::optional<std::uint64_t> offsetValue(std::string_view text) {
-    if (text.empty() || text.size() > 19 || (text.size() > 1 && text.front() == '0'))
-        return std::nullopt;
-    std::uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return value;
-}
-
-// The first entry not below the value, for offsets in ascending order.
-int lowerBound(const StringList& offsets, std::uint64_t value) {
-    auto it = std::partition_point(offsets.begin(), offsets.end(), [value](std::string_view e) {
-        auto v = offsetValue(e);
-        return v && *v < value;
-    });
-    return static_cast<int>(it - offsets.begin());
-}
-
 // The entry of an offset, or (orNext) the first entry above it.
-int offsetPosition(const StringList& offsets, std::string_view text, bool orNext) {
-    auto value = offsetValue(text);
-    int at = value ? lowerBound(offsets, *value) : offsets.count();
-    if (at < offsets.count() && offsets.get(at) == text) return at;
+int offsetPosition(const core::OffsetList& offsets, std::uint64_t offset, bool orNext) {
+    const int count = static_cast<int>(offsets.size());
+    if (offset == core::kNoOffset) return StringList::kNone;
+    const auto bound = std::lower_bound(offsets.begin(), offsets.end(), offset);
+    const int at = static_cast<int>(bound - offsets.begin());
+    if (at < count && *bound == offset) return at;
     // Not in order (an index file edited by hand): look at every entry.
-    auto it = std::find(offsets.begin(), offsets.end(), text);
+    auto it = std::find(offsets.begin(), offsets.end(), offset);
     if (it != offsets.end()) return static_cast<int>(it - offsets.begin());
-    return orNext && value ? at : StringList::kNone;
+    return orNext ? at : StringList::kNone;
 }
 
 // The pick list of the given index lines, in their order.
 void gather(const std::vector<int>& order, PickSources sources, PickTargets targets) {
     targets.pickList.assignPicked(sources.indexLines, order);
-    targets.pickOffsets.assignPicked(sources.messageOffsets, order);
+    targets.pickOffsets = core::pickedOffsets(sources.messageOffsets, order);
 }
 
 std::string withoutMarker(std::string_view entry) {
@@ -208,11 +189,11 @@ int buildPickList(PickMode mode, PickSources sources, PickTargets targets,
                   std::string_view userName, int first, int last) {
     if (mode == PickMode::Total) {
         targets.pickList.assign(sources.indexLines);
-        targets.pickOffsets.assign(sources.messageOffsets);
+        targets.pickOffsets = sources.messageOffsets;
     } else if (mode == PickMode::Search) {
         // The results themselves, each with the offset of the line found for it.
         targets.pickList.assign(sources.searchResults);
-        targets.pickOffsets.assignPicked(
+        targets.pickOffsets = core::pickedOffsets(
             sources.messageOffsets, searchSelection(sources.searchResults, sources.indexLines));
     } else if (mode == PickMode::Subject) {
         gather(subjectSelection(sources.indexLines, sources.messageOffsets), sources, targets);
@@ -262,17 +243,22 @@ PickCheck checkBuiltPickList(PickMode mode, int pickCount) {
     return {};
 }
 
-int findOffset(const StringList& messageOffsets, std::string_view offsetText) {
-    return offsetPosition(messageOffsets, offsetText, false);
+int findOffset(const core::OffsetList& messageOffsets, std::uint64_t offset) {
+    return offsetPosition(messageOffsets, offset, false);
 }
 
-PickRange conferenceRange(const StringList& runOffsets, const StringList& messageOffsets, int run) {
+PickRange conferenceRange(const core::OffsetList& runOffsets,
+                          const core::OffsetList& messageOffsets, int run) {
+    const auto runs = static_cast<int>(runOffsets.size());
+    auto runOffset = [&](int r) {
+        return r >= 0 && r < runs ? runOffsets[static_cast<std::size_t>(r)] : core::kNoOffset;
+    };
     PickRange range;
-    range.first = offsetPosition(messageOffsets, runOffsets.get(run), true);
-    if (run + 1 < runOffsets.count())
-        range.last = offsetPosition(messageOffsets, runOffsets.get(run + 1), true) - 1;
+    range.first = offsetPosition(messageOffsets, runOffset(run), true);
+    if (run + 1 < runs)
+        range.last = offsetPosition(messageOffsets, runOffset(run + 1), true) - 1;
     else
-        range.last = messageOffsets.count();
+        range.last = static_cast<int>(messageOffsets.size());
     return range;
 }
 
@@ -284,7 +270,10 @@ AfterLoadResult afterLoadUpdate(AfterLoadLists lists, int position, std::string_
     if (!entry.empty() && entry.front() == '*') {
         lists.pickList.replace(at, withoutMarker(entry));
         // The file itself was marked by mark read; the index line follows it.
-        int line = findOffset(lists.messageOffsets, lists.pickOffsets.get(at));
+        const auto picked = static_cast<std::size_t>(at);
+        int line = picked < lists.pickOffsets.size()
+                       ? findOffset(lists.messageOffsets, lists.pickOffsets[picked])
+                       : StringList::kNone;
         const std::string_view indexLine = lists.indexLines.get(line);
         if (!indexLine.empty() && indexLine.front() == '*')
             lists.indexLines.replace(line, withoutMarker(indexLine));
@@ -300,7 +289,7 @@ AfterLoadResult afterLoadUpdate(AfterLoadLists lists, int position, std::string_
     }
     if (conferenceName.empty()) return {};
     run = lists.runs.append(std::string(conferenceName) + " : 1");
-    lists.runOffsets.append(std::to_string(messageOffset));
+    lists.runOffsets.push_back(messageOffset);
     lists.runs.select(run);
     return {true};
 }

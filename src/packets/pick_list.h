@@ -41,13 +41,13 @@ std::string matchName(const model::ConfigRecord& config);
 
 struct PickSources {
     const core::StringList& indexLines;
-    const core::StringList& messageOffsets;
+    const core::OffsetList& messageOffsets;
     const core::StringList& searchResults;
 };
 
 struct PickTargets {
     core::StringList& pickList;    // 584, the visible message list
-    core::StringList& pickOffsets; // 585
+    core::OffsetList& pickOffsets; // 585
 };
 
 // Count: personal and to-all counts of the index lines, compared in capitals
@@ -62,7 +62,7 @@ int buildPickList(PickMode mode, PickSources sources, PickTargets targets,
 // The index lines the Subject mode takes, in pick-list order: lines grouped by
 // subject, a line listed under every group whose subject it contains.
 std::vector<int> subjectSelection(const core::StringList& indexLines,
-                                  const core::StringList& messageOffsets);
+                                  const core::OffsetList& messageOffsets);
 // For each search result, the index line whose offset goes with it: the
 // first line that begins with the result, searched from two lines after the
 // previous result's line and wrapping round; a result that no line begins
@@ -102,24 +102,24 @@ struct PickRange {
     int first = 0;
     int last = 0;
 };
-PickRange conferenceRange(const core::StringList& runOffsets,
-                          const core::StringList& messageOffsets, int run);
+PickRange conferenceRange(const core::OffsetList& runOffsets,
+                          const core::OffsetList& messageOffsets, int run);
 
-// The position of an offset text in the message offsets (kNone when absent),
-// by binary search over the ascending offsets the scan and the index file
-// give, so it costs no more as the folder grows.
-int findOffset(const core::StringList& messageOffsets, std::string_view offsetText);
+// The position of an offset in the message offsets (kNone when absent), by
+// binary search over the ascending offsets the scan and the index file give,
+// so it costs no more as the folder grows.
+int findOffset(const core::OffsetList& messageOffsets, std::uint64_t offset);
 
 // After-load update, called by Load message: the unread marker of the loaded
 // message removed from the pick list and the index lines, and its conference
 // added to the runs when they lack it.
 struct AfterLoadLists {
     core::StringList& pickList;
-    const core::StringList& pickOffsets;
+    const core::OffsetList& pickOffsets;
     core::StringList& indexLines;
-    const core::StringList& messageOffsets;
+    const core::OffsetList& messageOffsets;
     core::StringList& runs;
-    core::StringList& runOffsets;
+    core::OffsetList& runOffsets;
 };
 struct AfterLoadResult {
     bool runAdded = false; // the caller then saves the index file

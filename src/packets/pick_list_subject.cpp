@@ -7,8 +7,7 @@
 // Why the result is the same: a line starts a group when its subject S (the
 // text two characters after its first ':') begins no earlier group subject and
 // no offset already taken, letter case ignored. Call S offset-like when it
-// could begin an offset: all digits (or empty) when every offset is decimal,
-// otherwise a beginning of some offset. Only offset-like subjects can begin an
+// could begin an offset: all digits, or empty. Only offset-like subjects can begin an
 // offset or an offset-like group subject, so the other lines' groups depend
 // on the other group subjects alone and are decided in order first. The few
 // offset-like lines are then decided in order, with the offsets taken by the
@@ -114,12 +113,18 @@ Occurrences findOccurrences(const SubjectTrie& trie, const core::StringList& lin
 
 // The message offsets of the index lines, folded and sorted, with a count of
 // the taken ones per rank: "does a taken offset begin with S" in log time.
+// The decimal text of line k's offset; empty past the offsets.
+std::string offsetText(const core::OffsetList& offsets, int k) {
+    const auto at = static_cast<std::size_t>(k);
+    return at < offsets.size() ? std::to_string(offsets[at]) : std::string();
+}
+
 class OffsetIndex {
   public:
-    OffsetIndex(const core::StringList& offsets, int lines) {
+    OffsetIndex(const core::OffsetList& offsets, int lines) {
         texts_.reserve(static_cast<std::size_t>(lines));
         for (int k = 0; k < lines; ++k)
-            texts_.push_back(foldedText(offsets.get(k)));
+            texts_.push_back(foldedText(offsetText(offsets, k)));
         std::vector<int> order(texts_.size());
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = static_cast<int>(i);
@@ -183,7 +188,7 @@ struct Group {
 
 class SubjectGrouping {
   public:
-    SubjectGrouping(const core::StringList& lines, const core::StringList& offsets)
+    SubjectGrouping(const core::StringList& lines, const core::OffsetList& offsets)
         : lines_(lines), offsets_(offsets), n_(lines.count()) {}
 
     std::vector<int> run() {
@@ -203,7 +208,6 @@ class SubjectGrouping {
     void findSubjects() {
         subjects_.resize(static_cast<std::size_t>(n_));
         hasSubject_.resize(static_cast<std::size_t>(n_));
-        bool decimal = true;
         for (int k = 0; k < n_; ++k) {
             std::string_view line = lines_.get(k);
             auto colon = line.find(':');
@@ -212,11 +216,7 @@ class SubjectGrouping {
             if (colon != std::string_view::npos)
                 subjects_[static_cast<std::size_t>(k)] =
                     line.substr(std::min(colon + 2, line.size()));
-            const std::string_view offset = offsets_.get(k);
-            decimal = decimal && std::all_of(offset.begin(), offset.end(),
-                                             [](char c) { return c >= '0' && c <= '9'; });
         }
-        if (!decimal) offsetIndex_.emplace(offsets_, n_);
     }
 
     bool isOffsetLike(std::string_view subject) const {
@@ -291,7 +291,7 @@ class SubjectGrouping {
     }
 
     const core::StringList& lines_;
-    const core::StringList& offsets_;
+    const core::OffsetList& offsets_;
     const int n_;
     std::vector<std::string_view> subjects_;
     std::vector<bool> hasSubject_;
@@ -307,7 +307,7 @@ class SubjectGrouping {
 } // namespace
 
 std::vector<int> subjectSelection(const core::StringList& indexLines,
-                                  const core::StringList& messageOffsets) {
+                                  const core::OffsetList& messageOffsets) {
     return SubjectGrouping(indexLines, messageOffsets).run();
 }
 

@@ -65,12 +65,6 @@ std::string_view nameField(core::ConstByteSpan header, core::Field f, bool nul) 
 // Digits of the largest offset.
 constexpr std::size_t kMaxDecimal = 20;
 
-void appendDecimal(core::StringList& list, std::uint64_t value) {
-    list.appendWritten(kMaxDecimal, [value](char* out) {
-        return std::to_chars(out, out + kMaxDecimal, value).ptr;
-    });
-}
-
 void addUnlisted(core::StringList& list, std::string_view text) {
     if (list.findPrefix(text) == core::StringList::kNone) list.add(text);
 }
@@ -283,7 +277,7 @@ void QuickIndexScan::addEntry(core::ConstByteSpan header, std::string_view body)
     else
         lists_.indexLines.appendWritten(
             kMaxIndexLine, [header](char* out) { return writeIndexLine(header, out); });
-    appendDecimal(lists_.messageOffsets, offset);
+    lists_.messageOffsets.push_back(offset);
     if (!packet_ || counts_.messages >= kListedMessages) return;
     const formats::LongHeader none;
     const formats::LongHeader& texts = whole ? *whole : none;
@@ -306,7 +300,7 @@ void QuickIndexScan::closeRun() {
         out = std::copy_n(" : ", 3, out);
         return std::to_chars(out, out + kMaxDecimal, count).ptr;
     });
-    appendDecimal(lists_.runOffsets, runStart_ - kBlock);
+    lists_.runOffsets.push_back(runStart_ - kBlock);
     runCount_ = 1;
     runStart_ = position_;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/offsets.h"
 #include "core/string_list.h"
 #include "formats/bbs_info.h"
 #include "formats/headers_dat.h"
@@ -26,9 +27,9 @@ namespace ks::packets {
 // The lists the quick index fills; the main window owns them.
 struct QuickIndexLists {
     core::StringList& indexLines;     // 534: marker, from, " > ", to, " : ", subject
-    core::StringList& messageOffsets; // 535: decimal header offset of each index line
+    core::OffsetList& messageOffsets; // 535: header offset of each index line
     core::StringList& runs;           // 532, the visible conference list: "name : count"
-    core::StringList& runOffsets;     // 533: decimal header offset of each run's first message
+    core::OffsetList& runOffsets;     // 533: header offset of each run's first message
     core::StringList& users;          // 536, sorted
     core::StringList& subjects;       // 537, sorted
 };

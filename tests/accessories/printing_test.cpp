@@ -19,9 +19,9 @@ class PrintingTest : public AccessoriesTest {
 
     void SetUp() override {
         // The fields as a message record leaves them: padded with spaces.
-        session.config.setText(cfg::kMsgTo, "ALL                      ");
-        session.config.setText(cfg::kMsgFrom, "JANE ROE                 ");
-        session.config.setText(cfg::kMsgSubject, "Meeting tonight          ");
+        folder.message().fields.to.set("ALL                      ");
+        folder.message().fields.from.set("JANE ROE                 ");
+        folder.message().fields.subject.set("Meeting tonight          ");
         folder.message().conferenceName = "General Chat   ";
         box.setText("First line\r\n\r\nLast line");
     }

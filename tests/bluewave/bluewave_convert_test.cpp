@@ -778,8 +778,7 @@ TEST_F(BlueWaveConvertTest, DemoPacketShowsEveryMessageComplete) {
     for (std::size_t i = 0; i < order.size(); ++i) {
         formats::HeaderBlock header{};
         formats::CurrentMessage shown;
-        ASSERT_EQ(formats::readMessageAt(work.file("MESSAGES.DAT"), std::to_string(offset), header,
-                                         shown),
+        ASSERT_EQ(formats::readMessageAt(work.file("MESSAGES.DAT"), offset, header, shown),
                   formats::LoadError::None);
         std::string expected;
         for (const auto& line : order[i].lines)

@@ -136,6 +136,7 @@ class FakeHost : private ComposeParts, public compose::Host {
     using ComposeParts::programs_;
     using ComposeParts::ui_;
     model::ConfigRecord& config() { return session.config; }
+    formats::HeaderFields& fields() { return folder.message().fields; }
     platform::Clock& clock() { return clock_; }
     const platform::AliasTable& aliases() { return session.services.aliases; }
     bool busy() const { return session.busy; }

@@ -35,9 +35,9 @@ class ReplyTest : public ::testing::Test {
     FakeHost host;
 
     void SetUp() override {
-        host.config().setText(cfg::kMsgTo, "JOHN DOE                 ");
-        host.config().setText(cfg::kMsgFrom, "JOHN SMITH               ");
-        host.config().setText(cfg::kMsgSubject, "Bikes                    ");
+        host.fields().to.set("JOHN DOE                 ");
+        host.fields().from.set("JOHN SMITH               ");
+        host.fields().subject.set("Bikes                    ");
         host.box.setText(joined({"Line 0", "Line 1", "Line 2", "Line 3", "Line 4", "Line 5",
                                  "Line 6", "Line 7", "Line 8", "Line 9", "Line 10"}));
     }
@@ -53,9 +53,9 @@ TEST_F(ReplyTest, MarkedLinesAreQuotedWithGapsBetweenRuns) {
     EXPECT_EQ(host.boxLines(), (std::vector<std::string>{"", "JS> Line 3", "JS> Line 4", "",
                                                          "JS> Line 9", "", "    "}));
     EXPECT_TRUE(host.ui_.messages().empty());
-    EXPECT_EQ(host.config().text(cfg::kMsgTo), "JOHN SMITH               ");
-    EXPECT_EQ(host.config().text(cfg::kMsgFrom), "JOHN DOE");
-    EXPECT_EQ(host.config().text(cfg::kMsgSubject), "Bikes                    ");
+    EXPECT_EQ(host.fields().to.text(), "JOHN SMITH               ");
+    EXPECT_EQ(host.fields().from.text(), "JOHN DOE");
+    EXPECT_EQ(host.fields().subject.text(), "Bikes                    ");
     EXPECT_TRUE(host.started);
     EXPECT_FALSE(host.busy());
     EXPECT_EQ(host.headerRepaints, 1);
@@ -99,15 +99,15 @@ TEST_F(ReplyTest, DecliningLeavesEverythingAsItWas) {
     const std::string before = host.box.text();
     compose::replyCommand(host); // the fake answers No
     EXPECT_EQ(host.box.text(), before);
-    EXPECT_EQ(host.config().text(cfg::kMsgTo), "JOHN DOE                 ");
-    EXPECT_EQ(host.config().text(cfg::kMsgFrom), "JOHN SMITH               ");
+    EXPECT_EQ(host.fields().to.text(), "JOHN DOE                 ");
+    EXPECT_EQ(host.fields().from.text(), "JOHN SMITH               ");
     EXPECT_FALSE(host.started);
     EXPECT_FALSE(host.busy());
     EXPECT_EQ(host.headerRepaints, 0);
 }
 
 TEST_F(ReplyTest, SingleInitialForANameWithoutSpace) {
-    host.config().setText(cfg::kMsgFrom, "SYSOP                    ");
+    host.fields().from.set("SYSOP                    ");
     mark({2});
     compose::replyCommand(host);
     EXPECT_EQ(host.boxLines()[1], "S> Line 2");
@@ -153,16 +153,16 @@ class NewTest : public ReplyTest {};
 
 // The message shown is no draft: New replaces it without a question.
 TEST_F(NewTest, StartsAnEmptyMessageToAllOverTheMessageShown) {
-    host.config().setText(cfg::kMsgStatus, "*");
+    host.fields().status.set("*");
     compose::newCommand(host);
     EXPECT_TRUE(host.ui_.messages().empty());
     EXPECT_EQ(host.box.text(), "    ");
     EXPECT_EQ(host.box.selectionStart(), 4);
-    EXPECT_EQ(host.config().text(cfg::kMsgTo), "ALL                      ");
-    EXPECT_EQ(host.config().text(cfg::kMsgFrom), "JOHN DOE");
+    EXPECT_EQ(host.fields().to.text(), "ALL                      ");
+    EXPECT_EQ(host.fields().from.text(), "JOHN DOE");
     // A message of its own: nothing of the private message read before.
-    EXPECT_EQ(host.config().text(cfg::kMsgSubject), "");
-    EXPECT_EQ(host.config().text(cfg::kMsgStatus), " ");
+    EXPECT_EQ(host.fields().subject.text(), "");
+    EXPECT_EQ(host.fields().status.text(), " ");
     EXPECT_TRUE(host.started);
     EXPECT_EQ(host.headerRepaints, 1);
     EXPECT_TRUE(host.box.isVisible());
@@ -216,7 +216,7 @@ TEST_F(NewTest, AsksOnlyOverADraft) {
 TEST_F(NewTest, NoKeepsTheDraft) {
     compose::newCommand(host);
     host.box.replaceSelection("Dear Bob");
-    host.config().setText(cfg::kMsgTo, "BOB");
+    host.fields().to.set("BOB");
     const std::string before = host.box.text();
     host.ui_.setNextAnswer(Answer::No);
     compose::newCommand(host);
@@ -224,7 +224,7 @@ TEST_F(NewTest, NoKeepsTheDraft) {
     EXPECT_EQ(host.ui_.messages()[0].icon, Icon::Question);
     EXPECT_EQ(host.ui_.messages()[0].caption, "Kestrelon 2.10");
     EXPECT_EQ(host.box.text(), before);
-    EXPECT_EQ(host.config().text(cfg::kMsgTo), "BOB");
+    EXPECT_EQ(host.fields().to.text(), "BOB");
     host.ui_.setNextAnswer(Answer::Yes);
     compose::newCommand(host);
     EXPECT_EQ(host.box.text(), "    ");

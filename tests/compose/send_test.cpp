@@ -62,12 +62,12 @@ class SendTest : public ::testing::Test {
         host.writeLines("KS.TAG", {"First tagline", "Second tagline", "Third tagline"});
         host.config().setByte(cfg::kTaglineMode, compose::kGuessBestMatch);
         host.taglines().chooserPosition = 1;
-        auto& c = host.config();
-        c.setText(cfg::kMsgStatus, " ");
-        c.setText(cfg::kMsgTo, "SYSOP");
-        c.setText(cfg::kMsgFrom, "JOHN DOE");
-        c.setText(cfg::kMsgSubject, "Bikes");
-        c.setText(cfg::kMsgReference, "12345678");
+        auto& c = host.fields();
+        c.status.set(" ");
+        c.to.set("SYSOP");
+        c.from.set("JOHN DOE");
+        c.subject.set("Bikes");
+        c.reference.set("12345678");
         host.setConference(0);
         host.setConferenceName("Main Board - 0");
         host.box.setText("    Hello there");
@@ -143,7 +143,7 @@ TEST_F(SendTest, PrivateGivesThePlusStatus) {
     onSend([](FakeDialogHost& d) { d.press(sd::kPrivate); });
     (void)compose::send(host);
     EXPECT_EQ(outbox()[0].header[0], '+');
-    EXPECT_EQ(host.config().text(cfg::kMsgStatus), "+");
+    EXPECT_EQ(host.fields().status.text(), "+");
 }
 
 TEST_F(SendTest, LongToAndSubjectGetExtendedHeaderLines) {
@@ -256,11 +256,11 @@ TEST_F(SendTest, AReplyLinksToTheNumberAnswered) {
     };
     std::size_t sent = 0;
     for (const auto& c : cases) {
-        auto& config = host.config();
-        config.setText(cfg::kMsgNumber, c.number);
-        config.setText(cfg::kMsgActiveFlag, c.active);
-        config.setText(cfg::kMsgFrom, "SYSOP");
-        config.setText(cfg::kMsgReference, "12345678"); // its own parent: never taken
+        auto& fields = host.fields();
+        fields.number.set(c.number);
+        fields.activeFlag.set(c.active);
+        fields.from.set("SYSOP");
+        fields.reference.set("12345678"); // its own parent: never taken
         host.box.setText("    Quoted text");
         if (c.reply) host.ui_.setNextAnswer(Answer::Yes); // quote it all
         if (c.reply)
@@ -323,7 +323,7 @@ TEST_F(SendTest, SendingToYourselfAsksFirst) {
     EXPECT_EQ(host.ui_.messages()[0].buttons, Buttons::YesNo);
     EXPECT_FALSE(host.exists("OUTBOX/DEMO.MSG"));
     EXPECT_EQ(host.box.text(), "    Hello there");
-    EXPECT_EQ(host.config().text(cfg::kMsgTo), pad("JOHN DOE", 25));
+    EXPECT_EQ(host.fields().to.text(), pad("JOHN DOE", 25));
 
     host.ui_.setNextAnswer(Answer::Yes);
     EXPECT_EQ(compose::send(host), compose::SendResult::Sent);
@@ -430,7 +430,7 @@ TEST_F(SendTest, TheTaglineIsChosenBeforeTheDialog) {
 }
 
 TEST_F(SendTest, ReplyTypeAndSend) {
-    host.config().setText(cfg::kMsgFrom, "SYSOP");
+    host.fields().from.set("SYSOP");
     host.box.setText(joined(
         {"Hi all,", "Who rides to work?", "I do, every day.", "", "---", " * KS 2.10 * Old tag"}));
     host.marks[1] = host.marks[2] = true;
@@ -473,10 +473,10 @@ TEST_F(SendTest, NewStartsPublicWithoutASubjectReplyCarriesBoth) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(core::removeFile(host.file("OUTBOX/DEMO.MSG")));
-        auto& config = host.config();
-        config.setText(cfg::kMsgStatus, "*");
-        config.setText(cfg::kMsgFrom, "SYSOP");
-        config.setText(cfg::kMsgSubject, "Secret plans");
+        auto& fields = host.fields();
+        fields.status.set("*");
+        fields.from.set("SYSOP");
+        fields.subject.set("Secret plans");
         host.folder.message().whole.subject = "Secret plans";
         host.box.setText("    Read this alone");
         host.headerNotice = "Sent to the OUTBOX"; // left from an earlier Send
@@ -528,8 +528,8 @@ TEST_F(SendDialogTest, OpensOnTheMessageOnDisplay) {
     host.users().add("Alice Smith");
     host.subjects().add("Trains");
     host.subjects().add("Bikes");
-    host.config().setText(cfg::kMsgTo, "SYSOP                    ");
-    host.config().setText(cfg::kMsgStatus, "*");
+    host.fields().to.set("SYSOP                    ");
+    host.fields().status.set("*");
     host.config().setText(cfg::kCurrentTagline, "Shown here");
     host.setConference(7);
     host.setConferenceName("Programming - 7");
@@ -577,8 +577,8 @@ TEST_F(SendDialogTest, SendTakesTheFields) {
     d.press(sd::kPrivate);
     d.press(sd::kSend);
     EXPECT_EQ(d.result(), sd::kSend);
-    EXPECT_EQ(host.config().text(cfg::kMsgTo), std::string(79, 'n'));
-    EXPECT_EQ(host.config().text(cfg::kMsgSubject), "New subject");
+    EXPECT_EQ(host.fields().to.text(), std::string(79, 'n'));
+    EXPECT_EQ(host.fields().subject.text(), "New subject");
     EXPECT_EQ(host.conference(), 7);
     EXPECT_FALSE(logic.isPublic());
 }

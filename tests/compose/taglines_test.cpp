@@ -286,7 +286,7 @@ TEST_F(StealTest, TheSameMessageIsAskedAboutOnce) {
     compose::autoSteal(host);
     EXPECT_EQ(host.ui_.dialogsRun().size(), 2u);
     // And a message in the same place of another folder.
-    host.config().setText(cfg::kFolderFileName, "OTHER.DB");
+    host.folder.makeDatabaseCurrent("OTHER.DB");
     compose::autoSteal(host);
     EXPECT_EQ(host.ui_.dialogsRun().size(), 3u);
     EXPECT_EQ(stored(), kThree);

@@ -15,7 +15,7 @@ class TypingTest : public ::testing::Test {
   protected:
     FakeHost host;
 
-    void SetUp() override { host.config().setText(cfg::kMsgFrom, "JOHN DOE"); }
+    void SetUp() override { host.fields().from.set("JOHN DOE"); }
     void start(const std::vector<std::string>& lines, int line, int column) {
         host.box.setText(joined(lines));
         const int at = host.box.lineIndex(line) + column;
@@ -191,13 +191,13 @@ TEST_F(TypingTest, GuardedAndSwitchedOffLinesAreLeftAlone) {
         {"starts with the first initial", "J" + longLine.substr(1), [](FakeHost&) {}},
         {"second character is the second initial", " D" + longLine.substr(2), [](FakeHost&) {}},
         {"a name without space guards a space", longLine,
-         [](FakeHost& h) { h.config().setText(cfg::kMsgFrom, "SYSOP"); }},
+         [](FakeHost& h) { h.fields().from.set("SYSOP"); }},
         {"word wrap off", longLine, [](FakeHost& h) { h.config().setFlag(cfg::kWordWrap, false); }},
         {"busy", longLine, [](FakeHost& h) { h.session.busy = true; }},
     };
     for (const auto& c : cases) {
         FakeHost fresh;
-        fresh.config().setText(cfg::kMsgFrom, "JOHN DOE");
+        fresh.fields().from.set("JOHN DOE");
         c.setUp(fresh);
         fresh.box.setText(c.line);
         fresh.box.setSelection(72, 72);

@@ -137,6 +137,45 @@ TEST(StringList, AssignPickedTakesEntriesInAnyOrderWithRepeats) {
     EXPECT_EQ(lines.items(), (std::vector<std::string>{"three", "three", "zero"}));
 }
 
+// A pick list holds no second copy of the lines it was picked from: both
+// lists see one buffer, and whatever either one then does (replace, append,
+// remove, clear, refill, a compaction) leaves the other's texts as they were.
+TEST(StringList, PickedAndAssignedListsShareTextsButNotChanges) {
+    StringList lines(false);
+    for (int i = 0; i < 2000; ++i)
+        lines.append("* line " + std::to_string(i));
+    StringList pick(false), all(false);
+    pick.assignPicked(lines, {1999, 5, 5, 0});
+    all.assign(lines);
+    EXPECT_EQ(pick.get(0).data(), lines.get(1999).data()); // the same bytes
+    const std::vector<std::string> picked{"* line 1999", "* line 5", "* line 5", "* line 0"};
+
+    pick.replace(1, "line 5");
+    lines.replace(5, "line 5 read");
+    for (int i = 0; i < 5000; ++i) // the buffer grows and moves
+        lines.append(std::string(100, 'x'));
+    EXPECT_EQ(pick.items(),
+              (std::vector<std::string>{"* line 1999", "line 5", "* line 5", "* line 0"}));
+    EXPECT_EQ(lines.get(5), "line 5 read");
+    EXPECT_EQ(all.get(5), "* line 5");
+    EXPECT_EQ(all.count(), 2000);
+    // Many replaces compact a list into a buffer of its own.
+    for (int r = 0; r < 200; ++r)
+        for (int i = 0; i < 2000; ++i)
+            all.replace(i, "replaced " + std::to_string(r));
+    EXPECT_EQ(all.get(1999), "replaced 199");
+    lines.clear();
+    lines.append("new");
+    lines.assign(std::vector<std::string>{"refilled"});
+    EXPECT_EQ(pick.items(),
+              (std::vector<std::string>{"* line 1999", "line 5", "* line 5", "* line 0"}));
+    StringList moved(std::move(pick));
+    EXPECT_TRUE(pick.empty()); // NOLINT: a list moved from is empty and usable
+    pick.append("again");
+    EXPECT_EQ(pick.items(), std::vector<std::string>{"again"});
+    EXPECT_EQ(moved.get(0), picked[0]);
+}
+
 // An index file of empty lines gives lists that hold no text at all; taking
 // entries from one copied from no storage (undefined behaviour, stopped by
 // the sanitizer build).

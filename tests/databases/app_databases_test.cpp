@@ -207,7 +207,7 @@ TEST_F(AppDatabasesTest, AddStoresTheShownMessageAndOpenShowsTheDatabase) {
     });
     app->onMenuCommand(cmd::kDatabaseManager);
     EXPECT_EQ(test::subjects(home.file("KEEPERS_.DB")), (Lines{"Welcome", "Welcome"}));
-    EXPECT_EQ(app->config().text(cfg::kFolderFileName), "KEEPERS_.DB");
+    EXPECT_EQ(app->module<packets::FolderModule>().folderFileName(), "KEEPERS_.DB");
     EXPECT_EQ(folder().counts().messages, 2);
     EXPECT_EQ(window.list(ctl::kFolderCombo).get(window.list(ctl::kFolderCombo).selected()),
               folders::nameRecord("Keepers"));
@@ -349,7 +349,7 @@ TEST_F(AppDatabasesTest, OverviewCountsTheRowsShownAndOpensTheChosenDatabase) {
         return platform::kOkId;
     });
     app->onMenuCommand(cmd::kOverview);
-    EXPECT_EQ(app->config().text(cfg::kFolderFileName), "BASE_C__.DB");
+    EXPECT_EQ(app->module<packets::FolderModule>().folderFileName(), "BASE_C__.DB");
     EXPECT_EQ(folder().counts().messages, 3);
 }
 

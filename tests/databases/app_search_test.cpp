@@ -280,7 +280,7 @@ TEST_F(AppSearchTest, AnAllFoldersSearchListsTheHitsOfEveryFolderAndOpensTheChos
     EXPECT_EQ(listed[3], "Beta | * B3 > ALL : three");
     // The Beta hit is open: the folder, its message and the results of the
     // current folder untouched.
-    EXPECT_EQ(app->config().text(cfg::kFolderFileName), "BETA____.DB");
+    EXPECT_EQ(app->module<packets::FolderModule>().folderFileName(), "BETA____.DB");
     EXPECT_EQ(folder().message().offset, 128u + 2 * 256u);
     EXPECT_EQ(pickList().at(static_cast<std::size_t>(folder().pickPosition() - 1)),
               "B3 > ALL : three");
@@ -290,7 +290,7 @@ TEST_F(AppSearchTest, AnAllFoldersSearchListsTheHitsOfEveryFolderAndOpensTheChos
 TEST_F(AppSearchTest, AnAllFoldersFieldSearchWithNoHitSaysSo) {
     searchFor({search::kUseSubject, search::kAllFolders}, {{search::kSubject, "nowhere"}});
     EXPECT_EQ(messageTexts(), Lines{"\r\nNo messages found."});
-    EXPECT_EQ(app->config().text(cfg::kFolderFileName), "MESSAGES.DAT");
+    EXPECT_EQ(app->module<packets::FolderModule>().folderFileName(), "MESSAGES.DAT");
 }
 
 } // namespace

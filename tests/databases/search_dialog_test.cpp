@@ -33,15 +33,16 @@ class SearchDialogTest : public SessionTest {
 TEST_F(SearchDialogTest, PrefillTakesTheMessageOnDisplayTrimmedAndCutAndKeepsTheBody) {
     criteria.body = "last body";
     criteria.from = "earlier";
-    session.config.setText(cfg::kMsgFrom, "A VERY LONG SENDER NAME OF 25   ");
-    session.config.setText(cfg::kMsgTo, "ALL   ");
-    auto c = prefilledCriteria(criteria, session.config);
+    formats::HeaderFields shown;
+    shown.from.set("A VERY LONG SENDER NAME OF 25   ");
+    shown.to.set("ALL   ");
+    auto c = prefilledCriteria(criteria, shown);
     EXPECT_EQ(c.from, "A VERY LONG SENDER NAME O");
     EXPECT_EQ(c.to, "ALL");
     EXPECT_EQ(c.subject, ""); // nothing on display, nothing kept
     EXPECT_EQ(c.body, "last body");
-    session.config.setText(cfg::kMsgFrom, "");
-    EXPECT_EQ(prefilledCriteria(criteria, session.config).from, "earlier");
+    shown.from.set("");
+    EXPECT_EQ(prefilledCriteria(criteria, shown).from, "earlier");
 }
 
 TEST_F(SearchDialogTest, OpensWithTheTextsTheListsEveryBoxClearedAndOr) {

@@ -187,7 +187,8 @@ builder::SampleMessage message(const std::string& from, const std::string& body)
 class BodySearchTest : public ::testing::Test {
   protected:
     TempDir dir;
-    core::StringList indexLines{false}, offsets{false}, results{false};
+    core::StringList indexLines{false}, results{false};
+    core::OffsetList offsets;
     std::string file;
 
     // A folder file of the messages; its quick index in the lists.
@@ -196,7 +197,7 @@ class BodySearchTest : public ::testing::Test {
         for (const auto& m : messages) {
             const std::string record = builder::messageRecord(m);
             if (!m.blockCountText) {
-                offsets.append(std::to_string(bytes.size()));
+                offsets.push_back(bytes.size());
                 indexLines.append(packets::indexLine(core::ConstByteSpan(
                     reinterpret_cast<const std::uint8_t*>(record.data()), 128)));
             }
@@ -232,7 +233,7 @@ TEST_F(BodySearchTest, AResultIsTheLineOfItsOffsetSoAFilteredIndexGivesTheRightL
     writeFolder({message("A", "word"), message("B", "word"), message("C", "word")});
     // The twit filter took the first message out of the index.
     indexLines.remove(0);
-    offsets.remove(0);
+    offsets.erase(offsets.begin());
     auto& search = run("word");
     EXPECT_EQ(results.items(), (Lines{"B > ALL : Subject B", "C > ALL : Subject C"}));
     EXPECT_EQ(search.secondCount(), 2);

@@ -17,17 +17,19 @@ struct Filtered {
 };
 
 Filtered filter(const Lines& lines, const Lines& names) {
-    core::StringList index(false), offsets(false);
+    core::StringList index(false);
+    core::OffsetList offsets;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         index.append(lines[i]);
-        offsets.append(std::to_string(128 * (i + 1)));
+        offsets.push_back(128 * (i + 1));
     }
     formats::IndexCounts counts;
     counts.messages = static_cast<int>(lines.size());
     Filtered f;
     f.removed = filterTwits(index, offsets, counts, names);
     f.lines = index.items();
-    f.offsets = offsets.items();
+    for (std::uint64_t o : offsets)
+        f.offsets.push_back(std::to_string(o));
     f.messages = counts.messages;
     return f;
 }

@@ -110,6 +110,7 @@ struct PainterFixture : ::testing::Test {
     platform::MemoryEditBox box;
     display::DisplayState state;
     model::ConfigRecord config;
+    std::string to; // the message's addressee
     platform::RecordingCanvas canvas;
     int width = 704, height = 462;
 
@@ -120,7 +121,8 @@ struct PainterFixture : ::testing::Test {
         box.setText(text);
     }
     display::PaintSource source() const {
-        return {box, state, config, display::Geometry::of(config, width, height)};
+        return {box, state, to, display::Geometry::of(config, width, height),
+                config.flag(model::cfg::kExactAnsiColours)};
     }
 };
 

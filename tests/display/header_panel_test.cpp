@@ -38,11 +38,11 @@ class HeaderPanel : public ::testing::Test {
         h.resize(128, ' ');
         std::copy(h.begin(), h.end(), header.begin());
         header[formats::header::kMarkByte] = ' ';
-        formats::decodeHeader(header, config);
+        formats::decodeHeader(header, data.fields);
         config.setText(cfg::kBbsId, "DEMO");
     }
     void setHeaderByte(std::size_t offset, char c) {
-        config.bytes()[cfg::kMsgPassword.offset + offset - formats::header::kPassword.offset] =
+        data.fields.password.bytes[offset - formats::header::kPassword.offset] =
             static_cast<std::uint8_t>(c);
     }
     std::map<std::pair<int, int>, Drawn> draw(int clientWidth = 704) {
@@ -135,7 +135,7 @@ TEST_F(HeaderPanel, StatusTexts) {
         {'#', "Unknown !"},      {'X', "Unknown !"},
     };
     for (const auto& [status, text] : cases) {
-        config.setText(cfg::kMsgStatus, std::string(1, status));
+        data.fields.status.set(std::string(1, status));
         EXPECT_EQ(at(345, 30), text) << status;
     }
 }
@@ -168,16 +168,16 @@ TEST_F(HeaderPanel, BbsTagThenBbsIdThenQuestionMark) {
 TEST_F(HeaderPanel, ShortFieldsAndPickModes) {
     // As much as ends before the labels at x 280: 25 characters of 8 dots; a
     // longer text is cut to make room for "...".
-    config.setText(cfg::kMsgSubject, std::string(25, 's'));
+    data.fields.subject.set(std::string(25, 's'));
     EXPECT_EQ(at(75, 30), std::string(25, 's'));
     static_assert(75 + 25 * 8 < 280);
-    config.setText(cfg::kMsgSubject, std::string(40, 's'));
+    data.fields.subject.set(std::string(40, 's'));
     EXPECT_EQ(at(75, 30), std::string(22, 's') + "...");
     data.conferenceName.clear();
     EXPECT_EQ(at(345, 4), "?");
     const char* modes[] = {"TOTAL", "PERS", "ALL", "OTHER", "CONF", "SRCH", "UNREAD", "SUBJ"};
     for (int m = 0; m < 8; ++m) {
-        config.setByte(cfg::kPickListMode, static_cast<std::uint8_t>(m));
+        data.mode = static_cast<packets::PickMode>(static_cast<std::uint8_t>(m));
         EXPECT_EQ(at(515, 4), modes[m]);
     }
 }
@@ -198,7 +198,7 @@ TEST_F(HeaderPanel, ALongConferenceNameUsesTheRoomOfTheWiderPanel) {
         {600, thirty, thirty.substr(0, 17) + "...", 515}, // no room: 20 characters
         {704, "General - 1", "General - 1", 515},
     };
-    config.setByte(cfg::kPickListMode, 6); // UNREAD, the widest
+    data.mode = static_cast<packets::PickMode>(6); // UNREAD, the widest
     setHeaderByte(formats::header::kMarkByte, 'K');
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.clientWidth) + " " + c.name);
@@ -257,9 +257,9 @@ TEST_F(HeaderPanel, ANoticeStandsInPlaceOfTheStatus) {
 TEST_F(HeaderPanel, WholeTextsOfHeadersDatWhereTheFieldsBeginThem) {
     const std::string subject = "A subject of forty characters, all shown";
     ASSERT_EQ(subject.size(), 40u);
-    config.setText(cfg::kMsgSubject, subject.substr(0, 25));
-    config.setText(cfg::kMsgTo, "JOHN DOE");
-    config.setText(cfg::kMsgFrom, "Bartholomew Montgomery-Sm");
+    data.fields.subject.set(subject.substr(0, 25));
+    data.fields.to.set("JOHN DOE");
+    data.fields.from.set("Bartholomew Montgomery-Sm");
     data.whole = {subject, "SOMEONE ELSE", "Bartholomew Montgomery-Smythe"};
     EXPECT_EQ(at(75, 30), subject.substr(0, 22) + "...");
     EXPECT_EQ(at(75, 4), "Bartholomew Montgomery...");
@@ -280,11 +280,11 @@ TEST_F(HeaderPanel, LongValuesEndBeforeTheLabelsAndColumnsRightOfThem) {
     const std::string subject = "Fog signal schedule for the winter season - revised";
     const std::string to = "Theodosia Brackenridge-Vance";
     const std::string conference = "Cormorant Point - Lighthouse Keepers' Logbook";
-    config.setText(cfg::kMsgFrom, from.substr(0, 25));
-    config.setText(cfg::kMsgTo, to.substr(0, 25));
-    config.setText(cfg::kMsgSubject, subject.substr(0, 25));
+    data.fields.from.set(from.substr(0, 25));
+    data.fields.to.set(to.substr(0, 25));
+    data.fields.subject.set(subject.substr(0, 25));
     config.setText(cfg::kBbsId, "CORMPT");
-    config.setByte(cfg::kPickListMode, 6); // UNREAD, the widest
+    data.mode = static_cast<packets::PickMode>(6); // UNREAD, the widest
     setHeaderByte(formats::header::kMarkByte, 'K');
     data.whole = {subject, to, from};
     data.conferenceName = conference;

@@ -14,7 +14,7 @@ const Rgb kMessage = kPalette[15], kQuote = kPalette[3], kTag = kPalette[4];
 
 class PlainPainter : public PainterFixture {
   protected:
-    void SetUp() override { config.setText(cfg::kMsgTo, "JOHN DOE                 "); }
+    void SetUp() override { to = "JOHN DOE                 "; }
     // The colour each row's text was drawn in, by row.
     std::vector<Rgb> rowColours() {
         std::vector<Rgb> out;
@@ -84,7 +84,7 @@ TEST_F(PlainPainter, SpacesAndQuoteMarkAfterJDGreaterThan) {
 }
 
 TEST_F(PlainPainter, MailToAllHasTheInitialsAZ) {
-    config.setText(cfg::kMsgTo, "ALL                      ");
+    to = "ALL                      ";
     EXPECT_EQ(colourOf("AZ wrote this"), kQuote);
     EXPECT_EQ(colourOf("A said, not AZ"), kMessage);
 }

@@ -17,21 +17,22 @@ namespace {
 using ks::test::TempDir;
 
 struct Lists {
-    core::StringList runs{true}, runOffsets{true}, lines{true}, offsets{true};
+    core::StringList runs{true}, lines{true};
+    core::OffsetList runOffsets, offsets;
     IndexLists refs() { return {runs, runOffsets, lines, offsets}; }
 };
 
 void fill(Lists& l) {
     l.runs.append("Main Board - 0 : 2");
-    l.runOffsets.append("128");
+    l.runOffsets.push_back(128);
     l.runs.append("Chat - 3 : 1");
-    l.runOffsets.append("512");
+    l.runOffsets.push_back(512);
     l.lines.append("* JOE > ALL : Hello");
-    l.offsets.append("128");
+    l.offsets.push_back(128);
     l.lines.append("ANN > JOE : Re: Hello");
-    l.offsets.append("384");
+    l.offsets.push_back(384);
     l.lines.append("+ BOB > ALL : Kept");
-    l.offsets.append("512");
+    l.offsets.push_back(512);
 }
 
 const char* const kExpected = "3\r\n1\r\n2\r\n"
@@ -68,7 +69,7 @@ TEST(IndexFile, LineBreaksInsideTextsBecomeSpaces) {
     TempDir start;
     Lists l;
     l.lines.append("A > B : two\r\nlines\x1A");
-    l.offsets.append("128");
+    l.offsets.push_back(128);
     ASSERT_TRUE(saveIndexFile(start.path(), "X_______.DB", {1, 0, 0}, l.refs()));
     EXPECT_EQ(start.read("X_______.NDX"),
               "1\r\n0\r\n0\r\n0\r\n1\r\nA > B : two  lines \r\n128\r\n");
@@ -84,9 +85,9 @@ TEST(IndexFile, LoadReadsBackWhatWasSaved) {
     Lists want;
     fill(want);
     EXPECT_EQ(l.runs.items(), want.runs.items());
-    EXPECT_EQ(l.runOffsets.items(), want.runOffsets.items());
+    EXPECT_EQ(l.runOffsets, want.runOffsets);
     EXPECT_EQ(l.lines.items(), want.lines.items());
-    EXPECT_EQ(l.offsets.items(), want.offsets.items());
+    EXPECT_EQ(l.offsets, want.offsets);
 }
 
 TEST(IndexFile, LoadCutsTextsTo128) {
@@ -151,26 +152,20 @@ TEST(IndexFile, FitsOnlyAFolderWithAHeaderAtEveryOffset) {
     m.bodyLines = {"one two three"};
     TempDir dir;
     dir.write("DB.DAT", test::folderFile("DB", {test::record("First"), builder::messageRecord(m)}));
-    auto offsets = [](std::vector<std::string> texts) {
-        core::StringList list(false);
-        for (const auto& t : texts)
-            list.append(t);
-        return list;
-    };
     struct Case {
-        std::vector<std::string> offsets;
+        core::OffsetList offsets;
         bool fits;
     };
-    for (const Case& c : {Case{{"128", "384"}, true}, Case{{}, true},
-                          Case{{"128", "387"}, false}, // inside the text
-                          Case{{"128", "640"}, false}, // past the end
-                          Case{{"128", "256"}, false}, // the first body block
-                          Case{{"0", "384"}, false},   // the name record
-                          Case{{"128", "x"}, false}}) {
-        EXPECT_EQ(indexFitsFolder(dir.file("DB.DAT"), offsets(c.offsets)), c.fits)
-            << c.offsets.size() << (c.offsets.empty() ? "" : c.offsets.back());
+    for (const Case& c :
+         {Case{{128, 384}, true}, Case{{}, true}, Case{{128, 387}, false}, // inside the text
+          Case{{128, 640}, false},                                         // past the end
+          Case{{128, 256}, false},                                         // the first body block
+          Case{{0, 384}, false},                                           // the name record
+          Case{{128, core::kNoOffset}, false}}) {
+        EXPECT_EQ(indexFitsFolder(dir.file("DB.DAT"), c.offsets), c.fits)
+            << c.offsets.size() << " " << (c.offsets.empty() ? 0 : c.offsets.back());
     }
-    EXPECT_FALSE(indexFitsFolder(dir.file("NONE.DAT"), offsets({"128"})));
+    EXPECT_FALSE(indexFitsFolder(dir.file("NONE.DAT"), {128}));
 }
 
 } // namespace

@@ -78,35 +78,35 @@ class ToggleMark : public ::testing::Test {
     void SetUp() override {
         before = folderWithStatus(' ');
         dir.write("F.DB", before);
-        record.setText(cfg::kMsgPassword, " B  NODE    ");
+        record.password.set(" B  NODE    ");
     }
     MarkResult toggle(char mark) {
-        return toggleMark(dir.file("F.DB"), FolderKind::Database, kOffset, mark, record);
+        return toggleMark(dir.file("F.DB"), FolderKind::Database, kOffset, mark, record.password);
     }
     char fileMark() { return dir.read("F.DB")[kOffset + 96]; }
 
     TempDir dir;
     std::string before;
-    model::ConfigRecord record;
+    formats::HeaderFields record;
 };
 
 TEST_F(ToggleMark, DeleteTwiceLeavesNoMark) {
     ASSERT_EQ(toggle(kDeleteMark), MarkResult::Written);
     EXPECT_EQ(fileMark(), 'D');
-    EXPECT_EQ(record.text(cfg::kMsgPassword), "D" + std::string(11, ' '));
+    EXPECT_EQ(record.password.text(), "D" + std::string(11, ' '));
     ASSERT_EQ(toggle(kDeleteMark), MarkResult::Written);
     EXPECT_EQ(fileMark(), ' ');
-    EXPECT_EQ(record.text(cfg::kMsgPassword), std::string(12, ' '));
+    EXPECT_EQ(record.password.text(), std::string(12, ' '));
     EXPECT_EQ(dir.read("F.DB"), before); // only that byte ever changed
 }
 
 TEST_F(ToggleMark, MarksAreExclusive) {
-    ASSERT_EQ(toggleDeleteMark(dir.file("F.DB"), FolderKind::Database, kOffset, record),
+    ASSERT_EQ(toggleDeleteMark(dir.file("F.DB"), FolderKind::Database, kOffset, record.password),
               MarkResult::Written);
-    ASSERT_EQ(toggleKeepMark(dir.file("F.DB"), FolderKind::Database, kOffset, record),
+    ASSERT_EQ(toggleKeepMark(dir.file("F.DB"), FolderKind::Database, kOffset, record.password),
               MarkResult::Written);
     EXPECT_EQ(fileMark(), 'K');
-    EXPECT_EQ(record.text(cfg::kMsgPassword), "K" + std::string(11, ' '));
+    EXPECT_EQ(record.password.text(), "K" + std::string(11, ' '));
     ASSERT_EQ(toggle(kDeleteMark), MarkResult::Written);
     EXPECT_EQ(fileMark(), 'D');
     std::string want = before;
@@ -115,14 +115,16 @@ TEST_F(ToggleMark, MarksAreExclusive) {
 }
 
 TEST_F(ToggleMark, NothingInTheOutboxOrAVanishedFile) {
-    EXPECT_EQ(toggleMark(dir.file("F.DB"), FolderKind::Outbox, kOffset, kDeleteMark, record),
-              MarkResult::Unchanged);
-    EXPECT_EQ(toggleMark(dir.file("GONE.DB"), FolderKind::Database, kOffset, kKeepMark, record),
-              MarkResult::NoFile);
-    EXPECT_EQ(toggleMark(dir.file("F.DB"), FolderKind::Inbox, 1u << 20, kKeepMark, record),
+    EXPECT_EQ(
+        toggleMark(dir.file("F.DB"), FolderKind::Outbox, kOffset, kDeleteMark, record.password),
+        MarkResult::Unchanged);
+    EXPECT_EQ(
+        toggleMark(dir.file("GONE.DB"), FolderKind::Database, kOffset, kKeepMark, record.password),
+        MarkResult::NoFile);
+    EXPECT_EQ(toggleMark(dir.file("F.DB"), FolderKind::Inbox, 1u << 20, kKeepMark, record.password),
               MarkResult::OutOfRange);
     EXPECT_EQ(dir.read("F.DB"), before);
-    EXPECT_EQ(record.text(cfg::kMsgPassword), " B  NODE    ");
+    EXPECT_EQ(record.password.text(), " B  NODE    ");
     EXPECT_EQ(toggledMark('K', 'K'), ' ');
     EXPECT_EQ(toggledMark('x', 'D'), 'D');
 }
@@ -147,8 +149,8 @@ TEST(MarkRead, NeverWritesIntoMessageText) {
         EXPECT_EQ(markRead(dir.file("F"), FolderKind::Database, offset, ' '),
                   MarkResult::OutOfRange)
             << offset;
-        model::ConfigRecord record;
-        EXPECT_EQ(toggleDeleteMark(dir.file("F"), FolderKind::Database, offset, record),
+        formats::HeaderFields record;
+        EXPECT_EQ(toggleDeleteMark(dir.file("F"), FolderKind::Database, offset, record.password),
                   MarkResult::OutOfRange)
             << offset;
     }

@@ -145,9 +145,9 @@ TEST(AppendMessage, CopyFromDatabaseToDatabaseKeepsTagAndMark) {
               AppendResult::Appended);
     // Read it back as the current message and append it to a second
     // database while another BBS is open.
-    model::ConfigRecord record;
-    record.setText(model::cfg::kMsgPassword, appended(start, "FIRST___.DB").substr(96, 12));
-    record.setText(model::cfg::kMsgPassword, "K" + record.text(model::cfg::kMsgPassword).substr(1));
+    formats::HeaderFields record;
+    record.password.set(appended(start, "FIRST___.DB").substr(96, 12));
+    record.password.set("K" + record.password.text().substr(1));
     MessageFields again = currentMessageFields(record, 5);
     ASSERT_EQ(appendToDatabase(start.path(), "SECOND__.DB", again, {"x"}, "HUB", kNow),
               AppendResult::Appended);
@@ -209,13 +209,13 @@ TEST(AppendMessage, SecondOutboxMessageKeepsTheFirst) {
 
 TEST(AppendMessage, FieldsFromTheCurrentMessageAndTheTextBox) {
     namespace cfg = model::cfg;
-    model::ConfigRecord record;
-    record.setText(cfg::kMsgStatus, "*");
-    record.setText(cfg::kMsgTo, "ALL");
-    record.setText(cfg::kMsgFrom, "ME");
-    record.setText(cfg::kMsgSubject, "Re: hi");
-    record.setText(cfg::kMsgPassword, "D   NODE    ");
-    record.setText(cfg::kMsgReference, "77");
+    formats::HeaderFields record;
+    record.status.set("*");
+    record.to.set("ALL");
+    record.from.set("ME");
+    record.subject.set("Re: hi");
+    record.password.set("D   NODE    ");
+    record.reference.set("77");
     MessageFields f = currentMessageFields(record, 3);
     EXPECT_EQ(f.status, '*');
     EXPECT_EQ(f.conference, 3);

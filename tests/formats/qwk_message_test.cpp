@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/offsets.h"
 #include "core/string_list.h"
 #include "formats/current_message.h"
 #include "formats/message_record.h"
@@ -131,27 +132,28 @@ TEST(MessageRecord, DecodeHeaderCopiesEveryFieldRawAndUntrimmed) {
     h.activeFlag = 0xE1;
     h.netTag = '*';
     HeaderBlock b = makeHeader(h);
-    model::ConfigRecord r;
-    r.setText(model::cfg::kMsgTo, std::string(80, 'x')); // a longer earlier addressee
-    decodeHeader(b, r);
+    HeaderFields f;
+    f.to.set(std::string(80, 'x')); // a longer earlier addressee
+    decodeHeader(b, f);
 
-    namespace cfg = model::cfg;
-    EXPECT_EQ(r.text(cfg::kMsgStatus), "+");
-    EXPECT_EQ(r.text(cfg::kMsgNumber), "42     ");
-    EXPECT_EQ(r.text(cfg::kMsgDate), "05-17-95");
-    EXPECT_EQ(r.text(cfg::kMsgTime), "13:45");
-    EXPECT_EQ(r.text(cfg::kMsgTo), "ALL" + std::string(22, ' '));
-    EXPECT_EQ(r.text(cfg::kMsgFrom), "SAM SYSOP" + std::string(16, ' '));
-    EXPECT_EQ(r.text(cfg::kMsgSubject), "Hello there" + std::string(14, ' '));
-    EXPECT_EQ(r.text(cfg::kMsgPassword), "KB  NODE    ");
-    EXPECT_EQ(r.text(cfg::kMsgReference), "41      ");
-    EXPECT_EQ(r.text(cfg::kMsgBlockCount), "2     ");
-    EXPECT_EQ(r.text(cfg::kMsgActiveFlag), "\xE1");
-    EXPECT_EQ(r.text(cfg::kMsgConference), "12");
-    EXPECT_EQ(r.text(cfg::kMsgLogicalNumber), "34");
-    EXPECT_EQ(r.text(cfg::kMsgNetTag), "*");
+    EXPECT_EQ(f.status.text(), "+");
+    EXPECT_EQ(f.number.text(), "42     ");
+    EXPECT_EQ(f.date.text(), "05-17-95");
+    EXPECT_EQ(f.time.text(), "13:45");
+    EXPECT_EQ(f.to.text(), "ALL" + std::string(22, ' '));
+    EXPECT_EQ(f.from.text(), "SAM SYSOP" + std::string(16, ' '));
+    EXPECT_EQ(f.subject.text(), "Hello there" + std::string(14, ' '));
+    EXPECT_EQ(f.password.text(), "KB  NODE    ");
+    EXPECT_EQ(f.reference.text(), "41      ");
+    EXPECT_EQ(f.blockCount.text(), "2     ");
+    EXPECT_EQ(f.activeFlag.text(), "\xE1");
+    EXPECT_EQ(f.conference.text(), "12");
+    EXPECT_EQ(f.logicalNumber.text(), "34");
+    EXPECT_EQ(f.netTag.text(), "*");
     // The record bytes: the to field ends in a NUL right after its 25 bytes.
-    EXPECT_EQ(r.bytes()[cfg::kMsgTo.offset + 25], 0);
+    model::ConfigRecord r;
+    storeFields(f, r);
+    EXPECT_EQ(r.bytes()[model::cfg::kMsgTo.offset + 25], 0);
 }
 
 // --- Conference lookup ------------------------------------------------------
@@ -268,8 +270,8 @@ class FolderFile : public ::testing::Test {
         dir.write("MESSAGES.DAT", data);
         return dir.file("MESSAGES.DAT");
     }
-    LoadError read(const std::string& offsetText) {
-        return readMessageAt(dir.file("MESSAGES.DAT"), offsetText, header, message);
+    LoadError read(std::uint64_t offset) {
+        return readMessageAt(dir.file("MESSAGES.DAT"), offset, header, message);
     }
 
     test::TempDir dir;
@@ -284,7 +286,7 @@ TEST_F(FolderFile, ReadsHeaderAndBodyAtTheOffset) {
     addMessage(2, 'c');
     save();
 
-    ASSERT_EQ(read(std::to_string(second)), LoadError::None);
+    ASSERT_EQ(read(second), LoadError::None);
     EXPECT_EQ(bytesOf(header), data.substr(second, 128));
     EXPECT_EQ(message.offset, second);
     EXPECT_EQ(message.blockCount, 2);
@@ -292,20 +294,20 @@ TEST_F(FolderFile, ReadsHeaderAndBodyAtTheOffset) {
     EXPECT_EQ(message.bodyText(), std::string(128, 'b'));
     EXPECT_EQ(message.body[128], '\0');
 
-    ASSERT_EQ(read("128"), LoadError::None);
+    ASSERT_EQ(read(128), LoadError::None);
     EXPECT_EQ(message.blockCount, 3);
     EXPECT_EQ(message.bodyText(), std::string(256, 'a'));
     EXPECT_EQ(message.body[256], '\0');
 }
 
-TEST_F(FolderFile, AnOffsetThatIsNoNumberIsASeekDecodeError) {
+// Offsets are numbers; only a pick-list entry with none (a search result no
+// index line goes with) has nothing to seek to.
+TEST_F(FolderFile, AnEntryWithNoOffsetIsASeekDecodeError) {
     addMessage(2, 'a');
     save();
     message.offset = 999;
-    for (const char* text : {"abc", "", "128x", "-128", "12 8"}) {
-        EXPECT_EQ(read(text), LoadError::SeekDecodeError) << text;
-        EXPECT_EQ(message.offset, 999u);
-    }
+    EXPECT_EQ(read(core::kNoOffset), LoadError::SeekDecodeError);
+    EXPECT_EQ(message.offset, 999u);
 }
 
 // Any whole header block is a message: a last message of one block has no
@@ -315,32 +317,32 @@ TEST_F(FolderFile, OnlyAHeaderPastTheLastWholeBlockIsPastEof) {
     std::size_t last = addMessage(1, 'b');
     std::size_t size = data.size();
     save();
-    ASSERT_EQ(read(std::to_string(last)), LoadError::None);
+    ASSERT_EQ(read(last), LoadError::None);
     EXPECT_EQ(message.offset, last);
     EXPECT_EQ(message.bodyLength, 0u);
-    EXPECT_EQ(read(std::to_string(size - 100)), LoadError::SeekPastEof);
-    EXPECT_EQ(read(std::to_string(size + 128)), LoadError::SeekPastEof);
-    EXPECT_EQ(read("99999999999999999999"), LoadError::SeekPastEof);
+    EXPECT_EQ(read(size - 100), LoadError::SeekPastEof);
+    EXPECT_EQ(read(size + 128), LoadError::SeekPastEof);
+    EXPECT_EQ(read(core::kNoOffset - 1), LoadError::SeekPastEof);
 }
 
 TEST_F(FolderFile, AFileTooShortForAHeaderIsPastEof) {
     data = std::string(200, ' ');
     save();
-    EXPECT_EQ(read("128"), LoadError::SeekPastEof);
+    EXPECT_EQ(read(128), LoadError::SeekPastEof);
     data = std::string(100, ' ');
     save();
-    EXPECT_EQ(read("0"), LoadError::SeekPastEof);
+    EXPECT_EQ(read(0), LoadError::SeekPastEof);
 }
 
 TEST_F(FolderFile, AMissingFileIsNoFile) {
-    EXPECT_EQ(read("128"), LoadError::NoFile);
+    EXPECT_EQ(read(128), LoadError::NoFile);
 }
 
 TEST_F(FolderFile, ABlockCountOfZeroGivesAnEmptyBody) {
     addMessage(2, 'a', "0");
     save();
     message.body.fill('z');
-    ASSERT_EQ(read("128"), LoadError::None);
+    ASSERT_EQ(read(128), LoadError::None);
     EXPECT_EQ(message.blockCount, 0);
     EXPECT_EQ(message.bodyLength, 0u);
     EXPECT_EQ(message.body[0], '\0');
@@ -356,7 +358,7 @@ TEST_F(FolderFile, ALongBodyIsCutAtItsLastWholeLine) {
     addMessage(1, ' ', "170");
     data += body;
     save();
-    ASSERT_EQ(read("128"), LoadError::None);
+    ASSERT_EQ(read(128), LoadError::None);
     EXPECT_EQ(message.blockCount, 170);
     const std::string shown(message.bodyText());
     ASSERT_LE(shown.size(), kBodyBufferSize);
@@ -380,7 +382,7 @@ TEST_F(FolderFile, ALongUtf8BodyIsCutAtAnLf) {
     addMessage(1, ' ', "170");
     data += body;
     save();
-    ASSERT_EQ(read("128"), LoadError::None);
+    ASSERT_EQ(read(128), LoadError::None);
     const std::string shown(message.bodyText());
     const std::size_t note = shown.find("[... ");
     ASSERT_NE(note, std::string::npos);
@@ -393,14 +395,14 @@ TEST_F(FolderFile, ALongUtf8BodyIsCutAtAnLf) {
 TEST_F(FolderFile, ABodyThatFillsTheBufferIsWhole) {
     addMessage(161, 'a');
     save();
-    ASSERT_EQ(read("128"), LoadError::None);
+    ASSERT_EQ(read(128), LoadError::None);
     EXPECT_EQ(message.bodyText(), std::string(kBodyBufferSize, 'a'));
 }
 
 TEST_F(FolderFile, ABlockCountBeyondTheFileIsCutToTheFile) {
     addMessage(3, 'a', "150");
     save();
-    ASSERT_EQ(read("128"), LoadError::None);
+    ASSERT_EQ(read(128), LoadError::None);
     EXPECT_EQ(message.bodyText(), std::string(256, 'a'));
     EXPECT_EQ(message.body[256], '\0');
 }

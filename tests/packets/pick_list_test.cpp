@@ -28,6 +28,20 @@ namespace {
 using core::StringList;
 using Lines = std::vector<std::string>;
 
+// Offsets as the decimal texts the rules are written in; none is "".
+Lines texts(const core::OffsetList& offsets) {
+    Lines out;
+    for (std::uint64_t o : offsets)
+        out.push_back(o == core::kNoOffset ? std::string() : std::to_string(o));
+    return out;
+}
+StringList textList(const core::OffsetList& offsets) {
+    StringList out(true);
+    for (const auto& t : texts(offsets))
+        out.append(t);
+    return out;
+}
+
 // The Subject rule as written: the pick offsets hold the group subjects
 // (inserted at the front) and the taken offsets while the list is built.
 void literalSubject(const StringList& lines, const StringList& offsets, StringList& pick,
@@ -71,14 +85,14 @@ void literalSearch(const StringList& results, const StringList& lines, const Str
 }
 
 struct Lists {
-    StringList indexLines{true}, messageOffsets{true}, searchResults{true};
-    StringList pickList{true}, pickOffsets{true}, runs{true}, runOffsets{true};
+    StringList indexLines{true}, searchResults{true}, pickList{true}, runs{true};
+    core::OffsetList messageOffsets, pickOffsets, runOffsets;
 
     // Index lines with the offsets 128, 256, ...
     explicit Lists(const Lines& lines = {}, const Lines& results = {}) {
         for (std::size_t k = 0; k < lines.size(); ++k) {
             indexLines.append(lines[k]);
-            messageOffsets.append(std::to_string(128 * (k + 1)));
+            messageOffsets.push_back(128 * (k + 1));
         }
         for (const auto& r : results)
             searchResults.append(r);
@@ -91,8 +105,8 @@ struct Lists {
     // The pick list as index line numbers, from the pick offsets.
     std::vector<int> picked() const {
         std::vector<int> out;
-        for (const auto& o : pickOffsets.items())
-            out.push_back(std::stoi(o) / 128 - 1);
+        for (std::uint64_t o : pickOffsets)
+            out.push_back(static_cast<int>(o / 128) - 1);
         return out;
     }
 };
@@ -195,8 +209,7 @@ TEST(PickList, ConferenceModeTakesARangeOfLines) {
 
 TEST(PickList, ConferenceRangeFollowsTheRunOffsets) {
     Lists l({"a", "b", "c", "d", "e", "f"}); // offsets 128 ... 768
-    for (const char* o : {"128", "384", "768"})
-        l.runOffsets.append(o);
+    l.runOffsets = {128, 384, 768};
     struct Case {
         int run, first, last;
     } cases[] = {{0, 0, 1}, {1, 2, 4}, {2, 5, 6}};
@@ -206,7 +219,7 @@ TEST(PickList, ConferenceRangeFollowsTheRunOffsets) {
         EXPECT_EQ(r.last, c.last) << c.run;
     }
     // The twit filter removed the run's first message: the next one starts it.
-    l.messageOffsets.remove(2);
+    l.messageOffsets.erase(l.messageOffsets.begin() + 2);
     l.indexLines.remove(2);
     PickRange r = conferenceRange(l.runOffsets, l.messageOffsets, 1);
     EXPECT_EQ(r.first, 2); // "512"
@@ -293,14 +306,12 @@ Lines withSubjects(const Lines& subjects) {
 
 void expectSameAsLiteralSubject(const Lists& given, const std::string& label) {
     Lists l(given.indexLines.items());
-    l.messageOffsets.clear();
-    for (const auto& o : given.messageOffsets.items())
-        l.messageOffsets.append(o);
+    l.messageOffsets = given.messageOffsets;
     StringList pick(true), offsets(true);
-    literalSubject(l.indexLines, l.messageOffsets, pick, offsets);
+    literalSubject(l.indexLines, textList(l.messageOffsets), pick, offsets);
     int count = l.build(PickMode::Subject);
     EXPECT_EQ(l.pickList.items(), pick.items()) << label;
-    EXPECT_EQ(l.pickOffsets.items(), offsets.items()) << label;
+    EXPECT_EQ(texts(l.pickOffsets), offsets.items()) << label;
     EXPECT_EQ(count, pick.count()) << label;
 }
 
@@ -366,12 +377,6 @@ TEST(SubjectMode, EqualsTheLiteralRuleOnRandomLines) {
     std::mt19937 rng(20240611);
     for (int round = 0; round < 400; ++round) {
         Lists l(randomLines(rng, 1 + static_cast<int>(rng() % 40)));
-        if (round % 4 == 1) {
-            // Offsets that are not all decimal (an index file edited by hand).
-            for (int k = 0; k < l.messageOffsets.count(); ++k)
-                if (rng() % 3 == 0)
-                    l.messageOffsets.replace(k, std::string(rng() % 2 ? "a" : "1") + "b");
-        }
         expectSameAsLiteralSubject(l, "round " + std::to_string(round));
         if (HasFailure()) return;
     }
@@ -405,10 +410,10 @@ TEST(SubjectMode, EqualsTheLiteralRuleOnGeneratedPackets) {
 
 void expectSameAsLiteralSearch(Lists& l, const std::string& label) {
     StringList pick(true), offsets(true);
-    literalSearch(l.searchResults, l.indexLines, l.messageOffsets, pick, offsets);
+    literalSearch(l.searchResults, l.indexLines, textList(l.messageOffsets), pick, offsets);
     int count = l.build(PickMode::Search);
     EXPECT_EQ(l.pickList.items(), pick.items()) << label;
-    EXPECT_EQ(l.pickOffsets.items(), offsets.items()) << label;
+    EXPECT_EQ(texts(l.pickOffsets), offsets.items()) << label;
     EXPECT_EQ(count, pick.count()) << label;
 }
 
@@ -431,7 +436,7 @@ TEST(SearchMode, TakesOffsetsAsTheRuleSays) {
         Lists l(lines, c.results);
         l.build(PickMode::Search);
         EXPECT_EQ(l.pickList.items(), c.results) << c.name;
-        EXPECT_EQ(l.pickOffsets.items(), c.offsets) << c.name;
+        EXPECT_EQ(texts(l.pickOffsets), c.offsets) << c.name;
         expectSameAsLiteralSearch(l, c.name);
     }
 }
@@ -560,14 +565,14 @@ TEST(AfterLoad, AddsAMissingConferenceRun) {
         Lists l({"A > B : x"});
         l.build(PickMode::Total);
         l.runs.append("Main Board - 0 : 3");
-        l.runOffsets.append("128");
+        l.runOffsets.push_back(128);
         AfterLoadResult r = afterLoadUpdate(
             {l.pickList, l.pickOffsets, l.indexLines, l.messageOffsets, l.runs, l.runOffsets}, 1,
             c.name, 4096);
         EXPECT_EQ(r.runAdded, c.added) << c.name;
         EXPECT_EQ(l.runs.items(), c.runs) << c.name;
         if (c.added) {
-            EXPECT_EQ(l.runOffsets.items(), (Lines{"128", "4096"}));
+            EXPECT_EQ(texts(l.runOffsets), (Lines{"128", "4096"}));
             EXPECT_EQ(l.runs.selected(), 1);
         }
     }

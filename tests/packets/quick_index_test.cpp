@@ -41,7 +41,8 @@ SampleMessage withBlockCount(SampleMessage m, std::string text) {
 }
 
 struct Index {
-    StringList indexLines{true}, messageOffsets{true}, runs{true}, runOffsets{true};
+    StringList indexLines{true}, runs{true};
+    core::OffsetList messageOffsets, runOffsets;
     StringList users{true}, subjects{true}, confNumbers{true}, confNames{true};
     IndexCounts counts;
     model::ConfigRecord config;
@@ -65,7 +66,7 @@ struct Index {
         h.twitFilter = [this](QuickIndexLists l, IndexCounts& c) {
             twitSaw = l.indexLines.items();
             l.indexLines.remove(0);
-            l.messageOffsets.remove(0);
+            l.messageOffsets.erase(l.messageOffsets.begin());
             --c.messages;
         };
         return h;
@@ -143,10 +144,10 @@ class ScanTest : public ::testing::Test {
         dir_.write("FOLDER.DB", b.messagesDat() + tail);
         return dir_.file("FOLDER.DB");
     }
-    std::vector<std::string> offsetTexts(std::vector<int> which) const {
-        std::vector<std::string> out;
+    core::OffsetList offsetsOf(std::vector<int> which) const {
+        core::OffsetList out;
         for (int i : which)
-            out.push_back(std::to_string(offsets_[static_cast<std::size_t>(i)]));
+            out.push_back(offsets_[static_cast<std::size_t>(i)]);
         return out;
     }
 
@@ -170,12 +171,12 @@ TEST_F(ScanTest, BuildsLinesOffsetsAndConferenceRuns) {
                   (std::vector<std::string>{"* SUE > ALL : In 0", "* SUE > ALL : In 0",
                                             "* SUE > ALL : In 3", "* SUE > ALL : In 3",
                                             "* SUE > ALL : In 3", "* SUE > ALL : In 0"}));
-        EXPECT_EQ(index_.messageOffsets.items(), offsetTexts({0, 1, 2, 3, 4, 5}));
+        EXPECT_EQ(index_.messageOffsets, offsetsOf({0, 1, 2, 3, 4, 5}));
         EXPECT_EQ(
             index_.runs.items(),
             (std::vector<std::string>{"Main Board - 0 : 2", "Chat - 3 : 3", "Main Board - 0 : 1"}));
-        EXPECT_EQ(index_.runOffsets.items(), offsetTexts({0, 2, 5}));
-        EXPECT_EQ(index_.runOffsets.get(0), "128");
+        EXPECT_EQ(index_.runOffsets, offsetsOf({0, 2, 5}));
+        EXPECT_EQ(index_.runOffsets.at(0), 128u);
         EXPECT_EQ(index_.counts.messages, 6);
         EXPECT_EQ(index_.config.packetInfo(model::kMessageCount), "6");
     }
@@ -238,7 +239,7 @@ TEST_F(ScanTest, EveryFolderIsReadToItsLastWholeBlock) {
         std::vector<int> all;
         for (int i = 0; i < c.indexed; ++i)
             all.push_back(i);
-        EXPECT_EQ(index_.messageOffsets.items(), offsetTexts(all));
+        EXPECT_EQ(index_.messageOffsets, offsetsOf(all));
         EXPECT_EQ(index_.indexLines.items().back(), "* A > B : S" + std::to_string(c.indexed - 1));
         EXPECT_TRUE(index_.sounds.empty());
     }

@@ -69,7 +69,8 @@ const std::string kA = folders::test::record("A"), kB = folders::test::record("B
 const std::string kNineLines = "Node BBS\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\nOLDZIP\r\nOLDUNZIP\r\n";
 
 struct IndexLists {
-    core::StringList runs{true}, runOffsets{true}, lines{true}, offsets{true};
+    core::StringList runs{true}, lines{true};
+    core::OffsetList runOffsets, offsets;
 };
 
 std::vector<Case> cases() {
@@ -180,7 +181,7 @@ TEST_F(SaveFailures, AnIndexFileThatCannotBeSavedIsDroppedAndTheFailureReturned)
     d.start.write("MAIL____.NDX", "old index");
     IndexLists l;
     l.lines.append("* JOE > ALL : Hello");
-    l.offsets.append("128");
+    l.offsets.push_back(128);
     core::failNthSaveWrite(1);
     auto saved = folders::saveIndexFile(d.start.path(), "MAIL____.DB", {1, 0, 0},
                                         {l.runs, l.runOffsets, l.lines, l.offsets});

@@ -22,6 +22,7 @@
 #include "core/files.h"
 #include "formats/utf8_body.h"
 #include "model/commands.h"
+#include "packets/folder_module.h"
 #include "packets/reply_export.h"
 #include "platform/programs.h"
 #include "qt/qt_edit_box.h"
@@ -93,7 +94,8 @@ class DoorReplyTest : public ArchivedApp<qt::QtEditBox> {
             ASSERT_TRUE(programs.run(argv, "", {})) << programs.lastErrorOutput();
         }
         launch();
-        ASSERT_EQ(app->config().text(cfg::kFolderFileName), "MESSAGES.DAT") << "not opened";
+        ASSERT_EQ(app->module<packets::FolderModule>().folderFileName(), "MESSAGES.DAT")
+            << "not opened";
     }
 
     // Types as the user does: each character at the caret, then the box's
@@ -114,7 +116,9 @@ class DoorReplyTest : public ArchivedApp<qt::QtEditBox> {
         app->onMenuCommand(cmd::kPickTotal);
         app->onMenuCommand(cmd::kFirst);
         for (int i = 0; i < 50; ++i) {
-            if (app->config().text(cfg::kMsgSubject).starts_with(part)) return;
+            if (app->module<packets::FolderModule>().message().fields.subject.text().starts_with(
+                    part))
+                return;
             app->onMenuCommand(cmd::kNext);
         }
         FAIL() << "no message " << part;

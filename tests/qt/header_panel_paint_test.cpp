@@ -16,12 +16,12 @@ namespace cfg = model::cfg;
 
 QImage paintedPanel(qreal ratio, int clientWidth) {
     model::ConfigRecord config;
-    config.setText(cfg::kMsgFrom, "Bartholomew Fairweather-L");
-    config.setText(cfg::kMsgTo, "Theodosia Brackenridge-Va");
-    config.setText(cfg::kMsgSubject, "Fog signal schedule for t");
-    config.setText(cfg::kMsgStatus, " ");
     config.setText(cfg::kBbsId, "CORMPT");
     display::HeaderPanelData data{6, 6, "Cormorant Point - Lighthouse Keepers' Logbook", 2};
+    data.fields.from.set("Bartholomew Fairweather-L");
+    data.fields.to.set("Theodosia Brackenridge-Va");
+    data.fields.subject.set("Fog signal schedule for t");
+    data.fields.status.set(" ");
     data.whole = {"Fog signal schedule for the winter season - revised",
                   "Theodosia Brackenridge-Vance", "Bartholomew Fairweather-Lindqvist"};
     QImage image(static_cast<int>(clientWidth * ratio), static_cast<int>(59 * ratio),

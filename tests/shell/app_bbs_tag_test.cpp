@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/files.h"
+#include "packets/folder_module.h"
 #include "support/app_on_packet.h"
 
 namespace ks::test {
@@ -30,7 +31,7 @@ TEST_F(AppBbsTag, AnotherBbsTagInThePacketsInboxSwitchesNothing) {
 
     ASSERT_NO_FATAL_FAILURE(launch());
     EXPECT_EQ(app->bbsId(), "NODE");
-    EXPECT_EQ(app->config().text(model::cfg::kFolderFileName), "MESSAGES.DAT");
+    EXPECT_EQ(app->module<packets::FolderModule>().folderFileName(), "MESSAGES.DAT");
 }
 
 } // namespace

@@ -118,7 +118,7 @@ TEST_F(BlueWaveDoorTest, TheDoorsPacketOpensWholeWithTheUsersMailInPersonal) {
     ASSERT_EQ(personal.size(), 3u);
     EXPECT_FALSE(told("No personal messages."));
     EXPECT_FALSE(textShown("No open packets found."));
-    EXPECT_EQ(app->config().text(cfg::kFolderFileName), "MESSAGES.DAT");
+    EXPECT_EQ(app->module<packets::FolderModule>().folderFileName(), "MESSAGES.DAT");
     EXPECT_EQ(pickList(), personal);
     EXPECT_TRUE(textShown("Welcome to Cormorant Point BBS!"));
     const auto [lines, shown] = totalListAndShown();
@@ -194,7 +194,7 @@ TEST_F(BlueWaveDoorTest, APacketWithoutMessagesOpensEmpty) {
     const auto& state = app->module<packets::PacketModule>().workflow();
     EXPECT_FALSE(state.waiting);
     EXPECT_EQ(state.packetPath, home.file("QWK/CORMPT.TH0"));
-    EXPECT_EQ(app->config().text(cfg::kFolderFileName), "MESSAGES.DAT");
+    EXPECT_EQ(app->module<packets::FolderModule>().folderFileName(), "MESSAGES.DAT");
     EXPECT_EQ(app->config().packetInfo(model::kBbsName), "Cormorant Point BBS");
     EXPECT_EQ(folder().counts().messages, 0);
     EXPECT_EQ(pickList(), Lines{});

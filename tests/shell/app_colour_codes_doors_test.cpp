@@ -80,7 +80,7 @@ TEST_P(ColourCodesDoorTest, EachDialectPaintsInItsColoursAndTheBoxHoldsNoCode) {
     ASSERT_EQ(folder().counts().pick, 3);
     for (int k = 0; k < 3; ++k) {
         folder().chooseMessage(k);
-        const std::string subject = core::rightTrim(app->config().text(model::cfg::kMsgSubject));
+        const std::string subject = core::rightTrim(folder().message().fields.subject.text());
         ASSERT_TRUE(kPainted.count(subject)) << "[" << subject << "]";
         const std::string text = editBox.text();
         EXPECT_EQ(text.find_first_of("\x01\x03"), std::string::npos) << subject;
@@ -108,7 +108,7 @@ TEST_P(ColourCodesDoorTest, EachDialectPaintsInItsColoursAndTheBoxHoldsNoCode) {
     // A reply quotes what was shown.
     for (int k = 0; k < 3; ++k) {
         folder().chooseMessage(k);
-        if (core::rightTrim(app->config().text(model::cfg::kMsgSubject)) == "Ctrl-A codes") break;
+        if (core::rightTrim(folder().message().fields.subject.text()) == "Ctrl-A codes") break;
     }
     ui.setNextAnswer(platform::Answer::Yes); // quote the whole message
     app->onMenuCommand(cmd::kReply);

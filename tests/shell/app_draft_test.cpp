@@ -12,6 +12,7 @@
 #include "compose/draft_keeper.h"
 #include "compose/send.h"
 #include "core/files.h"
+#include "packets/folder_module.h"
 #include "shell/handed_packet.h"
 #include "support/app_on_packet.h"
 
@@ -45,7 +46,7 @@ class AppDraftTest : public AppOnPacket {
     }
     // Reply to BOB's private message, quoting it all, with a line typed.
     void writeReply() {
-        app->config().setText(cfg::kMsgStatus, "+");
+        app->module<packets::FolderModule>().message().fields.status.set("+");
         ui.setNextAnswer(Answer::Yes); // quote it all
         app->onMenuCommand(cmd::kReply);
         typeInto("\r\n    See you at noon.");
@@ -103,7 +104,7 @@ TEST_F(AppDraftTest, AReplyKilledWhileWrittenComesBackWholeAndIsSentAsItWouldHav
               (std::vector<std::string>{"\r\nNODE.QWK is still open in WORK. Erase it?",
                                         compose::kRestoreDraftQuestion}));
     EXPECT_EQ(editBox.text(), text);
-    EXPECT_EQ(app->config().text(cfg::kMsgTo), "BOB");
+    EXPECT_EQ(app->module<packets::FolderModule>().message().fields.to.text(), "BOB");
     EXPECT_TRUE(compose().holdsDraft());
     EXPECT_TRUE(draftKept()) << "kept until it is sent";
 

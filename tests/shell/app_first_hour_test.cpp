@@ -108,7 +108,7 @@ TEST_F(FirstHourTest, APacketWithoutPersonalMailShowsTheTotalList) {
     app->module<packets::PacketModule>().workflow().waiting = true;
     for (int i = 0; i < 6; ++i)
         app->onTimer(ctl::kMainTimer);
-    ASSERT_EQ(app->config().text(cfg::kFolderFileName), "MESSAGES.DAT");
+    ASSERT_EQ(app->module<packets::FolderModule>().folderFileName(), "MESSAGES.DAT");
     ASSERT_NE(ui.lastMessage(), nullptr);
     EXPECT_EQ(ui.lastMessage()->text, "No personal messages.");
     EXPECT_EQ(ui.lastMessage()->icon, Icon::Information);
@@ -236,7 +236,7 @@ TEST_F(DraftTest, EveryCommandThatWouldReplaceTheDraftAsksAndNoKeepsIt) {
         {"folder list", [&] { choose(ctl::kFolderCombo, "OUTBOX"); }},
         {"message list", [&] { choose(ctl::kPickCombo, "BOB"); }},
     };
-    const std::string header = app->config().text(cfg::kMsgTo);
+    const std::string header = app->module<packets::FolderModule>().message().fields.to.text();
     for (const auto& [name, command] : commands) {
         const std::size_t boxes = ui.messages().size(), dialogs = ui.dialogsRun().size();
         ui.setNextAnswer(platform::Answer::No);
@@ -246,15 +246,15 @@ TEST_F(DraftTest, EveryCommandThatWouldReplaceTheDraftAsksAndNoKeepsIt) {
         EXPECT_EQ(ui.lastMessage()->icon, Icon::Question) << name;
         EXPECT_EQ(editBox.text(), draft) << name;
         EXPECT_EQ(ui.dialogsRun().size(), dialogs) << name; // no packet manager
-        EXPECT_EQ(app->config().text(cfg::kMsgTo), header) << name;
+        EXPECT_EQ(app->module<packets::FolderModule>().message().fields.to.text(), header) << name;
     }
     // The lists show what they showed.
     EXPECT_EQ(window.list(ctl::kFolderCombo).get(window.list(ctl::kFolderCombo).selected()),
               "INBOX");
     EXPECT_EQ(window.list(ctl::kPickCombo).selected(), 0);
-    EXPECT_EQ(app->config().text(cfg::kFolderFileName), "MESSAGES.DAT");
+    EXPECT_EQ(app->module<packets::FolderModule>().folderFileName(), "MESSAGES.DAT");
     // And the draft is sent as it stands.
-    app->config().setText(cfg::kMsgSubject, "Meeting");
+    app->module<packets::FolderModule>().message().fields.subject.set("Meeting");
     ui.onDialog("MESSAGE", [](FakeDialogHost& d, platform::DialogLogic&) {
         d.press(519);
         return 519;
@@ -329,7 +329,7 @@ TEST_F(ArchivedPacketTest, ReadMarksSurviveANormalExit) {
     std::filesystem::create_directories(home.file("QWK"));
     writePacket();
     launch();
-    ASSERT_EQ(app->config().text(cfg::kFolderFileName), "MESSAGES.DAT");
+    ASSERT_EQ(app->module<packets::FolderModule>().folderFileName(), "MESSAGES.DAT");
     // Two messages read: the personal one, and with Next the first to all.
     app->onMenuCommand(cmd::kNext);
     ASSERT_EQ(workMessages().substr(128, 1) + workMessages().substr(384, 1), "--");

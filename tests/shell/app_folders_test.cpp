@@ -55,7 +55,7 @@ class FolderTest : public AppOnPacket {
 
 TEST_F(FolderTest, PacketLeftInWorkOpensAsTheInbox) {
     EXPECT_EQ(app->bbsId(), "NODE");
-    EXPECT_EQ(app->config().text(cfg::kFolderFileName), "MESSAGES.DAT");
+    EXPECT_EQ(app->module<packets::FolderModule>().folderFileName(), "MESSAGES.DAT");
     EXPECT_EQ(app->module<packets::FolderModule>().counts().messages, 5);
     EXPECT_EQ(app->module<packets::FolderModule>().counts().personal, 1);
     EXPECT_EQ(
@@ -168,7 +168,8 @@ TEST_F(FolderTest, ChoosingAConferenceRunAndAMessage) {
     app->onCommand(ctl::kConferenceCombo, Notice::SelChange);
     EXPECT_EQ(pickList(),
               (std::vector<std::string>{"ANN > CARL : Re: Hello", "* CARL > ANN : World"}));
-    EXPECT_EQ(app->config().text(cfg::kMsgFrom).substr(0, 3), "ANN");
+    EXPECT_EQ(app->module<packets::FolderModule>().message().fields.from.text().substr(0, 3),
+              "ANN");
     window.list(ctl::kPickCombo).select(1);
     app->onCommand(ctl::kPickCombo, Notice::SelChange);
     EXPECT_EQ(app->module<packets::FolderModule>().pickPosition(), 2);
@@ -186,14 +187,15 @@ TEST_F(FolderTest, DeleteAndKeepToggleTheMarkByteInPlace) {
     app->onMenuCommand(cmd::kDelete);
     app->onMenuCommand(cmd::kKeep);
     EXPECT_EQ(workFile()[128 + 96], 'K');
-    EXPECT_EQ(app->config().text(cfg::kMsgPassword), "K           ");
+    EXPECT_EQ(app->module<packets::FolderModule>().message().fields.password.text(),
+              "K           ");
 }
 
 TEST_F(FolderTest, SwitchingToTheEmptyOutboxSaysSoAndBackToTheInbox) {
     auto& folders = window.list(ctl::kFolderCombo);
     folders.select(folders.findExact("OUTBOX"));
     app->onCommand(ctl::kFolderCombo, Notice::SelChange);
-    EXPECT_EQ(app->config().text(cfg::kFolderFileName), "NODE.MSG");
+    EXPECT_EQ(app->module<packets::FolderModule>().folderFileName(), "NODE.MSG");
     EXPECT_EQ(ui.lastMessage()->text, "\r\nNo messages found.");
     EXPECT_TRUE(pickList().empty());
     // The combo box narrows again after the choice.
@@ -309,7 +311,10 @@ class LongPacketTest : public AppOnPacket, public ::testing::WithParamInterface<
         ASSERT_EQ(folder().counts().messages, GetParam());
     }
     packets::FolderModule& folder() { return app->module<packets::FolderModule>(); }
-    std::string subject() { return core::rightTrim(app->config().text(cfg::kMsgSubject)); }
+    std::string subject() {
+        return core::rightTrim(
+            app->module<packets::FolderModule>().message().fields.subject.text());
+    }
     char statusInFile() {
         auto file = *core::readFile(home.file("WORK/MESSAGES.DAT"));
         return file.at(folder().message().offset);
@@ -476,7 +481,8 @@ TEST_F(WholePacketTest, PersonalMailIsSelectedWhateverTheLetterCase) {
     EXPECT_EQ(folder.pickMode(), packets::PickMode::Personal);
     EXPECT_EQ(window.list(ctl::kPickCombo).items(),
               std::vector<std::string>{"SYSOP > Joe Caller : For you"}); // read now
-    EXPECT_EQ(core::rightTrim(app->config().text(cfg::kMsgSubject)), "For you");
+    EXPECT_EQ(core::rightTrim(app->module<packets::FolderModule>().message().fields.subject.text()),
+              "For you");
     app->onMenuCommand(cmd::kPickOther);
     EXPECT_EQ(window.list(ctl::kPickCombo).items(), std::vector<std::string>{"BOB > SUE : Other"});
     app->shutdown();

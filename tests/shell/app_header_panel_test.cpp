@@ -9,6 +9,7 @@
 
 #include "core/files.h"
 #include "core/text.h"
+#include "packets/folder_module.h"
 #include "platform/recording_canvas.h"
 #include "shell/app.h"
 #include "support/archived_app.h"
@@ -50,7 +51,8 @@ TEST_F(DoorPacketHeaderPanel, LongNamesAndSubjectsEndAtTheirColumn) {
     app->onMenuCommand(cmd::kPickTotal);
     std::map<std::string, std::string> subjects; // by message number
     for (std::size_t seen = 0; seen < expected.size(); ++seen) {
-        const std::string number = std::to_string(std::stoi(app->config().text(cfg::kMsgNumber)));
+        const std::string number = std::to_string(
+            std::stoi(app->module<packets::FolderModule>().message().fields.number.text()));
         SCOPED_TRACE("message " + number);
         const auto texts = panelTexts();
         ASSERT_EQ(texts.at({4, 10}), "From");

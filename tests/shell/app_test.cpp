@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "compose/compose_module.h"
+#include "compose/quoting.h"
 #include "core/files.h"
 #include "display/display_module.h"
 #include "packets/folder_module.h"
@@ -57,7 +58,7 @@ TEST_F(AppTest, FirstStartMakesTheDirectoriesAndShutdownWritesTheFiles) {
     EXPECT_EQ(messageTexts(), std::vector<std::string>{});
     EXPECT_EQ(window.caption, "Kestrelon 2.10");
     // With no packet in WORK the default database is the current folder.
-    EXPECT_EQ(app->config().text(cfg::kFolderFileName), "DEFAULT_.DB");
+    EXPECT_EQ(app->module<packets::FolderModule>().folderFileName(), "DEFAULT_.DB");
     EXPECT_EQ(window.list(ctl::kFolderCombo).items(),
               (std::vector<std::string>{"INBOX", "OUTBOX"}));
     EXPECT_EQ(window.timers.at(ctl::kMainTimer), 1000);
@@ -162,7 +163,7 @@ TEST_F(AppTest, ConfigurationOfTheWrongSizeIsReplacedByDefaults) {
     EXPECT_EQ(ui.messages()[0].caption, "");
     EXPECT_TRUE(window.shown); // the window shows before the message
     EXPECT_FALSE(home.exists("KS.CFG"));
-    EXPECT_EQ(app->config().text(cfg::kFolderFileName), "DEFAULT_.DB");
+    EXPECT_EQ(app->module<packets::FolderModule>().folderFileName(), "DEFAULT_.DB");
 }
 
 TEST_F(AppTest, PathsFromAnotherStartDirectoryAreReset) {
@@ -525,6 +526,78 @@ TEST_F(AppTest, CustomListShowsItsSetupDialogWhichChangesNothing) {
     EXPECT_FALSE(app->commandAvailable(model::cmd::kPickCustom));
 }
 
+// The current-message fields, the folder and the pick-list mode live in the
+// folder module during a run; KS.CFG and KS.PTH still get the bytes the
+// record always held: every text written over the last one, what a longer
+// text left after a shorter one's NUL kept.
+TEST_F(AppTest, ShutdownWritesTheShownMessageAndFolderAsTheRecordAlwaysHeldThem) {
+    model::ConfigRecord older;
+    older.setDefaults();
+    older.setDefaultPaths(home.path());
+    std::fill_n(older.bytes().begin() + cfg::kMsgStatus.offset,
+                cfg::kMsgNetTag.end() - cfg::kMsgStatus.offset, std::uint8_t{'z'});
+    older.setText(cfg::kFolderFileName, "ABCDEFGHIJKLMNO"); // 15 characters
+    older.setText(cfg::kFolderFileName, "MESSAGES.DAT");
+    older.setByte(cfg::kPickListMode, 3);
+    ASSERT_TRUE(saveConfiguration(older, home.path()).ok());
+    ASSERT_TRUE(savePaths(older, home.path()).ok());
+    ASSERT_NO_FATAL_FAILURE(writePacket({msg("SYSOP", "JOHN DOE", "Welcome")}));
+    start();
+    auto& folder = app->module<packets::FolderModule>();
+    ASSERT_EQ(folder.counts().messages, 1);
+    // Shutdown empties WORK: the header shown is read first.
+    const std::string packet = home.read("WORK/MESSAGES.DAT");
+    app->onMenuCommand(model::cmd::kNew);
+    app->shutdown();
+
+    // The record as the run wrote it: the header shown, then New's texts.
+    model::ConfigRecord want = older;
+    const auto header = core::ConstByteSpan(
+        reinterpret_cast<const std::uint8_t*>(packet.data()) + folder.message().offset, 128);
+    struct Copy {
+        core::Field from;
+        cfg::Text to;
+    };
+    namespace h = formats::header;
+    for (auto [from, to] : {Copy{h::kStatus, cfg::kMsgStatus},
+                            {h::kNumber, cfg::kMsgNumber},
+                            {h::kDate, cfg::kMsgDate},
+                            {h::kTime, cfg::kMsgTime},
+                            {h::kTo, cfg::kMsgTo},
+                            {h::kFrom, cfg::kMsgFrom},
+                            {h::kSubject, cfg::kMsgSubject},
+                            {h::kPassword, cfg::kMsgPassword},
+                            {h::kReference, cfg::kMsgReference},
+                            {h::kBlockCount, cfg::kMsgBlockCount},
+                            {h::kActiveFlag, cfg::kMsgActiveFlag},
+                            {h::kConference, cfg::kMsgConference},
+                            {h::kLogicalNumber, cfg::kMsgLogicalNumber},
+                            {h::kNetTag, cfg::kMsgNetTag}})
+        want.setText(to, core::readRaw(header, from));
+    want.setText(cfg::kMsgTo, compose::kToAll);
+    want.setText(cfg::kMsgFrom, "JOHN DOE");
+    want.setText(cfg::kMsgSubject, "");
+    want.setText(cfg::kMsgStatus, " ");
+    const std::string cfgBytes = home.read("KS.CFG");
+    ASSERT_EQ(cfgBytes.size(), 5632u);
+    auto slice = [](core::ConstByteSpan b, cfg::Text f) {
+        return std::string(b.begin() + f.offset, b.begin() + f.end());
+    };
+    auto stored = core::ConstByteSpan(reinterpret_cast<const std::uint8_t*>(cfgBytes.data()),
+                                      cfgBytes.size());
+    const cfg::Text messageFields{cfg::kMsgStatus.offset,
+                                  cfg::kMsgNetTag.end() - cfg::kMsgStatus.offset};
+    EXPECT_EQ(slice(stored, messageFields), slice(want.bytes(), messageFields));
+    // The subject: New's empty text, the rest of the subject shown, its NUL
+    // and the older run's bytes after it.
+    EXPECT_EQ(cfgBytes.substr(cfg::kMsgSubject.offset, 27),
+              std::string("\0elcome", 7) + std::string(18, ' ') + '\0' + 'z');
+    EXPECT_EQ(cfgBytes.substr(cfg::kFolderFileName.offset, 16),
+              std::string("MESSAGES.DAT\0NO\0", 16));
+    EXPECT_EQ(cfgBytes[cfg::kPickListMode.offset], static_cast<char>(folder.pickMode()));
+    EXPECT_EQ(home.read("KS.PTH"), cfgBytes.substr(412, 1280));
+}
+
 class LoadMessageTest : public AppTest {
   protected:
     void SetUp() override {
@@ -538,23 +611,22 @@ class LoadMessageTest : public AppTest {
         ASSERT_NO_FATAL_FAILURE(writePacket({m}));
         app->lists().confNumbers.append("0");
         app->lists().confNames.append("Main Board - 0");
-        app->config().setFolderKind(model::FolderKind::Inbox);
-        app->config().setText(cfg::kFolderFileName, "MESSAGES.DAT");
+        app->module<packets::FolderModule>().makeInboxCurrent();
         messagesAtStart = ui.messages().size();
     }
     std::size_t messagesAtStart = 0;
-    void loadAt(const std::string& offsetText) {
-        app->lists().pickOffsets.clear();
-        app->lists().pickOffsets.append(offsetText);
+    void loadAt(std::uint64_t offset) {
+        app->lists().pickOffsets = {offset};
         app->module<packets::FolderModule>().setPickPosition(1);
         app->module<packets::FolderModule>().loadMessage();
     }
 };
 
 TEST_F(LoadMessageTest, LoadsTheHeaderAndBodyAtTheOffset) {
-    loadAt("128");
+    loadAt(128);
     EXPECT_EQ(ui.messages().size(), messagesAtStart);
-    EXPECT_EQ(app->config().text(cfg::kMsgTo), "JOHN DOE                 ");
+    EXPECT_EQ(app->module<packets::FolderModule>().message().fields.to.text(),
+              "JOHN DOE                 ");
     EXPECT_EQ(app->module<packets::FolderModule>().message().conferenceName, "Main Board - 0");
     EXPECT_EQ(std::string(app->module<packets::FolderModule>().message().bodyText().substr(0, 13)),
               "Hello there.\xE3");
@@ -563,8 +635,9 @@ TEST_F(LoadMessageTest, LoadsTheHeaderAndBodyAtTheOffset) {
 
 TEST_F(LoadMessageTest, OffsetErrorsAreReportedAndNothingIsLoaded) {
     struct Case {
-        std::string offset, message;
-    } cases[] = {{"abc", "\r\nSeek decode error."}, {"300", "\r\nSeek past EOF."}};
+        std::uint64_t offset;
+        std::string message;
+    } cases[] = {{core::kNoOffset, "\r\nSeek decode error."}, {300, "\r\nSeek past EOF."}};
     for (const auto& c : cases) {
         loadAt(c.offset);
         ASSERT_NE(ui.lastMessage(), nullptr) << c.offset;
@@ -572,7 +645,7 @@ TEST_F(LoadMessageTest, OffsetErrorsAreReportedAndNothingIsLoaded) {
         EXPECT_EQ(ui.lastMessage()->icon, Icon::Stop);
         EXPECT_EQ(ui.lastMessage()->caption, "Kestrelon 2.10");
     }
-    EXPECT_EQ(app->config().text(cfg::kMsgTo), "");
+    EXPECT_EQ(app->module<packets::FolderModule>().message().fields.to.text(), "");
 }
 
 } // namespace

@@ -29,6 +29,12 @@ class StubFolder : public packets::CurrentFolder {
     void makeInboxCurrent() override {}
     bool inboxIsCurrent() const override { return false; }
     void makeDefaultDatabaseCurrent() override {}
+    void makeDatabaseCurrent(const std::string& fileName) override {
+        kind_ = model::FolderKind::Database;
+        fileName_ = fileName;
+    }
+    model::FolderKind folderKind() const override { return kind_; }
+    std::string folderFileName() const override { return fileName_; }
     [[nodiscard]] bool loadIndexFileAndPickList() override { return false; }
     void saveIndexFile() override {}
 
@@ -37,6 +43,8 @@ class StubFolder : public packets::CurrentFolder {
     formats::IndexCounts counts_;
     int position_ = 1;
     packets::PickMode mode_ = packets::PickMode::Total;
+    model::FolderKind kind_ = model::FolderKind::Inbox;
+    std::string fileName_ = "MESSAGES.DAT";
 };
 
 class StubView : public packets::MessageView {

@@ -24,12 +24,14 @@ std::set<std::uint64_t> messageOffsetsIn(const std::string& messagesDat) {
 }
 
 std::string loadedMessageLine(shell::App& app) {
-    const auto& whole = app.module<packets::FolderModule>().message().whole;
-    auto field = [&](const std::string& text, const model::cfg::Text& header) {
-        return text.empty() ? core::rightTrim(app.config().text(header)) : text;
+    const auto& message = app.module<packets::FolderModule>().message();
+    const auto& whole = message.whole;
+    auto field = [&](const std::string& text, const std::string& header) {
+        return text.empty() ? core::rightTrim(header) : text;
     };
-    return field(whole.from, model::cfg::kMsgFrom) + " > " + field(whole.to, model::cfg::kMsgTo) +
-           " : " + field(whole.subject, model::cfg::kMsgSubject);
+    const auto& f = message.fields;
+    return field(whole.from, f.from.text()) + " > " + field(whole.to, f.to.text()) + " : " +
+           field(whole.subject, f.subject.text());
 }
 
 std::string withoutMarker(std::string line) {

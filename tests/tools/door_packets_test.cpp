@@ -154,10 +154,12 @@ void DoorPacketTest::checkPacket(const Packet& p) {
         const std::string line = withoutMarker(window.list(model::ctl::kPickCombo).items()[k - 1]);
         EXPECT_EQ(line, loadedMessageLine(*app)) << where;
         if (!messages) {
-            if (core::equalsIgnoreCase(message.whole.to.empty()
-                                           ? core::rightTrim(app->config().text(model::cfg::kMsgTo))
-                                           : message.whole.to,
-                                       userName()))
+            if (core::equalsIgnoreCase(
+                    message.whole.to.empty()
+                        ? core::rightTrim(
+                              app->module<packets::FolderModule>().message().fields.to.text())
+                        : message.whole.to,
+                    userName()))
                 toUser.insert(n);
             continue;
         }
@@ -237,7 +239,7 @@ TEST_F(DoorPacketTest, AReplyGoesToTheWholeSenderAndQuotesOnlyTheText) {
         if (m["from"] != "Bartholomew Fairweather-Lindqvist") continue;
         ui.setNextAnswer(platform::Answer::Yes); // quote the whole message
         app->onMenuCommand(model::cmd::kReply);
-        EXPECT_EQ(core::rightTrim(app->config().text(model::cfg::kMsgTo)),
+        EXPECT_EQ(core::rightTrim(app->module<packets::FolderModule>().message().fields.to.text()),
                   "Bartholomew Fairweather-Lindqvist");
         const std::string reply = editBox.text();
         for (const char* machine : {"@MSGID", "@TZ", "From: ", "Subject: "})

@@ -58,7 +58,7 @@ TEST_P(FixturePacket, OpensAndShowsItsMail) {
     app.construct();
     ASSERT_TRUE(app.startup(true));
 
-    EXPECT_EQ(app.config().text(model::cfg::kFolderFileName), "MESSAGES.DAT");
+    EXPECT_EQ(app.module<packets::FolderModule>().folderFileName(), "MESSAGES.DAT");
     EXPECT_EQ(app.module<packets::FolderModule>().counts().messages, GetParam().messages);
     // Each one is reached by Next from the first.
     const auto inFile = messageOffsetsIn(home.file("WORK/MESSAGES.DAT"));
