@@ -47,7 +47,7 @@ void DisplayModule::onPaint(platform::Canvas& canvas) {
                  panelConferenceName(message.conferenceName, message.conference,
                                      {lists.confNumbers, lists.confNames}),
                  folder_->pickPosition(), message.whole, notice_, message.fields,
-                 folder_->pickMode()});
+                 folder_->pickMode(), folder_->replyPlace()});
     auto v = view();
     if (v.colourTextView()) paintMatches(canvas, session_.editBox(), state_, v.geometry(), find_);
 }

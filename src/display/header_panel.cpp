@@ -104,10 +104,11 @@ void drawValues(platform::Canvas& canvas, const model::ConfigRecord& config,
     const int end = panelEnd(clientWidth);
     drawFirstColumn(canvas, data);
     auto second = [&](const std::string& value) { return fitted(value, kSecondColumn, third, cw); };
-    shadowed(canvas, kSecondColumn, 43,
-             second("[" + std::to_string(data.pickPosition) + "/" + std::to_string(data.pickCount) +
-                    "]"),
-             kYellow);
+    // The Num field keeps its count; the thread place follows it.
+    std::string num =
+        "[" + std::to_string(data.pickPosition) + "/" + std::to_string(data.pickCount) + "]";
+    if (const auto place = replyPlaceText(data.reply); !place.empty()) num += " " + place;
+    shadowed(canvas, kSecondColumn, 43, second(num), kYellow);
     canvas.text(third, 4, std::string(packets::pickModeName(data.mode)), kLightBlue);
     canvas.text(kSecondColumn, 4, second(data.conferenceName.empty() ? "?" : data.conferenceName),
                 kYellow);
@@ -132,6 +133,12 @@ std::string panelConferenceName(const std::string& displayName, int conference,
     const std::string whole(lists.names.get(at));
     return whole.size() > displayName.size() && whole.starts_with(displayName) ? whole
                                                                                : displayName;
+}
+
+std::string replyPlaceText(const folders::ReplyPlace& place) {
+    if (place.count <= 0) return {};
+    return "Reply " + std::to_string(place.position) + " of " + std::to_string(place.count) +
+           " to #" + std::to_string(place.parentNumber);
 }
 
 std::string statusText(char status) {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "folders/thread_tree.h"
+
 #include "formats/current_message.h"
 #include "formats/index_counts.h"
 #include "packets/pick_list.h"
@@ -56,6 +58,9 @@ class CurrentFolder {
     // (Total when the mode selects nothing); false when no index file loaded.
     [[nodiscard]] virtual bool loadIndexFileAndPickList() = 0;
     virtual void saveIndexFile() = 0;
+    // Where the message on display stands among its parent's replies;
+    // count 0 when it answers none.
+    virtual folders::ReplyPlace replyPlace() { return {}; }
 };
 
 } // namespace ks::packets
