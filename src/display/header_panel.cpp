@@ -31,6 +31,8 @@ constexpr int kLabelColumn = 280;
 constexpr int kSecondColumn = 345;
 constexpr int kThirdColumn = 515;
 constexpr int kThirdColumnChars = 6;
+// The longest status text and two spaces.
+constexpr int kPlaceColumnChars = 17;
 constexpr std::string_view kEllipsis = "...";
 
 int panelEnd(int clientWidth) {
@@ -104,11 +106,10 @@ void drawValues(platform::Canvas& canvas, const model::ConfigRecord& config,
     const int end = panelEnd(clientWidth);
     drawFirstColumn(canvas, data);
     auto second = [&](const std::string& value) { return fitted(value, kSecondColumn, third, cw); };
-    // The Num field keeps its count; the thread place follows it.
-    std::string num =
-        "[" + std::to_string(data.pickPosition) + "/" + std::to_string(data.pickCount) + "]";
-    if (const auto place = replyPlaceText(data.reply); !place.empty()) num += " " + place;
-    shadowed(canvas, kSecondColumn, 43, second(num), kYellow);
+    shadowed(canvas, kSecondColumn, 43,
+             second("[" + std::to_string(data.pickPosition) + "/" + std::to_string(data.pickCount) +
+                    "]"),
+             kYellow);
     canvas.text(third, 4, std::string(packets::pickModeName(data.mode)), kLightBlue);
     canvas.text(kSecondColumn, 4, second(data.conferenceName.empty() ? "?" : data.conferenceName),
                 kYellow);
@@ -116,11 +117,19 @@ void drawValues(platform::Canvas& canvas, const model::ConfigRecord& config,
     // Nothing stands right of the status: it has the panel's width.
     const bool notice = !data.notice.empty();
     const std::string shown = notice ? data.notice : statusText(data.fields.statusChar());
-    canvas.text(kSecondColumn, 30, fitted(shown, kSecondColumn, end, cw),
+    // The thread place follows the status, where the row has room; the Num
+    // field keeps its count.
+    const int place = kSecondColumn + kPlaceColumnChars * cw;
+    const auto placeText = notice ? std::string() : replyPlaceText(data.reply);
+    const int statusEnd = placeText.empty() ? end : std::min(place, end);
+    canvas.text(kSecondColumn, 30, fitted(shown, kSecondColumn, statusEnd, cw),
                 notice ? kGreen : kYellow);
+    if (!placeText.empty() && place < end)
+        canvas.text(place, 30, fitted(placeText, place, end, cw), kLightBlue);
     const char mark = data.fields.password.at(0);
     if (mark == 'D') canvas.text(third, 43, "DEL", kRed);
     if (mark == 'K') canvas.text(third, 43, "KEEP", kGreen);
+
     canvas.text(third, 17, data.fields.password.at(1) == 'B' ? "BW" : "QWK", kLightBlue);
 }
 

@@ -55,11 +55,12 @@ ThreadLinks threadLinksOf(core::ConstByteSpan header, std::string_view leadingBo
         links.messageId = keys->messageId;
         links.replyId = keys->inReplyTo;
     }
-    if (links.messageId.empty() || links.replyId.empty()) {
-        auto ids = kludgeIds(leadingBody);
-        if (links.messageId.empty()) links.messageId = std::move(ids.messageId);
-        if (links.replyId.empty()) links.replyId = std::move(ids.replyId);
-    }
+    auto ids = kludgeIds(leadingBody);
+    if (links.replyId.empty()) links.replyId = std::move(ids.replyId);
+    if (links.messageId.empty())
+        links.messageId = std::move(ids.messageId);
+    else if (ids.messageId != links.messageId)
+        links.kludgeId = std::move(ids.messageId);
     return links;
 }
 

@@ -64,6 +64,7 @@ void ThreadTree::linkParents(std::span<const ThreadLinks> messages) {
     for (int i = 0; i < n; ++i) {
         const auto& m = messages[i];
         if (!m.messageId.empty()) byId.try_emplace({m.conference, m.messageId}, i);
+        if (!m.kludgeId.empty()) byId.try_emplace({m.conference, m.kludgeId}, i);
         byNumber[{m.conference, m.number}].push_back(i);
     }
     // The message of that number nearest before `i`, else the first after it.

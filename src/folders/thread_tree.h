@@ -27,6 +27,9 @@ struct ThreadLinks {
     long reference = 0;    // the number it answers; 0 for none
     std::string messageId; // empty when the packet gives none
     std::string replyId;   // the id it answers; empty for none
+    // The @MSGID kludge where HEADERS.DAT gives another Message-ID: a door
+    // can write both, and replies name whichever their writer saw.
+    std::string kludgeId;
     std::string subject;
     bool unread = false;
 };
