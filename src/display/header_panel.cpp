@@ -31,8 +31,6 @@ constexpr int kLabelColumn = 280;
 constexpr int kSecondColumn = 345;
 constexpr int kThirdColumn = 515;
 constexpr int kThirdColumnChars = 6;
-// The longest status text and two spaces.
-constexpr int kPlaceColumnChars = 17;
 constexpr std::string_view kEllipsis = "...";
 
 int panelEnd(int clientWidth) {
@@ -119,8 +117,12 @@ void drawValues(platform::Canvas& canvas, const model::ConfigRecord& config,
     const std::string shown = notice ? data.notice : statusText(data.fields.statusChar());
     // The thread place follows the status, where the row has room; the Num
     // field keeps its count.
-    const int place = kSecondColumn + kPlaceColumnChars * cw;
-    const auto placeText = notice ? std::string() : replyPlaceText(data.reply);
+    const int place = kSecondColumn + (static_cast<int>(shown.size()) + 2) * cw;
+    auto placeText = notice ? std::string() : replyPlaceText(data.reply);
+    // A narrow window drops the word before the figures, not the number.
+    constexpr std::string_view kReplyWord = "Reply ";
+    if (place + static_cast<int>(placeText.size()) * cw > end && placeText.starts_with(kReplyWord))
+        placeText.erase(0, kReplyWord.size());
     const int statusEnd = placeText.empty() ? end : std::min(place, end);
     canvas.text(kSecondColumn, 30, fitted(shown, kSecondColumn, statusEnd, cw),
                 notice ? kGreen : kYellow);

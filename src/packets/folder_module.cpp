@@ -470,8 +470,13 @@ const folders::ThreadTree& FolderModule::threads() {
     return threadTree_;
 }
 
+// Built for the header panel only in a folder small enough to link in a
+// blink (about 20 ms); a bigger one shows the place once a thread command
+// has built the tree, so the first message of a big folder is not held up.
 folders::ReplyPlace FolderModule::replyPlace() {
+    constexpr std::size_t kLinkedOnShow = 20000;
     if (counts_.messages <= 0) return {};
+    if (!threadsBuilt_ && session_.lists.messageOffsets.size() > kLinkedOnShow) return {};
     const int at = findOffset(session_.lists.messageOffsets, message_.offset);
     return at == core::StringList::kNone ? folders::ReplyPlace{} : threads().replyPlace(at);
 }
