@@ -28,6 +28,8 @@
 #include "core/string_list.h"
 #include "core/text.h"
 #include "folders/index_file.h"
+#include "folders/thread_links.h"
+#include "folders/thread_tree.h"
 #include "formats/current_message.h"
 #include "model/config.h"
 #include "packet_builder/demo_packet.h"
@@ -257,6 +259,21 @@ void Scan(benchmark::State& state) {
     state.counters["runs"] = index.runs.count();
 }
 
+// The conversations of a scanned folder, built when the first message shows:
+// every header read again at its offset, then the tree.
+void Threads(benchmark::State& state) {
+    const int messages = static_cast<int>(state.range(0));
+    const std::string& path = folders().path(messages);
+    Index& index = indexOf(messages);
+    std::size_t linked = 0;
+    timed(state, messages, true, [&] {
+        const auto links = ks::folders::readThreadLinks(path, index.messageOffsets, nullptr);
+        const ks::folders::ThreadTree tree(links);
+        linked = tree.size();
+    });
+    state.counters["linked"] = static_cast<double>(linked);
+}
+
 void Count(benchmark::State& state) {
     const int messages = static_cast<int>(state.range(0));
     Index& index = indexOf(messages);
@@ -383,6 +400,7 @@ BENCHMARK(BareRead)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(RecordWalk)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Scan)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanGrouped)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(Threads)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Count)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildPickList)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(AfterLoad)->Apply(Sizes)->Unit(benchmark::kNanosecond);

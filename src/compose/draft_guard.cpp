@@ -7,13 +7,19 @@ using platform::Answer;
 
 namespace {
 
-constexpr int kGuardedCommands[] = {
-    cmd::kFirst,          cmd::kNext,         cmd::kPrevious,        cmd::kLast,
-    cmd::kPickTotal,      cmd::kPickPersonal, cmd::kPickAll,         cmd::kPickOther,
-    cmd::kPickConference, cmd::kResults,      cmd::kPickUnread,      cmd::kPickSubject,
-    cmd::kPickKept,       cmd::kPickDeleted,  cmd::kPickRead,        cmd::kSearch,
-    cmd::kOpenPacket,     cmd::kReply,        cmd::kDatabaseManager, cmd::kPack,
-    cmd::kOverview};
+constexpr int kGuardedCommands[] = {cmd::kFirst,           cmd::kNext,
+                                    cmd::kPrevious,        cmd::kLast,
+                                    cmd::kPickTotal,       cmd::kPickPersonal,
+                                    cmd::kPickAll,         cmd::kPickOther,
+                                    cmd::kPickConference,  cmd::kResults,
+                                    cmd::kPickUnread,      cmd::kPickSubject,
+                                    cmd::kPickKept,        cmd::kPickDeleted,
+                                    cmd::kPickRead,        cmd::kSearch,
+                                    cmd::kOpenPacket,      cmd::kReply,
+                                    cmd::kDatabaseManager, cmd::kPack,
+                                    cmd::kOverview,        cmd::kPickThread,
+                                    cmd::kGotoParent,      cmd::kGotoFirstReply,
+                                    cmd::kNextInThread,    cmd::kPreviousInThread};
 // The Qwk button dispatches Open Packet, which is guarded already.
 constexpr int kGuardedButtons[] = {ctl::kButtonNext,    ctl::kButtonLast,  ctl::kButtonReply,
                                    ctl::kButtonResults, ctl::kButtonQuery, ctl::kButtonDb};

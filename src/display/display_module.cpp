@@ -51,7 +51,8 @@ HeaderPanelData DisplayModule::headerData() {
             message.whole,
             notice_,
             message.fields,
-            folder_->pickMode()};
+            folder_->pickMode(),
+            folder_->replyPlace()};
 }
 
 ReadableView DisplayModule::readable() {

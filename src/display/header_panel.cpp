@@ -95,8 +95,19 @@ void drawValues(platform::Canvas& canvas, const model::ConfigRecord& config,
     // Nothing stands right of the status: it has the panel's width.
     const bool notice = !data.notice.empty();
     const std::string shown = panelStatusText(data);
-    canvas.text(kSecondColumn, 30, fitted(shown, kSecondColumn, end, cw),
+    // The thread place follows the status, where the row has room; the Num
+    // field keeps its count.
+    const int place = kSecondColumn + (static_cast<int>(shown.size()) + 2) * cw;
+    auto placeText = notice ? std::string() : replyPlaceText(data.reply);
+    // A narrow window drops the word before the figures, not the number.
+    constexpr std::string_view kReplyWord = "Reply ";
+    if (place + static_cast<int>(placeText.size()) * cw > end && placeText.starts_with(kReplyWord))
+        placeText.erase(0, kReplyWord.size());
+    const int statusEnd = placeText.empty() ? end : std::min(place, end);
+    canvas.text(kSecondColumn, 30, fitted(shown, kSecondColumn, statusEnd, cw),
                 notice ? kGreen : kYellow);
+    if (!placeText.empty() && place < end)
+        canvas.text(place, 30, fitted(placeText, place, end, cw), kLightBlue);
     const std::string mark = markText(data.fields);
     if (!mark.empty()) canvas.text(third, 43, mark, mark == "DEL" ? kRed : kGreen);
     canvas.text(third, 17, originText(data.fields, packetFormats), kLightBlue);
@@ -147,6 +158,12 @@ std::string panelConferenceName(const std::string& displayName, int conference,
     const std::string whole(lists.names.get(at));
     return whole.size() > displayName.size() && whole.starts_with(displayName) ? whole
                                                                                : displayName;
+}
+
+std::string replyPlaceText(const folders::ReplyPlace& place) {
+    if (place.count <= 0) return {};
+    return "Reply " + std::to_string(place.position) + " of " + std::to_string(place.count) +
+           " to #" + std::to_string(place.parentNumber);
 }
 
 std::string statusText(char status) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "folders/thread_tree.h"
 #include "formats/bbs_info.h"
 #include "formats/current_message.h"
 #include "formats/headers_dat.h"
@@ -31,7 +32,12 @@ struct HeaderPanelData {
     // The current message's header fields and the pick-list mode.
     formats::HeaderFields fields{};
     packets::PickMode mode = packets::PickMode::Total;
+    // Where the message stands in its thread; count 0 for none.
+    folders::ReplyPlace reply{};
 };
+
+// "Reply 2 of 5 to #4711"; empty for a message that answers none.
+std::string replyPlaceText(const folders::ReplyPlace& place);
 
 // The formats name the message's origin: "QWK", or the word of the format
 // it was converted from.

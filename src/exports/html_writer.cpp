@@ -12,9 +12,11 @@
 
 #include "core/cp437.h"
 #include "core/files.h"
+#include "core/text.h"
 #include "display/layout.h"
 #include "display/painters.h"
 #include "exports/mail_writers.h"
+#include "folders/thread_tree.h"
 #include "model/config.h"
 #include "platform/memory_edit_box.h"
 
@@ -137,7 +139,20 @@ std::string paintedBody(std::string_view storedBody) {
 struct TocEntry {
     std::uint64_t offset;
     std::string from, subject, date;
+    folders::ThreadLinks links;
 };
+
+// What a message says about its thread, for the page's table of contents.
+folders::ThreadLinks threadLinksOf(const MailMessage& m) {
+    folders::ThreadLinks links;
+    links.conference = m.conference;
+    links.number = core::leadingInt(m.number);
+    links.reference = core::leadingInt(m.reference);
+    links.messageId = m.messageId;
+    links.replyId = m.inReplyTo;
+    links.subject = m.subject;
+    return links;
+}
 
 // A page: its table of contents and where its messages lie in the one
 // file that holds every message until the tables are known (one descriptor,
@@ -177,7 +192,7 @@ class HtmlWriter final : public MailWriter {
         if (error_ != 0) return false;
         Page& page = pageOf(m);
         const std::string date = rfc5322Date(m.date);
-        page.toc.push_back({m.offset, m.from, m.subject, date});
+        page.toc.push_back({m.offset, m.from, m.subject, date, threadLinksOf(m)});
         std::string html = "<article id=\"" + anchorOf(m.offset) + "\">\n<h2>" +
                            escaped(m.subject) + "</h2>\n<table class=\"header\">\n";
         auto row = [&html](std::string_view label, std::string_view value) {
@@ -236,14 +251,23 @@ class HtmlWriter final : public MailWriter {
         return it->second;
     }
 
-    // The table of contents in the order of the folder file. Threads: when
-    // the program has a thread model, it orders these entries and indents
-    // the replies here.
+    // The table of contents thread by thread, each reply indented by its
+    // depth; a page is one conference, so every link stays on it.
     std::string tableOfContents(const Page& page) const {
-        std::string toc = "<ol id=\"toc\">\n";
+        std::vector<folders::ThreadLinks> links;
+        links.reserve(page.toc.size());
         for (const TocEntry& e : page.toc)
-            toc += "<li><a href=\"#" + anchorOf(e.offset) + "\">" + escaped(e.subject) +
+            links.push_back(e.links);
+        const folders::ThreadTree tree(links);
+        std::string toc = "<ol id=\"toc\">\n";
+        for (const auto& line : tree.lines(links)) {
+            const TocEntry& e = page.toc[static_cast<std::size_t>(line.message)];
+            toc += line.depth > 0
+                       ? "<li style=\"margin-left: " + std::to_string(2 * line.depth) + "em\">"
+                       : std::string("<li>");
+            toc += "<a href=\"#" + anchorOf(e.offset) + "\">" + escaped(e.subject) +
                    "</a> &mdash; " + escaped(e.from) + ", " + escaped(e.date) + "</li>\n";
+        }
         return toc + "</ol>\n";
     }
 

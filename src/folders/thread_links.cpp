@@ -1,5 +1,10 @@
 #include "folders/thread_links.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "core/files.h"
+
 #include "core/text.h"
 #include "formats/kludges.h"
 #include "formats/message_record.h"
@@ -50,12 +55,47 @@ ThreadLinks threadLinksOf(core::ConstByteSpan header, std::string_view leadingBo
         links.messageId = keys->messageId;
         links.replyId = keys->inReplyTo;
     }
-    if (links.messageId.empty() || links.replyId.empty()) {
-        auto ids = kludgeIds(leadingBody);
-        if (links.messageId.empty()) links.messageId = std::move(ids.messageId);
-        if (links.replyId.empty()) links.replyId = std::move(ids.replyId);
-    }
+    auto ids = kludgeIds(leadingBody);
+    if (links.replyId.empty()) links.replyId = std::move(ids.replyId);
+    if (links.messageId.empty())
+        links.messageId = std::move(ids.messageId);
+    else if (ids.messageId != links.messageId)
+        links.kludgeId = std::move(ids.messageId);
     return links;
+}
+
+std::vector<ThreadLinks> readThreadLinks(const std::string& folderFile,
+                                         const core::OffsetList& offsets,
+                                         const formats::ThreadKeysByOffset* keys,
+                                         const formats::LongHeaders* wholes) {
+    std::vector<ThreadLinks> out(offsets.size());
+    std::FILE* file = std::fopen(folderFile.c_str(), "rb");
+    if (!file) return out;
+    constexpr std::size_t kHeader = formats::kHeaderSize;
+    std::vector<std::uint8_t> buffer(kHeader + formats::kLeadingBytes);
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        if (::fseeko(file, static_cast<off_t>(offsets[i]), SEEK_SET) != 0) continue;
+        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
+        if (got < kHeader) continue;
+        const core::ConstByteSpan header(buffer.data(), kHeader);
+        // Only the message's own blocks: a short one is followed by the next header.
+        const long blocks = core::leadingInt(core::readRaw(header, formats::header::kBlockCount));
+        const auto own = static_cast<std::size_t>(std::max(0L, blocks - 1)) * kHeader;
+        const std::string_view body(reinterpret_cast<const char*>(buffer.data()) + kHeader,
+                                    std::min(got - kHeader, own));
+        const formats::ThreadKeys* key = nullptr;
+        if (keys)
+            if (auto it = keys->find(offsets[i]); it != keys->end()) key = &it->second;
+        std::string subject;
+        if (wholes)
+            if (auto it = wholes->find(offsets[i]); it != wholes->end())
+                subject = it->second.subject;
+        if (subject.empty())
+            subject = core::rightTrim(core::readRaw(header, formats::header::kSubject));
+        out[i] = threadLinksOf(header, body, key, subject);
+    }
+    std::fclose(file);
+    return out;
 }
 
 } // namespace ks::folders

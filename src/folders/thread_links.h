@@ -4,9 +4,12 @@
 // (Message-ID, In-Reply-To) or, where that gives none, from the kludges of
 // its leading block ("@MSGID:", "@REPLY:" and FidoNet's 0x01 forms).
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/bytes.h"
+#include "core/offsets.h"
 #include "folders/thread_tree.h"
 #include "formats/headers_dat.h"
 
@@ -24,5 +27,14 @@ struct KludgeIds {
     std::string messageId, replyId;
 };
 KludgeIds kludgeIds(std::string_view leadingBody);
+
+// The links of the messages whose headers lie at `offsets` of the folder
+// file, in that order; `keys` and `wholes` are HEADERS.DAT's ids and whole
+// subjects by offset, or null. An offset without a whole header there gives
+// a message that links to nothing, so the list stays aligned.
+std::vector<ThreadLinks> readThreadLinks(const std::string& folderFile,
+                                         const core::OffsetList& offsets,
+                                         const formats::ThreadKeysByOffset* keys,
+                                         const formats::LongHeaders* wholes = nullptr);
 
 } // namespace ks::folders

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "core/text.h"
 
 namespace ks::folders {
 namespace {
-
-using Key = std::pair<int, std::string>;
 
 // "Re:", "RE:" or "Re[2]:" at the start of `text`: its length, else 0.
 std::size_t replyMarkLength(std::string_view text) {
@@ -46,8 +45,8 @@ std::string baseSubject(std::string_view subject) {
 }
 
 ThreadTree::ThreadTree(std::span<const ThreadLinks> messages)
-    : parent_(messages.size(), kNoMessage), replies_(messages.size()), root_(messages.size()),
-      position_(messages.size()), depth_(messages.size()), replyIndex_(messages.size()) {
+    : parent_(messages.size(), kNoMessage), root_(messages.size()), position_(messages.size()),
+      depth_(messages.size()), replyIndex_(messages.size()) {
     numbers_.reserve(messages.size());
     for (const auto& m : messages)
         numbers_.push_back(m.number);
@@ -57,21 +56,38 @@ ThreadTree::ThreadTree(std::span<const ThreadLinks> messages)
 }
 
 void ThreadTree::linkParents(std::span<const ThreadLinks> messages) {
-    std::map<Key, int> byId;
-    std::map<std::pair<int, long>, std::vector<int>> byNumber;
-    std::map<Key, int> bySubject;
+    // Keyed by conference and text in one string: the maps hold a folder's
+    // every message, so hashing beats a tree of pairs.
+    const auto key = [](int conference, std::string_view text) {
+        std::string k = std::to_string(conference);
+        k += '\n';
+        k += text;
+        return k;
+    };
     const int n = static_cast<int>(messages.size());
+    std::unordered_map<std::string, int> byId, bySubject;
+    byId.reserve(static_cast<std::size_t>(n));
+    bySubject.reserve(static_cast<std::size_t>(n));
+    // (conference, number, position), sorted: the messages of one number
+    // side by side in folder order.
+    std::vector<std::tuple<int, long, int>> byNumber;
+    byNumber.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const auto& m = messages[i];
-        if (!m.messageId.empty()) byId.try_emplace({m.conference, m.messageId}, i);
-        byNumber[{m.conference, m.number}].push_back(i);
+        if (!m.messageId.empty()) byId.try_emplace(key(m.conference, m.messageId), i);
+        if (!m.kludgeId.empty()) byId.try_emplace(key(m.conference, m.kludgeId), i);
+        byNumber.emplace_back(m.conference, m.number, i);
     }
+    std::sort(byNumber.begin(), byNumber.end());
     // The message of that number nearest before `i`, else the first after it.
     const auto numbered = [&](int i, const ThreadLinks& m) {
-        const auto found = byNumber.find({m.conference, m.reference});
-        if (found == byNumber.end()) return kNoMessage;
         int best = kNoMessage;
-        for (const int k : found->second) {
+        for (auto at = std::lower_bound(byNumber.begin(), byNumber.end(),
+                                        std::make_tuple(m.conference, m.reference, -1));
+             at != byNumber.end() && std::get<0>(*at) == m.conference &&
+             std::get<1>(*at) == m.reference;
+             ++at) {
+            const int k = std::get<2>(*at);
             if (k == i) continue;
             if (k < i || best == kNoMessage) best = k;
             if (k > i) break;
@@ -82,11 +98,11 @@ void ThreadTree::linkParents(std::span<const ThreadLinks> messages) {
         const auto& m = messages[i];
         int p = kNoMessage;
         if (!m.replyId.empty()) {
-            const auto found = byId.find({m.conference, m.replyId});
+            const auto found = byId.find(key(m.conference, m.replyId));
             if (found != byId.end() && found->second != i) p = found->second;
         }
         if (p == kNoMessage && m.reference > 0) p = numbered(i, m);
-        const Key subject{m.conference, baseSubject(m.subject)};
+        const std::string subject = key(m.conference, baseSubject(m.subject));
         if (p == kNoMessage && isReplySubject(m.subject)) {
             const auto found = bySubject.find(subject);
             if (found != bySubject.end()) p = found->second;
@@ -121,11 +137,19 @@ void ThreadTree::cutLoops() {
 }
 
 void ThreadTree::orderThreads() {
-    for (std::size_t i = 0; i < parent_.size(); ++i) {
+    const std::size_t n = parent_.size();
+    replyStart_.assign(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        if (parent_[i] != kNoMessage) ++replyStart_[static_cast<std::size_t>(parent_[i]) + 1];
+    for (std::size_t i = 0; i < n; ++i)
+        replyStart_[i + 1] += replyStart_[i];
+    replyList_.resize(static_cast<std::size_t>(replyStart_[n]));
+    std::vector<int> filled(replyStart_.begin(), replyStart_.end() - 1);
+    for (std::size_t i = 0; i < n; ++i) {
         if (parent_[i] == kNoMessage) continue;
-        auto& siblings = replies_[parent_[i]];
-        replyIndex_[i] = static_cast<int>(siblings.size());
-        siblings.push_back(static_cast<int>(i));
+        const auto p = static_cast<std::size_t>(parent_[i]);
+        replyIndex_[i] = filled[p] - replyStart_[p];
+        replyList_[static_cast<std::size_t>(filled[p]++)] = static_cast<int>(i);
     }
     reading_.reserve(parent_.size());
     std::vector<int> stack;
@@ -139,10 +163,10 @@ void ThreadTree::orderThreads() {
             root_[at] = static_cast<int>(r);
             position_[at] = static_cast<int>(reading_.size());
             reading_.push_back(at);
-            const auto& replies = replies_[at];
-            for (auto k = replies.rbegin(); k != replies.rend(); ++k) {
-                depth_[*k] = depth_[at] + 1;
-                stack.push_back(*k);
+            for (int k = replyStart_[at + 1] - 1; k >= replyStart_[at]; --k) {
+                const int reply = replyList_[static_cast<std::size_t>(k)];
+                depth_[reply] = depth_[at] + 1;
+                stack.push_back(reply);
             }
         }
     }
@@ -153,9 +177,10 @@ int ThreadTree::parent(int message) const {
 }
 
 int ThreadTree::firstReply(int message) const {
-    if (message < 0 || message >= static_cast<int>(size()) || replies_[message].empty())
+    if (message < 0 || message >= static_cast<int>(size()) ||
+        replyStart_[message] == replyStart_[message + 1])
         return kNoMessage;
-    return replies_[message].front();
+    return replyList_[static_cast<std::size_t>(replyStart_[message])];
 }
 
 int ThreadTree::nextInThread(int message) const {
@@ -175,7 +200,7 @@ int ThreadTree::previousInThread(int message) const {
 ReplyPlace ThreadTree::replyPlace(int message) const {
     const int p = parent(message);
     if (p == kNoMessage) return {};
-    return {replyIndex_[message] + 1, static_cast<int>(replies_[p].size()), numbers_[p]};
+    return {replyIndex_[message] + 1, replyStart_[p + 1] - replyStart_[p], numbers_[p]};
 }
 
 bool ThreadTree::isInThread(int message) const {

@@ -27,6 +27,9 @@ struct ThreadLinks {
     long reference = 0;    // the number it answers; 0 for none
     std::string messageId; // empty when the packet gives none
     std::string replyId;   // the id it answers; empty for none
+    // The @MSGID kludge where HEADERS.DAT gives another Message-ID: a door
+    // can write both, and replies name whichever their writer saw.
+    std::string kludgeId;
     std::string subject;
     bool unread = false;
 };
@@ -82,7 +85,10 @@ class ThreadTree {
     void orderThreads();
 
     std::vector<int> parent_;
-    std::vector<std::vector<int>> replies_;
+    // Each message's replies in folder order: replyList_[replyStart_[m] ..
+    // replyStart_[m + 1]), one array for all, as a folder may hold 100,000.
+    std::vector<int> replyStart_;
+    std::vector<int> replyList_;
     std::vector<int> root_;     // the first message of each message's thread
     std::vector<int> position_; // place in the reading order
     std::vector<int> depth_;

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "folders/thread_tree.h"
+
 #include "formats/current_message.h"
 #include "formats/index_counts.h"
 #include "packets/pick_list.h"
@@ -30,6 +32,9 @@ class ShownMessage {
     // The current folder: its kind and folder file name.
     virtual model::FolderKind folderKind() const = 0;
     virtual std::string folderFileName() const = 0;
+    // Where the message on display stands among its parent's replies;
+    // count 0 when it answers none.
+    virtual folders::ReplyPlace replyPlace() { return {}; }
 };
 
 // The quick index of the current folder and its pick lists.

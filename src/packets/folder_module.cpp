@@ -11,6 +11,7 @@
 #include "folders/index_file.h"
 #include "folders/marks.h"
 #include "folders/outbox.h"
+#include "folders/thread_links.h"
 #include "formats/kludges.h"
 #include "formats/message_record.h"
 #include "model/application.h"
@@ -95,6 +96,7 @@ void FolderModule::beforeSave() {
 }
 
 void FolderModule::clearQuickIndex() {
+    threadsBuilt_ = false;
     packets::clearQuickIndex(indexLists(), counts_);
 }
 
@@ -147,6 +149,7 @@ void FolderModule::setPickMode(PickMode mode) {
 }
 
 void FolderModule::buildQuickIndex() {
+    threadsBuilt_ = false;
     view_.forgetAnnouncedConference();
     // The combo box takes the conference runs in once, when the scan is done.
     core::StringList::Batch runs(session_.window().list(ctl::kConferenceCombo));
@@ -191,6 +194,16 @@ void FolderModule::rebuildListsFor(PickMode next, PickMode otherwise) {
 }
 
 void FolderModule::refreshPickList() {
+    // The Thread list is built here, from the tree the pick-list rules do not know.
+    if (pickMode() == PickMode::Thread) {
+        countMail(session_.lists.indexLines, matchName(session_.config), counts_);
+        buildPick(PickMode::Thread);
+        if (counts_.pick > 0) {
+            if (counts_.pick < pickPosition()) setPickPosition(1);
+            setCheckMarks();
+            return;
+        }
+    }
     auto result = packets::refreshPickList(pickMode(), pickPosition(), pickSources(), pickTargets(),
                                            matchName(session_.config), counts_);
     setPickMode(result.mode);
@@ -199,7 +212,7 @@ void FolderModule::refreshPickList() {
 }
 
 void FolderModule::setCheckMarks() {
-    for (int m = 0; m <= 7; ++m) {
+    for (int m = 0; m <= static_cast<int>(PickMode::Thread); ++m) {
         auto mode = static_cast<PickMode>(m);
         session_.window().checkMenuItem(pickModeMenuItem(mode), mode == pickMode());
     }
@@ -250,6 +263,15 @@ int FolderModule::currentRun() {
 }
 
 void FolderModule::buildPick(PickMode mode, int first, int last) {
+    if (mode == PickMode::Thread) {
+        const auto& tree = threads();
+        // Read marks change as the user reads; the order follows them.
+        const auto& lines = session_.lists.indexLines;
+        for (int k = 0; k < lines.count() && k < static_cast<int>(threadLinks_.size()); ++k)
+            threadLinks_[static_cast<std::size_t>(k)].unread = lines.get(k).starts_with('*');
+        counts_.pick = buildThreadPickList(tree.lines(threadLinks_), pickSources(), pickTargets());
+        return;
+    }
     counts_.pick =
         buildPickList(mode, pickSources(), pickTargets(), matchName(session_.config), first, last);
 }
@@ -365,6 +387,7 @@ bool FolderModule::loadCurrentIndexFile() {
     auto& runs = session_.window().list(ctl::kConferenceCombo);
     core::StringList::Batch once(runs);
     const std::string folderFile = folderFileName();
+    threadsBuilt_ = false;
     if (!folders::loadIndexFile(session_.startDirectory, folderFile, counts_,
                                 {runs, session_.lists.runOffsets, session_.lists.indexLines,
                                  session_.lists.messageOffsets}))
@@ -425,6 +448,7 @@ void FolderModule::bindCommands() {
         {cmd::kPickTotal, PickMode::Total},   {cmd::kPickPersonal, PickMode::Personal},
         {cmd::kPickAll, PickMode::All},       {cmd::kPickOther, PickMode::Other},
         {cmd::kPickUnread, PickMode::Unread}, {cmd::kPickSubject, PickMode::Subject},
+        {cmd::kPickThread, PickMode::Thread},
     };
     for (const auto& m : kModes) {
         PickMode mode = m.mode;
@@ -440,6 +464,11 @@ void FolderModule::bindCommands() {
         int run = currentRun();
         chooseConference(run < 0 ? 0 : run);
     });
+    using folders::ThreadTree;
+    commands_.bind(cmd::kGotoParent, [this] { threadMove(&ThreadTree::parent); });
+    commands_.bind(cmd::kGotoFirstReply, [this] { threadMove(&ThreadTree::firstReply); });
+    commands_.bind(cmd::kNextInThread, [this] { threadMove(&ThreadTree::nextInThread); });
+    commands_.bind(cmd::kPreviousInThread, [this] { threadMove(&ThreadTree::previousInThread); });
     commands_.bind(cmd::kNext, [this] { nextMessage(); });
     commands_.bindButton(ctl::kButtonNext, [this] { nextMessage(); });
     commands_.bind(cmd::kPrevious, [this] { previousMessage(); });
@@ -450,6 +479,55 @@ void FolderModule::bindCommands() {
     commands_.bindSelection(ctl::kFolderCombo, [this](int) { switchFolder(); });
     commands_.bindSelection(ctl::kConferenceCombo, [this](int index) { chooseConference(index); });
     commands_.bindSelection(ctl::kPickCombo, [this](int index) { chooseMessage(index); });
+}
+
+const folders::ThreadTree& FolderModule::threads() {
+    const auto& offsets = session_.lists.messageOffsets;
+    if (threadsBuilt_ && threadLinks_.size() == offsets.size()) return threadTree_;
+    threadLinks_ = folders::readThreadLinks(folderFilePath(), offsets, &threadKeys_, &longHeaders_);
+    threadTree_ = folders::ThreadTree(threadLinks_);
+    threadsBuilt_ = true;
+    return threadTree_;
+}
+
+// Built for the header panel only in a folder small enough to link in a
+// blink (about 20 ms); a bigger one shows the place once a thread command
+// has built the tree, so the first message of a big folder is not held up.
+folders::ReplyPlace FolderModule::replyPlace() {
+    constexpr std::size_t kLinkedOnShow = 20000;
+    if (counts_.messages <= 0) return {};
+    if (!threadsBuilt_ && session_.lists.messageOffsets.size() > kLinkedOnShow) return {};
+    const int at = findOffset(session_.lists.messageOffsets, message_.offset);
+    return at == core::StringList::kNone ? folders::ReplyPlace{} : threads().replyPlace(at);
+}
+
+// A move the tree has no message for stays, with the end-of-list sound.
+void FolderModule::threadMove(int (folders::ThreadTree::*move)(int) const) {
+    if (counts_.messages <= 0) return;
+    const int at = findOffset(session_.lists.messageOffsets, message_.offset);
+    const int target = at == core::StringList::kNone ? folders::kNoMessage : (threads().*move)(at);
+    if (target == folders::kNoMessage) {
+        session_.playSound(kEndOfListSound);
+        return;
+    }
+    goToIndexLine(target);
+}
+
+// To the message in the current pick list, or, where that list lacks it, in
+// the Thread list.
+void FolderModule::goToIndexLine(int line) {
+    const std::uint64_t offset = session_.lists.messageOffsets[static_cast<std::size_t>(line)];
+    const auto& picked = session_.lists.pickOffsets;
+    auto found = std::find(picked.begin(), picked.end(), offset);
+    if (found == picked.end()) {
+        setPickMode(PickMode::Thread);
+        buildPick(PickMode::Thread);
+        setCheckMarks();
+        found = std::find(picked.begin(), picked.end(), offset);
+        if (found == picked.end()) return;
+    }
+    setPickPosition(static_cast<int>(found - picked.begin()) + 1);
+    loadMessage();
 }
 
 std::string FolderModule::folderFilePath() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "folders/marks.h"
+#include "folders/thread_tree.h"
 #include "formats/current_bbs.h"
 #include "model/module.h"
 #include "model/session.h"
@@ -46,6 +47,7 @@ class FolderModule final : public model::Module, public CurrentFolder {
     std::string folderFileName() const override { return folderFileName_.text(); }
     [[nodiscard]] bool loadIndexFileAndPickList() override;
     void saveIndexFile() override;
+    folders::ReplyPlace replyPlace() override;
     // The thread keys HEADERS.DAT gives for the INBOX's messages, by offset.
     const formats::ThreadKeysByOffset& threadKeys() const { return threadKeys_; }
 
@@ -96,6 +98,11 @@ class FolderModule final : public model::Module, public CurrentFolder {
     void markRead();
     void checkBbsTag(const formats::HeaderBlock& header);
     void deleteOutboxMessage();
+    // The conversations of the folder, built from its messages when first
+    // asked for after the quick index changed.
+    const folders::ThreadTree& threads();
+    void threadMove(int (folders::ThreadTree::*move)(int) const);
+    void goToIndexLine(int line);
 
     model::Session& session_;
     MessageDisplay& view_;
@@ -115,6 +122,10 @@ class FolderModule final : public model::Module, public CurrentFolder {
     int position_ = 1;
     std::vector<std::function<void()>> loading_, shown_;
     TwitFilter twitFilter_;
+    // What each index line's message says about its thread, and the tree.
+    std::vector<folders::ThreadLinks> threadLinks_;
+    folders::ThreadTree threadTree_;
+    bool threadsBuilt_ = false;
 };
 
 } // namespace ks::packets

@@ -24,14 +24,15 @@ struct ModeInfo {
     std::string_view name;
     int menuItem;
 };
-constexpr std::array<ModeInfo, 8> kModes{{{"TOTAL", 420},
+constexpr std::array<ModeInfo, 9> kModes{{{"TOTAL", 420},
                                           {"PERS", 421},
                                           {"ALL", 422},
                                           {"OTHER", 423},
                                           {"CONF", 424},
                                           {"SRCH", 426},
                                           {"UNREAD", 428},
-                                          {"SUBJ", 429}}};
+                                          {"SUBJ", 429},
+                                          {"THREAD", 440}}};
 
 const ModeInfo& info(PickMode mode) {
     return kModes[static_cast<std::size_t>(mode)];
@@ -210,6 +211,34 @@ int buildPickList(PickMode mode, PickSources sources, PickTargets targets,
             if (takes(mode, sources.indexLines.get(k), k, user, first, last)) order.push_back(k);
         gather(order, sources, targets);
     }
+    return targets.pickList.count();
+}
+
+std::string threadLineText(std::string_view indexLine, const folders::ThreadLine& line) {
+    const bool marked = indexLine.size() >= 2 && indexLine[1] == ' ' &&
+                        (indexLine[0] == '*' || indexLine[0] == '+' || indexLine[0] == '-');
+    const std::size_t marker = marked ? 2 : 0;
+    std::string text(indexLine.substr(0, marker));
+    if (line.unreadReplies) text += "+ ";
+    text.append(static_cast<std::size_t>(2 * line.depth), ' ');
+    text += indexLine.substr(marker);
+    return text;
+}
+
+int buildThreadPickList(std::span<const folders::ThreadLine> lines, PickSources sources,
+                        PickTargets targets) {
+    // Taken in at once, so the list box hears of one change, not of each line.
+    std::vector<std::string> texts;
+    texts.reserve(lines.size());
+    targets.pickOffsets.clear();
+    targets.pickOffsets.reserve(lines.size());
+    for (const auto& line : lines) {
+        if (line.message < 0 || line.message >= sources.indexLines.count()) continue;
+        texts.push_back(threadLineText(sources.indexLines.get(line.message), line));
+        targets.pickOffsets.push_back(
+            sources.messageOffsets[static_cast<std::size_t>(line.message)]);
+    }
+    targets.pickList.assign(texts);
     return targets.pickList.count();
 }
 

@@ -6,6 +6,7 @@
 // lists; the caller owns the lists, the menu and the message boxes.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "core/string_list.h"
+#include "folders/thread_tree.h"
 #include "model/config.h"
 #include "packets/progress_dialog.h"
 #include "packets/quick_index.h"
@@ -28,14 +30,15 @@ enum class PickMode : std::uint8_t {
     Search = 5,
     Unread = 6,
     Subject = 7,
+    Thread = 8,
 };
 
-// The stored mode byte; a value above 7 reads as Total.
+// The stored mode byte; a value above 8 reads as Total.
 PickMode pickModeFromByte(std::uint8_t value);
-// "TOTAL", "PERS", "ALL", "OTHER", "CONF", "SRCH", "UNREAD", "SUBJ".
+// "TOTAL", "PERS", "ALL", "OTHER", "CONF", "SRCH", "UNREAD", "SUBJ", "THREAD".
 std::string_view pickModeName(PickMode mode);
-// The mode's item of the Messages, Pick List menu (420 ... 429), for the
-// check marks.
+// The mode's item of the Messages, Pick List menu (420 ... 429, 440), for
+// the check marks.
 int pickModeMenuItem(PickMode mode);
 
 // The name personal mail is addressed to: packet information slot 6,
@@ -61,6 +64,14 @@ void countMail(const core::StringList& indexLines, std::string_view userName, In
 // count. first and last bound the Conference mode (index lines first..last).
 int buildPickList(PickMode mode, PickSources sources, PickTargets targets,
                   std::string_view userName, int first = 0, int last = 0);
+
+// The Thread pick list of the tree's lines: each index line keeps its
+// unread, kept or delete marker in front, then "+ " on a thread's first line
+// with unread replies, then two spaces per level of depth. Returns the count.
+int buildThreadPickList(std::span<const folders::ThreadLine> lines, PickSources sources,
+                        PickTargets targets);
+// The text of one Thread pick-list line.
+std::string threadLineText(std::string_view indexLine, const folders::ThreadLine& line);
 
 // The index lines the Subject mode takes, in pick-list order: lines grouped by
 // subject, a line listed under every group whose subject it contains.

@@ -204,6 +204,40 @@ TEST(HtmlExport, APagePerConferenceHoweverMany) {
                                                                 {"pages", kConferences + 1}}));
 }
 
+// The page's table of contents goes thread by thread, replies indented.
+TEST(HtmlExport, TableOfContentsFollowsTheThreads) {
+    TempDir dir;
+    std::string db = folders::nameRecord("Threads");
+    const struct {
+        int number, reference;
+        const char* subject;
+    } messages[] = {
+        {10, 0, "Boats"}, {11, 0, "Engines"}, {12, 10, "Re: Boats"}, {13, 12, "Deeper"}};
+    for (const auto& t : messages) {
+        builder::SampleMessage m;
+        m.number = t.number;
+        m.reference = t.reference;
+        m.subject = t.subject;
+        m.bodyLines = {t.subject};
+        db += builder::messageRecord(m);
+    }
+    dir.write("THREADS.DB", db);
+    ASSERT_EQ(exportAll(folderSource(dir.file("THREADS.DB"), "", "THREADS"), ExportFormat::Html,
+                        dir.file("html")),
+              4);
+    std::ifstream in(dir.file("html/conference-0.html"));
+    const std::string page((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::string> items;
+    for (auto at = page.find("<li"); at != std::string::npos; at = page.find("<li", at + 1)) {
+        const auto start = page.find("\">", page.find("<a ", at)) + 2;
+        items.push_back(page.substr(at, page.find('>', at) + 1 - at) +
+                        page.substr(start, page.find("</a>", start) - start));
+    }
+    EXPECT_EQ(items,
+              (std::vector<std::string>{"<li>Boats", "<li style=\"margin-left: 2em\">Re: Boats",
+                                        "<li style=\"margin-left: 4em\">Deeper", "<li>Engines"}));
+}
+
 TEST_F(RulesFixture, OneConferenceOrThePickListOnly) {
     ExportSelection conference;
     conference.conference = 1;

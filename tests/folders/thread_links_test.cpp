@@ -50,6 +50,7 @@ TEST(ThreadLinks, HeadersDatIdsWinOverKludges) {
     EXPECT_FALSE(links.unread);
     EXPECT_EQ(links.messageId, "<me@x>");
     EXPECT_EQ(links.replyId, "parent-id");
+    EXPECT_EQ(links.kludgeId, "kludge-id"); // the id the door's kludge replies name
     EXPECT_EQ(links.subject, "Re: boats, whole");
 }
 

@@ -75,6 +75,14 @@ TEST(ThreadTree, ParentsComeFromIdsThenReferencesThenReSubjects) {
         {"a loop below a good root",
          {msg(9), msg(10, 11), msg(11, 10), msg(12, 9)},
          {none, none, 1, 0}},
+        {"a kludge reply finds the kludge id beside HEADERS.DAT's",
+         {[] {
+              auto m = withIds(msg(10), "<uuid@x>");
+              m.kludgeId = "<10.kl@x>";
+              return m;
+          }(),
+          withIds(msg(11), "<b@x>", "<10.kl@x>")},
+         {none, 0}},
         {"a number given twice: the nearest before",
          {msg(10), msg(10, 0, "Other"), msg(11, 10)},
          {none, none, 1}},

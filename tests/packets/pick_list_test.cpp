@@ -281,16 +281,16 @@ TEST(PickList, CommandGuardsNameTheirMessages) {
 }
 
 TEST(PickList, ModeNamesMenuItemsAndStoredByte) {
-    const std::string_view names[] = {"TOTAL", "PERS", "ALL",    "OTHER",
-                                      "CONF",  "SRCH", "UNREAD", "SUBJ"};
-    const int items[] = {420, 421, 422, 423, 424, 426, 428, 429};
-    for (int m = 0; m < 8; ++m) {
+    const std::string_view names[] = {"TOTAL", "PERS",   "ALL",  "OTHER", "CONF",
+                                      "SRCH",  "UNREAD", "SUBJ", "THREAD"};
+    const int items[] = {420, 421, 422, 423, 424, 426, 428, 429, 440};
+    for (int m = 0; m < 9; ++m) {
         PickMode mode = pickModeFromByte(static_cast<std::uint8_t>(m));
         EXPECT_EQ(static_cast<int>(mode), m);
         EXPECT_EQ(pickModeName(mode), names[m]);
         EXPECT_EQ(pickModeMenuItem(mode), items[m]);
     }
-    EXPECT_EQ(pickModeFromByte(8), PickMode::Total);
+    EXPECT_EQ(pickModeFromByte(9), PickMode::Total);
     model::ConfigRecord config;
     config.setPacketInfo(model::kUserName, "JOHN DOE   ");
     EXPECT_EQ(matchName(config), "JOHN DOE");
