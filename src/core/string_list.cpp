@@ -36,14 +36,24 @@ char* StringList::Text::nextChunk(std::size_t size) {
 StringList::Entry StringList::store(std::string_view text) {
     if (text.empty()) return {0, 0, 0};
     // A chunk never moves, so a text of this list (add(get(i))) stays where
-    // it is while it is copied.
+    // it is while it is copied; only a compaction drops the chunks, so the
+    // text is taken apart first when one is due.
+    if (compactionDue()) {
+        const std::string own(text);
+        compact();
+        return store(own);
+    }
     char* out = room(text.size());
     std::memcpy(out, text.data(), text.size());
     return text_->taken(text.size());
 }
 
+bool StringList::compactionDue() const {
+    return dead_ > kCompactAtLeast && dead_ > text_->written - dead_;
+}
+
 char* StringList::makeRoom(std::size_t size) {
-    if (dead_ > kCompactAtLeast && dead_ > text_->written - dead_) compact();
+    if (compactionDue()) compact();
     return text_->room(size);
 }
 

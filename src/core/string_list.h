@@ -213,6 +213,7 @@ class StringList {
     // A buffer of this list's own, empty, when it shares one.
     void ownEmptyBuffer();
     char* makeRoom(std::size_t size);
+    [[nodiscard]] bool compactionDue() const;
     void compact();
     void changed(Change change, int index) {
         if (observer_) observer_(change, index);
